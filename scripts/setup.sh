@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Shared by ./play and ./test: installs the Debian packages the build needs, then configures and
+# builds into build/. Sourced, not run.
+set -euo pipefail
+
+OUTPOST_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+OUTPOST_BUILD="${OUTPOST_BUILD_DIR:-$OUTPOST_ROOT/build}"
+
+# Debian packages, each with the file that tells us it is there.
+OUTPOST_PACKAGES=(
+  "cmake:/usr/bin/cmake"
+  "g++:/usr/bin/g++"
+  "libglm-dev:/usr/include/glm/glm.hpp"
+  "librecast-dev:/usr/include/recastnavigation/Recast.h"
+  "nlohmann-json3-dev:/usr/include/nlohmann/json.hpp"
+  "libstb-dev:/usr/include/stb/stb_truetype.h"
+  "libglfw3-dev:/usr/include/GLFW/glfw3.h"
+  "libgl-dev:/usr/include/GL/gl.h"
+  "libgl1-mesa-dri:/usr/lib/x86_64-linux-gnu/dri"
+  "libgtest-dev:/usr/include/gtest/gtest.h"
+  "libgmock-dev:/usr/include/gmock/gmock.h"
+  "libbenchmark-dev:/usr/include/benchmark/benchmark.h"
+  "fonts-dejavu-core:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "xvfb:/usr/bin/Xvfb"
+  "xauth:/usr/bin/xauth"
+)
+
+outpost_install_packages() {
+  local missing=()
+  for entry in "${OUTPOST_PACKAGES[@]}"; do
+    local pkg="${entry%%:*}" probe="${entry#*:}"
+    [ -e "$probe" ] || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "outpost: installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo="sudo"
+    else
+      echo "outpost: these Debian packages are missing and I cannot install them without root:" >&2
+      echo "    sudo apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  if ! $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; then
+    $sudo apt-get update -q && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" || {
+      echo "outpost: apt-get failed; install by hand with:" >&2
+      echo "    sudo apt-get install -y ${missing[*]}" >&2
+      exit 1
+    }
+  fi
+}
+
+outpost_build() {
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$OUTPOST_BUILD" -j "$jobs"
+}

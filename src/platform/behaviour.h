@@ -1,0 +1,76 @@
+#pragma once
+// Base of every component with game code. The world calls the hooks below in the frame order of
+// World::Step; all are empty by default.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace engine {
+
+class Collider;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    // Engine callbacks.
+    virtual void Awake() {}        // at creation, once the whole template copy exists
+    virtual void Start() {}        // before the first Update, once active; once in a lifetime
+    virtual void Update() {}       // each frame
+    virtual void FixedUpdate() {}  // each physics step
+    virtual void LateUpdate() {}   // each frame after animation: cameras and followers
+    virtual void OnTriggerStay(Collider& other) {}  // each physics step, per collider inside a trigger here
+    virtual void OnEnable() {}     // became active and enabled
+    virtual void OnDisable() {}    // stopped being active and enabled (deactivation, disabling, destruction)
+    virtual void OnDestroy() {}    // right before the behaviour is freed
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Runs the routine's first step now; later steps once per frame. See routine.h.
+    void StartCoroutine(Routine routine);
+    // Ends every routine of this behaviour at its current wait.
+    void StopAllCoroutines();
+
+    // Methods callable by name: from animation clip events, Invoke and SendMessage.
+    void RegisterMethod(std::string name, std::function<void()> method);
+    // Calls the method registered under `name`; false when there is none.
+    bool SendMessage(std::string_view name);
+    int FindMethod(std::string_view name) const;
+    void CallMethodAt(int index);
+
+    // Calls the registered method `name` after `delay` seconds of game time, then (for the
+    // repeating form) every `period` seconds, until cancelled by name. Deactivation does not stop it.
+    void Invoke(std::string_view name, float delay);
+    void InvokeRepeating(std::string_view name, float delay, float period);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    std::uint32_t routineEpoch() const { return routineEpoch_; }
+
+protected:
+    void OnHierarchyActiveChanged(bool active) override;
+
+private:
+    friend class World;
+    struct Method {
+        std::string name;
+        std::function<void()> call;
+    };
+    bool enabled_ = true;
+    bool started_ = false;
+    bool awoken_ = false;
+    bool enabledCallbackState_ = false;  // last state reported through OnEnable/OnDisable
+    std::uint32_t routineEpoch_ = 0;     // bumped to end every routine of this behaviour
+    std::vector<Method> methods_;
+    void ReportEnabledState();
+};
+
+}  // namespace engine

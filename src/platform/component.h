@@ -1,0 +1,35 @@
+#pragma once
+// Base of everything attached to a scene object: engine parts (colliders, agents, animators,
+// renderers) and the game's behaviours.
+#include "platform/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+    // Engine hooks, called by the scene. Engine systems register their parts here.
+    virtual void OnAttached() {}                     // right after the component is added
+    virtual void OnDetaching() {}                    // right before the component is freed
+    virtual void OnHierarchyActiveChanged(bool) {}   // the object became active/inactive in the scene
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "platform/math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Quaternion LookRotation(Vector3 forward, Vector3 up) {
+    float len = glm::length(forward);
+    if (len <= 1e-5f) return Identity();
+    Vector3 f = forward / len;
+    Vector3 r = glm::cross(up, f);
+    if (glm::length(r) <= 1e-6f) {
+        // Looking straight up or down: any right axis perpendicular to forward will do.
+        r = glm::cross(std::abs(f.x) < 0.9f ? kRight : kForward, f);
+    }
+    r = glm::normalize(r);
+    Vector3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);
+    return glm::normalize(glm::quat_cast(m));
+}
+
+Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(glm::slerp(a, b, t));
+}
+
+Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    Quaternion q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+    float len = glm::length(q);
+    return len > 0.0f ? q / len : Identity();
+}
+
+Quaternion Euler(Vector3 degrees) {
+    Vector3 r = glm::radians(degrees);
+    Quaternion qx = glm::angleAxis(r.x, kRight);
+    Quaternion qy = glm::angleAxis(r.y, kUp);
+    Quaternion qz = glm::angleAxis(r.z, kForward);
+    return qy * qx * qz;
+}
+
+Vector3 NormalizedOrZero(Vector3 v) {
+    float len = glm::length(v);
+    return len > 1e-5f ? v / len : Vector3(0.0f);
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "platform/object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    std::uint32_t generation = 1;
+    bool live = false;
+};
+
+// Slot 0 stays unused so that a default handle never matches a live object.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+
+}  // namespace
+
+Object::Object() {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    std::uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[index].live = true;
+    handle_ = {index, slots[index].generation};
+}
+
+Object::~Object() {
+    auto& slot = Slots()[handle_.index];
+    slot.live = false;
+    ++slot.generation;
+    FreeSlots().push_back(handle_.index);
+}
+
+bool Object::IsLive(ObjectHandle h) {
+    const auto& slots = Slots();
+    return h.index != 0 && h.index < slots.size() && slots[h.index].live && slots[h.index].generation == h.generation;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Every scene object and component is an Object with a generational handle. A Ref<T> holds the
+// handle and reads as empty once the object has been destroyed (at the end of the frame in which
+// Destroy was asked for), the way a destroyed engine object compares equal to null.
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectHandle {
+    std::uint32_t index = 0;       // 0 is never a live object
+    std::uint32_t generation = 0;  // bumped each time the slot is freed
+    bool operator==(const ObjectHandle&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectHandle handle() const { return handle_; }
+
+    // True while the object exists (not yet freed by the end-of-frame flush).
+    static bool IsLive(ObjectHandle h);
+
+private:
+    ObjectHandle handle_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), handle_(p ? static_cast<const Object*>(p)->handle() : ObjectHandle{}) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const { return ptr_ && Object::IsLive(handle_) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { *this = Ref(); }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    T* ptr_ = nullptr;
+    ObjectHandle handle_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "platform/storage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::optional<std::string>& DataPath() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+std::string DefaultDataPath() {
+    if (const char* dir = std::getenv("OUTPOST_DATA_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/outpost";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/outpost";
+    return "./outpost-data";
+}
+
+struct Prefs {
+    bool loaded = false;
+    std::map<std::string, std::string> values;
+};
+Prefs& ThePrefs() {
+    static Prefs p;
+    return p;
+}
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '=') out += "\\e";
+        else out += c;
+    }
+    return out;
+}
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            char n = s[++i];
+            out += n == 'n' ? '\n' : n == 'e' ? '=' : n;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+std::string PrefsFile() { return Storage::PersistentDataPath() + "/prefs.txt"; }
+
+Prefs& LoadedPrefs() {
+    Prefs& p = ThePrefs();
+    if (p.loaded) return p;
+    p.loaded = true;
+    std::ifstream in(PrefsFile());
+    std::string line;
+    while (std::getline(in, line)) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        p.values[Unescape(line.substr(0, eq))] = Unescape(line.substr(eq + 1));
+    }
+    return p;
+}
+
+}  // namespace
+
+const std::string& Storage::PersistentDataPath() {
+    auto& p = DataPath();
+    if (!p) {
+        p = DefaultDataPath();
+        EnsureDirectory(*p);
+    }
+    return *p;
+}
+
+void Storage::SetPersistentDataPath(std::string path) {
+    DataPath() = std::move(path);
+    EnsureDirectory(*DataPath());
+    PlayerPrefs::Reload();
+}
+
+bool Storage::FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool Storage::EnsureDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
+int PlayerPrefs::GetInt(const std::string& key, int fallback) {
+    auto& v = LoadedPrefs().values;
+    auto it = v.find(key);
+    if (it == v.end()) return fallback;
+    try {
+        return std::stoi(it->second);
+    } catch (...) {
+        return fallback;
+    }
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    LoadedPrefs().values[key] = value;
+    Save();
+}
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {
+    auto& v = LoadedPrefs().values;
+    auto it = v.find(key);
+    return it == v.end() ? fallback : it->second;
+}
+bool PlayerPrefs::HasKey(const std::string& key) { return LoadedPrefs().values.count(key) > 0; }
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    LoadedPrefs().values.erase(key);
+    Save();
+}
+void PlayerPrefs::DeleteAll() {
+    LoadedPrefs().values.clear();
+    Save();
+}
+void PlayerPrefs::Save() {
+    Prefs& p = LoadedPrefs();
+    std::string path = PrefsFile();
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        for (auto& [k, v] : p.values) out << Escape(k) << '=' << Escape(v) << '\n';
+        if (!out) {
+            Log::Error("Could not write preferences to " + path);
+            return;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) Log::Error("Could not write preferences to " + path + ": " + ec.message());
+}
+void PlayerPrefs::Reload() { ThePrefs() = Prefs{}; }
+
+namespace {
+ScreenCapture::Hook& CaptureHook() {
+    static ScreenCapture::Hook hook;
+    return hook;
+}
+int gScreenW = 720, gScreenH = 1280;
+}  // namespace
+
+void ScreenCapture::SetHook(Hook hook) { CaptureHook() = std::move(hook); }
+bool ScreenCapture::CaptureScreenshot(const std::string& filename) {
+    auto& hook = CaptureHook();
+    if (!hook) return false;
+    fs::path p(filename);
+    std::string full = p.is_absolute() ? filename : Storage::PersistentDataPath() + "/" + filename;
+    return hook(full);
+}
+
+int Screen::width() { return gScreenW; }
+int Screen::height() { return gScreenH; }
+void Screen::SetSize(int w, int h) {
+    gScreenW = w > 0 ? w : 1;
+    gScreenH = h > 0 ? h : 1;
+}
+
+}  // namespace engine

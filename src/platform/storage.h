@@ -1,0 +1,55 @@
+#pragma once
+// Files the game keeps between runs: the persistent data folder, a key-value preference store,
+// and the screen-capture hook that the renderer fills in.
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Storage {
+public:
+    // The application's persistent data folder. Default: $XDG_DATA_HOME/outpost (or
+    // ~/.local/share/outpost); $OUTPOST_DATA_DIR overrides it, and so does SetPersistentDataPath
+    // (the --data-dir flag). The folder is created on first use.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    static bool FileExists(const std::string& path);
+    // Creates missing folders of `path`; false when that fails.
+    static bool EnsureDirectory(const std::string& path);
+};
+
+// Key-value preferences kept in "prefs.txt" in the persistent data folder, one "key=value" line
+// each (keys and values escaped). Loaded lazily, written on Save and on every change.
+class PlayerPrefs {
+public:
+    static void SetInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int fallback = 0);
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+    // Forgets what was loaded, so the next read loads the file again (tests switch folders).
+    static void Reload();
+};
+
+class ScreenCapture {
+public:
+    // Writes the next rendered frame to `path` (relative paths land in the persistent data folder).
+    using Hook = std::function<bool(const std::string& path)>;
+    static void SetHook(Hook hook);
+    // False when nothing can capture (headless); the request is then dropped.
+    static bool CaptureScreenshot(const std::string& filename);
+};
+
+// Pixel size of the screen (window framebuffer); 720 x 1280 until a window reports its own.
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void SetSize(int width, int height);
+};
+
+}  // namespace engine

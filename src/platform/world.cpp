@@ -1,0 +1,311 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/animation/animation_system.h"
+#include "platform/behaviour.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/routine_scheduler.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World(TimeSettings settings)
+    : settings_(settings),
+      scheduler_(std::make_unique<RoutineScheduler>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      navigation_(std::make_unique<NavigationWorld>()),
+      animation_(std::make_unique<AnimationSystem>()),
+      previous_(gCurrent) {
+    gCurrent = this;
+    Input::Reset();
+}
+
+World::~World() {
+    // Routines first: their frames may hold handles into the scene.
+    scheduler_->Clear();
+    // Free every object: OnDisable/OnDestroy run as for a destroyed scene.
+    for (GameObject* o : objects_)
+        if (o && !o->transform().parent() && Object::IsLive(o->handle())) Destroy(o);
+    FlushDestroyed();
+    owned_.clear();
+    animation_.reset();
+    navigation_.reset();
+    physics_.reset();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+World& World::Current() {
+    assert(gCurrent && "no world is current");
+    return *gCurrent;
+}
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    owned_.push_back(std::move(obj));
+    objects_.push_back(raw);
+    if (parent) raw->transform().SetParent(parent, false);
+    return raw;
+}
+
+GameObject* World::Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent) {
+    BeginBuild();
+    GameObject* root = CreateGameObject(t.name, parent);
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    if (t.build) t.build(*root);
+    EndBuild();
+    return root;
+}
+
+GameObject* World::Instantiate(const ObjectTemplate& t, Transform* parent) {
+    BeginBuild();
+    GameObject* root = CreateGameObject(t.name, parent);
+    root->transform().setLocalPosition(t.position);
+    root->transform().setLocalRotation(t.rotation);
+    if (t.build) t.build(*root);
+    EndBuild();
+    return root;
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Awake may build more; those join the end of the list and wake in the same sweep.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Behaviour* b = pendingAwake_[i];
+        if (b && Object::IsLive(b->handle())) AwakeNow(b);
+    }
+    pendingAwake_.clear();
+}
+
+void World::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    unstarted_.push_back(b);
+    if (buildDepth_ > 0) pendingAwake_.push_back(b);
+    else AwakeNow(b);
+}
+
+void World::AwakeNow(Behaviour* b) {
+    if (b->awoken_) return;
+    b->awoken_ = true;
+    b->Awake();
+    if (Object::IsLive(b->handle())) b->ReportEnabledState();
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyRequested_) return;
+    object->destroyRequested_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("Destroy: a Transform goes only with its object");
+        return;
+    }
+    componentDestroyQueue_.push_back(component);
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (GameObject* o : objects_)
+        if (o && o->name() == name) return o;
+    return nullptr;
+}
+
+// One frame. Each phase sits where it does for a reason:
+void World::Step(float frameSeconds) {
+    ++frameCount_;
+    unscaledDeltaTime_ = std::min(std::max(frameSeconds, 0.0f), settings_.maximumDeltaTime);
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    time_ += deltaTime_;
+
+    // 1. Start runs before a behaviour's first physics step or update, in creation order, so that
+    //    everything made in the last frame is set up before anything reads it.
+    RunPendingStarts();
+    // 2. Physics steps at a fixed rate (scaled time): FixedUpdate, then bodies move and collide,
+    //    then trigger contacts collected during the step are delivered. Nothing changes the
+    //    collision world while it steps.
+    RunFixedSteps();
+    // 3. Input is sampled once, then every Update sees the same joystick values.
+    realTime_ += unscaledDeltaTime_;
+    Input::Sample(inputSource_, realTime_);
+    RunUpdates();
+    // 4. Routines and invocations after Update, as the game's waits are written for; in start order.
+    scheduler_->ResumePass(time_, frameCount_);
+    // 5. Agents move after the routines that gave them destinations this frame.
+    navigation_->Update(deltaTime_);
+    // 6. Animators advance and fire clip events after everything that set their parameters.
+    animation_->Update(deltaTime_);
+    // 7. Cameras and followers last, so they see where everything ended up.
+    RunLateUpdates();
+    // 8. Destruction is flushed at one point, so that nothing vanishes in the middle of a pass.
+    FlushDestroyed();
+}
+
+void World::StepFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) Step(frameSeconds);
+}
+
+void World::StepSeconds(float seconds, float frameSeconds) {
+    int frames = static_cast<int>(seconds / frameSeconds + 0.5f);
+    StepFrames(frames, frameSeconds);
+}
+
+void World::RunPendingStarts() {
+    const std::size_t n = unstarted_.size();
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = unstarted_[i];
+        if (!b || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        unstarted_[i] = nullptr;
+        any = true;
+        b->started_ = true;
+        b->Start();
+    }
+    if (any) unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
+}
+
+void World::RunFixedSteps() {
+    const double step = settings_.fixedDeltaTime;
+    fixedAccumulator_ += deltaTime_;
+    while (fixedAccumulator_ + 1e-7 >= step) {
+        fixedAccumulator_ -= step;
+        inFixedStep_ = true;
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+        }
+        physics_->Step(settings_.fixedDeltaTime);
+        physics_->DeliverTriggerStays();
+        inFixedStep_ = false;
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+}
+
+namespace {
+void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
+    out.push_back(o);
+    Transform& t = o->transform();
+    for (int i = 0; i < t.childCount(); ++i) CollectSubtree(&t.GetChild(i)->gameObject(), out);
+}
+}  // namespace
+
+void World::FreeObject(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    // Callbacks first, while the whole subtree still exists.
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (b->enabledCallbackState_) {
+                    b->enabledCallbackState_ = false;
+                    b->OnDisable();
+                }
+                if (b->awoken_) b->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_) c->OnDetaching();
+    object->transform().SetParent(nullptr, true);
+    // Children first, so no parent is freed under a live child.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                auto bi = std::find(behaviours_.begin(), behaviours_.end(), b);
+                if (bi != behaviours_.end()) *bi = nullptr, ++freedBehaviours_;
+                auto ui = std::find(unstarted_.begin(), unstarted_.end(), b);
+                if (ui != unstarted_.end()) *ui = nullptr;
+                auto pi = std::find(pendingAwake_.begin(), pendingAwake_.end(), b);
+                if (pi != pendingAwake_.end()) *pi = nullptr;
+            }
+        Transform& t = o->transform();
+        t.children_.clear();
+        t.parent_ = nullptr;
+        auto oi = std::find(objects_.begin(), objects_.end(), o);
+        if (oi != objects_.end()) *oi = nullptr;
+        auto owned = std::find_if(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
+        if (owned != owned_.end()) owned->reset();
+    }
+}
+
+void World::FlushDestroyed() {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    // OnDestroy may ask for more destruction; keep going until nothing is queued.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        std::vector<ObjectHandle> handles;
+        for (Component* c : components) handles.push_back(c->handle());
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (!Object::IsLive(handles[i])) continue;
+            Component* c = components[i];
+            GameObject& go = c->gameObject();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (b->enabledCallbackState_) {
+                    b->enabledCallbackState_ = false;
+                    b->OnDisable();
+                }
+                if (b->awoken_) b->OnDestroy();
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::replace(pendingAwake_.begin(), pendingAwake_.end(), b, static_cast<Behaviour*>(nullptr));
+                ++freedBehaviours_;
+            }
+            c->OnDetaching();
+            auto& list = go.components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<ObjectHandle> ohandles;
+        for (GameObject* o : objects) ohandles.push_back(o->handle());
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (Object::IsLive(ohandles[i])) FreeObject(objects[i]);
+    }
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
+    freedBehaviours_ = 0;
+}
+
+GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent) {
+    return World::Current().Instantiate(t, position, rotation, parent);
+}
+GameObject* Instantiate(const ObjectTemplate& t, Transform* parent) { return World::Current().Instantiate(t, parent); }
+void Destroy(GameObject* object) { World::Current().Destroy(object); }
+void Destroy(Component* component) { World::Current().Destroy(component); }
+GameObject* CreateGameObject(std::string name, Transform* parent) {
+    return World::Current().CreateGameObject(std::move(name), parent);
+}
+
+}  // namespace engine
