@@ -1,10 +1,33 @@
 #pragma once
-// Advances animators, clip players and particle emitters. (Stub: filled in by the animation layer.)
+// Advances animators, clip players and particle emitters in the frame's animation phase, in the
+// order they were created.
+#include <vector>
+
 namespace engine {
+
+class Animator;
+class Animation;
+class ParticleSystem;
+
 class AnimationSystem {
 public:
     AnimationSystem();
     ~AnimationSystem();
     void Update(float dt);
+
+    void Register(Animator* a);
+    void Unregister(Animator* a);
+    void Register(Animation* a);
+    void Unregister(Animation* a);
+    void Register(ParticleSystem* p);
+    void Unregister(ParticleSystem* p);
+
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+
+private:
+    std::vector<Animator*> animators_;
+    std::vector<Animation*> players_;
+    std::vector<ParticleSystem*> particles_;
 };
+
 }  // namespace engine

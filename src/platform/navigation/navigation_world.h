@@ -1,11 +1,33 @@
 #pragma once
-// Navigation of one scene: the baked mesh and every agent. (Stub: filled in by the navigation layer.)
+// Navigation of one scene: the baked mesh and every agent, moved in the frame's navigation phase.
+#include <memory>
+#include <vector>
+
+#include "platform/navigation/nav_mesh.h"
+
 namespace engine {
+
+class NavMeshAgent;
+
 class NavigationWorld {
 public:
     NavigationWorld();
     ~NavigationWorld();
-    // Plans new paths and moves every enabled agent by `dt` seconds along its path.
+
+    NavMesh& mesh() { return *mesh_; }
+    // Bakes anew (at level load); agents keep walking on the new mesh.
+    bool Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles);
+
+    // Plans new paths and moves every enabled agent by `dt` seconds along its path, in the
+    // order the agents were created.
     void Update(float dt);
+
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+
+private:
+    std::unique_ptr<NavMesh> mesh_;
+    std::vector<NavMeshAgent*> agents_;
 };
+
 }  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Clips and animator controllers: content data shared by every copy of a template.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+// Calls the method registered under `function` on the behaviours of the animated object, once
+// per loop when playback passes `time`.
+struct AnimationEvent {
+    float time = 0.0f;  // [seconds from the clip's start, 0..length]
+    std::string function;
+};
+
+// Keyframes for one child node (found by name under the animated object; empty name: the object
+// itself). Values between keys are interpolated linearly; outside, the first or last key holds.
+struct AnimationTrack {
+    std::string node;
+    enum class Property { LocalPosition, LocalEulerAngles, LocalScale } property = Property::LocalEulerAngles;
+    std::vector<float> times;    // [seconds], ascending
+    std::vector<Vector3> values;  // one per time
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1.0f;  // [seconds, > 0]
+    bool loop = true;
+    std::vector<AnimationEvent> events;  // sorted by time
+    std::vector<AnimationTrack> tracks;
+};
+using ClipPtr = std::shared_ptr<const AnimationClip>;
+
+// One state per value of the integer parameter "AnimState"; the state's clip plays from 0 each
+// time the state is entered.
+struct AnimatorController {
+    std::string name;
+    std::map<int, ClipPtr> states;
+    int defaultState = 0;
+};
+using ControllerPtr = std::shared_ptr<const AnimatorController>;
+
+}  // namespace engine

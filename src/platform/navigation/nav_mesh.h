@@ -1,0 +1,51 @@
+#pragma once
+// The navigation mesh of a level, baked with Recast from a ground rectangle and box obstacles;
+// path queries through Detour. Same inputs, same mesh, same paths.
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+struct NavMeshBox {
+    Vector3 center{0.0f};   // [world units]
+    Vector3 size{1.0f};     // [world units, > 0] full extents
+    float yawDegrees = 0.0f;  // rotation about the world's up axis
+};
+
+struct NavMeshBuildSettings {
+    Vector2 groundMin{-15.0f, -5.0f};   // x, z of the walkable ground's corners [world units]
+    Vector2 groundMax{15.0f, 70.0f};
+    float groundY = 0.0f;
+    float agentRadius = 0.4f;           // [world units] obstacles grow by this much
+    float agentHeight = 1.8f;
+    float agentMaxClimb = 0.3f;
+    float cellSize = 0.15f;             // [world units] about radius / 2..3
+    float cellHeight = 0.1f;
+};
+
+class NavMesh {
+public:
+    NavMesh();
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Builds the mesh; false (and a log line saying why) when Recast/Detour cannot.
+    bool Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles);
+    bool baked() const;
+
+    // Corner points of the shortest path from `from` to `to` (both snapped onto the mesh), the
+    // first being the start and the last the end. False when no path exists. `corners` is
+    // cleared first; reserve it to avoid allocation.
+    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    // The nearest point on the mesh within a few units, or false.
+    bool SamplePosition(Vector3 point, Vector3& onMesh, float maxDistance = 2.0f) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
