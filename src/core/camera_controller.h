@@ -1,0 +1,49 @@
+#pragma once
+// The level intro: the flying camera is live for a moment, then the view blends to the player
+// camera, and only once the blend has had time to finish does the player get control (6 s).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/global_var.h"
+#include "platform/behaviour.h"
+#include "platform/camera/camera.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/transform.h"
+
+namespace outpost {
+
+// Index of the camera in CameraController::cmvcams.
+enum class CameraName : std::int32_t { Player = 0, Flying = 1 };
+
+template <>
+struct EnumValues<CameraName> {
+    static constexpr std::array values{CameraName::Player, CameraName::Flying};
+};
+
+class CameraController : public engine::Behaviour {
+public:
+    static CameraController* instance;
+
+    std::vector<engine::Ref<engine::VirtualCamera>> cmvcams;  // [0] player camera, [1] flying camera
+    engine::Ref<engine::Transform> flyingPoint;                // anchor of the flying camera
+    engine::Vector3 startPoint{0.0f, 0.0f, 45.0f};            // where flyingPoint goes at each intro
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // flyingPoint to startPoint, flying camera live, DelayStart after 0.1 s.
+    void StartFlyingCamera();
+    // Player camera live (the brain blends to it), StartPlayerCamera after 5.9 s.
+    void DelayStart();
+    // The player gets control.
+    void StartPlayerCamera();
+    // Priority 99 for cameraName's camera, i for every other index i.
+    void SetCameraPriority(CameraName cameraName);
+    void SetPosition(CameraName cameraName, engine::Vector3 position, engine::Quaternion rotation);
+
+    static void ResetForTests();
+};
+
+}  // namespace outpost

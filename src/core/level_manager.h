@@ -1,0 +1,49 @@
+#pragma once
+// The level cycle: keeps one copy of the current level template in the scene, rebuilds it after
+// the player's death, advances and saves the index on completion.
+#include <functional>
+#include <memory>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace outpost {
+
+class LevelData;
+class Storage;
+
+class LevelManager : public engine::Behaviour {
+public:
+    engine::Ref<LevelData> levelData;  // the level copy now in the scene; empty before the first
+    std::shared_ptr<Storage> storage;  // content: the level templates
+
+    // Where the units manager takes over the new level's data during GenerateNewLevel (after the
+    // player's restart, before the camera intro). Until the units manager exists this hook is
+    // the plug: it is called with the new level's LevelData when set. To be replaced by
+    // UnitsManager::instance->LoadNewData(levelData).
+    static std::function<void(LevelData&)> loadUnits;
+    // Where the units manager's help indicators are switched off (StopWork) before a restart or
+    // the next level. Same plug as above, to be replaced by
+    // UnitsManager::instance->helpIndicators->StopWork().
+    static std::function<void()> stopHelpIndicators;
+
+    // Subscribes RestartLevel to OnPlayerDead and CompleteLevel to OnLevelComplete.
+    void Start() override;
+
+    // Battle on; fresh copy of the current template; player restart; units load; camera intro;
+    // level-restart event.
+    void GenerateNewLevel();
+    // Pointers off, then GenerateNewLevel.
+    void LoadNextLevel();
+    // Pointers off, then GenerateNewLevel 3 seconds later (a delayed call on the game manager).
+    void RestartLevel();
+    // Index + 1, wrapped to 0 after the last template; then the game manager saves it.
+    void CompleteLevel();
+    // Destroys the current copy (end of frame) and copies in the template at GlobalVar::level.
+    // An index outside the list (a save from a longer list) starts over at 0 with a warning.
+    void LoadLevelData();
+
+    static void ResetForTests();
+};
+
+}  // namespace outpost
