@@ -1,0 +1,81 @@
+// Scene nodes: world and local placement, re-parenting, rotations.
+#include <gtest/gtest.h>
+
+#include "platform/math.h"
+#include "platform/world.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+struct TransformTest : ::testing::Test {
+    World world;
+    Transform& Node(const char* name, Transform* parent = nullptr) {
+        return world.CreateGameObject(name, parent)->transform();
+    }
+};
+}  // namespace
+
+TEST_F(TransformTest, ChildWorldPositionFollowsParentRotationAndScale) {
+    Transform& p = Node("p");
+    p.setPosition({10, 0, 0});
+    p.setRotation(Euler({0, 90, 0}));
+    p.setLocalScale({2, 2, 2});
+    Transform& c = Node("c", &p);
+    c.setLocalPosition({0, 0, 1});
+    ExpectNear(c.position(), {12, 0, 0});  // local +z turned to +x, doubled
+    ExpectNear(p.TransformPoint({0, 0, 1}), c.position());
+    ExpectNear(p.InverseTransformPoint(c.position()), {0, 0, 1});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPlacementUnlessTold) {
+    Transform& a = Node("a");
+    a.setPosition({5, 0, 5});
+    a.setRotation(Euler({0, 45, 0}));
+    Transform& b = Node("b");
+    b.setPosition({1, 2, 3});
+    b.SetParent(&a);
+    ExpectNear(b.position(), {1, 2, 3});
+    b.SetParent(nullptr, true);
+    ExpectNear(b.position(), {1, 2, 3});
+    b.SetParent(&a, false);
+    ExpectNear(b.localPosition(), {1, 2, 3});
+    EXPECT_EQ(a.childCount(), 1);
+    EXPECT_EQ(a.GetChild(0), &b);
+}
+
+TEST_F(TransformTest, ANodeCannotBecomeAChildOfItsDescendant) {
+    Transform& a = Node("a");
+    Transform& b = Node("b", &a);
+    b.setLocalPosition({1, 0, 0});
+    a.SetParent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+}
+
+TEST(MathTest, LookRotationFacesTheDirection) {
+    struct Case {
+        Vector3 dir;
+    };
+    for (Case c : {Case{{1, 0, 0}}, Case{{0, 0, -1}}, Case{{1, 0, 1}}, Case{{0, 1, 0}}, Case{{0, 0, 1}}}) {
+        Quaternion q = LookRotation(c.dir);
+        Vector3 f = q * kForward;
+        ExpectNear(f, glm::normalize(c.dir));
+    }
+    EXPECT_EQ(LookRotation({0, 0, 0}), Identity());
+}
+
+TEST(MathTest, InterpolationsClampAndTakeTheShortArc) {
+    Quaternion a = Identity();
+    Quaternion b = Euler({0, 90, 0});
+    ExpectNear(Slerp(a, b, 2.0f) * kForward, b * kForward);
+    ExpectNear(Nlerp(a, b, -1.0f) * kForward, kForward);
+    Vector3 half = Slerp(a, b, 0.5f) * kForward;
+    ExpectNear(half, glm::normalize(Vector3(1, 0, 1)));
+    // b and -b are the same rotation: the blend must not swing the long way round.
+    ExpectNear(Nlerp(a, -b, 0.5f) * kForward, glm::normalize(Vector3(1, 0, 1)));
+}

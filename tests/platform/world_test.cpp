@@ -1,0 +1,204 @@
+// The scene's lifecycle: creation, start, update order, activation, destruction and handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+struct Traced : Behaviour {
+    std::string tag;
+    void Awake() override { gTrace->push_back(tag + ".Awake"); }
+    void Start() override { gTrace->push_back(tag + ".Start"); }
+    void Update() override { gTrace->push_back(tag + ".Update"); }
+    void OnEnable() override { gTrace->push_back(tag + ".OnEnable"); }
+    void OnDisable() override { gTrace->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { gTrace->push_back(tag + ".OnDestroy"); }
+};
+
+struct WorldTest : ::testing::Test {
+    std::vector<std::string> trace;
+    World world;
+    WorldTest() { gTrace = &trace; }
+    ~WorldTest() override { gTrace = &trace; }
+
+    Traced* Make(const std::string& tag, Transform* parent = nullptr) {
+        world.BeginBuild();  // so the tag is set before Awake reports it
+        auto* t = world.CreateGameObject(tag, parent)->AddComponent<Traced>();
+        t->tag = tag;
+        world.EndBuild();
+        return t;
+    }
+    static ObjectTemplate TracedPair() {
+        ObjectTemplate t;
+        t.name = "pair";
+        t.build = [](GameObject& root) {
+            root.AddComponent<Traced>()->tag = "root";
+            auto* child = root.world().CreateGameObject("child", &root.transform());
+            child->AddComponent<Traced>()->tag = "child";
+        };
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldTest, InAScopedBuildEveryCreationRunsBeforeAnyStart) {
+    world.BeginBuild();
+    Make("a");
+    Make("b");
+    EXPECT_TRUE(trace.empty()) << "Awake waits for the end of the build";
+    world.EndBuild();
+    world.StepFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
+                                               "a.Update", "b.Update"}));
+}
+
+TEST_F(WorldTest, InstantiateWakesTheWholeTreeAfterBuildingIt) {
+    ObjectTemplate t = TracedPair();
+    // The template's fields are all set by the time Awake runs, children included.
+    GameObject* root = world.Instantiate(t, Vector3(1, 2, 3), Identity());
+    ASSERT_EQ(trace.size(), 4u);
+    EXPECT_EQ(trace[0], "root.Awake");
+    EXPECT_EQ(trace[2], "child.Awake");
+    EXPECT_EQ(root->transform().position(), Vector3(1, 2, 3));
+    EXPECT_EQ(root->transform().GetChild(0)->position(), Vector3(1, 2, 3));
+}
+
+TEST_F(WorldTest, ObjectsMadeDuringAnUpdateStartNextFrame) {
+    struct Spawner : Behaviour {
+        WorldTest* test;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            test->Make("late");
+        }
+    };
+    world.CreateGameObject("s")->AddComponent<Spawner>()->test = this;
+    world.StepFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    world.StepFrames(1);
+    EXPECT_EQ(trace.back(), "late.Update");
+    EXPECT_EQ(trace[2], "late.Start");
+}
+
+TEST_F(WorldTest, InactiveObjectsNeitherStartNorUpdateUntilActivated) {
+    Traced* t = Make("x");
+    t->gameObject().SetActive(false);
+    world.StepFrames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.OnDisable"}));
+    t->gameObject().SetActive(true);
+    world.StepFrames(1);
+    EXPECT_EQ(trace.back(), "x.Update");
+    EXPECT_EQ(trace[trace.size() - 2], "x.Start");
+}
+
+TEST_F(WorldTest, DeactivatingAParentDeactivatesItsChildrenInTheHierarchy) {
+    Traced* parent = Make("p");
+    Traced* child = Make("c", &parent->transform());
+    trace.clear();
+    parent->gameObject().SetActive(false);
+    EXPECT_TRUE(child->gameObject().activeSelf());
+    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_EQ(trace, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    // A child re-parented out of an inactive parent becomes active again.
+    child->transform().SetParent(nullptr);
+    EXPECT_TRUE(child->gameObject().activeInHierarchy());
+}
+
+TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrameAndRefsThenReadEmpty) {
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        bool sawVictimAfterDestroy = false;
+        void Update() override {
+            if (!victim) return;
+            world().Destroy(victim.get());
+            sawVictimAfterDestroy = static_cast<bool>(victim);
+        }
+    };
+    Traced* victim = Make("v");
+    Ref<GameObject> ref = &victim->gameObject();
+    Ref<Traced> behaviourRef = victim;
+    auto* k = world.CreateGameObject("k")->AddComponent<Killer>();
+    k->victim = ref;
+    world.StepFrames(1);
+    EXPECT_TRUE(k->sawVictimAfterDestroy) << "still there until the end of the frame";
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(behaviourRef);
+    EXPECT_EQ(trace.back(), "v.OnDestroy");
+}
+
+TEST_F(WorldTest, DestroyingTwiceIsHarmlessAndChildrenGoWithTheirParent) {
+    Traced* parent = Make("p");
+    Traced* child = Make("c", &parent->transform());
+    Ref<Traced> childRef = child;
+    world.Destroy(&parent->gameObject());
+    world.Destroy(&parent->gameObject());
+    world.Destroy(&child->gameObject());
+    world.StepFrames(1);
+    EXPECT_FALSE(childRef);
+    int destroyed = 0;
+    for (auto& line : trace) destroyed += line.ends_with(".OnDestroy");
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(WorldTest, DestroyedBehavioursAreSkippedForTheRestOfTheFrame) {
+    struct Disabler : Behaviour {
+        Ref<Traced> next;
+        void Update() override {
+            if (next) next->setEnabled(false);
+        }
+    };
+    auto* d = world.CreateGameObject("d")->AddComponent<Disabler>();
+    Traced* t = Make("t");
+    d->next = t;
+    world.StepFrames(1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "t.Update"), 0);
+}
+
+TEST_F(WorldTest, DestroyingAComponentLeavesItsObject) {
+    Traced* t = Make("t");
+    GameObject* go = &t->gameObject();
+    Ref<GameObject> goRef = go;
+    world.Destroy(t);
+    world.StepFrames(1);
+    EXPECT_TRUE(goRef);
+    EXPECT_EQ(go->GetComponent<Traced>(), nullptr);
+}
+
+TEST_F(WorldTest, PhysicsStepsFollowScaledTime) {
+    struct Counter : Behaviour {
+        int steps = 0;
+        float dt = 0;
+        void FixedUpdate() override {
+            ++steps;
+            dt = Time::deltaTime();
+        }
+    };
+    auto* c = world.CreateGameObject("c")->AddComponent<Counter>();
+    world.StepFrames(60);
+    EXPECT_EQ(c->steps, 50) << "0.02 s steps in one second of 1/60 s frames";
+    EXPECT_FLOAT_EQ(c->dt, 0.02f) << "inside a physics step delta time is the step's time";
+    world.setTimeScale(0.0f);
+    world.StepFrames(60);
+    EXPECT_EQ(c->steps, 50);
+    world.setTimeScale(1.0f);
+    world.StepFrames(60);
+    EXPECT_EQ(c->steps, 100);
+}
+
+TEST_F(WorldTest, DeltaTimeIsCappedAndScaled) {
+    world.Step(2.0f);
+    EXPECT_FLOAT_EQ(world.deltaTime(), 1.0f / 3.0f);
+    world.setTimeScale(0.5f);
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(world.deltaTime(), 0.05f);
+}
