@@ -1,11 +1,16 @@
 #include "platform/storage.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "platform/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -97,6 +102,46 @@ bool Storage::EnsureDirectory(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+bool Storage::WriteFileAtomic(const std::string& path, const void* data, std::size_t size, std::string* error) {
+    const std::string tmp = path + ".tmp";
+    auto fail = [&](const char* what, int err) {
+        if (error) *error = std::string(what) + ": " + std::strerror(err);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create the temporary file", errno);
+    const auto* p = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            return fail("cannot write the temporary file", err);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail("cannot flush the temporary file", err);
+    }
+    if (::close(fd) != 0) return fail("cannot close the temporary file", errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace the file", errno);
+    // The rename itself lives in the folder: flush it too, or a power cut may bring the old file back.
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }

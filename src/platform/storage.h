@@ -1,6 +1,7 @@
 #pragma once
 // Files the game keeps between runs: the persistent data folder, a key-value preference store,
 // and the screen-capture hook that the renderer fills in.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,12 @@ public:
     static bool FileExists(const std::string& path);
     // Creates missing folders of `path`; false when that fails.
     static bool EnsureDirectory(const std::string& path);
+    // Replaces the file at `path` with `size` bytes so that a crash never leaves a half-written
+    // file: writes `path` + ".tmp" in the same folder, flushes it to disk, renames it over `path`
+    // and flushes the folder. On failure removes the temp file, leaves `path` as it was and returns
+    // false with the reason in *error.
+    static bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size,
+                                std::string* error = nullptr);
 };
 
 // Key-value preferences kept in "prefs.txt" in the persistent data folder, one "key=value" line
