@@ -38,10 +38,19 @@ public:
 
     // Corner points of the shortest path from `from` to `to` (both snapped onto the mesh), the
     // first being the start and the last the end. False when no path exists. `corners` is
-    // cleared first; reserve it to avoid allocation.
-    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
-    // The nearest point on the mesh within a few units, or false.
+    // cleared first; reserve it to avoid allocation. When `to` cannot be reached the path ends at
+    // the nearest reachable point and `reachesDestination` (if given) is set false.
+    // Every point lies at the ground's height.
+    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners,
+                  bool* reachesDestination = nullptr) const;
+    // The nearest point on the mesh within `maxDistance` [world units], or false.
     bool SamplePosition(Vector3 point, Vector3& onMesh, float maxDistance = 2.0f) const;
+    // The nearest point on the mesh however far away it is (false only without a mesh): where a
+    // destination off the mesh, or inside an obstacle, is planned to.
+    bool ClosestPoint(Vector3 point, Vector3& onMesh) const;
+
+    int polygonCount() const;   // 0 while not baked
+    float groundHeight() const;  // the height of every walkable point [world units]
 
 private:
     struct Impl;

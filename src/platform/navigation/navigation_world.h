@@ -24,6 +24,8 @@ public:
 
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
+    // Every agent, in the order they were created.
+    const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
 private:
     std::unique_ptr<NavMesh> mesh_;

@@ -1,0 +1,367 @@
+#include "platform/navigation/nav_mesh.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+
+// Every polygon gets this flag; Detour's default filter finds nothing with flags 0.
+constexpr unsigned short kWalkFlag = 1;
+// Recast heightfields beyond this many cells per side are a content mistake (a huge ground or a
+// tiny cell), not a level we can bake in a reasonable time.
+constexpr int kMaxGridSide = 4096;
+constexpr long long kMaxGridCells = 12'000'000;
+
+// Recast reports its own failures through the context; pass its errors on to the log so a
+// failed bake says which step gave up.
+class BakeContext final : public rcContext {
+public:
+    BakeContext() : rcContext(true) { enableTimer(false); }
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category != RC_LOG_ERROR) return;
+        Log::Error("NavMesh: " + std::string(msg, static_cast<std::size_t>(std::max(len, 0))));
+    }
+};
+
+struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
+struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(Vector2 v) { return Finite(v.x) && Finite(v.y); }
+bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+
+std::string Describe(Vector3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
+    return buf;
+}
+
+// Says what is wrong with the settings, or returns an empty string.
+std::string CheckSettings(const NavMeshBuildSettings& s) {
+    if (!Finite(s.groundMin) || !Finite(s.groundMax) || !Finite(s.groundY) || !Finite(s.agentRadius) ||
+        !Finite(s.agentHeight) || !Finite(s.agentMaxClimb) || !Finite(s.cellSize) || !Finite(s.cellHeight))
+        return "a build setting is not a finite number";
+    if (!(s.groundMax.x > s.groundMin.x) || !(s.groundMax.y > s.groundMin.y))
+        return "the ground rectangle is empty (groundMax must exceed groundMin on x and z)";
+    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) return "cellSize and cellHeight must be greater than 0";
+    if (s.agentRadius < 0.0f || s.agentMaxClimb < 0.0f) return "agentRadius and agentMaxClimb must not be negative";
+    if (!(s.agentHeight > 0.0f)) return "agentHeight must be greater than 0";
+    const double w = std::ceil((s.groundMax.x - s.groundMin.x) / s.cellSize);
+    const double h = std::ceil((s.groundMax.y - s.groundMin.y) / s.cellSize);
+    if (w > kMaxGridSide || h > kMaxGridSide || w * h > static_cast<double>(kMaxGridCells))
+        return "the ground is too large for the cell size (" + std::to_string(static_cast<long long>(w)) + " x " +
+               std::to_string(static_cast<long long>(h)) + " cells)";
+    return {};
+}
+
+// Appends the 8 corners and 12 triangles of a box turned about the up axis.
+void AppendBox(const NavMeshBox& box, std::vector<float>& verts, std::vector<int>& tris) {
+    const int base = static_cast<int>(verts.size() / 3);
+    const float yaw = glm::radians(box.yawDegrees);
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    const Vector3 half = box.size * 0.5f;
+    for (int i = 0; i < 8; ++i) {
+        const float lx = (i & 1) ? half.x : -half.x;
+        const float ly = (i & 2) ? half.y : -half.y;
+        const float lz = (i & 4) ? half.z : -half.z;
+        // Same turn as a transform's rotation about +y: x' = x cos + z sin, z' = -x sin + z cos.
+        verts.push_back(box.center.x + lx * c + lz * s);
+        verts.push_back(box.center.y + ly);
+        verts.push_back(box.center.z - lx * s + lz * c);
+    }
+    // Faces as quads of corner indices; the winding does not matter for unwalkable triangles.
+    static constexpr int kQuads[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                         {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (const auto& q : kQuads) {
+        tris.insert(tris.end(), {base + q[0], base + q[1], base + q[2]});
+        tris.insert(tris.end(), {base + q[0], base + q[2], base + q[3]});
+    }
+}
+
+}  // namespace
+
+struct NavMesh::Impl {
+    std::unique_ptr<dtNavMesh, NavMeshFree> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query;
+    dtQueryFilter filter;
+    float groundY = 0.0f;
+    float cellHeight = 0.1f;
+    float boundsMin[3] = {0, 0, 0};
+    float boundsMax[3] = {0, 0, 0};
+    int polyCount = 0;
+    // Query buffers, sized at bake for the longest possible path (every polygon once), so a
+    // path is never cut short and a query allocates nothing.
+    mutable std::vector<dtPolyRef> polys;
+    mutable std::vector<float> straight;
+
+    // The nearest polygon and the nearest point on it: first close by (the usual case: a point on
+    // or just beside the mesh), then over the whole mesh.
+    bool Nearest(const float* p, dtPolyRef& ref, float* nearest) const {
+        static constexpr float kNear[3] = {2.0f, 4.0f, 2.0f};
+        ref = 0;
+        if (dtStatusSucceed(query->findNearestPoly(p, kNear, &filter, &ref, nearest)) && ref) return true;
+        float far[3];
+        for (int i = 0; i < 3; ++i)
+            far[i] = std::max(std::fabs(p[i] - boundsMin[i]), std::fabs(p[i] - boundsMax[i])) + 1.0f;
+        ref = 0;
+        return dtStatusSucceed(query->findNearestPoly(p, far, &filter, &ref, nearest)) && ref;
+    }
+};
+
+NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
+NavMesh::~NavMesh() = default;
+
+bool NavMesh::baked() const { return impl_->mesh != nullptr; }
+int NavMesh::polygonCount() const { return impl_->polyCount; }
+float NavMesh::groundHeight() const { return impl_->groundY; }
+
+bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles) {
+    // A failed bake leaves no mesh rather than the previous level's.
+    impl_ = std::make_unique<Impl>();
+
+    if (std::string fault = CheckSettings(settings); !fault.empty()) {
+        Log::Error("NavMesh: cannot bake: " + fault);
+        return false;
+    }
+
+    // Triangle soup: the ground first (the only walkable triangles), then every box.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    verts.reserve(12 + obstacles.size() * 24);
+    tris.reserve(6 + obstacles.size() * 36);
+    const float y = settings.groundY;
+    const Vector2 lo = settings.groundMin, hi = settings.groundMax;
+    verts.insert(verts.end(), {lo.x, y, lo.y, lo.x, y, hi.y, hi.x, y, hi.y, hi.x, y, lo.y});
+    // Wound so that (v1 - v0) x (v2 - v0) points up: Recast keeps only upward faces as floor.
+    tris.insert(tris.end(), {0, 1, 2, 0, 2, 3});
+    for (std::size_t i = 0; i < obstacles.size(); ++i) {
+        const NavMeshBox& box = obstacles[i];
+        if (!Finite(box.center) || !Finite(box.size) || !Finite(box.yawDegrees)) {
+            Log::Warning("NavMesh: obstacle " + std::to_string(i) + " is skipped: not a finite number");
+            continue;
+        }
+        if (!(box.size.x > 0.0f) || !(box.size.y > 0.0f) || !(box.size.z > 0.0f)) {
+            Log::Warning("NavMesh: obstacle " + std::to_string(i) + " at " + Describe(box.center) +
+                         " is skipped: its size " + Describe(box.size) + " is not positive");
+            continue;
+        }
+        AppendBox(box, verts, tris);
+    }
+    const int nverts = static_cast<int>(verts.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof cfg);
+    cfg.cs = settings.cellSize;
+    cfg.ch = settings.cellHeight;
+    cfg.walkableSlopeAngle = 45.0f;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(settings.agentHeight / cfg.ch)));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // Only the ground is walked on; the mesh need not reach above what an agent can stand under.
+    cfg.bmax[1] = std::max(cfg.bmax[1], y + settings.agentHeight) + cfg.ch;
+    // Boxes reaching past the ground would widen the grid for nothing: cut it to the ground.
+    cfg.bmin[0] = lo.x, cfg.bmin[2] = lo.y, cfg.bmax[0] = hi.x, cfg.bmax[2] = hi.y;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    BakeContext ctx;
+    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
+    // Only the two ground triangles may be walked on: a box top must not become an island.
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), 2, areas.data());
+
+    std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        Log::Error("NavMesh: cannot bake: out of memory for the heightfield");
+        return false;
+    }
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb)) {
+        Log::Error("NavMesh: cannot bake: rasterising the level failed");
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+        Log::Error("NavMesh: cannot bake: building the compact heightfield failed");
+        return false;
+    }
+    solid.reset();
+    // Eroding by the agent's radius is what keeps agents a radius away from every box.
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        Log::Error("NavMesh: cannot bake: building the regions failed");
+        return false;
+    }
+    std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+        Log::Error("NavMesh: cannot bake: building the contours failed");
+        return false;
+    }
+    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+        Log::Error("NavMesh: cannot bake: building the polygons failed");
+        return false;
+    }
+    if (pmesh->npolys == 0) {
+        Log::Error("NavMesh: cannot bake: no walkable ground is left (the obstacles cover it, or it is narrower "
+                   "than the agent)");
+        return false;
+    }
+    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+        Log::Error("NavMesh: cannot bake: building the detail mesh failed");
+        return false;
+    }
+    chf.reset();
+    cset.reset();
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof params);
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        Log::Error("NavMesh: cannot bake: Detour refused the mesh (" + std::to_string(pmesh->npolys) + " polygons, " +
+                   std::to_string(pmesh->nverts) + " vertices)");
+        return false;
+    }
+    std::unique_ptr<dtNavMesh, NavMeshFree> nav(dtAllocNavMesh());
+    if (!nav) {
+        dtFree(data);
+        Log::Error("NavMesh: cannot bake: out of memory for the mesh");
+        return false;
+    }
+    if (dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        Log::Error("NavMesh: cannot bake: Detour could not load the mesh");
+        return false;
+    }
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
+    // One search node per polygon is all an A* over a single tile can use, so a search never
+    // runs out of nodes and never returns a cut-short path.
+    const int maxNodes = std::clamp(pmesh->npolys + 1, 64, 65535);
+    if (!query || dtStatusFailed(query->init(nav.get(), maxNodes))) {
+        Log::Error("NavMesh: cannot bake: Detour could not set up path queries");
+        return false;
+    }
+
+    impl_->mesh = std::move(nav);
+    impl_->query = std::move(query);
+    impl_->groundY = y;
+    impl_->cellHeight = cfg.ch;
+    rcVcopy(impl_->boundsMin, pmesh->bmin);
+    rcVcopy(impl_->boundsMax, pmesh->bmax);
+    impl_->polyCount = pmesh->npolys;
+    impl_->polys.resize(static_cast<std::size_t>(pmesh->npolys));
+    impl_->straight.resize(static_cast<std::size_t>(pmesh->npolys + 2) * 3);
+    return true;
+}
+
+bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, bool* reachesDestination) const {
+    corners.clear();
+    if (reachesDestination) *reachesDestination = false;
+    const Impl& m = *impl_;
+    if (!m.mesh || !Finite(from) || !Finite(to)) return false;
+
+    const float fromPt[3] = {from.x, from.y, from.z};
+    const float toPt[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (!m.Nearest(fromPt, startRef, start) || !m.Nearest(toPt, endRef, end)) return false;
+
+    int npolys = 0;
+    const dtStatus found = m.query->findPath(startRef, endRef, start, end, &m.filter, m.polys.data(), &npolys,
+                                             static_cast<int>(m.polys.size()));
+    if (dtStatusFailed(found) || npolys <= 0) return false;
+    const bool reaches = m.polys[static_cast<std::size_t>(npolys - 1)] == endRef;
+    // The destination lies on a part of the mesh we cannot get to: end at the point of the last
+    // reachable polygon that is nearest to it.
+    if (!reaches) m.query->closestPointOnPoly(m.polys[static_cast<std::size_t>(npolys - 1)], end, end, nullptr);
+
+    int count = 0;
+    const dtStatus straight = m.query->findStraightPath(start, end, m.polys.data(), npolys, m.straight.data(), nullptr,
+                                                        nullptr, &count, static_cast<int>(m.straight.size() / 3));
+    if (dtStatusFailed(straight) || count <= 0) return false;
+    // Recast rounds span tops up to whole cells, so Detour's heights sit up to a cell above the
+    // ground. The only walkable surface is the flat ground, so every point lies at its height.
+    for (int i = 0; i < count; ++i) corners.emplace_back(m.straight[i * 3], m.groundY, m.straight[i * 3 + 2]);
+    if (reachesDestination) *reachesDestination = reaches;
+    return true;
+}
+
+bool NavMesh::SamplePosition(Vector3 point, Vector3& onMesh, float maxDistance) const {
+    const Impl& m = *impl_;
+    if (!m.mesh || !Finite(point) || !(maxDistance >= 0.0f) || !Finite(maxDistance)) return false;
+    const float p[3] = {point.x, point.y, point.z};
+    // A little height slack: Detour's surface sits up to a cell above the ground we report.
+    const float ext[3] = {maxDistance, maxDistance + 2.0f * m.cellHeight, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(m.query->findNearestPoly(p, ext, &m.filter, &ref, nearest)) || !ref) return false;
+    const Vector3 found{nearest[0], m.groundY, nearest[2]};
+    if (glm::length(found - point) > maxDistance) return false;
+    onMesh = found;
+    return true;
+}
+
+bool NavMesh::ClosestPoint(Vector3 point, Vector3& onMesh) const {
+    const Impl& m = *impl_;
+    if (!m.mesh || !Finite(point)) return false;
+    const float p[3] = {point.x, point.y, point.z};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (!m.Nearest(p, ref, nearest)) return false;
+    onMesh = Vector3{nearest[0], m.groundY, nearest[2]};
+    return true;
+}
+
+}  // namespace engine
