@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/component.h"
@@ -55,16 +56,32 @@ public:
 
     std::uint32_t routineEpoch() const { return routineEpoch_; }
 
+    // Which per-frame hooks the concrete class overrides, so the world only walks those lists.
+    enum Phase : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    template <class T>
+    static constexpr std::uint8_t PhasesOf() {
+        std::uint8_t m = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kLateUpdate;
+        return m;
+    }
+    std::uint8_t phases() const { return phases_; }
+    // True after Awake while the behaviour is enabled and its object active in the scene.
+    bool liveForCallbacks() const { return enabledCallbackState_; }
+
 protected:
     void OnHierarchyActiveChanged(bool active) override;
 
 private:
     friend class World;
+    friend class GameObject;
     struct Method {
         std::string name;
         std::function<void()> call;
     };
     bool enabled_ = true;
+    std::uint8_t phases_ = kUpdate | kFixedUpdate | kLateUpdate;
     bool started_ = false;
     bool awoken_ = false;
     bool enabledCallbackState_ = false;  // last state reported through OnEnable/OnDisable

@@ -25,6 +25,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->OnAttached();
 }
 
+void GameObject::SetPhases(Behaviour* b, std::uint8_t phases) { b->phases_ = phases; }
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

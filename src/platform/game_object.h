@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/behaviour.h"
 #include "platform/component.h"
 #include "platform/transform.h"
 
@@ -35,6 +36,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) SetPhases(raw, Behaviour::PhasesOf<T>());
         Attach(std::move(c));
         return raw;
     }
@@ -70,6 +72,7 @@ private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> c);
+    static void SetPhases(Behaviour* b, std::uint8_t phases);
     void RefreshHierarchyActive();
 
     World* world_;

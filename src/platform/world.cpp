@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/animation/animation_system.h"
 #include "platform/behaviour.h"
@@ -90,6 +91,9 @@ void World::EndBuild() {
 
 void World::RegisterBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
+    if (b->phases_ & Behaviour::kUpdate) updaters_.push_back(b);
+    if (b->phases_ & Behaviour::kFixedUpdate) fixedUpdaters_.push_back(b);
+    if (b->phases_ & Behaviour::kLateUpdate) lateUpdaters_.push_back(b);
     unstarted_.push_back(b);
     if (buildDepth_ > 0) pendingAwake_.push_back(b);
     else AwakeNow(b);
@@ -182,10 +186,10 @@ void World::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-7 >= step) {
         fixedAccumulator_ -= step;
         inFixedStep_ = true;
-        const std::size_t n = behaviours_.size();
+        const std::size_t n = fixedUpdaters_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            Behaviour* b = fixedUpdaters_[i];
+            if (b && b->started_ && b->enabledCallbackState_) b->FixedUpdate();
         }
         physics_->Step(settings_.fixedDeltaTime);
         physics_->DeliverTriggerStays();
@@ -194,18 +198,18 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates() {
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        Behaviour* b = updaters_[i];
+        if (b && b->started_ && b->enabledCallbackState_) b->Update();
     }
 }
 
 void World::RunLateUpdates() {
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        Behaviour* b = lateUpdaters_[i];
+        if (b && b->started_ && b->enabledCallbackState_) b->LateUpdate();
     }
 }
 
@@ -235,30 +239,24 @@ void World::FreeObject(GameObject* object) {
     for (GameObject* o : subtree)
         for (auto& c : o->components_) c->OnDetaching();
     object->transform().SetParent(nullptr, true);
-    // Children first, so no parent is freed under a live child.
+    // Children first, so no parent is freed under a live child. The memory goes only after the
+    // lists are compacted, so no freed address can be mistaken for a new object meanwhile.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                auto bi = std::find(behaviours_.begin(), behaviours_.end(), b);
-                if (bi != behaviours_.end()) *bi = nullptr, ++freedBehaviours_;
-                auto ui = std::find(unstarted_.begin(), unstarted_.end(), b);
-                if (ui != unstarted_.end()) *ui = nullptr;
-                auto pi = std::find(pendingAwake_.begin(), pendingAwake_.end(), b);
-                if (pi != pendingAwake_.end()) *pi = nullptr;
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) doomedBehaviours_.insert(b);
+        doomedObjects_.insert(o);
         Transform& t = o->transform();
         t.children_.clear();
         t.parent_ = nullptr;
-        auto oi = std::find(objects_.begin(), objects_.end(), o);
-        if (oi != objects_.end()) *oi = nullptr;
         auto owned = std::find_if(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
-        if (owned != owned_.end()) owned->reset();
+        if (owned != owned_.end()) graveyard_.push_back(std::move(*owned));
     }
 }
 
 void World::FlushDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    std::vector<std::unique_ptr<Component>> freedComponents;
     // OnDestroy may ask for more destruction; keep going until nothing is queued.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto components = std::move(componentDestroyQueue_);
@@ -275,27 +273,34 @@ void World::FlushDestroyed() {
                     b->OnDisable();
                 }
                 if (b->awoken_) b->OnDestroy();
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-                std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
-                std::replace(pendingAwake_.begin(), pendingAwake_.end(), b, static_cast<Behaviour*>(nullptr));
-                ++freedBehaviours_;
+                doomedBehaviours_.insert(b);
             }
             c->OnDetaching();
             auto& list = go.components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) {
+                freedComponents.push_back(std::move(*it));
+                list.erase(it);
+            }
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
         std::vector<ObjectHandle> ohandles;
         for (GameObject* o : objects) ohandles.push_back(o->handle());
         for (std::size_t i = 0; i < objects.size(); ++i)
-            if (Object::IsLive(ohandles[i])) FreeObject(objects[i]);
+            if (Object::IsLive(ohandles[i]) && !doomedObjects_.count(objects[i])) FreeObject(objects[i]);
     }
+    auto doomedB = [this](Behaviour* b) { return b == nullptr || doomedBehaviours_.count(b) > 0; };
+    for (auto* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &unstarted_, &pendingAwake_})
+        list->erase(std::remove_if(list->begin(), list->end(), doomedB), list->end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [this](GameObject* o) { return o == nullptr || doomedObjects_.count(o) > 0; }),
+                   objects_.end());
     owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-    unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
-    freedBehaviours_ = 0;
+    doomedBehaviours_.clear();
+    doomedObjects_.clear();
+    graveyard_.clear();  // children were moved in first, so they are freed first
+    freedComponents.clear();
 }
 
 GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -101,12 +102,17 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object, children included
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;              // creation order; freed ones are nulled
+    std::vector<Behaviour*> updaters_;                // those that override Update, and so on
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> unstarted_;
     std::vector<Behaviour*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::size_t freedBehaviours_ = 0;
+    std::unordered_set<Behaviour*> doomedBehaviours_;  // freed in the flush under way
+    std::unordered_set<GameObject*> doomedObjects_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
 
     std::unique_ptr<RoutineScheduler> scheduler_;
     std::unique_ptr<PhysicsWorld> physics_;
