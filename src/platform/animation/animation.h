@@ -7,6 +7,11 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/component.h"
+#include "platform/object.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace engine {
 
@@ -18,15 +23,19 @@ public:
     std::string defaultClip;  // what Play() plays
     bool playAutomatically = false;
 
-    bool Play();  // the default clip
-    bool Play(std::string_view name);  // stops any other clip; restarts this one from 0
+    // One clip plays at a time. A looping clip plays until stopped; any other ends by itself
+    // after its length, holding its last frame. Clips deliver their events as the animator's do.
+    bool Play();  // the default clip (the first clip when none is named); false when there is none
+    bool Play(std::string_view name);  // stops any other clip; restarts this one from 0; false when unknown
     void Stop();
-    void Stop(std::string_view name);
+    void Stop(std::string_view name);  // only if that clip plays
     bool IsPlaying(std::string_view name) const;
     bool isPlaying() const;
     const std::string& playingClip() const { return playing_; }
     float playTime() const { return time_; }
 
+    // Advanced by the animation phase while the object is active in the scene. With
+    // playAutomatically, the first advance plays the default clip.
     void Advance(float dt);
 
 protected:
@@ -36,6 +45,12 @@ protected:
 private:
     std::string playing_;
     float time_ = 0.0f;
+    ClipPtr clip_;
+    bool fresh_ = false;       // the clip has not had its first advance yet
+    bool autoChecked_ = false;
+    bool warnedReceiver_ = false;
+    unsigned epoch_ = 0;       // bumped by every Play and Stop
+    std::vector<Ref<Transform>> trackNodes_;
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ class AnimationSystem {
 public:
     AnimationSystem();
     ~AnimationSystem();
+    // Advances every part whose object is active in the scene: animators, then clip players, then
+    // particle emitters. Parts added during the update wait for the next one.
     void Update(float dt);
 
     void Register(Animator* a);
@@ -25,6 +27,9 @@ public:
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 
 private:
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item, bool updating);
+    bool updating_ = false;  // parts removed during an update are nulled, then swept after it
     std::vector<Animator*> animators_;
     std::vector<Animation*> players_;
     std::vector<ParticleSystem*> particles_;

@@ -6,6 +6,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/component.h"
+#include "platform/object.h"
 
 namespace engine {
 
@@ -31,7 +32,11 @@ public:
     float stateTime() const { return stateTime_; }
     const AnimationClip* currentClip() const;
 
-    // Advances playback by dt (scaled by speed), applies tracks and fires the events passed.
+    // Advances playback by dt (scaled by speed), applies tracks and fires the events passed:
+    // each event once per loop, at time 0 too when the state is entered and at each loop wrap. A
+    // non-looping clip holds its last frame and fires nothing more. An event whose receiver
+    // enters another state ends this advance; the new state starts at 0 on the next one.
+    // Allocates nothing once its nodes are bound.
     void Advance(float dt);
 
 protected:
@@ -43,10 +48,18 @@ private:
         int id;
         int value;
     };
+    void EnterState(int value);
     std::vector<Param> params_;
     int state_ = 0;
-    bool stateEntered_ = false;
+    bool hasState_ = false;       // a state has been entered (before that, the first advance enters one)
+    bool stateEntered_ = false;   // the current state's clip has had its first advance
     float stateTime_ = 0.0f;
+    ClipPtr clip_;
+    const AnimatorController* boundController_ = nullptr;
+    bool tracksBound_ = false;
+    std::vector<Ref<Transform>> trackNodes_;
+    unsigned epoch_ = 0;          // bumped at every state entry, so an advance notices a change
+    bool warnedReceiver_ = false;
 };
 
 }  // namespace engine

@@ -22,26 +22,36 @@ public:
     int maxParticles = 24;
     bool playOnAwake = false;
 
+    // Restarts emission from time 0 with a fresh seed (also when already playing).
     void Play();
     void Stop();  // stops emitting; particles already out live their lifetime
+    // Emitting. A non-looping emitter stops by itself once `duration` has passed.
     bool isPlaying() const { return playing_; }
     // Particles still visible (emitting, or emitted ones still alive).
     bool isAlive() const;
     float time() const { return time_; }  // seconds since Play
     float stopTime() const { return stopTime_; }  // when emission ended; < 0 while emitting
+    // Varies with every Play; the renderer derives the particles' scatter from it. The same run
+    // gives the same seeds.
     unsigned seed() const { return seed_; }
 
+    // Advanced by the animation phase while the object is active in the scene.
     void Advance(float dt);
 
 protected:
     void OnAttached() override;
     void OnDetaching() override;
+    // Deactivation clears the particles; activation plays again when playOnAwake is set (pooled
+    // effects replay each time they are taken from the pool).
+    void OnHierarchyActiveChanged(bool active) override;
 
 private:
     bool playing_ = false;
+    bool awoken_ = false;  // playOnAwake has been honoured for the first activation
     float time_ = 0.0f;
     float stopTime_ = -1.0f;
     unsigned seed_ = 0;
+    unsigned plays_ = 0;
 };
 
 }  // namespace engine

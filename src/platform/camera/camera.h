@@ -17,13 +17,19 @@ public:
     float farClip = 300.0f;
     Color background{0.53f, 0.75f, 0.92f, 1.0f};
 
-    // The camera tagged as main (the first one made, unless another is tagged later).
+    // The camera tagged as main in the current world (the first one made, unless another is
+    // tagged later); null when the world has no camera.
     static Camera* main();
     void MakeMain();
 
     // World point to screen pixels (origin bottom-left) for the current Screen size; z is the
-    // depth along the view direction (negative behind the camera).
+    // depth along the view direction (negative behind the camera). A point behind the camera
+    // projects through the camera's centre, so it lands mirrored on the far side of the screen.
     Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 WorldToScreenPoint(Vector3 world, float screenWidth, float screenHeight) const;
+    // The camera looks along its node's forward (+z) with +x to the right. For OpenGL the view
+    // matrix turns that into the usual eye space (looking down -z, x right, y up), so it pairs
+    // with the right-handed perspective of ProjectionMatrix (clip depth -1..1).
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix(float aspect) const;
 
@@ -47,6 +53,7 @@ public:
     // Moves its own node to where it wants the camera (called by the brain each late update).
     void UpdatePose(float dt);
 
+    // Every virtual camera of the current world, in creation order.
     static const std::vector<VirtualCamera*>& all();
 
 protected:
@@ -54,7 +61,9 @@ protected:
     void OnDetaching() override;
 };
 
-// Makes the highest-priority live virtual camera drive the main camera, blending when it changes.
+// Makes the highest-priority virtual camera (of those active in the scene) drive the camera on
+// the brain's own object (or the main camera when it has none), blending when it changes. Equal
+// priorities go to the one made first. The first camera to go live is cut to, not blended.
 class CameraBrain final : public Behaviour {
 public:
     float blendTime = 2.0f;  // [seconds] ease-in-out blend between live cameras
@@ -68,6 +77,7 @@ private:
     Quaternion fromRot_{1.0f, 0.0f, 0.0f, 0.0f};
     float fromFov_ = 50.0f;
     float blendElapsed_ = 1e9f;
+    bool hasDriven_ = false;  // some camera has been live, so a change is blended
 };
 
 }  // namespace engine

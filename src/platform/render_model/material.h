@@ -22,13 +22,20 @@ public:
     TexturePtr mainTexture;   // "_MainTex"
     Vector2 mainTextureOffset{0.0f};
 
-    static int PropertyToID(std::string_view name);  // the same name always gives the same id
+    // The same name always gives the same id, in every run (a hash of the name).
+    static int PropertyToID(std::string_view name);
     void SetColor(std::string_view property, Color c);  // "_Color"; other names are ignored
     void SetColor(int propertyId, Color c);
+    // "_Color"; a colour the material does not have reads as clear black (0, 0, 0, 0).
     Color GetColor(std::string_view property) const;
-    void SetTexture(std::string_view property, TexturePtr t);  // "_MainTex"
+    Color GetColor(int propertyId) const;
+    void SetTexture(std::string_view property, TexturePtr t);  // "_MainTex"; other names are ignored
     void SetTexture(int propertyId, TexturePtr t);
+    TexturePtr GetTexture(std::string_view property) const;  // null for other names
+    TexturePtr GetTexture(int propertyId) const;
     void SetTextureOffset(std::string_view property, Vector2 offset);  // "_MainTex"
+    void SetTextureOffset(int propertyId, Vector2 offset);
+    Vector2 GetTextureOffset(std::string_view property) const;  // (0, 0) for other names
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

@@ -17,10 +17,25 @@ public:
     enum class Mode { ScreenOverlay, WorldSpace } mode = Mode::ScreenOverlay;
     int sortingOrder = 0;
     float scale = 1.0f;  // pixels per interface unit (overlay canvases follow the screen's size)
+    // Overlay canvases with a reference resolution [interface units, both > 0] follow the screen:
+    // the scale blends (geometrically) between width / reference width (matchWidthOrHeight 0) and
+    // height / reference height (1). Without one, `scale` is used as set.
+    Vector2 referenceResolution{0.0f};
+    float matchWidthOrHeight = 0.5f;  // [0, 1]
+
+    // Pixels per interface unit for a screen of this size.
+    float ScaleFor(int screenWidth, int screenHeight) const;
+    // False for a world canvas whose object is behind the main camera (or when there is no main
+    // camera), as of the last layout; overlay canvases are always visible.
+    bool visible() const { return visible_; }
 
 protected:
     void OnAttached() override;
     void OnDetaching() override;
+
+private:
+    friend class UiRegistry;
+    bool visible_ = true;
 };
 
 // Placement of an interface element in its parent's rectangle, in interface units (pixels at
@@ -34,9 +49,12 @@ public:
     Vector2 anchoredPosition{0.0f};
     Vector2 sizeDelta{100.0f, 100.0f};  // with equal anchors, the width and height
 
-    float width() const;  // of its rectangle, as last laid out (sizeDelta.x for point anchors)
+    // Of its rectangle [interface units], worked out from the current parents and Screen size
+    // (sizeDelta.x for point anchors), so it holds before any layout has run.
+    float width() const;
     float height() const;
-    // Moves the pivot to a point in screen pixels (origin bottom-left).
+    // Moves the pivot to a point in screen pixels (origin bottom-left) for the current Screen size,
+    // by setting anchoredPosition.
     void SetScreenPosition(Vector2 pixels);
     // The rectangle in screen pixels as last laid out: x, y of the bottom-left corner, w, h.
     Vector4 screenRect() const { return screenRect_; }
@@ -82,13 +100,18 @@ protected:
     void OnDetaching() override;
 };
 
-// Every canvas, image and text of the current world, for the renderer.
+// Every canvas, image and text of the current world, for the renderer (creation order).
 class UiRegistry {
 public:
     static const std::vector<Canvas*>& canvases();
     static void Register(Canvas* c);
     static void Unregister(Canvas* c);
-    // Lays out every canvas's rectangles for a screen of the given size (renderer and tests).
+    static const std::vector<Image*>& images();
+    static const std::vector<Text*>& texts();
+    // Lays out every canvas's rectangles for a screen of the given size (renderer and tests):
+    // overlay canvases cover the screen; a world canvas is centred (at its rectangle's pivot) on
+    // the main camera's projection of its object, at its own pixel scale. Nested elements are
+    // placed in the rectangle of the nearest ancestor that has one.
     static void Layout(int screenWidth, int screenHeight);
 };
 

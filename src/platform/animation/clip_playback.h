@@ -1,0 +1,86 @@
+#pragma once
+// What the animator and the clip player share: binding a clip's tracks to nodes, posing them, and
+// delivering the events that playback passes. Internal to the animation folder.
+#include <cmath>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/animation/animation_clip.h"
+#include "platform/object.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+// Finds each track's node under `root` (empty name: root itself), reusing the vector's storage.
+// Missing nodes are reported once here and skipped when posing.
+void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<Ref<Transform>>& nodes);
+// Poses the bound nodes at clip time t [seconds].
+void PoseTracks(const AnimationClip& clip, float t, const std::vector<Ref<Transform>>& nodes);
+
+// Calls the method registered under `name` on every behaviour of `target`; false when none has it.
+bool SendToBehaviours(GameObject& target, std::string_view name);
+
+// Who plays the clip, for the one line logged when an event finds no receiver.
+struct EventSink {
+    GameObject* target = nullptr;
+    bool* warned = nullptr;  // set after the first missing receiver, so content faults log once
+};
+
+struct StepResult {
+    float time = 0.0f;      // new clip time
+    bool ended = false;     // a non-looping clip reached its end
+    bool interrupted = false;  // an event receiver changed what plays; the caller keeps its new state
+};
+
+// Moves clip time from t0 by d seconds and delivers every event whose time is passed: times in
+// (from, to], and time `from` itself when `includeStart` (entering the clip, and each loop wrap).
+// A looping clip wraps; a non-looping one holds its end. `stillCurrent()` is asked after each
+// event; when it turns false, delivery stops.
+template <class StillCurrent>
+StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeStart, const EventSink& sink,
+                    StillCurrent&& stillCurrent);
+
+// ---- implementation --------------------------------------------------------------------------
+
+bool DeliverEvents(const AnimationClip& clip, float from, float to, bool includeFrom, const EventSink& sink,
+                   bool (*still)(void*), void* ctx);
+
+template <class StillCurrent>
+StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeStart, const EventSink& sink,
+                    StillCurrent&& stillCurrent) {
+    auto still = [](void* ctx) { return (*static_cast<std::remove_reference_t<StillCurrent>*>(ctx))(); };
+    void* ctx = &stillCurrent;
+    const float len = clip.length > 1e-4f ? clip.length : 1e-4f;
+    if (!(d > 0.0f)) d = 0.0f;
+    if (t0 < 0.0f) t0 = 0.0f;
+    float t1 = t0 + d;
+    StepResult r;
+    if (!clip.loop) {
+        if (t0 >= len && !includeStart) return {len, true, false};
+        if (t1 >= len) t1 = len;
+        r.time = t1;
+        r.ended = t1 >= len;
+        if (!clip.events.empty() && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx)) r.interrupted = true;
+        return r;
+    }
+    int wraps = 0;
+    while (t1 >= len) {
+        if (!clip.events.empty() && !DeliverEvents(clip, t0, len, includeStart, sink, still, ctx))
+            return {len, false, true};
+        t1 -= len;
+        t0 = 0.0f;
+        includeStart = true;
+        // A frame many loops long (a tiny clip, a long hitch): skip the loops in between.
+        if (++wraps >= 16 && t1 >= len) t1 = std::fmod(t1, len);
+    }
+    r.time = t1;
+    if (!clip.events.empty() && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx)) r.interrupted = true;
+    return r;
+}
+
+}  // namespace engine::detail

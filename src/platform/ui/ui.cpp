@@ -1,0 +1,184 @@
+#include "platform/ui/ui.h"
+
+#include <cmath>
+
+#include "platform/camera/camera.h"
+#include "platform/game_object.h"
+#include "platform/render_model/per_world_list.h"
+#include "platform/storage.h"
+#include "platform/transform.h"
+
+namespace engine {
+namespace {
+detail::PerWorldList<Canvas>& Canvases() {
+    static detail::PerWorldList<Canvas> list;
+    return list;
+}
+detail::PerWorldList<Image>& Images() {
+    static detail::PerWorldList<Image> list;
+    return list;
+}
+detail::PerWorldList<Text>& Texts() {
+    static detail::PerWorldList<Text> list;
+    return list;
+}
+
+// A rectangle in screen pixels (x, y of the bottom-left corner, w, h) and the pixels per
+// interface unit that apply inside it.
+struct Frame {
+    Vector4 rect{0.0f};
+    float scale = 1.0f;
+    bool visible = true;
+};
+
+Vector2 AnchorPoint(const RectTransform& rt, const Vector4& p, float fx, float fy) {
+    return {p.x + (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * fx) * p.z,
+            p.y + (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * fy) * p.w};
+}
+
+// The element's rectangle inside its parent's: the anchors span a part of the parent, sizeDelta
+// adds to that span, and the pivot sits anchoredPosition away from the anchors' point at the pivot.
+Vector4 Place(const RectTransform& rt, const Vector4& p, float s) {
+    float spanW = (rt.anchorMax.x - rt.anchorMin.x) * p.z;
+    float spanH = (rt.anchorMax.y - rt.anchorMin.y) * p.w;
+    float w = spanW + rt.sizeDelta.x * s;
+    float h = spanH + rt.sizeDelta.y * s;
+    Vector2 ref = AnchorPoint(rt, p, rt.pivot.x, rt.pivot.y);
+    float px = ref.x + rt.anchoredPosition.x * s;
+    float py = ref.y + rt.anchoredPosition.y * s;
+    return {px - rt.pivot.x * w, py - rt.pivot.y * h, w, h};
+}
+
+Frame CanvasFrame(const Canvas& c, int W, int H) {
+    Frame f;
+    f.scale = c.ScaleFor(W, H);
+    if (c.mode == Canvas::Mode::ScreenOverlay) {
+        f.rect = {0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H)};
+        return f;
+    }
+    // World canvas: its own rectangle (point-sized without one) hangs on the projected point.
+    const RectTransform* rt = c.GetComponent<RectTransform>();
+    Vector2 size = rt ? rt->sizeDelta * f.scale : Vector2(0.0f);
+    Vector2 pivot = rt ? rt->pivot : Vector2(0.5f);
+    Vector3 p(0.0f, 0.0f, -1.0f);
+    if (const Camera* cam = Camera::main())
+        p = cam->WorldToScreenPoint(c.transform().position(), static_cast<float>(W), static_cast<float>(H));
+    f.visible = Camera::main() != nullptr && p.z > 0.0f;
+    f.rect = {p.x - pivot.x * size.x, p.y - pivot.y * size.y, size.x, size.y};
+    return f;
+}
+
+// The rectangle that the children of `o` are placed in, worked out from the current parents.
+Frame FrameOf(const GameObject& o, int W, int H) {
+    if (const Canvas* c = o.GetComponent<Canvas>()) return CanvasFrame(*c, W, H);
+    const Transform* parent = o.transform().parent();
+    Frame f;
+    if (parent) f = FrameOf(parent->gameObject(), W, H);
+    else f.rect = {0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H)};
+    if (const RectTransform* rt = o.GetComponent<RectTransform>()) f.rect = Place(*rt, f.rect, f.scale);
+    return f;
+}
+
+void LayoutChildren(const GameObject& o, const Frame& frame) {
+    const Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        GameObject& child = t.GetChild(i)->gameObject();
+        if (child.GetComponent<Canvas>()) continue;  // a nested canvas is laid out as a root of its own
+        Frame inner = frame;
+        if (RectTransform* rt = child.GetComponent<RectTransform>()) {
+            rt->SetParentRect(frame.rect);
+            inner.rect = Place(*rt, frame.rect, frame.scale);
+            rt->SetLaidOut(inner.rect);
+        }
+        LayoutChildren(child, inner);
+    }
+}
+}  // namespace
+
+// ---- Canvas --------------------------------------------------------------------------------------
+
+Canvas::~Canvas() { Canvases().Remove(this); }
+void Canvas::OnAttached() { Canvases().Add(&gameObject().world(), this); }
+void Canvas::OnDetaching() { Canvases().Remove(this); }
+
+float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
+    if (mode == Mode::ScreenOverlay && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f &&
+        screenWidth > 0 && screenHeight > 0) {
+        float m = Clamp01(matchWidthOrHeight);
+        float lw = std::log(static_cast<float>(screenWidth) / referenceResolution.x);
+        float lh = std::log(static_cast<float>(screenHeight) / referenceResolution.y);
+        return std::exp(lw + (lh - lw) * m);
+    }
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+// ---- RectTransform -------------------------------------------------------------------------------
+
+float RectTransform::width() const {
+    Frame f = FrameOf(gameObject(), Screen::width(), Screen::height());
+    return f.rect.z / f.scale;
+}
+
+float RectTransform::height() const {
+    Frame f = FrameOf(gameObject(), Screen::width(), Screen::height());
+    return f.rect.w / f.scale;
+}
+
+void RectTransform::SetScreenPosition(Vector2 pixels) {
+    const int W = Screen::width(), H = Screen::height();
+    if (const Canvas* c = GetComponent<Canvas>()) {
+        (void)c;  // a canvas's root rectangle is placed by its canvas, not by its position
+        return;
+    }
+    Frame parent;
+    if (const Transform* p = transform().parent()) parent = FrameOf(p->gameObject(), W, H);
+    else parent.rect = {0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H)};
+    Vector2 ref = AnchorPoint(*this, parent.rect, pivot.x, pivot.y);
+    anchoredPosition = (pixels - ref) / parent.scale;
+}
+
+// ---- Image, Text ---------------------------------------------------------------------------------
+
+Image::~Image() { Images().Remove(this); }
+void Image::OnAttached() { Images().Add(&gameObject().world(), this); }
+void Image::OnDetaching() { Images().Remove(this); }
+
+void Image::setFillAmount(float v) {
+    // Written so that NaN (an empty ratio such as 0 / 0) reads as empty.
+    if (!(v > 0.0f)) v = 0.0f;
+    else if (v > 1.0f) v = 1.0f;
+    fillAmount_ = v;
+}
+
+Text::~Text() { Texts().Remove(this); }
+void Text::OnAttached() { Texts().Add(&gameObject().world(), this); }
+void Text::OnDetaching() { Texts().Remove(this); }
+
+// ---- UiRegistry ----------------------------------------------------------------------------------
+
+const std::vector<Canvas*>& UiRegistry::canvases() { return Canvases().Current(); }
+void UiRegistry::Register(Canvas* c) {
+    if (c) Canvases().Add(&c->gameObject().world(), c);
+}
+void UiRegistry::Unregister(Canvas* c) { Canvases().Remove(c); }
+const std::vector<Image*>& UiRegistry::images() { return Images().Current(); }
+const std::vector<Text*>& UiRegistry::texts() { return Texts().Current(); }
+
+void UiRegistry::Layout(int screenWidth, int screenHeight) {
+    const int W = screenWidth > 0 ? screenWidth : 1;
+    const int H = screenHeight > 0 ? screenHeight : 1;
+    const auto& list = canvases();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Canvas* c = list[i];
+        Frame f = CanvasFrame(*c, W, H);
+        c->visible_ = f.visible;
+        if (c->mode == Canvas::Mode::ScreenOverlay) c->scale = f.scale;
+        if (RectTransform* rt = c->GetComponent<RectTransform>()) {
+            rt->SetParentRect({0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H)});
+            rt->SetLaidOut(f.rect);
+        }
+        LayoutChildren(c->gameObject(), f);
+    }
+}
+
+}  // namespace engine
