@@ -1,0 +1,52 @@
+#pragma once
+// Declarations only: the implementation comes with the battle.
+// One member of the units manager's allied set: brought into play at a point, walks to a battle
+// position, fights there, lies wounded when he falls until the player or the medic carries him off.
+#include <cstdint>
+
+#include "platform/math.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/object.h"
+#include "platform/physics/collider.h"
+#include "platform/routine.h"
+#include "platform/transform.h"
+#include "units/soldier.h"
+
+namespace outpost {
+
+class HelpIcon;
+
+class AlliedSoldier : public Soldier {
+public:
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;        // content: on only while he walks
+    engine::Ref<engine::SphereCollider> assistanceTrigger;  // content: on only while he lies fallen
+    engine::Ref<HelpIcon> helpIcon;                        // content: his arrow while fallen
+    engine::Ref<engine::Transform> mortarPoint;            // content: where a mortar gunner sets his mortar
+    float immortalityTickRate = 0.0f;  // [seconds] of immortality left
+    std::int32_t soldierPosNumber = 0;  // index of his battle position
+    bool pathFound = false;
+    bool tokenThx = false;         // still owes one token, dropped past TokenZonePosZ
+    bool spawnOnPosition = false;  // brought into play at level start, not by a building
+
+    void Update() override;
+
+    void Spawn(engine::Vector3 position, bool tokenThx, bool spawnOnPosition);
+    void SetClass(SoldierClass soldierClass);
+    void Show(bool value, bool tokenThx);
+    bool IsShow() const;
+    void Destroy();
+    void Transporting(bool isPlayer);
+    std::int32_t SoldierPosNumber() const { return soldierPosNumber; }
+    void Death() override;
+
+private:
+    void MoveState();
+    void CombatState(SoldierOwn soldierOwn);
+    void MoveToPosition();
+    void TemporaryImmortality();
+    float ImmortalityRandomTime();
+    void CalculateImmortality();
+    engine::Routine SearchDestination();
+};
+
+}  // namespace outpost

@@ -1,0 +1,136 @@
+#pragma once
+// Declarations only: the implementation comes with the battle.
+// The base of every fighting figure (allied, enemy, the medic) and the enumerations the battle
+// shares: health and death, target choice with at most aimAtMeMax opponents per soldier, turning
+// toward the target, the class's weapon, the hit flash.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/global_var.h"
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/render_model/mesh_renderer.h"
+#include "platform/routine.h"
+#include "platform/transform.h"
+
+namespace outpost {
+
+class SoldierAnimation;
+class Weapon;
+
+// The kind of a soldier; it decides his weapon. Grenadier and MortarGunner share their numbers
+// with WeaponType's Grenade and Mortar, and the class change relies on it.
+enum class SoldierClass : std::int32_t {
+    Soldier = 0,
+    Grenadier = 1,
+    MortarGunner = 2,
+};
+
+enum class SoldierOwn : std::int32_t {
+    Allied = 0,
+    Enemy = 1,
+};
+
+enum class SoldierState : std::int32_t {
+    MoveToPosition = 0,
+    Death = 1,
+    Combat = 2,
+    Idle = 3,
+    Victory = 4,
+};
+
+// The values of a soldier animator's integer parameter "AnimState".
+enum class AnimationSoldier : std::int32_t {
+    Death = 0,
+    LayingIdle = 1,
+    Run = 2,
+    ThrowGrenade = 3,
+    Shot = 4,
+    Idle = 5,
+    Mortar = 6,
+    RunGrenade = 7,
+    Sprint = 8,
+    WalkWithSick = 9,
+    CrawlFwd = 10,
+    SickDragged = 11,
+    Shot3 = 12,
+};
+
+template <>
+struct EnumValues<SoldierClass> {
+    static constexpr std::array values{SoldierClass::Soldier, SoldierClass::Grenadier, SoldierClass::MortarGunner};
+};
+template <>
+struct EnumValues<SoldierOwn> {
+    static constexpr std::array values{SoldierOwn::Allied, SoldierOwn::Enemy};
+};
+template <>
+struct EnumValues<SoldierState> {
+    static constexpr std::array values{SoldierState::MoveToPosition, SoldierState::Death, SoldierState::Combat,
+                                       SoldierState::Idle, SoldierState::Victory};
+};
+template <>
+struct EnumValues<AnimationSoldier> {
+    static constexpr std::array values{
+        AnimationSoldier::Death,       AnimationSoldier::LayingIdle,   AnimationSoldier::Run,
+        AnimationSoldier::ThrowGrenade, AnimationSoldier::Shot,        AnimationSoldier::Idle,
+        AnimationSoldier::Mortar,      AnimationSoldier::RunGrenade,   AnimationSoldier::Sprint,
+        AnimationSoldier::WalkWithSick, AnimationSoldier::CrawlFwd,    AnimationSoldier::SickDragged,
+        AnimationSoldier::Shot3};
+};
+
+class Soldier : public engine::Behaviour {
+public:
+    static inline const std::string stringColor = "_Color";  // material colour the hit flash writes
+
+    std::int32_t maxHealth = 1000;                   // health given at creation
+    std::int32_t health = 1000;
+    SoldierClass soldierClass = SoldierClass::Soldier;
+    engine::Ref<SoldierAnimation> soldierAnimation;  // found at creation on the same object
+    engine::Ref<engine::Transform> rotator;          // content: turned toward the target
+    engine::Ref<engine::MeshRenderer> bodySkinMeshRenderer;  // content: flashes on a hit
+    engine::Ref<Weapon> weapon;                      // created by ChangeSoldierClass
+    engine::Ref<engine::Transform> weaponSlot;       // content: parent of the weapon
+    engine::Ref<Soldier> targetSoldier;
+    SoldierState state = SoldierState::Idle;
+    float rotationSpeed = 5.0f;      // [interpolation fraction / second]
+    bool isGod = false;              // hits are ignored entirely
+    std::int32_t aimAtMe = 0;        // opponents counting this soldier as their target
+    std::int32_t aimAtMeMax = 3;
+    engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float lerpColor = 0.0f;
+    bool flashHit = false;           // a flash runs
+    float flashMaxTime = 0.1f;       // [seconds]
+    float flashTimer = 0.0f;         // [seconds] since the latest hit
+    bool IsDead = false;             // fallen; read and written by the soldier kinds
+
+    void Awake() override;  // soldierAnimation; health = maxHealth
+
+    void Damaged(std::int32_t damage);
+    void Shot();
+    virtual void Death() = 0;
+    virtual void ChangeSoldierClass(SoldierClass soldierClass);
+    // Applies the soldier's own soldierClass through the virtual operation.
+    void ChangeSoldierClass();
+    SoldierClass GetSoldierClass() const;
+    // Active, animator at Death and IsDead: a body still lying where it fell.
+    bool GetIsFreeDeadOnScene() const;
+
+protected:
+    bool SearchTarget(SoldierOwn soldierOwn);
+    void RotateTo(engine::Vector3 enemyPos);
+    void CheckTargetIsDead();
+    void Rotator(engine::Quaternion rotation);
+    void MinusAim(bool isAll);
+
+private:
+    bool CheckMaxAim();
+    void PlusAim();
+    void HitFlashEffect();
+    void SetFlashColor(engine::Color color);
+    engine::Routine HitFlash();
+};
+
+}  // namespace outpost
