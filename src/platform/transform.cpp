@@ -22,6 +22,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    MarkChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -30,6 +31,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -42,7 +44,10 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(world, 1.0f));
 }
 
-void Transform::RotateLocal(Vector3 degrees) { localRotation_ = glm::normalize(localRotation_ * Euler(degrees)); }
+void Transform::RotateLocal(Vector3 degrees) {
+    localRotation_ = glm::normalize(localRotation_ * Euler(degrees));
+    MarkChanged();
+}
 
 Transform* Transform::root() {
     Transform* t = this;
@@ -71,6 +76,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkChanged();
+    ++hierarchyClock_;
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);

@@ -1,5 +1,6 @@
 #pragma once
 // A scene node: local placement relative to its parent, world placement derived from the chain.
+#include <cstdint>
 #include <vector>
 
 #include "platform/component.h"
@@ -10,11 +11,11 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; MarkChanged(); }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    void setLocalRotation(Quaternion q) { localRotation_ = q; MarkChanged(); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) { localScale_ = s; MarkChanged(); }
 
     Vector3 position() const;
     void setPosition(Vector3 world);
@@ -44,7 +45,20 @@ public:
     Transform* root();
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Change stamps, so that caches of world placement (the physics broad phase) can tell cheaply
+    // whether anything moved since they were filled: every change of a node's local placement or
+    // parent stamps the node with a fresh value of one global clock. A node's world placement is
+    // unchanged since clock value T when neither it nor any ancestor has a stamp above T.
+    // Re-parenting also advances the hierarchy clock.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t changeClock() { return changeClock_; }
+    static std::uint64_t hierarchyClock() { return hierarchyClock_; }
+
 private:
+    void MarkChanged() { changeStamp_ = ++changeClock_; }
+    static inline std::uint64_t changeClock_ = 0;
+    static inline std::uint64_t hierarchyClock_ = 0;
+    std::uint64_t changeStamp_ = ++changeClock_;
     friend class GameObject;
     friend class World;
     Vector3 localPosition_{0.0f};

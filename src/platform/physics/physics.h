@@ -20,14 +20,19 @@ public:
     // queriesHitTriggers is on. No allocation.
     static int OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int capacity,
                                      int layerMask = ~0);
-    // The nearest collider on `layerMask` hit by the ray within `maxDistance`.
+    // The nearest collider on `layerMask` hit by the ray within `maxDistance` [world units, may be
+    // infinite]; `direction` need not be unit length, a zero one hits nothing. A ray that starts
+    // inside a collider does not hit that one. Of equally near hits, the earlier-created collider.
+    // Queries see every move made so far, also earlier in the same frame.
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask = ~0,
                         RaycastHit* hit = nullptr);
 
+    // Settings of the current world.
     static bool queriesHitTriggers();
     static void setQueriesHitTriggers(bool on);  // default on
 
-    // Layer matrix: whether colliders on layers a and b see each other (contacts and triggers).
+    // Layer matrix: whether colliders on layers a and b [0, 31] see each other (contacts and
+    // triggers). Symmetric. Layers outside [0, 31] see nothing.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
     static void ResetLayerMatrix();  // every pair collides
