@@ -1,0 +1,73 @@
+#include "buildings/drop_box_trigger.h"
+
+#include "core/game_manager.h"
+#include "core/global_event_manager.h"
+#include "core/object_pooler.h"
+#include "hud/help_icon.h"
+#include "hud/help_indicators.h"
+
+namespace outpost {
+
+std::function<HelpIndicators*()> DropBoxTrigger::helpIndicatorsSource;
+
+namespace {
+// ---- The help indicators, reached through the units manager ----------------------------------
+// The one place the drop reaches them; see helpIndicatorsSource.
+HelpIndicators* Indicators() {
+    return DropBoxTrigger::helpIndicatorsSource ? DropBoxTrigger::helpIndicatorsSource() : nullptr;
+}
+// -----------------------------------------------------------------------------------------------
+}  // namespace
+
+void DropBoxTrigger::Spawn(engine::Vector3 position) {
+    if (spawned) return;  // one drop at a time
+    spawned = true;
+    if (dropBoxGO) {
+        dropBoxGO->transform().setPosition(position);
+        dropBoxGO->SetActive(true);
+    }
+    if (sparkleParticle) sparkleParticle->Play();
+    if (HelpIndicators* indicators = Indicators()) indicators->AddDrop(helpIcon.get());
+    // On the game manager, so that nothing cancels it: a drop taken away within the 6 seconds
+    // still gets its volume back when they end (the last Hide switched it off).
+    if (GameManager* manager = GameManager::instance)
+        manager->DelayMethod(
+            [self = engine::Ref<DropBoxTrigger>(this)] {
+                if (self) self->EnableCollider();
+            },
+            EnableDelay);
+}
+
+void DropBoxTrigger::EnableCollider() {
+    if (boxCollider) boxCollider->setEnabled(true);
+}
+
+void DropBoxTrigger::OnTriggerStay(engine::Collider&) {
+    // Several colliders may stay in the volume in one step, and a volume switched back on after a
+    // restart may lie where no box is: only a drop on the field can be taken, and only once.
+    if (!spawned) return;
+    Hide();
+    GlobalEventManager::PlayerTakeDrop();
+    const engine::Vector3 position = transform().position();
+    if (ObjectPooler* pooler = ObjectPooler::Instance) pooler->SpawnToken(position, TokensInDrop);
+    if (HelpIndicators* indicators = Indicators()) indicators->RemoveOther(helpIcon.get());
+    if (ObjectPooler* pooler = ObjectPooler::Instance)
+        pooler->SpawnFromPool(ObjectPooler::ExplosionClouds, position, engine::Identity());
+}
+
+void DropBoxTrigger::Hide() {
+    spawned = false;
+    if (boxCollider) boxCollider->setEnabled(false);
+    if (dropBoxGO) dropBoxGO->SetActive(false);
+    if (sparkleParticle) sparkleParticle->Stop();
+}
+
+void DropBoxTrigger::Restart() {
+    if (!spawned) return;
+    Hide();
+    if (HelpIndicators* indicators = Indicators()) indicators->RemoveOther(helpIcon.get());
+}
+
+void DropBoxTrigger::ResetForTests() { helpIndicatorsSource = nullptr; }
+
+}  // namespace outpost

@@ -1,0 +1,66 @@
+#include "player/player_stacking.h"
+
+#include <cstddef>
+
+#include "core/game_manager.h"
+#include "core/global_var.h"
+#include "core/object_pooler.h"
+#include "platform/log.h"
+
+namespace outpost {
+
+void PlayerStacking::Init() {
+    transforms.assign(static_cast<std::size_t>(maxCount > 0 ? maxCount : 0), engine::Ref<engine::Transform>());
+}
+
+bool PlayerStacking::AddToken(engine::Transform* token) {
+    if (tokenCount >= maxCount || isCoolDown) return false;
+    // The places were sized by Init; a stack without them (Init not run, or maxCount raised
+    // afterwards) refuses rather than writing past its end.
+    if (tokenCount < 0 || static_cast<std::size_t>(tokenCount) >= transforms.size()) return false;
+    GameManager* manager = GameManager::instance;
+    if (!manager || !token) {
+        // Without the game manager there is neither a flight nor the end of the cooldown.
+        if (!manager) engine::Log::Error("PlayerStacking: no game manager, so no token can be taken");
+        return false;
+    }
+
+    manager->StackingObject(token, tokenPosition.get(), GlobalVar::TokenOffset, tokenCount, true, true,
+                            TokenFlyTime, true);
+    transforms[static_cast<std::size_t>(tokenCount)] = token;
+    isCoolDown = true;
+    tokenCount += 1;
+    manager->DelayMethod(
+        [self = engine::Ref<PlayerStacking>(this)] {
+            if (self) self->Cooldown();
+        },
+        CooldownTime);
+    return true;
+}
+
+bool PlayerStacking::DeleteToken(engine::Transform* endPosition, std::int32_t tokenNumber, float time, bool isActive,
+                                 bool convertWorld) {
+    if (tokenCount <= 0) {
+        tokenCount = 0;
+        return false;
+    }
+    tokenCount -= 1;
+    // The place keeps its entry; the next AddToken overwrites it.
+    engine::Transform* token = static_cast<std::size_t>(tokenCount) < transforms.size()
+                                   ? transforms[static_cast<std::size_t>(tokenCount)].get()
+                                   : nullptr;
+    if (GameManager* manager = GameManager::instance)
+        manager->StackingObject(token, endPosition, GlobalVar::TokenOffset, tokenNumber, true, isActive, time,
+                                convertWorld);
+    return true;
+}
+
+void PlayerStacking::Restart() {
+    tokenCount = 0;
+    // Every token copy goes, the carried ones and those lying on the field alike.
+    if (ObjectPooler* pooler = ObjectPooler::Instance) pooler->HideAllObjectInPool(pooler->Token);
+}
+
+void PlayerStacking::Cooldown() { isCoolDown = false; }
+
+}  // namespace outpost
