@@ -1,5 +1,6 @@
 #include "platform/navigation/nav_mesh.h"
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/log.h"
@@ -71,28 +73,45 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
     return {};
 }
 
-// Appends the 8 corners and 12 triangles of a box turned about the up axis.
-void AppendBox(const NavMeshBox& box, std::vector<float>& verts, std::vector<int>& tris) {
-    const int base = static_cast<int>(verts.size() / 3);
+// Recast rasterises surfaces, not volumes: a box given as triangles is hollow, and under a box
+// taller than an agent the ground would stay walkable. So each box fills every heightfield
+// column it overlaps, from its bottom to its top, as one unwalkable span.
+bool FillBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBox& box, int flagMergeThr) {
     const float yaw = glm::radians(box.yawDegrees);
     const float c = std::cos(yaw), s = std::sin(yaw);
-    const Vector3 half = box.size * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        const float lx = (i & 1) ? half.x : -half.x;
-        const float ly = (i & 2) ? half.y : -half.y;
-        const float lz = (i & 4) ? half.z : -half.z;
-        // Same turn as a transform's rotation about +y: x' = x cos + z sin, z' = -x sin + z cos.
-        verts.push_back(box.center.x + lx * c + lz * s);
-        verts.push_back(box.center.y + ly);
-        verts.push_back(box.center.z - lx * s + lz * c);
+    // The box's own x and z axes on the ground, turned as a transform turns about +y.
+    const float ux = c, uz = -s, vx = s, vz = c;
+    const float hx = box.size.x * 0.5f, hz = box.size.z * 0.5f;
+    const float reachX = hx * std::fabs(ux) + hz * std::fabs(vx);
+    const float reachZ = hx * std::fabs(uz) + hz * std::fabs(vz);
+    const float cs = hf.cs, half = hf.cs * 0.5f;
+    const int x0 = std::max(0, static_cast<int>(std::floor((box.center.x - reachX - hf.bmin[0]) / cs)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((box.center.x + reachX - hf.bmin[0]) / cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((box.center.z - reachZ - hf.bmin[2]) / cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((box.center.z + reachZ - hf.bmin[2]) / cs)));
+    if (x0 > x1 || z0 > z1) return true;  // wholly off the ground
+
+    const float bottom = (box.center.y - box.size.y * 0.5f - hf.bmin[1]) / hf.ch;
+    const float top = (box.center.y + box.size.y * 0.5f - hf.bmin[1]) / hf.ch;
+    const int smin = std::clamp(static_cast<int>(std::floor(bottom)), 0, RC_SPAN_MAX_HEIGHT - 1);
+    const int smax = std::clamp(static_cast<int>(std::ceil(top)), smin + 1, RC_SPAN_MAX_HEIGHT);
+
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            // Separating axes of the cell's square and the box's turned rectangle: the cell is
+            // filled when they overlap by more than a touch.
+            const float dx = hf.bmin[0] + (x + 0.5f) * cs - box.center.x;
+            const float dz = hf.bmin[2] + (z + 0.5f) * cs - box.center.z;
+            if (std::fabs(dx) >= half + reachX || std::fabs(dz) >= half + reachZ) continue;
+            const float cellOnU = half * (std::fabs(ux) + std::fabs(uz));
+            const float cellOnV = half * (std::fabs(vx) + std::fabs(vz));
+            if (std::fabs(dx * ux + dz * uz) >= hx + cellOnU || std::fabs(dx * vx + dz * vz) >= hz + cellOnV) continue;
+            if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                           RC_NULL_AREA, flagMergeThr))
+                return false;
+        }
     }
-    // Faces as quads of corner indices; the winding does not matter for unwalkable triangles.
-    static constexpr int kQuads[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                         {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& q : kQuads) {
-        tris.insert(tris.end(), {base + q[0], base + q[1], base + q[2]});
-        tris.insert(tris.end(), {base + q[0], base + q[2], base + q[3]});
-    }
+    return true;
 }
 
 }  // namespace
@@ -110,6 +129,17 @@ struct NavMesh::Impl {
     // path is never cut short and a query allocates nothing.
     mutable std::vector<dtPolyRef> polys;
     mutable std::vector<float> straight;
+    // Which connected piece of the mesh each polygon belongs to (by polygon index): a pen walled
+    // in on all sides is baked too, but nobody outside it can get in.
+    std::vector<int> island;
+
+    int IslandOf(dtPolyRef ref) const { return island[mesh->decodePolyIdPoly(ref)]; }
+
+    // Half extents of a search box around p that takes in the whole mesh.
+    void WholeMesh(const float* p, float* half) const {
+        for (int i = 0; i < 3; ++i)
+            half[i] = std::max(std::fabs(p[i] - boundsMin[i]), std::fabs(p[i] - boundsMax[i])) + 1.0f;
+    }
 
     // The nearest polygon and the nearest point on it: first close by (the usual case: a point on
     // or just beside the mesh), then over the whole mesh.
@@ -118,10 +148,78 @@ struct NavMesh::Impl {
         ref = 0;
         if (dtStatusSucceed(query->findNearestPoly(p, kNear, &filter, &ref, nearest)) && ref) return true;
         float far[3];
-        for (int i = 0; i < 3; ++i)
-            far[i] = std::max(std::fabs(p[i] - boundsMin[i]), std::fabs(p[i] - boundsMax[i])) + 1.0f;
+        WholeMesh(p, far);
         ref = 0;
         return dtStatusSucceed(query->findNearestPoly(p, far, &filter, &ref, nearest)) && ref;
+    }
+
+    // The nearest point to p on one island: where an agent on that island gets closest to a
+    // destination it cannot reach. Measured as Detour measures its nearest polygon.
+    bool NearestOnIsland(const float* p, int wanted, dtPolyRef& ref, float* nearest) const {
+        struct Search final : dtPolyQuery {
+            const Impl* self;
+            const float* center;
+            int wanted;
+            float best = std::numeric_limits<float>::max();
+            dtPolyRef bestRef = 0;
+            float bestPoint[3] = {0, 0, 0};
+            void process(const dtMeshTile* tile, dtPoly** found, dtPolyRef* refs, int count) override {
+                for (int i = 0; i < count; ++i) {
+                    if (self->island[static_cast<std::size_t>(found[i] - tile->polys)] != wanted) continue;
+                    float point[3];
+                    bool over = false;
+                    self->query->closestPointOnPoly(refs[i], center, point, &over);
+                    float d;
+                    if (over) {
+                        const float dy = std::fabs(center[1] - point[1]) - tile->header->walkableClimb;
+                        d = dy > 0.0f ? dy * dy : 0.0f;
+                    } else {
+                        d = dtVdistSqr(center, point);
+                    }
+                    if (d < best) {
+                        best = d;
+                        bestRef = refs[i];
+                        dtVcopy(bestPoint, point);
+                    }
+                }
+            }
+        } search;
+        search.self = this;
+        search.center = p;
+        search.wanted = wanted;
+        float far[3];
+        WholeMesh(p, far);
+        if (dtStatusFailed(query->queryPolygons(p, far, &filter, &search)) || !search.bestRef) return false;
+        ref = search.bestRef;
+        dtVcopy(nearest, search.bestPoint);
+        return true;
+    }
+
+    void FindIslands() {
+        island.assign(static_cast<std::size_t>(polyCount), -1);
+        const dtNavMesh& nav = *mesh;
+        const dtMeshTile* tile = nullptr;
+        for (int i = 0; i < nav.getMaxTiles() && !tile; ++i)
+            if (nav.getTile(i)->header) tile = nav.getTile(i);
+        if (!tile) return;
+        std::vector<int> open;
+        int next = 0;
+        for (int start = 0; start < tile->header->polyCount; ++start) {
+            if (island[static_cast<std::size_t>(start)] >= 0) continue;
+            island[static_cast<std::size_t>(start)] = next;
+            open.assign(1, start);
+            while (!open.empty()) {
+                const dtPoly& poly = tile->polys[open.back()];
+                open.pop_back();
+                for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+                    const unsigned int n = nav.decodePolyIdPoly(tile->links[k].ref);
+                    if (island[n] >= 0) continue;
+                    island[n] = next;
+                    open.push_back(static_cast<int>(n));
+                }
+            }
+            ++next;
+        }
     }
 };
 
@@ -141,16 +239,15 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
         return false;
     }
 
-    // Triangle soup: the ground first (the only walkable triangles), then every box.
-    std::vector<float> verts;
-    std::vector<int> tris;
-    verts.reserve(12 + obstacles.size() * 24);
-    tris.reserve(6 + obstacles.size() * 36);
+    // The ground: two triangles, the only walkable surface.
     const float y = settings.groundY;
     const Vector2 lo = settings.groundMin, hi = settings.groundMax;
-    verts.insert(verts.end(), {lo.x, y, lo.y, lo.x, y, hi.y, hi.x, y, hi.y, hi.x, y, lo.y});
+    const float verts[12] = {lo.x, y, lo.y, lo.x, y, hi.y, hi.x, y, hi.y, hi.x, y, lo.y};
     // Wound so that (v1 - v0) x (v2 - v0) points up: Recast keeps only upward faces as floor.
-    tris.insert(tris.end(), {0, 1, 2, 0, 2, 3});
+    const int tris[6] = {0, 1, 2, 0, 2, 3};
+    std::vector<const NavMeshBox*> boxes;
+    boxes.reserve(obstacles.size());
+    float lowest = y, highest = y + settings.agentHeight;
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         const NavMeshBox& box = obstacles[i];
         if (!Finite(box.center) || !Finite(box.size) || !Finite(box.yawDegrees)) {
@@ -162,10 +259,15 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
                          " is skipped: its size " + Describe(box.size) + " is not positive");
             continue;
         }
-        AppendBox(box, verts, tris);
+        boxes.push_back(&box);
+        lowest = std::min(lowest, box.center.y - box.size.y * 0.5f);
+        highest = std::max(highest, box.center.y + box.size.y * 0.5f);
     }
-    const int nverts = static_cast<int>(verts.size() / 3);
-    const int ntris = static_cast<int>(tris.size() / 3);
+    if ((highest - lowest) / settings.cellHeight >= RC_SPAN_MAX_HEIGHT) {
+        Log::Error("NavMesh: cannot bake: the obstacles span " + std::to_string(highest - lowest) +
+                   " units of height, more than the cell height allows");
+        return false;
+    }
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
@@ -182,27 +284,31 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    // Only the ground is walked on; the mesh need not reach above what an agent can stand under.
-    cfg.bmax[1] = std::max(cfg.bmax[1], y + settings.agentHeight) + cfg.ch;
-    // Boxes reaching past the ground would widen the grid for nothing: cut it to the ground.
-    cfg.bmin[0] = lo.x, cfg.bmin[2] = lo.y, cfg.bmax[0] = hi.x, cfg.bmax[2] = hi.y;
+    // The grid covers the ground only (boxes reaching past it would widen it for nothing), and
+    // every box's height.
+    cfg.bmin[0] = lo.x, cfg.bmin[1] = lowest, cfg.bmin[2] = lo.y;
+    cfg.bmax[0] = hi.x, cfg.bmax[1] = highest + cfg.ch, cfg.bmax[2] = hi.y;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     BakeContext ctx;
-    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
-    // Only the two ground triangles may be walked on: a box top must not become an island.
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), 2, areas.data());
+    unsigned char areas[2] = {RC_NULL_AREA, RC_NULL_AREA};
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
 
     std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         Log::Error("NavMesh: cannot bake: out of memory for the heightfield");
         return false;
     }
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
-                              cfg.walkableClimb)) {
-        Log::Error("NavMesh: cannot bake: rasterising the level failed");
+    if (!rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *solid, cfg.walkableClimb)) {
+        Log::Error("NavMesh: cannot bake: rasterising the ground failed");
         return false;
+    }
+    // Box tops stay unwalkable: a crate must not become an island agents are planned onto.
+    for (const NavMeshBox* box : boxes) {
+        if (!FillBox(ctx, *solid, *box, cfg.walkableClimb)) {
+            Log::Error("NavMesh: cannot bake: out of memory while adding the obstacles");
+            return false;
+        }
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -303,6 +409,7 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     impl_->polyCount = pmesh->npolys;
     impl_->polys.resize(static_cast<std::size_t>(pmesh->npolys));
     impl_->straight.resize(static_cast<std::size_t>(pmesh->npolys + 2) * 3);
+    impl_->FindIslands();
     return true;
 }
 
@@ -318,14 +425,18 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, 
     float start[3], end[3];
     if (!m.Nearest(fromPt, startRef, start) || !m.Nearest(toPt, endRef, end)) return false;
 
+    // The destination lies on a part of the mesh we cannot get to: plan to the point nearest to
+    // it on our own part instead. (Detour's partial path would end near it, but not nearest.)
+    if (m.IslandOf(endRef) != m.IslandOf(startRef) && !m.NearestOnIsland(toPt, m.IslandOf(startRef), endRef, end))
+        return false;
+
     int npolys = 0;
     const dtStatus found = m.query->findPath(startRef, endRef, start, end, &m.filter, m.polys.data(), &npolys,
                                              static_cast<int>(m.polys.size()));
     if (dtStatusFailed(found) || npolys <= 0) return false;
-    const bool reaches = m.polys[static_cast<std::size_t>(npolys - 1)] == endRef;
-    // The destination lies on a part of the mesh we cannot get to: end at the point of the last
-    // reachable polygon that is nearest to it.
-    if (!reaches) m.query->closestPointOnPoly(m.polys[static_cast<std::size_t>(npolys - 1)], end, end, nullptr);
+    // Cannot happen with a node per polygon, but a cut-short search must not walk into a wall.
+    if (m.polys[static_cast<std::size_t>(npolys - 1)] != endRef)
+        m.query->closestPointOnPoly(m.polys[static_cast<std::size_t>(npolys - 1)], end, end, nullptr);
 
     int count = 0;
     const dtStatus straight = m.query->findStraightPath(start, end, m.polys.data(), npolys, m.straight.data(), nullptr,
@@ -334,7 +445,10 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, 
     // Recast rounds span tops up to whole cells, so Detour's heights sit up to a cell above the
     // ground. The only walkable surface is the flat ground, so every point lies at its height.
     for (int i = 0; i < count; ++i) corners.emplace_back(m.straight[i * 3], m.groundY, m.straight[i * 3 + 2]);
-    if (reachesDestination) *reachesDestination = reaches;
+    if (reachesDestination) {
+        const Vector3 last = corners.back();
+        *reachesDestination = std::hypot(last.x - to.x, last.z - to.z) <= 1e-3f;
+    }
     return true;
 }
 

@@ -38,8 +38,9 @@ public:
 
     // Corner points of the shortest path from `from` to `to` (both snapped onto the mesh), the
     // first being the start and the last the end. False when no path exists. `corners` is
-    // cleared first; reserve it to avoid allocation. When `to` cannot be reached the path ends at
-    // the nearest reachable point and `reachesDestination` (if given) is set false.
+    // cleared first; reserve it to avoid allocation. When `to` is off the mesh or cut off from
+    // `from`, the path ends at the nearest point that can be reached. `reachesDestination` (if
+    // given) says whether the path ends on `to` itself, seen from above.
     // Every point lies at the ground's height.
     bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners,
                   bool* reachesDestination = nullptr) const;

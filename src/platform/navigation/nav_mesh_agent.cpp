@@ -23,6 +23,10 @@ constexpr float kOutsideMove = 1e-3f;
 // Corner buffers are reserved up front so walking and re-planning allocate nothing; a level's
 // paths seldom turn more than a few times.
 constexpr std::size_t kReservedCorners = 32;
+// A corner closer than this beyond the step is reached in the same step: summed float steps
+// would otherwise stop a hair short of the end and take one more frame for a millimetre, and the
+// game reads "arrived" as a remaining distance below 0.01 [world units].
+constexpr float kReachSlack = 1e-3f;
 
 std::string Describe(Vector3 v) {
     char buf[96];
@@ -176,10 +180,10 @@ void NavMeshAgent::Advance(float dt) {
         const Vector3 toCorner = corners_[nextCorner_] - position;
         const float length = glm::length(toCorner);
         if (length > 0.0f) heading = toCorner / length;
-        if (length <= step) {
+        if (length <= step + kReachSlack) {
             // Reach the corner exactly and spend what is left of the step on the next leg.
             position = corners_[nextCorner_];
-            step -= length;
+            step = std::max(step - length, 0.0f);
             ++nextCorner_;
             continue;
         }
