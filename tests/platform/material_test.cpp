@@ -1,0 +1,75 @@
+// Materials and the renderer registry.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/game_object.h"
+#include "platform/render_model/material.h"
+#include "platform/render_model/mesh_renderer.h"
+#include "platform/world.h"
+
+using namespace engine;
+
+TEST(Material, PropertyIdsAreStableAndDistinct) {
+    EXPECT_EQ(Material::PropertyToID("_Color"), Material::PropertyToID(std::string("_Col") + "or"));
+    EXPECT_NE(Material::PropertyToID("_Color"), Material::PropertyToID("_MainTex"));
+    EXPECT_NE(Material::PropertyToID("_Color"), Material::PropertyToID("_color"));
+}
+
+TEST(Material, ColourTextureAndOffsetByNameOrId) {
+    Material m;
+    const Color grey{0.05f, 0.05f, 0.05f, 1.0f};
+    m.SetColor("_Color", grey);
+    EXPECT_EQ(m.color, grey);
+    EXPECT_EQ(m.GetColor(Material::PropertyToID("_Color")), grey);
+    m.SetColor("_EmissionColor", Color{1, 0, 0, 1});  // not a property of ours: ignored
+    EXPECT_EQ(m.color, grey);
+    EXPECT_EQ(m.GetColor("_EmissionColor"), (Color{0, 0, 0, 0}));
+
+    auto enemy = std::make_shared<Texture>(Texture{"flag_enemy"});
+    auto allied = std::make_shared<Texture>(Texture{"flag_allied"});
+    static const int kMainTex = Material::PropertyToID("_MainTex");
+    m.SetTexture(kMainTex, enemy);
+    EXPECT_EQ(m.mainTexture, enemy);
+    m.SetTexture("_MainTex", allied);
+    EXPECT_EQ(m.GetTexture("_MainTex"), allied);
+    m.SetTexture("_BumpMap", enemy);
+    EXPECT_EQ(m.mainTexture, allied);
+    EXPECT_EQ(m.GetTexture("_BumpMap"), nullptr);
+
+    m.SetTextureOffset("_MainTex", {2.5f, 0.0f});
+    EXPECT_EQ(m.mainTextureOffset, Vector2(2.5f, 0.0f));
+    EXPECT_EQ(m.GetTextureOffset("_MainTex"), Vector2(2.5f, 0.0f));
+    m.SetTextureOffset("_Other", {9.0f, 9.0f});
+    EXPECT_EQ(m.mainTextureOffset, Vector2(2.5f, 0.0f));
+}
+
+TEST(MeshRenderer, SharedMaterialTintsEveryRendererThatUsesIt) {
+    World world;
+    GameObject* body = world.CreateGameObject("Body");
+    auto* torso = body->AddComponent<MeshRenderer>();
+    auto* head = world.CreateGameObject("Head", &body->transform())->AddComponent<MeshRenderer>();
+    Material& m = torso->EnsureMaterial();
+    head->material = torso->material;
+    EXPECT_EQ(&torso->EnsureMaterial(), &m);  // made once
+    m.SetColor("_Color", Color{0, 0, 0, 1});
+    EXPECT_EQ(head->material->color, (Color{0, 0, 0, 1}));
+}
+
+TEST(RenderRegistry, ListsTheRenderersOfTheCurrentWorldOnly) {
+    {
+        World first;
+        first.CreateGameObject("Box")->AddComponent<MeshRenderer>();
+        first.CreateGameObject("Ball")->AddComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+        ASSERT_EQ(RenderRegistry::renderers().size(), 2u);
+        EXPECT_EQ(RenderRegistry::renderers()[1]->mesh, PrimitiveMesh::Sphere);  // creation order
+    }
+    World second;
+    EXPECT_TRUE(RenderRegistry::renderers().empty());
+    GameObject* o = second.CreateGameObject("Crate");
+    o->AddComponent<MeshRenderer>();
+    EXPECT_EQ(RenderRegistry::renderers().size(), 1u);
+    second.Destroy(o);
+    second.StepFrames(1);
+    EXPECT_TRUE(RenderRegistry::renderers().empty());
+}
