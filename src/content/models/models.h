@@ -69,7 +69,10 @@ struct ModelNodes {
 // (with helipad, helicopter, rotors and weapon boxes), "hospital", "medical_car", "buy_pad",
 // "token", "supply_drop", "sandbag", "crate", "wall", "flag" (pole and cloth), "flagpole" (a bare
 // pole), "bullet" (a tracer), "grenade", "shell", "ground" (the field's plane, 1 x 1: scale the
-// root), "danger_zone" (a flat ring of radius 1 on the ground: scale the root).
+// root), "danger_zone" (a flat ring of radius 1 on the ground: scale the root), "weapon_box".
+// "sandbag", "crate" and "wall" fill a 1 x 1 x 1 box standing on y = 0, centred in x and z, so
+// that scaling the root to an obstacle's size makes the model match it.
+// Build adds "Model" as the root's first child for figures: call it before adding children.
 //
 // Adds the model of `kind` under `root` (as children; the root itself gets a renderer only where
 // a kind says so) and returns its nodes. An unknown kind adds nothing, logs one error line and

@@ -1,0 +1,816 @@
+#include "content/models/models.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/render_model/mesh_renderer.h"
+#include "platform/world.h"
+
+namespace outpost::models {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MaterialPtr;
+using engine::PrimitiveMesh;
+using engine::Transform;
+using engine::Vector3;
+
+constexpr Vector3 kZero{0.0f};
+constexpr Vector3 kOne{1.0f};
+
+// ---- Colours --------------------------------------------------------------------------------
+
+constexpr Color Rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+
+constexpr Color kSkin = Rgb(0.93f, 0.74f, 0.58f);
+constexpr Color kDark = Rgb(0.12f, 0.12f, 0.13f);
+constexpr Color kGunMetal = Rgb(0.22f, 0.23f, 0.25f);
+constexpr Color kWood = Rgb(0.50f, 0.33f, 0.19f);
+constexpr Color kGold = Rgb(1.00f, 0.78f, 0.18f);
+constexpr Color kGoldLight = Rgb(1.00f, 0.90f, 0.45f);
+constexpr Color kGoldDeep = Rgb(0.86f, 0.56f, 0.10f);
+constexpr Color kWhite = Rgb(0.95f, 0.95f, 0.94f);
+constexpr Color kMedicalRed = Rgb(0.86f, 0.18f, 0.16f);
+constexpr Color kGlass = Rgb(0.36f, 0.56f, 0.72f);
+constexpr Color kConcrete = Rgb(0.70f, 0.70f, 0.68f);
+constexpr Color kOlive = Rgb(0.33f, 0.40f, 0.24f);
+constexpr Color kHazard = Rgb(0.98f, 0.80f, 0.20f);
+
+// What a figure wears. Allies and enemies must read apart at a glance from the steep camera:
+// green uniforms with blue vests and helmet bands against sand uniforms with red ones.
+struct Outfit {
+    Color shirt, trousers, vest, helmet, band, boots, pack;
+};
+
+Outfit SoldierOutfit(Team team) {
+    switch (team) {
+        case Team::Allied:
+            return {Rgb(0.34f, 0.50f, 0.28f), Rgb(0.27f, 0.39f, 0.22f), Rgb(0.20f, 0.38f, 0.78f),
+                    Rgb(0.26f, 0.42f, 0.23f), Rgb(0.30f, 0.55f, 0.98f), Rgb(0.17f, 0.15f, 0.12f),
+                    Rgb(0.36f, 0.43f, 0.26f)};
+        case Team::Enemy:
+            return {Rgb(0.82f, 0.71f, 0.48f), Rgb(0.71f, 0.60f, 0.40f), Rgb(0.74f, 0.16f, 0.13f),
+                    Rgb(0.76f, 0.64f, 0.42f), Rgb(0.90f, 0.20f, 0.15f), Rgb(0.27f, 0.19f, 0.12f),
+                    Rgb(0.62f, 0.51f, 0.34f)};
+        case Team::Neutral: break;
+    }
+    return {Rgb(0.55f, 0.56f, 0.55f), Rgb(0.45f, 0.46f, 0.46f), Rgb(0.38f, 0.39f, 0.40f),
+            Rgb(0.48f, 0.49f, 0.48f), Rgb(0.80f, 0.80f, 0.80f), Rgb(0.18f, 0.18f, 0.18f),
+            Rgb(0.50f, 0.50f, 0.48f)};
+}
+
+// The player is the one figure the eye must find first: a bright blue shirt and a yellow cap.
+constexpr Outfit kPlayerOutfit{Rgb(0.18f, 0.45f, 0.92f), Rgb(0.20f, 0.22f, 0.29f), Rgb(0.14f, 0.30f, 0.66f),
+                               Rgb(0.99f, 0.74f, 0.16f), Rgb(0.99f, 0.74f, 0.16f), Rgb(0.15f, 0.12f, 0.10f),
+                               Rgb(0.92f, 0.50f, 0.14f)};
+constexpr Outfit kMedicOutfit{Rgb(0.95f, 0.95f, 0.95f), Rgb(0.84f, 0.86f, 0.90f), Rgb(0.97f, 0.97f, 0.97f),
+                              Rgb(0.97f, 0.97f, 0.97f), kMedicalRed, Rgb(0.20f, 0.20f, 0.22f),
+                              Rgb(0.86f, 0.18f, 0.16f)};
+
+// ---- Textures -------------------------------------------------------------------------------
+
+engine::TexturePtr NamedTexture(const char* name) {
+    return std::make_shared<const engine::Texture>(engine::Texture{name});
+}
+
+// A material that shows one of the renderer's painted textures (wood, concrete, sandbags...).
+MaterialPtr TexturedMaterial(const char* name) {
+    auto m = std::make_shared<engine::Material>();
+    m->mainTexture = NamedTexture(name);
+    return m;
+}
+
+// ---- Building blocks ------------------------------------------------------------------------
+
+// One model under construction: makes named child nodes and shaped parts.
+class Builder {
+public:
+    explicit Builder(GameObject& root) : root_(root) {}
+
+    // An empty node (a joint, a marker) under `parent`.
+    GameObject& Node(GameObject& parent, const std::string& name, Vector3 position = kZero,
+                     Vector3 euler = kZero, Vector3 scale = kOne) {
+        GameObject* obj = root_.world().CreateGameObject(name, &parent.transform());
+        Transform& t = obj->transform();
+        t.setLocalPosition(position);
+        t.setLocalRotation(engine::Euler(euler));
+        t.setLocalScale(scale);
+        return *obj;
+    }
+
+    // Gives `obj` its one shape: `size` in world units, `offset` from the node's origin.
+    engine::MeshRenderer& Shape(GameObject& obj, PrimitiveMesh mesh, Vector3 size, Color albedo,
+                                Vector3 offset = kZero, Vector3 euler = kZero, MaterialPtr material = {}) {
+        auto* r = obj.AddComponent<engine::MeshRenderer>();
+        r->mesh = mesh;
+        r->scale = size;
+        r->albedo = albedo;
+        r->offset = offset;
+        r->rotation = engine::Euler(euler);
+        r->material = std::move(material);
+        return *r;
+    }
+
+    // A node with a shape centred on it.
+    GameObject& Part(GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
+                     Vector3 size, Color albedo, Vector3 euler = kZero, MaterialPtr material = {}) {
+        GameObject& obj = Node(parent, name, position, euler);
+        Shape(obj, mesh, size, albedo, kZero, kZero, std::move(material));
+        return obj;
+    }
+
+    // A glowing part that ignores light (lamps, tracers, markers).
+    GameObject& Glow(GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
+                     Vector3 size, Color albedo, Vector3 euler = kZero) {
+        GameObject& obj = Part(parent, name, mesh, position, size, albedo, euler);
+        auto* r = obj.GetComponent<engine::MeshRenderer>();
+        r->unlit = true;
+        r->castShadows = false;
+        return obj;
+    }
+
+    GameObject& root() { return root_; }
+
+private:
+    GameObject& root_;
+};
+
+// A cylinder lying along z (barrels, poles, booms) is a y cylinder turned by 90 degrees about x.
+constexpr Vector3 kAlongZ{90.0f, 0.0f, 0.0f};
+// A cylinder lying along x (wheels, drums).
+constexpr Vector3 kAlongX{0.0f, 0.0f, 90.0f};
+
+// ---- Figures --------------------------------------------------------------------------------
+
+enum class Headgear { Helmet, Cap, MedicHelmet };
+
+struct FigureStyle {
+    Outfit outfit;
+    Headgear headgear = Headgear::Helmet;
+    bool backpack = true;
+    bool redCross = false;
+};
+
+// The shared body: about 1.83 tall with the helmet. Joints are nodes at the pivot, with their
+// shape hanging from it, so that a clip's Euler angles bend limbs the way bodies bend:
+// x < 0 swings an arm or leg forward, x > 0 bends a knee, x < 0 bends an elbow.
+ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
+    ModelNodes n;
+    n.bodyMaterial = std::make_shared<engine::Material>();
+    const MaterialPtr& body = n.bodyMaterial;
+    const Outfit& o = style.outfit;
+    using enum PrimitiveMesh;
+
+    // Every shaped part of the body shares the body material.
+    auto part = [&](GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
+                    Vector3 size, Color albedo, Vector3 euler = kZero) -> GameObject& {
+        return b.Part(parent, name, mesh, position, size, albedo, euler, body);
+    };
+    auto joint = [&](GameObject& parent, const std::string& name, Vector3 position, PrimitiveMesh mesh,
+                     Vector3 size, Vector3 shapeOffset, Color albedo) -> GameObject& {
+        GameObject& j = b.Node(parent, name, position);
+        b.Shape(j, mesh, size, albedo, shapeOffset, kZero, body);
+        return j;
+    };
+
+    GameObject& model = b.Node(b.root(), "Model");
+    n.rotator = &model.transform();
+
+    GameObject& hips = joint(model, "Hips", {0.0f, 0.95f, 0.0f}, Box, {0.36f, 0.20f, 0.22f}, kZero, o.trousers);
+    n.hips = &hips.transform();
+    part(hips, "Belt", Box, {0.0f, 0.08f, 0.0f}, {0.38f, 0.06f, 0.24f}, kDark);
+
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        const std::string lr = side == 0 ? "L" : "R";
+        GameObject& leg = joint(hips, "Leg" + lr, {0.10f * s, -0.06f, 0.0f}, Capsule, {0.16f, 0.48f, 0.16f},
+                                {0.0f, -0.22f, 0.0f}, o.trousers);
+        GameObject& shin = joint(leg, "Shin" + lr, {0.0f, -0.44f, 0.0f}, Capsule, {0.14f, 0.42f, 0.14f},
+                                 {0.0f, -0.19f, 0.0f}, o.trousers);
+        part(shin, "Boot" + lr, Box, {0.0f, -0.40f, 0.04f}, {0.15f, 0.10f, 0.26f}, o.boots);
+    }
+
+    GameObject& torso = joint(hips, "Torso", {0.0f, 0.08f, 0.0f}, Box, {0.42f, 0.48f, 0.25f},
+                              {0.0f, 0.24f, 0.0f}, o.shirt);
+    part(torso, "Vest", Box, {0.0f, 0.25f, 0.0f}, {0.44f, 0.32f, 0.27f}, o.vest);
+    if (style.redCross) {
+        part(torso, "CrossChestV", Box, {0.0f, 0.27f, 0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
+        part(torso, "CrossChestH", Box, {0.0f, 0.27f, 0.139f}, {0.20f, 0.07f, 0.01f}, kMedicalRed);
+        part(torso, "CrossBackV", Box, {0.0f, 0.27f, -0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
+        part(torso, "CrossBackH", Box, {0.0f, 0.27f, -0.139f}, {0.20f, 0.07f, 0.01f}, kMedicalRed);
+    }
+    if (style.backpack)
+        part(torso, "Backpack", Box, {0.0f, 0.28f, -0.19f}, {0.30f, 0.32f, 0.13f}, o.pack);
+
+    GameObject& head = joint(torso, "Head", {0.0f, 0.50f, 0.0f}, Sphere, {0.26f, 0.27f, 0.26f},
+                             {0.0f, 0.15f, 0.0f}, kSkin);
+    n.head = &head.transform();
+    part(head, "Neck", Cylinder, {0.0f, 0.02f, 0.0f}, {0.12f, 0.07f, 0.12f}, kSkin);
+    part(head, "EyeL", Box, {-0.06f, 0.16f, 0.125f}, {0.04f, 0.05f, 0.02f}, kDark);
+    part(head, "EyeR", Box, {0.06f, 0.16f, 0.125f}, {0.04f, 0.05f, 0.02f}, kDark);
+    switch (style.headgear) {
+        case Headgear::Helmet:
+        case Headgear::MedicHelmet:
+            part(head, "Helmet", Sphere, {0.0f, 0.22f, -0.005f}, {0.31f, 0.20f, 0.32f}, o.helmet);
+            part(head, "HelmetBand", Cylinder, {0.0f, 0.19f, 0.0f}, {0.305f, 0.04f, 0.315f}, o.band);
+            if (style.headgear == Headgear::MedicHelmet) {
+                part(head, "HelmetCrossV", Box, {0.0f, 0.26f, 0.15f}, {0.035f, 0.09f, 0.02f}, kMedicalRed, {-25, 0, 0});
+                part(head, "HelmetCrossH", Box, {0.0f, 0.26f, 0.152f}, {0.09f, 0.035f, 0.02f}, kMedicalRed, {-25, 0, 0});
+            }
+            break;
+        case Headgear::Cap:
+            part(head, "Cap", Sphere, {0.0f, 0.21f, -0.005f}, {0.29f, 0.17f, 0.30f}, o.helmet);
+            part(head, "CapBrim", Box, {0.0f, 0.195f, 0.17f}, {0.24f, 0.03f, 0.15f}, o.band);
+            break;
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        const std::string lr = side == 0 ? "L" : "R";
+        GameObject& arm = joint(torso, "Arm" + lr, {0.27f * s, 0.44f, 0.0f}, Capsule, {0.13f, 0.34f, 0.13f},
+                                {0.0f, -0.14f, 0.0f}, o.shirt);
+        if (side == 0) part(arm, "Armband", Cylinder, {0.0f, -0.10f, 0.0f}, {0.14f, 0.05f, 0.14f}, o.band);
+        GameObject& forearm = joint(arm, "Forearm" + lr, {0.0f, -0.29f, 0.0f}, Capsule, {0.12f, 0.30f, 0.12f},
+                                    {0.0f, -0.13f, 0.0f}, o.shirt);
+        part(forearm, "Hand" + lr, Sphere, {0.0f, -0.28f, 0.0f}, {0.11f, 0.11f, 0.11f}, kSkin);
+        if (side == 1) {
+            // Turned so that a weapon's +z (its muzzle) points where the hand's fingers point
+            // when the arm is raised forward.
+            GameObject& slot = b.Node(forearm, "WeaponSlot", {0.0f, -0.30f, 0.02f}, {90.0f, 0.0f, 0.0f});
+            n.weaponSlot = &slot.transform();
+        }
+    }
+    return n;
+}
+
+ModelNodes BuildSoldier(Builder& b, Team team) {
+    ModelNodes n = BuildFigure(b, {SoldierOutfit(team), Headgear::Helmet, true, false});
+    // A mortar is set down on the ground in front of the gunner and turns with him.
+    GameObject& model = n.rotator->gameObject();
+    n.mortarPoint = &b.Node(model, "MortarPoint", {0.0f, 0.0f, 0.75f}).transform();
+    return n;
+}
+
+ModelNodes BuildPlayer(Builder& b) {
+    ModelNodes n = BuildFigure(b, {kPlayerOutfit, Headgear::Cap, false, false});
+    GameObject& model = n.rotator->gameObject();
+    GameObject* torso = model.FindChild("Torso");
+    b.Part(*torso, "PackFrame", PrimitiveMesh::Box, {0.0f, 0.24f, -0.16f}, {0.34f, 0.42f, 0.05f},
+           kPlayerOutfit.pack, kZero, n.bodyMaterial);
+    // The token stack rises from the back. It hangs off the model rather than the torso so the
+    // stack stays upright; the player's clips move it down onto the back when he crawls.
+    n.tokenStack = &b.Node(model, "TokenStack", {0.0f, 0.80f, -0.38f}).transform();
+
+    // The stretcher is carried over the head with both hands; bodies are stacked on it.
+    GameObject& stretcher = b.Node(model, "Stretcher", {0.0f, 2.0f, 0.0f});
+    b.Shape(stretcher, PrimitiveMesh::Box, {0.62f, 0.05f, 1.9f}, Rgb(0.56f, 0.60f, 0.44f));
+    b.Part(stretcher, "StretcherPoleL", PrimitiveMesh::Cylinder, {-0.32f, 0.0f, 0.0f}, {0.05f, 2.2f, 0.05f},
+           kWood, kAlongZ);
+    b.Part(stretcher, "StretcherPoleR", PrimitiveMesh::Cylinder, {0.32f, 0.0f, 0.0f}, {0.05f, 2.2f, 0.05f},
+           kWood, kAlongZ);
+    stretcher.SetActive(false);
+    n.stretcher = &stretcher.transform();
+    // Last child of the model, so that the nodes of carried bodies are found after the player's
+    // own when clips look nodes up by name.
+    n.layingPoint = &b.Node(model, "LayingPoint", {0.0f, 2.03f, 0.0f}).transform();
+    return n;
+}
+
+ModelNodes BuildMedic(Builder& b) {
+    ModelNodes n = BuildFigure(b, {kMedicOutfit, Headgear::MedicHelmet, false, true});
+    GameObject& model = n.rotator->gameObject();
+    GameObject* hips = model.FindChild("Hips");
+    b.Part(*hips, "MedBag", PrimitiveMesh::Box, {0.22f, -0.02f, 0.05f}, {0.10f, 0.18f, 0.22f}, kMedicalRed,
+           kZero, n.bodyMaterial);
+    // A fetched body is dragged behind him, facing away, so its arms reach up to his hands.
+    n.layingPoint = &b.Node(model, "LoadBodyPoint", {0.0f, 0.0f, -0.55f}, {0.0f, 180.0f, 0.0f}).transform();
+    return n;
+}
+
+// ---- Weapons: the root is the grip (the mortar's is its base plate); +z is the line of fire --
+
+ModelNodes BuildRifle(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    b.Part(r, "RifleBody", Box, {0.0f, 0.03f, 0.10f}, {0.07f, 0.10f, 0.50f}, kGunMetal);
+    b.Part(r, "RifleStock", Box, {0.0f, 0.00f, -0.26f}, {0.06f, 0.12f, 0.30f}, kWood);
+    b.Part(r, "RifleForegrip", Box, {0.0f, 0.01f, 0.33f}, {0.075f, 0.07f, 0.22f}, kWood);
+    b.Part(r, "RifleBarrel", Cylinder, {0.0f, 0.05f, 0.55f}, {0.035f, 0.40f, 0.035f}, kDark, kAlongZ);
+    b.Part(r, "RifleMag", Box, {0.0f, -0.08f, 0.16f}, {0.05f, 0.16f, 0.08f}, kDark, {-15.0f, 0.0f, 0.0f});
+    b.Part(r, "RifleGrip", Box, {0.0f, -0.05f, -0.02f}, {0.05f, 0.10f, 0.05f}, kDark);
+    n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.77f}).transform();
+    return n;
+}
+
+ModelNodes BuildMachineGun(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    const Color body = Rgb(0.20f, 0.24f, 0.20f);
+    b.Part(r, "GunBody", Box, {0.0f, 0.03f, 0.12f}, {0.10f, 0.14f, 0.62f}, body);
+    b.Part(r, "GunStock", Box, {0.0f, -0.01f, -0.30f}, {0.08f, 0.14f, 0.28f}, kDark);
+    b.Part(r, "GunShroud", Cylinder, {0.0f, 0.05f, 0.58f}, {0.075f, 0.36f, 0.075f}, kGunMetal, kAlongZ);
+    b.Part(r, "GunBarrel", Cylinder, {0.0f, 0.05f, 0.84f}, {0.035f, 0.20f, 0.035f}, kDark, kAlongZ);
+    b.Part(r, "GunDrum", Cylinder, {0.0f, -0.10f, 0.14f}, {0.20f, 0.09f, 0.20f}, kDark, kAlongX);
+    b.Part(r, "GunHandle", Box, {0.0f, 0.13f, 0.16f}, {0.03f, 0.05f, 0.18f}, kDark);
+    b.Part(r, "GunGrip", Box, {0.0f, -0.06f, -0.04f}, {0.05f, 0.11f, 0.05f}, kDark);
+    b.Part(r, "GunBipodL", Cylinder, {-0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, -15.0f});
+    b.Part(r, "GunBipodR", Cylinder, {0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, 15.0f});
+    n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.96f}).transform();
+    return n;
+}
+
+void GrenadeShape(Builder& b, GameObject& r, float scale) {
+    using enum PrimitiveMesh;
+    b.Part(r, "GrenadeBody", Sphere, kZero, Vector3{0.12f, 0.14f, 0.12f} * scale, Rgb(0.30f, 0.38f, 0.21f));
+    b.Part(r, "GrenadeCap", Cylinder, Vector3{0.0f, 0.075f, 0.0f} * scale, Vector3{0.05f, 0.04f, 0.05f} * scale,
+           kGunMetal);
+    b.Part(r, "GrenadeLever", Box, Vector3{0.0f, 0.05f, 0.035f} * scale, Vector3{0.02f, 0.09f, 0.02f} * scale,
+           kGunMetal, {20.0f, 0.0f, 0.0f});
+    b.Part(r, "GrenadeRing", Cylinder, Vector3{0.035f, 0.085f, 0.0f} * scale, Vector3{0.04f, 0.008f, 0.04f} * scale,
+           kGold, {0.0f, 0.0f, 90.0f});
+}
+
+ModelNodes BuildGrenadeWeapon(Builder& b) {
+    ModelNodes n;
+    GrenadeShape(b, b.root(), 1.0f);
+    n.muzzle = &b.Node(b.root(), "Muzzle").transform();
+    return n;
+}
+
+ModelNodes BuildMortarWeapon(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    b.Part(r, "MortarPlate", Box, {0.0f, 0.025f, 0.0f}, {0.50f, 0.05f, 0.50f}, kDark);
+    // The tube leans 25 degrees toward the enemy.
+    GameObject& tube = b.Node(r, "MortarTube", {0.0f, 0.05f, 0.0f}, {25.0f, 0.0f, 0.0f});
+    b.Shape(tube, Cylinder, {0.12f, 0.90f, 0.12f}, kOlive, {0.0f, 0.45f, 0.0f});
+    b.Part(tube, "MortarMouth", Cylinder, {0.0f, 0.88f, 0.0f}, {0.15f, 0.05f, 0.15f}, kDark);
+    b.Part(tube, "MortarCollar", Cylinder, {0.0f, 0.50f, 0.0f}, {0.16f, 0.06f, 0.16f}, kDark);
+    b.Part(r, "MortarLegL", Cylinder, {-0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, -18.0f});
+    b.Part(r, "MortarLegR", Cylinder, {0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, 18.0f});
+    n.muzzle = &b.Node(tube, "Muzzle", {0.0f, 0.92f, 0.0f}).transform();
+    return n;
+}
+
+// ---- Projectiles ----------------------------------------------------------------------------
+
+ModelNodes BuildBullet(Builder& b) {
+    // Bullets fly along the battlefield's depth and keep their rotation, so the tracer lies
+    // along z.
+    b.Glow(b.root(), "Tracer", PrimitiveMesh::Capsule, kZero, {0.06f, 0.40f, 0.06f}, Rgb(1.0f, 0.86f, 0.32f), kAlongZ);
+    b.Glow(b.root(), "TracerHead", PrimitiveMesh::Sphere, {0.0f, 0.0f, 0.17f}, {0.08f, 0.08f, 0.08f},
+           Rgb(1.0f, 0.97f, 0.80f));
+    return {};
+}
+
+ModelNodes BuildGrenadeProjectile(Builder& b) {
+    GrenadeShape(b, b.root(), 1.2f);
+    return {};
+}
+
+ModelNodes BuildShell(Builder& b) {
+    using enum PrimitiveMesh;
+    // A shell turns to face its way, nose first along +z.
+    GameObject& r = b.root();
+    b.Part(r, "ShellBody", Capsule, kZero, {0.11f, 0.30f, 0.11f}, Rgb(0.30f, 0.34f, 0.22f), kAlongZ);
+    b.Part(r, "ShellNose", Cone, {0.0f, 0.0f, 0.17f}, {0.10f, 0.10f, 0.10f}, kGoldDeep, kAlongZ);
+    b.Part(r, "ShellFinA", Box, {0.0f, 0.0f, -0.16f}, {0.16f, 0.015f, 0.08f}, kDark);
+    b.Part(r, "ShellFinB", Box, {0.0f, 0.0f, -0.16f}, {0.015f, 0.16f, 0.08f}, kDark);
+    return {};
+}
+
+// ---- Pickups --------------------------------------------------------------------------------
+
+ModelNodes BuildToken(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    // Lies flat with its bottom at the origin, so stacks of tokens 0.05 apart sit face on face.
+    GameObject& spin = b.Node(b.root(), "Spin");
+    b.Part(spin, "TokenDisc", Cylinder, {0.0f, 0.025f, 0.0f}, {0.40f, 0.05f, 0.40f}, kGold);
+    b.Part(spin, "TokenFace", Cylinder, {0.0f, 0.026f, 0.0f}, {0.29f, 0.054f, 0.29f}, kGoldLight);
+    b.Part(spin, "TokenMarkA", Box, {0.0f, 0.026f, 0.0f}, {0.16f, 0.058f, 0.05f}, kGoldDeep, {0.0f, 45.0f, 0.0f});
+    b.Part(spin, "TokenMarkB", Box, {0.0f, 0.026f, 0.0f}, {0.16f, 0.058f, 0.05f}, kGoldDeep, {0.0f, -45.0f, 0.0f});
+    n.spinNode = &spin.transform();
+    return n;
+}
+
+ModelNodes BuildSupplyDrop(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    GameObject& crate = b.Node(r, "Crate", {0.0f, 0.35f, 0.0f});
+    b.Shape(crate, Box, {0.90f, 0.70f, 0.90f}, Rgb(0.78f, 0.60f, 0.38f), kZero, kZero, TexturedMaterial("wood"));
+    b.Part(crate, "CrateBandA", Box, {0.0f, 0.0f, 0.0f}, {0.93f, 0.10f, 0.93f}, kGunMetal);
+    b.Part(crate, "CrateBandB", Box, {0.0f, 0.0f, 0.0f}, {0.10f, 0.73f, 0.93f}, kGunMetal);
+    b.Part(crate, "CrateCoin", Cylinder, {0.0f, 0.36f, 0.0f}, {0.44f, 0.03f, 0.44f}, kGold);
+    b.Part(crate, "CrateCoinMark", Box, {0.0f, 0.375f, 0.0f}, {0.20f, 0.02f, 0.06f}, kGoldDeep, {0.0f, 45.0f, 0.0f});
+    // The parachute it came down on, spilled behind it.
+    b.Part(r, "Parachute", Sphere, {0.15f, 0.10f, -0.95f}, {1.30f, 0.22f, 0.75f}, Rgb(0.95f, 0.55f, 0.18f));
+    b.Part(r, "ParachuteStripe", Sphere, {0.15f, 0.11f, -0.95f}, {0.50f, 0.23f, 0.76f}, kWhite);
+    b.Part(r, "CordL", Cylinder, {-0.15f, 0.22f, -0.55f}, {0.015f, 0.55f, 0.015f}, kWhite, {70.0f, 0.0f, 0.0f});
+    b.Part(r, "CordR", Cylinder, {0.25f, 0.22f, -0.55f}, {0.015f, 0.55f, 0.015f}, kWhite, {70.0f, 0.0f, 0.0f});
+    // A blinking beacon on a short mast: what the idle clip pulses.
+    b.Part(r, "BeaconMast", Cylinder, {0.38f, 0.95f, 0.38f}, {0.03f, 0.50f, 0.03f}, kGunMetal);
+    GameObject& beacon = b.Node(r, "Beacon", {0.38f, 1.22f, 0.38f});
+    b.Glow(beacon, "BeaconLight", Sphere, kZero, {0.10f, 0.10f, 0.10f}, Rgb(1.0f, 0.35f, 0.15f));
+    n.spinNode = &beacon.transform();
+    n.effectPoint = &b.Node(r, "EffectPoint", {0.0f, 0.5f, 0.0f}).transform();
+    return n;
+}
+
+// ---- Cover and scenery: unit footprints, scaled by the root ----------------------------------
+
+ModelNodes BuildSandbag(Builder& b) {
+    using enum PrimitiveMesh;
+    GameObject& r = b.root();
+    const Color sand = Rgb(0.80f, 0.70f, 0.50f);
+    b.Part(r, "SandbagWall", Box, {0.0f, 0.42f, 0.0f}, {1.0f, 0.84f, 1.0f}, sand, kZero, TexturedMaterial("sandbag"));
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.33f + 0.33f * static_cast<float>(i);
+        b.Part(r, "SandbagTop" + std::to_string(i), Capsule, {x, 0.88f, 0.0f}, {0.18f, 0.32f, 0.92f},
+               Rgb(0.76f, 0.66f, 0.46f), {0.0f, 0.0f, 90.0f});
+    }
+    return {};
+}
+
+ModelNodes BuildCrate(Builder& b) {
+    using enum PrimitiveMesh;
+    GameObject& r = b.root();
+    b.Part(r, "CrateBox", Box, {0.0f, 0.5f, 0.0f}, kOne, Rgb(0.80f, 0.62f, 0.40f), kZero, TexturedMaterial("wood"));
+    int i = 0;
+    for (float x : {-0.48f, 0.48f})
+        for (float z : {-0.48f, 0.48f})
+            b.Part(r, "CrateEdge" + std::to_string(i++), Box, {x, 0.5f, z}, {0.07f, 1.01f, 0.07f},
+                   Rgb(0.42f, 0.28f, 0.16f));
+    b.Part(r, "CrateRimTop", Box, {0.0f, 0.97f, 0.0f}, {1.02f, 0.06f, 1.02f}, Rgb(0.42f, 0.28f, 0.16f));
+    return {};
+}
+
+ModelNodes BuildWall(Builder& b) {
+    using enum PrimitiveMesh;
+    GameObject& r = b.root();
+    b.Part(r, "WallBody", Box, {0.0f, 0.45f, 0.0f}, {1.0f, 0.90f, 1.0f}, kConcrete, kZero, TexturedMaterial("concrete"));
+    b.Part(r, "WallCap", Box, {0.0f, 0.95f, 0.0f}, {1.03f, 0.10f, 1.03f}, Rgb(0.55f, 0.55f, 0.54f));
+    return {};
+}
+
+ModelNodes BuildGround(Builder& b) {
+    GameObject& r = b.root();
+    auto& shape = b.Shape(b.Node(r, "GroundPlane"), PrimitiveMesh::Plane, kOne, Rgb(0.47f, 0.63f, 0.33f), kZero,
+                          kZero, TexturedMaterial("ground"));
+    shape.castShadows = false;
+    return {};
+}
+
+ModelNodes BuildDangerZone(Builder& b) {
+    GameObject& ring = b.Glow(b.root(), "DangerRing", PrimitiveMesh::Plane, {0.0f, 0.0f, 0.0f},
+                              {2.0f, 1.0f, 2.0f}, Rgb(1.0f, 0.22f, 0.15f));
+    ring.GetComponent<engine::MeshRenderer>()->material = TexturedMaterial("target");
+    return {};
+}
+
+// ---- Flag -----------------------------------------------------------------------------------
+
+constexpr float kPoleHeight = 4.6f;
+
+void BuildPole(Builder& b) {
+    using enum PrimitiveMesh;
+    GameObject& r = b.root();
+    b.Part(r, "PoleBase", Cylinder, {0.0f, 0.10f, 0.0f}, {0.45f, 0.20f, 0.45f}, kConcrete);
+    b.Part(r, "Pole", Cylinder, {0.0f, kPoleHeight * 0.5f, 0.0f}, {0.09f, kPoleHeight, 0.09f}, Rgb(0.78f, 0.79f, 0.80f));
+    b.Part(r, "PoleTop", Sphere, {0.0f, kPoleHeight + 0.05f, 0.0f}, {0.16f, 0.16f, 0.16f}, kGold);
+}
+
+ModelNodes BuildFlag(Builder& b, Team team) {
+    ModelNodes n;
+    BuildPole(b);
+    // The capture moves this carrier between height 0 and 3.5; the cloth rises above it so a
+    // lowered flag still shows on the ground.
+    GameObject& carrier = b.Node(b.root(), "FlagTrans", {0.0f, 3.5f, 0.0f});
+    n.flagTrans = &carrier.transform();
+    GameObject& cloth = b.Node(carrier, "Cloth", {0.05f, 0.0f, 0.0f});
+    n.flagMaterial = std::make_shared<engine::Material>();
+    n.flagMaterial->mainTexture = FlagTexture(team);
+    // A plane stood upright (its +z edge up), hinged on the pole at its left edge.
+    auto& shape = b.Shape(cloth, PrimitiveMesh::Plane, {1.4f, 1.0f, 0.9f}, kWhite, {0.7f, 0.45f, 0.0f},
+                          {-90.0f, 0.0f, 0.0f}, n.flagMaterial);
+    shape.castShadows = true;
+    n.spinNode = &cloth.transform();
+    return n;
+}
+
+// ---- Buildings ------------------------------------------------------------------------------
+
+// A gable roof over a w x d footprint whose walls are `wallTop` high.
+void GableRoof(Builder& b, GameObject& parent, float w, float d, float wallTop, float rise, Color roof, Color gable) {
+    using enum PrimitiveMesh;
+    const float half = w * 0.5f + 0.1f;
+    const float slope = std::atan2(rise, half) * 57.29578f;
+    const float len = std::sqrt(half * half + rise * rise);
+    b.Part(parent, "RoofL", Box, {-half * 0.5f, wallTop + rise * 0.5f + 0.06f, 0.0f}, {len + 0.05f, 0.12f, d + 0.3f},
+           roof, {0.0f, 0.0f, slope});
+    b.Part(parent, "RoofR", Box, {half * 0.5f, wallTop + rise * 0.5f + 0.06f, 0.0f}, {len + 0.05f, 0.12f, d + 0.3f},
+           roof, {0.0f, 0.0f, -slope});
+    // The triangular gable ends: a diamond squashed by its node's scale; its lower half hides
+    // inside the walls.
+    for (int end = 0; end < 2; ++end) {
+        const float z = (end == 0 ? 1.0f : -1.0f) * (d * 0.5f - 0.02f);
+        GameObject& g = b.Node(parent, end == 0 ? "GableF" : "GableB", {0.0f, wallTop, z}, kZero,
+                               {w * 0.5f, rise, 1.0f});
+        b.Shape(g, Box, {1.414f, 1.414f, 0.04f}, gable, kZero, {0.0f, 0.0f, 45.0f});
+    }
+}
+
+void TokenPedestal(Builder& b, GameObject& parent, Vector3 at, ModelNodes& n) {
+    b.Part(parent, "TokenPedestal", PrimitiveMesh::Cylinder, {at.x, 0.15f, at.z}, {0.55f, 0.30f, 0.55f}, kConcrete);
+    b.Part(parent, "TokenPedestalRim", PrimitiveMesh::Cylinder, {at.x, 0.30f, at.z}, {0.60f, 0.03f, 0.60f}, kHazard);
+    n.tokenPoint = &b.Node(parent, "TokenPoint", {at.x, 0.32f, at.z}).transform();
+}
+
+ModelNodes BuildBarracks(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    GameObject& body = b.Node(r, "Body");
+    n.breathNode = &body.transform();
+    b.Part(body, "Walls", Box, {0.0f, 1.1f, 0.0f}, {4.0f, 2.2f, 3.0f}, Rgb(0.92f, 0.95f, 0.88f), kZero,
+           TexturedMaterial("camo"));
+    b.Part(body, "Footing", Box, {0.0f, 0.08f, 0.0f}, {4.1f, 0.16f, 3.1f}, kConcrete);
+    GableRoof(b, body, 4.0f, 3.0f, 2.2f, 0.85f, Rgb(0.25f, 0.33f, 0.20f), Rgb(0.38f, 0.46f, 0.29f));
+    b.Part(body, "Door", Box, {0.0f, 0.78f, 1.51f}, {0.90f, 1.45f, 0.05f}, Rgb(0.32f, 0.24f, 0.15f));
+    b.Part(body, "Step", Box, {0.0f, 0.06f, 1.72f}, {1.2f, 0.12f, 0.4f}, kConcrete);
+    b.Part(body, "WindowL", Box, {-1.3f, 1.35f, 1.51f}, {0.62f, 0.46f, 0.05f}, kGlass);
+    b.Part(body, "WindowR", Box, {1.3f, 1.35f, 1.51f}, {0.62f, 0.46f, 0.05f}, kGlass);
+    b.Part(body, "Sign", Box, {0.0f, 1.85f, 1.53f}, {1.3f, 0.36f, 0.06f}, Rgb(0.18f, 0.36f, 0.76f));
+    b.Part(body, "SignStarA", Box, {0.0f, 1.85f, 1.565f}, {0.20f, 0.20f, 0.02f}, kWhite, {0.0f, 0.0f, 45.0f});
+    b.Part(body, "SignStarB", Box, {0.0f, 1.85f, 1.57f}, {0.20f, 0.20f, 0.02f}, kWhite);
+    b.Part(body, "Antenna", Cylinder, {1.6f, 3.1f, -1.1f}, {0.04f, 1.5f, 0.04f}, kGunMetal);
+    b.Part(body, "DoorBagL", Capsule, {-0.85f, 0.2f, 1.75f}, {0.3f, 0.6f, 0.3f}, Rgb(0.76f, 0.66f, 0.46f), kAlongX);
+    b.Part(body, "DoorBagR", Capsule, {0.85f, 0.2f, 1.75f}, {0.3f, 0.6f, 0.3f}, Rgb(0.76f, 0.66f, 0.46f), kAlongX);
+    TokenPedestal(b, r, {2.5f, 0.0f, 1.1f}, n);
+    n.spawnPoint = &b.Node(r, "SpawnPoint", {0.0f, 0.0f, 2.5f}).transform();
+    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 3.7f, 0.0f}).transform();
+    n.effectPoint = &b.Node(r, "EffectPoint", {0.0f, 0.1f, 2.2f}).transform();
+    return n;
+}
+
+void BuildHelicopter(Builder& b, GameObject& pad, ModelNodes& n) {
+    using enum PrimitiveMesh;
+    GameObject& heli = b.Node(pad, "Helicopter");
+    n.helicopter = &heli.transform();
+    const Color drab = Rgb(0.36f, 0.44f, 0.28f);
+    b.Part(heli, "Fuselage", Sphere, {0.0f, 1.0f, 0.15f}, {1.3f, 1.1f, 2.1f}, drab);
+    b.Part(heli, "Cockpit", Sphere, {0.0f, 1.12f, 0.78f}, {0.98f, 0.72f, 0.95f}, kGlass);
+    b.Part(heli, "TailBoom", Cylinder, {0.0f, 1.15f, -1.55f}, {0.26f, 2.2f, 0.26f}, drab, kAlongZ);
+    b.Part(heli, "TailFin", Box, {0.0f, 1.45f, -2.6f}, {0.06f, 0.65f, 0.40f}, drab, {-12.0f, 0.0f, 0.0f});
+    b.Part(heli, "Stabilizer", Box, {0.0f, 1.15f, -2.45f}, {0.85f, 0.05f, 0.26f}, drab);
+    b.Part(heli, "SideStar", Box, {0.66f, 1.0f, 0.0f}, {0.02f, 0.26f, 0.26f}, kWhite, {45.0f, 0.0f, 0.0f});
+    b.Part(heli, "Mast", Cylinder, {0.0f, 1.62f, 0.1f}, {0.16f, 0.26f, 0.16f}, kDark);
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        const std::string lr = side == 0 ? "L" : "R";
+        b.Part(heli, "Skid" + lr, Cylinder, {0.58f * s, 0.05f, 0.2f}, {0.07f, 2.1f, 0.07f}, kDark, kAlongZ);
+        b.Part(heli, "StrutF" + lr, Cylinder, {0.52f * s, 0.3f, 0.75f}, {0.05f, 0.52f, 0.05f}, kDark,
+               {0.0f, 0.0f, -12.0f * s});
+        b.Part(heli, "StrutB" + lr, Cylinder, {0.52f * s, 0.3f, -0.35f}, {0.05f, 0.52f, 0.05f}, kDark,
+               {0.0f, 0.0f, -12.0f * s});
+    }
+    // Rotors: code spins the main rotor about its y axis and the tail rotor about its x axis.
+    GameObject& mainRotor = b.Node(heli, "RotorMain", {0.0f, 1.78f, 0.1f});
+    n.rotorMain = &mainRotor.transform();
+    b.Shape(mainRotor, Cylinder, {0.26f, 0.10f, 0.26f}, kDark);
+    b.Part(mainRotor, "BladeA", Box, kZero, {4.3f, 0.03f, 0.22f}, Rgb(0.14f, 0.14f, 0.15f));
+    b.Part(mainRotor, "BladeB", Box, kZero, {0.22f, 0.03f, 4.3f}, Rgb(0.14f, 0.14f, 0.15f));
+    GameObject& tailRotor = b.Node(heli, "RotorTail", {0.08f, 1.42f, -2.72f});
+    n.rotorTail = &tailRotor.transform();
+    b.Part(tailRotor, "TailBladeA", Box, {0.03f, 0.0f, 0.0f}, {0.03f, 0.95f, 0.10f}, Rgb(0.14f, 0.14f, 0.15f));
+    b.Part(tailRotor, "TailBladeB", Box, {0.03f, 0.0f, 0.0f}, {0.03f, 0.10f, 0.95f}, Rgb(0.14f, 0.14f, 0.15f));
+}
+
+ModelNodes BuildArmory(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    GameObject& body = b.Node(r, "Body");
+    n.breathNode = &body.transform();
+    b.Part(body, "Walls", Box, {0.0f, 1.2f, 0.0f}, {3.2f, 2.4f, 3.0f}, Rgb(0.78f, 0.75f, 0.62f), kZero,
+           TexturedMaterial("metal"));
+    b.Part(body, "Roof", Box, {0.0f, 2.48f, 0.0f}, {3.4f, 0.16f, 3.2f}, Rgb(0.36f, 0.37f, 0.36f));
+    b.Part(body, "RollerDoor", Box, {0.0f, 0.86f, 1.51f}, {1.8f, 1.7f, 0.05f}, Rgb(0.60f, 0.60f, 0.56f), kZero,
+           TexturedMaterial("metal"));
+    b.Part(body, "DoorStripe", Box, {0.0f, 1.80f, 1.52f}, {1.95f, 0.14f, 0.06f}, kWhite, kZero,
+           TexturedMaterial("stripes"));
+    b.Part(body, "SignBoard", Box, {0.0f, 2.13f, 1.53f}, {1.2f, 0.34f, 0.06f}, kOlive);
+    b.Part(body, "SignRoundA", Capsule, {-0.2f, 2.13f, 1.57f}, {0.06f, 0.24f, 0.03f}, kGold, {0.0f, 0.0f, 90.0f});
+    b.Part(body, "SignRoundB", Capsule, {0.2f, 2.13f, 1.57f}, {0.06f, 0.24f, 0.03f}, kGold, {0.0f, 0.0f, 90.0f});
+
+    GameObject& pad = b.Node(r, "Helipad", {3.9f, 0.0f, 0.0f});
+    b.Part(pad, "HelipadBase", Cylinder, {0.0f, 0.04f, 0.0f}, {3.4f, 0.08f, 3.4f}, kConcrete);
+    b.Part(pad, "HelipadMark", Plane, {0.0f, 0.085f, 0.0f}, {3.0f, 1.0f, 3.0f}, kWhite, kZero,
+           TexturedMaterial("helipad"));
+    for (int i = 0; i < 4; ++i) {
+        const float a = 0.785398f + 1.570796f * static_cast<float>(i);
+        b.Glow(pad, "PadLight" + std::to_string(i), Sphere, {1.6f * std::cos(a), 0.1f, 1.6f * std::sin(a)},
+               {0.1f, 0.1f, 0.1f}, Rgb(0.3f, 1.0f, 0.4f));
+    }
+    BuildHelicopter(b, pad, n);
+
+    // Weapon boxes wait in front of the door; the armory shows them as they are delivered.
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.9f + 0.9f * static_cast<float>(i);
+        GameObject& box = b.Node(r, "WeaponBox" + std::to_string(i), {x, 0.0f, 2.3f});
+        b.Shape(box, Box, {0.72f, 0.40f, 0.46f}, Rgb(0.30f, 0.39f, 0.22f), {0.0f, 0.20f, 0.0f});
+        b.Part(box, "WeaponBoxLid" + std::to_string(i), Box, {0.0f, 0.42f, 0.0f}, {0.74f, 0.05f, 0.48f},
+               Rgb(0.24f, 0.31f, 0.18f));
+        b.Part(box, "WeaponBoxBand" + std::to_string(i), Box, {0.0f, 0.22f, 0.0f}, {0.74f, 0.08f, 0.48f}, kHazard);
+        box.SetActive(false);
+        n.boxes.push_back(&box);
+    }
+    TokenPedestal(b, r, {-2.2f, 0.0f, 1.1f}, n);
+    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 3.6f, 0.0f}).transform();
+    n.effectPoint = &b.Node(r, "EffectPoint", {3.9f, 0.1f, 0.0f}).transform();
+    return n;
+}
+
+ModelNodes BuildHospital(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    GameObject& body = b.Node(r, "Body");
+    n.breathNode = &body.transform();
+    b.Part(body, "Walls", Box, {0.0f, 1.4f, 0.0f}, {4.4f, 2.8f, 3.4f}, kWhite);
+    b.Part(body, "Stripe", Box, {0.0f, 2.5f, 0.0f}, {4.42f, 0.14f, 3.42f}, kMedicalRed);
+    b.Part(body, "Footing", Box, {0.0f, 0.08f, 0.0f}, {4.5f, 0.16f, 3.5f}, kConcrete);
+    b.Part(body, "Roof", Box, {0.0f, 2.88f, 0.0f}, {4.6f, 0.16f, 3.6f}, Rgb(0.78f, 0.80f, 0.82f));
+    b.Part(body, "RoofCross", Plane, {0.0f, 2.97f, 0.0f}, {1.7f, 1.0f, 1.7f}, kWhite, kZero, TexturedMaterial("cross"));
+    b.Part(body, "FrontCross", Plane, {0.0f, 2.05f, 1.72f}, {0.9f, 1.0f, 0.9f}, kWhite, {90.0f, 0.0f, 0.0f},
+           TexturedMaterial("cross"));
+    b.Part(body, "Door", Box, {0.0f, 0.86f, 1.71f}, {1.2f, 1.6f, 0.05f}, Rgb(0.58f, 0.78f, 0.88f));
+    b.Part(body, "DoorSplit", Box, {0.0f, 0.86f, 1.735f}, {0.04f, 1.6f, 0.02f}, kGunMetal);
+    int w = 0;
+    for (float x : {-1.55f, 1.55f})
+        for (float y : {1.0f, 2.0f})
+            b.Part(body, "Window" + std::to_string(w++), Box, {x, y, 1.71f}, {0.7f, 0.5f, 0.05f}, kGlass);
+    b.Part(body, "Awning", Box, {0.0f, 1.92f, 2.15f}, {2.0f, 0.08f, 0.9f}, kMedicalRed, {-8.0f, 0.0f, 0.0f});
+    b.Part(body, "AwningPostL", Cylinder, {-0.95f, 0.95f, 2.5f}, {0.06f, 1.9f, 0.06f}, kWhite);
+    b.Part(body, "AwningPostR", Cylinder, {0.95f, 0.95f, 2.5f}, {0.06f, 1.9f, 0.06f}, kWhite);
+    n.unloadPoint = &b.Node(r, "UnloadPoint", {0.0f, 0.0f, 2.2f}).transform();
+    const std::array<Vector3, 3> spawns{Vector3{-1.6f, 0.0f, 2.9f}, Vector3{0.0f, 0.0f, 3.1f}, Vector3{1.6f, 0.0f, 2.9f}};
+    for (std::size_t i = 0; i < spawns.size(); ++i)
+        n.spawnPoints.push_back(&b.Node(r, "SpawnPosition" + std::to_string(i), spawns[i]).transform());
+    n.spawnPoint = n.spawnPoints.front();
+    TokenPedestal(b, r, {2.7f, 0.0f, 1.3f}, n);
+    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 4.0f, 0.0f}).transform();
+    n.effectPoint = &b.Node(r, "EffectPoint", {0.0f, 0.05f, 2.3f}).transform();
+    return n;
+}
+
+ModelNodes BuildMedicalCar(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    GameObject& body = b.Node(r, "Body");
+    n.breathNode = &body.transform();
+    b.Part(body, "CarBox", Box, {0.0f, 1.2f, -0.5f}, {1.9f, 1.6f, 2.6f}, kWhite);
+    b.Part(body, "Cab", Box, {0.0f, 0.98f, 1.35f}, {1.9f, 1.16f, 1.1f}, kWhite);
+    b.Part(body, "Chassis", Box, {0.0f, 0.45f, 0.1f}, {1.86f, 0.3f, 3.8f}, kGunMetal);
+    b.Part(body, "Windshield", Box, {0.0f, 1.25f, 1.9f}, {1.7f, 0.48f, 0.05f}, kGlass, {-12.0f, 0.0f, 0.0f});
+    b.Part(body, "SideWindowL", Box, {-0.955f, 1.25f, 1.4f}, {0.02f, 0.4f, 0.7f}, kGlass);
+    b.Part(body, "SideWindowR", Box, {0.955f, 1.25f, 1.4f}, {0.02f, 0.4f, 0.7f}, kGlass);
+    b.Part(body, "Stripe", Box, {0.0f, 0.82f, 0.1f}, {1.92f, 0.16f, 3.82f}, kMedicalRed);
+    b.Part(body, "CrossL", Plane, {-0.96f, 1.45f, -0.5f}, {0.95f, 1.0f, 0.95f}, kWhite, {0.0f, 0.0f, 90.0f},
+           TexturedMaterial("cross"));
+    b.Part(body, "CrossR", Plane, {0.96f, 1.45f, -0.5f}, {0.95f, 1.0f, 0.95f}, kWhite, {0.0f, 0.0f, -90.0f},
+           TexturedMaterial("cross"));
+    b.Part(body, "CrossTop", Plane, {0.0f, 2.01f, -0.5f}, {1.1f, 1.0f, 1.1f}, kWhite, kZero, TexturedMaterial("cross"));
+    b.Part(body, "RearDoor", Box, {0.0f, 1.2f, -1.81f}, {1.6f, 1.3f, 0.04f}, Rgb(0.88f, 0.88f, 0.88f));
+    b.Part(body, "RearWindow", Box, {0.0f, 1.55f, -1.835f}, {1.0f, 0.3f, 0.02f}, kGlass);
+    b.Part(body, "BumperF", Box, {0.0f, 0.42f, 1.95f}, {1.95f, 0.18f, 0.12f}, kDark);
+    b.Part(body, "BumperB", Box, {0.0f, 0.42f, -1.86f}, {1.95f, 0.18f, 0.12f}, kDark);
+    b.Part(body, "LightBar", Box, {0.0f, 1.62f, 1.35f}, {1.2f, 0.10f, 0.26f}, kDark);
+    b.Glow(body, "LightRed", Box, {-0.35f, 1.70f, 1.35f}, {0.42f, 0.10f, 0.22f}, Rgb(1.0f, 0.15f, 0.12f));
+    b.Glow(body, "LightBlue", Box, {0.35f, 1.70f, 1.35f}, {0.42f, 0.10f, 0.22f}, Rgb(0.2f, 0.45f, 1.0f));
+    int w = 0;
+    for (float z : {1.25f, -1.2f})
+        for (float x : {-0.88f, 0.88f}) {
+            const std::string id = std::to_string(w++);
+            b.Part(body, "Wheel" + id, Cylinder, {x, 0.32f, z}, {0.64f, 0.28f, 0.64f}, kDark, kAlongX);
+            b.Part(body, "Hub" + id, Cylinder, {x * 1.04f, 0.32f, z}, {0.30f, 0.26f, 0.30f}, Rgb(0.7f, 0.7f, 0.72f),
+                   kAlongX);
+        }
+    // The medic leaves and returns behind the car, where healed soldiers step out too.
+    n.spawnPoint = &b.Node(r, "MedicalCarPoint", {0.0f, 0.0f, -2.6f}).transform();
+    TokenPedestal(b, r, {1.8f, 0.0f, 1.2f}, n);
+    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 3.0f, 0.0f}).transform();
+    n.effectPoint = &b.Node(r, "EffectPoint", {0.0f, 0.05f, -2.6f}).transform();
+    return n;
+}
+
+ModelNodes BuildBuyPad(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    GameObject& pad = b.Node(r, "Pad");
+    n.spinNode = &pad.transform();
+    b.Part(pad, "PadBase", Box, {0.0f, 0.02f, 0.0f}, {2.2f, 0.04f, 2.2f}, Rgb(0.20f, 0.22f, 0.26f));
+    const MaterialPtr stripes = TexturedMaterial("stripes");
+    b.Part(pad, "PadBorderN", Box, {0.0f, 0.035f, 1.05f}, {2.2f, 0.05f, 0.12f}, kWhite, kZero, stripes);
+    b.Part(pad, "PadBorderS", Box, {0.0f, 0.035f, -1.05f}, {2.2f, 0.05f, 0.12f}, kWhite, kZero, stripes);
+    b.Part(pad, "PadBorderE", Box, {1.05f, 0.035f, 0.0f}, {0.12f, 0.05f, 2.0f}, kWhite, kZero, stripes);
+    b.Part(pad, "PadBorderW", Box, {-1.05f, 0.035f, 0.0f}, {0.12f, 0.05f, 2.0f}, kWhite, kZero, stripes);
+    b.Part(pad, "PadCoin", Cylinder, {0.0f, 0.05f, 0.35f}, {0.70f, 0.03f, 0.70f}, kGold);
+    b.Part(pad, "PadCoinMark", Box, {0.0f, 0.066f, 0.35f}, {0.30f, 0.01f, 0.09f}, kGoldDeep, {0.0f, 45.0f, 0.0f});
+    n.tokenPoint = &b.Node(r, "TokenBuyPoint", {0.0f, 0.1f, 0.35f}).transform();
+    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 0.08f, -0.5f}).transform();
+    return n;
+}
+
+// ---- Kinds ----------------------------------------------------------------------------------
+
+using BuildFn = ModelNodes (*)(Builder&, Team);
+
+struct KindEntry {
+    std::string_view name;
+    BuildFn build;
+};
+
+template <ModelNodes (*F)(Builder&)>
+ModelNodes NoTeam(Builder& b, Team) {
+    return F(b);
+}
+
+const std::array<KindEntry, 25> kKinds{{
+    {"player", NoTeam<BuildPlayer>},
+    {"soldier", BuildSoldier},
+    {"medic", NoTeam<BuildMedic>},
+    {"weapon_rifle", NoTeam<BuildRifle>},
+    {"weapon_machinegun", NoTeam<BuildMachineGun>},
+    {"weapon_grenade", NoTeam<BuildGrenadeWeapon>},
+    {"weapon_mortar", NoTeam<BuildMortarWeapon>},
+    {"barracks", NoTeam<BuildBarracks>},
+    {"armory", NoTeam<BuildArmory>},
+    {"hospital", NoTeam<BuildHospital>},
+    {"medical_car", NoTeam<BuildMedicalCar>},
+    {"buy_pad", NoTeam<BuildBuyPad>},
+    {"token", NoTeam<BuildToken>},
+    {"supply_drop", NoTeam<BuildSupplyDrop>},
+    {"sandbag", NoTeam<BuildSandbag>},
+    {"crate", NoTeam<BuildCrate>},
+    {"wall", NoTeam<BuildWall>},
+    {"flag", BuildFlag},
+    {"flagpole", [](Builder& b, Team) { BuildPole(b); return ModelNodes{}; }},
+    {"bullet", NoTeam<BuildBullet>},
+    {"grenade", NoTeam<BuildGrenadeProjectile>},
+    {"shell", NoTeam<BuildShell>},
+    {"ground", NoTeam<BuildGround>},
+    {"danger_zone", NoTeam<BuildDangerZone>},
+    {"weapon_box", [](Builder& b, Team) {
+         // A loose weapon box, as the armory shows them (shown, for scenery).
+         b.Shape(b.root(), PrimitiveMesh::Box, {0.72f, 0.40f, 0.46f}, Rgb(0.30f, 0.39f, 0.22f), {0.0f, 0.20f, 0.0f});
+         b.Part(b.root(), "WeaponBoxBand", PrimitiveMesh::Box, {0.0f, 0.22f, 0.0f}, {0.74f, 0.08f, 0.48f}, kHazard);
+         return ModelNodes{};
+     }},
+}};
+
+const std::array<std::string_view, kKinds.size()> kKindNames = [] {
+    std::array<std::string_view, kKinds.size()> names{};
+    for (std::size_t i = 0; i < kKinds.size(); ++i) names[i] = kKinds[i].name;
+    return names;
+}();
+
+}  // namespace
+
+ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team) {
+    for (const KindEntry& k : kKinds) {
+        if (k.name != kind) continue;
+        Builder b(root);
+        ModelNodes n = k.build(b, team);
+        n.built = true;
+        return n;
+    }
+    engine::Log::Error("Models: unknown model kind '" + std::string(kind) + "' for '" + root.name() + "'");
+    return {};
+}
+
+std::span<const std::string_view> Kinds() { return kKindNames; }
+
+bool IsKnownKind(std::string_view kind) {
+    for (std::string_view k : kKindNames)
+        if (k == kind) return true;
+    return false;
+}
+
+engine::TexturePtr FlagTexture(Team team) {
+    static const engine::TexturePtr enemy = NamedTexture("flag_enemy");
+    static const engine::TexturePtr allied = NamedTexture("flag_allied");
+    return team == Team::Allied ? allied : enemy;
+}
+
+}  // namespace outpost::models
