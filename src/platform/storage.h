@@ -16,6 +16,8 @@ public:
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
     static bool FileExists(const std::string& path);
+    // The whole file as text; false when it cannot be read.
+    static bool ReadTextFile(const std::string& path, std::string& out);
     // Creates missing folders of `path`; false when that fails.
     static bool EnsureDirectory(const std::string& path);
     // Replaces the file at `path` with `size` bytes so that a crash never leaves a half-written

@@ -8,6 +8,7 @@
 #include "platform/behaviour.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/main_thread.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/routine_scheduler.h"
@@ -134,6 +135,8 @@ void World::Step(float frameSeconds) {
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     time_ += deltaTime_;
 
+    // 0. Work posted by other threads lands first, so the whole frame sees it.
+    MainThread::Drain();
     // 1. Start runs before a behaviour's first physics step or update, in creation order, so that
     //    everything made in the last frame is set up before anything reads it.
     RunPendingStarts();

@@ -73,3 +73,23 @@ TEST(StorageTest, PreferencesPersistInTheDataFolderAndDeleteAllEmptiesThem) {
     EXPECT_EQ(PlayerPrefs::GetInt("volume", -1), -1);
     std::filesystem::remove_all(dir);
 }
+
+#include <thread>
+
+#include "platform/main_thread.h"
+#include "platform/worker.h"
+
+TEST(MainThreadTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrameInOrder) {
+    World world;
+    std::vector<int> order;
+    std::thread::id ranOn;
+    Worker::Run([&] {
+        MainThread::Post([&] { order.push_back(1), ranOn = std::this_thread::get_id(); });
+        MainThread::Post([&] { order.push_back(2); });
+    });
+    Worker::JoinAll();
+    EXPECT_TRUE(order.empty());
+    world.StepFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}

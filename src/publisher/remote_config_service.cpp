@@ -1,0 +1,115 @@
+#include "publisher/remote_config_service.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/storage.h"
+#include "platform/worker.h"
+
+namespace outpost {
+
+const char* DependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+LocalRemoteConfigService::LocalRemoteConfigService(std::string publishedFile) : file_(std::move(publishedFile)) {}
+
+LocalRemoteConfigService::~LocalRemoteConfigService() { engine::Worker::JoinAll(); }
+
+namespace {
+bool ParseValue(const std::string& text, ConfigValue& out) {
+    if (text == "true") return out = true, true;
+    if (text == "false") return out = false, true;
+    std::int64_t i = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+    if (ec == std::errc() && p == text.data() + text.size()) return out = i, true;
+    double d = 0;
+    auto [q, ec2] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec2 == std::errc() && q == text.data() + text.size()) return out = d, true;
+    return false;
+}
+}  // namespace
+
+bool LocalRemoteConfigService::ReadPublished() {
+    std::string path = file_.empty() ? engine::Storage::PersistentDataPath() + "/remote_config.txt" : file_;
+    std::string text;
+    if (!engine::Storage::FileExists(path)) return true;  // nothing published
+    if (!engine::Storage::ReadTextFile(path, text)) return false;
+    std::map<std::string, ConfigValue, std::less<>> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        auto eq = line.find('=');
+        ConfigValue v;
+        if (eq == std::string::npos || eq == 0 || !ParseValue(line.substr(eq + 1), v)) return false;
+        values[line.substr(0, eq)] = v;
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    values_ = std::move(values);
+    return true;
+}
+
+void LocalRemoteConfigService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
+    engine::Worker::Run([this, continuation = std::move(continuation)] {
+        continuation(ReadPublished() ? DependencyStatus::Available : DependencyStatus::UnavailableInvalid);
+    });
+}
+
+void LocalRemoteConfigService::SetDefaultsAsync(ConfigDefaults defaults, std::function<void(bool)> done) {
+    engine::Worker::Run([this, defaults = std::move(defaults), done = std::move(done)] {
+        {
+            std::lock_guard<std::mutex> inner(lock_);
+            for (auto& [k, v] : defaults) defaults_[k] = v;
+        }
+        done(true);
+    });
+}
+
+const ConfigValue* LocalRemoteConfigService::Find(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) return &it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return &it->second;
+    return nullptr;
+}
+
+namespace {
+double AsDouble(const ConfigValue& v) {
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    return std::get<bool>(v) ? 1.0 : 0.0;
+}
+}  // namespace
+
+double LocalRemoteConfigService::GetDouble(std::string_view key) {
+    std::lock_guard<std::mutex> g(lock_);
+    const ConfigValue* v = Find(key);
+    return v ? AsDouble(*v) : 0.0;
+}
+
+std::int64_t LocalRemoteConfigService::GetLong(std::string_view key) {
+    std::lock_guard<std::mutex> g(lock_);
+    const ConfigValue* v = Find(key);
+    if (!v) return 0;
+    if (auto* i = std::get_if<std::int64_t>(v)) return *i;
+    return static_cast<std::int64_t>(AsDouble(*v));
+}
+
+bool LocalRemoteConfigService::GetBool(std::string_view key) {
+    std::lock_guard<std::mutex> g(lock_);
+    const ConfigValue* v = Find(key);
+    if (!v) return false;
+    if (auto* b = std::get_if<bool>(v)) return *b;
+    return AsDouble(*v) != 0.0;
+}
+
+}  // namespace outpost
