@@ -1,0 +1,91 @@
+#include "core/level_manager.h"
+
+#include <string>
+
+#include "core/camera_controller.h"
+#include "core/game_manager.h"
+#include "core/global_event_manager.h"
+#include "core/global_var.h"
+#include "core/level_data.h"
+#include "core/level_storage.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "player/player_controller.h"
+
+namespace outpost {
+
+std::function<void(LevelData&)> LevelManager::loadUnits;
+std::function<void()> LevelManager::stopHelpIndicators;
+
+void LevelManager::Start() {
+    GlobalEventManager::OnPlayerDead.AddListener(this, &LevelManager::RestartLevel);
+    GlobalEventManager::OnLevelComplete.AddListener(this, &LevelManager::CompleteLevel);
+}
+
+void LevelManager::GenerateNewLevel() {
+    GlobalVar::BattleStart = true;
+    LoadLevelData();
+    if (GameManager::instance && GameManager::instance->playerController)
+        GameManager::instance->playerController->Restart();
+    // The units manager takes the new level's enemies, positions and drops here.
+    if (loadUnits && levelData) loadUnits(*levelData);
+    if (CameraController::instance) CameraController::instance->StartFlyingCamera();
+    GlobalEventManager::LevelRestart();
+}
+
+void LevelManager::LoadNextLevel() {
+    if (stopHelpIndicators) stopHelpIndicators();
+    GenerateNewLevel();
+}
+
+void LevelManager::RestartLevel() {
+    if (stopHelpIndicators) stopHelpIndicators();
+    // Never cancelled: if the level is completed meanwhile, the advanced index is built.
+    if (GameManager::instance)
+        GameManager::instance->DelayMethod(
+            [self = engine::Ref<LevelManager>(this)] {
+                if (self) self->GenerateNewLevel();
+            },
+            3.0f);
+}
+
+void LevelManager::CompleteLevel() {
+    GlobalVar::level += 1;
+    const std::size_t count = storage ? storage->levels.size() : 0;
+    if (GlobalVar::level < 0 || static_cast<std::size_t>(GlobalVar::level) >= count) GlobalVar::level = 0;
+    if (GameManager::instance) GameManager::instance->SaveData();
+}
+
+void LevelManager::LoadLevelData() {
+    if (levelData) engine::Destroy(&levelData->gameObject());
+    levelData.reset();
+
+    const std::size_t count = storage ? storage->levels.size() : 0;
+    if (count == 0) {
+        engine::Log::Error("LevelManager: the level list is empty, so there is no level to build");
+        return;
+    }
+    // Only a save written for a longer list gets here; the player starts over rather than not at all.
+    if (GlobalVar::level < 0 || static_cast<std::size_t>(GlobalVar::level) >= count) {
+        engine::Log::Warning("Saved level index " + std::to_string(GlobalVar::level) + " is outside the " +
+                             std::to_string(count) + " level templates; starting at level 0");
+        GlobalVar::level = 0;
+    }
+    const engine::TemplatePtr& level = storage->levels[static_cast<std::size_t>(GlobalVar::level)];
+    if (!level) {
+        engine::Log::Error("LevelManager: level template " + std::to_string(GlobalVar::level) + " is missing");
+        return;
+    }
+    engine::GameObject* copy = engine::Instantiate(*level, level->position, level->rotation, nullptr);
+    levelData = copy->GetComponent<LevelData>();
+    if (!levelData)
+        engine::Log::Error("LevelManager: level template '" + level->name + "' has no LevelData on its root");
+}
+
+void LevelManager::ResetForTests() {
+    loadUnits = nullptr;
+    stopHelpIndicators = nullptr;
+}
+
+}  // namespace outpost
