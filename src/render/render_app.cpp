@@ -1,0 +1,249 @@
+#include "render/render_app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "render/gl.h"
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "platform/input.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+#include "render/font_atlas.h"
+#include "render/gl_context.h"
+#include "render/png_writer.h"
+#include "render/renderer.h"
+#include "render/window_input.h"
+
+namespace outpost::render {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+engine::KeyCode KeyOf(int glfwKey) {
+    using engine::KeyCode;
+    switch (glfwKey) {
+        case GLFW_KEY_Q: return KeyCode::Q;
+        case GLFW_KEY_W: return KeyCode::W;
+        case GLFW_KEY_E: return KeyCode::E;
+        case GLFW_KEY_R: return KeyCode::R;
+        case GLFW_KEY_A: return KeyCode::A;
+        case GLFW_KEY_S: return KeyCode::S;
+        case GLFW_KEY_D: return KeyCode::D;
+        case GLFW_KEY_UP: return KeyCode::Up;
+        case GLFW_KEY_DOWN: return KeyCode::Down;
+        case GLFW_KEY_LEFT: return KeyCode::Left;
+        case GLFW_KEY_RIGHT: return KeyCode::Right;
+        case GLFW_KEY_SPACE: return KeyCode::Space;
+        case GLFW_KEY_ESCAPE: return KeyCode::Escape;
+        default: return KeyCode::None;
+    }
+}
+
+// What the window's callbacks reach.
+struct WindowState {
+    WindowInput input;
+    bool pointerDown = false;
+    int fbWidth = 1, fbHeight = 1;
+    int winWidth = 1, winHeight = 1;
+
+    // Window coordinates (origin top-left, in screen units) to framebuffer pixels (origin
+    // bottom-left): on high-DPI screens the framebuffer has more pixels than the window has units.
+    engine::Vector2 ToPixels(double x, double y) const {
+        const double sx = winWidth > 0 ? static_cast<double>(fbWidth) / winWidth : 1.0;
+        const double sy = winHeight > 0 ? static_cast<double>(fbHeight) / winHeight : 1.0;
+        return {static_cast<float>(x * sx), static_cast<float>(fbHeight - y * sy)};
+    }
+};
+
+WindowState* StateOf(GLFWwindow* w) { return static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
+
+void InstallCallbacks(GLFWwindow* window) {
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        WindowState* s = StateOf(w);
+        double x = 0, y = 0;
+        glfwGetCursorPos(w, &x, &y);
+        if (action == GLFW_PRESS) {
+            s->pointerDown = true;
+            s->input.PointerDown(s->ToPixels(x, y));
+        } else if (action == GLFW_RELEASE) {
+            s->pointerDown = false;
+            s->input.PointerUp();
+        }
+    });
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+        WindowState* s = StateOf(w);
+        if (s->pointerDown) s->input.PointerMove(s->ToPixels(x, y));
+    });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+        if (action == GLFW_REPEAT) return;
+        StateOf(w)->input.Key(KeyOf(key), action == GLFW_PRESS);
+    });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+        if (!focused) {
+            WindowState* s = StateOf(w);
+            s->pointerDown = false;
+            s->input.ReleaseAll();
+        }
+    });
+}
+
+void RefreshSize(GLFWwindow* window, WindowState& s) {
+    glfwGetFramebufferSize(window, &s.fbWidth, &s.fbHeight);
+    glfwGetWindowSize(window, &s.winWidth, &s.winHeight);
+    if (s.fbWidth > 0 && s.fbHeight > 0) {
+        engine::Screen::SetSize(s.fbWidth, s.fbHeight);
+        s.input.joystick().SetScreenSize(s.fbWidth, s.fbHeight);
+    }
+}
+
+// Sleeps until the deadline; the last millisecond is spun, since sleeps overshoot.
+void WaitUntil(Clock::time_point deadline) {
+    const auto margin = std::chrono::microseconds(1500);
+    if (Clock::now() + margin < deadline) std::this_thread::sleep_until(deadline - margin);
+    while (Clock::now() < deadline) std::this_thread::yield();
+}
+
+std::string FindFontOrExplain() {
+    std::string searched;
+    std::string path = FontAtlas::FindFont(&searched);
+    if (path.empty())
+        std::fprintf(stderr,
+                     "outpost: the interface font DejaVu Sans was not found (looked in %s); install Debian's "
+                     "fonts-dejavu-core package or set OUTPOST_FONT to a .ttf file\n",
+                     searched.c_str());
+    return path;
+}
+
+}  // namespace
+
+int RunWindow(engine::World& world, const RenderOptions& options, const std::function<bool()>& stepFrame) {
+    const std::string fontPath = FindFontOrExplain();
+    if (fontPath.empty()) return 3;
+    GlContext context;
+    std::string error;
+    if (!context.Open(options.width, options.height, options.visible, &error)) {
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return 2;
+    }
+    GLFWwindow* window = context.window();
+    Renderer renderer;
+    if (!renderer.Init(fontPath, &error)) {
+        std::fprintf(stderr, "outpost: the renderer cannot start: %s\n", error.c_str());
+        return 2;
+    }
+
+    WindowState state;
+    glfwSetWindowUserPointer(window, &state);
+    InstallCallbacks(window);
+    RefreshSize(window, state);
+
+    engine::InputSource* previousInput = world.inputSource();
+    world.SetInputSource(&state.input);
+    std::string pendingCapture;
+    engine::ScreenCapture::SetHook([&pendingCapture](const std::string& path) {
+        pendingCapture = path;
+        return true;
+    });
+
+    int swapInterval = -1;
+    Clock::time_point nextFrame = Clock::now();
+    int result = 0;
+    while (!glfwWindowShouldClose(window)) {
+        glfwPollEvents();
+        RefreshSize(window, state);
+
+        // Vertical sync as the game asks; without it the loop keeps the target rate itself.
+        const int vsync = std::max(0, world.vSyncCount);
+        if (vsync != swapInterval) {
+            glfwSwapInterval(vsync);
+            swapInterval = vsync;
+        }
+        if (!stepFrame()) break;
+        renderer.ObserveMotion();
+
+        const bool drawable = state.fbWidth > 0 && state.fbHeight > 0;
+        if (drawable) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            renderer.Render(state.fbWidth, state.fbHeight, &state.input.joystick());
+            if (!pendingCapture.empty()) {
+                std::vector<std::uint8_t> pixels;
+                ReadPixels(state.fbWidth, state.fbHeight, pixels);
+                if (!WritePng(pendingCapture, state.fbWidth, state.fbHeight, pixels, &error))
+                    std::fprintf(stderr, "outpost: %s\n", error.c_str());
+                pendingCapture.clear();
+            }
+        }
+        if (vsync == 0 && world.targetFrameRate > 0) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / world.targetFrameRate));
+            nextFrame += period;
+            const auto now = Clock::now();
+            // After a long stall, start pacing afresh instead of racing to catch up.
+            if (nextFrame < now - period) nextFrame = now;
+            WaitUntil(nextFrame);
+        } else if (!drawable) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // minimised: do not spin
+        }
+        if (drawable) glfwSwapBuffers(window);
+    }
+
+    engine::ScreenCapture::SetHook(nullptr);
+    world.SetInputSource(previousInput);
+    glfwSetWindowUserPointer(window, nullptr);
+    return result;
+}
+
+int RenderScreenshot(engine::World& world, const RenderOptions& options, const std::function<void()>& stepFixedFrame) {
+    if (options.screenshotPath.empty()) {
+        std::fprintf(stderr, "outpost: no file was given for the screenshot\n");
+        return 2;
+    }
+    const int width = std::max(1, options.width), height = std::max(1, options.height);
+    const std::string fontPath = FindFontOrExplain();
+    if (fontPath.empty()) return 3;
+    // The window only carries the GL context; the picture is drawn off screen at the asked size,
+    // whatever size the screen would allow a window.
+    GlContext context;
+    std::string error;
+    if (!context.Open(std::min(width, 640), std::min(height, 640), options.visible && false, &error)) {
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return 2;
+    }
+    Renderer renderer;
+    if (!renderer.Init(fontPath, &error)) {
+        std::fprintf(stderr, "outpost: the renderer cannot start: %s\n", error.c_str());
+        return 2;
+    }
+    OffscreenTarget target;
+    if (!target.Create(width, height, &error)) {
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Screen::SetSize(width, height);
+    (void)world;
+
+    const int frames = static_cast<int>(std::lround(std::max(0.0f, options.screenshotSeconds) * 60.0f));
+    for (int i = 0; i < frames; ++i) {
+        stepFixedFrame();
+        renderer.ObserveMotion();
+    }
+    target.Bind();
+    renderer.Render(width, height, nullptr);
+    std::vector<std::uint8_t> pixels;
+    ReadPixels(width, height, pixels);
+    target.Unbind();
+    if (!WritePng(options.screenshotPath, width, height, pixels, &error)) {
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace outpost::render

@@ -1,0 +1,724 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/animation/particle_system.h"
+#include "platform/camera/camera.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/render_model/mesh_renderer.h"
+#include "platform/transform.h"
+#include "platform/ui/ui.h"
+#include "platform/animation/animation_system.h"
+#include "platform/world.h"
+#include "render/font_atlas.h"
+#include "render/gl.h"
+#include "render/mesh_library.h"
+#include "render/particle_builder.h"
+#include "render/shaders.h"
+#include "render/texture_library.h"
+#include "render/ui_builder.h"
+
+namespace outpost::render {
+namespace {
+
+using engine::Matrix4;
+using engine::Vector3;
+using engine::Vector4;
+
+// The look of the field: a warm late-afternoon sun, a cool sky fill, fog that melts the far edge
+// of the field into the horizon.
+const Vector3 kToLight = glm::normalize(Vector3(-0.42f, 1.0f, -0.48f));
+const Vector3 kLightColor(1.0f, 0.93f, 0.8f);
+const Vector3 kSkyAmbient(0.52f, 0.58f, 0.68f);
+const Vector3 kGroundAmbient(0.36f, 0.33f, 0.28f);
+constexpr int kShadowSize = 2048;
+constexpr float kShadowDistance = 70.0f;  // [world units] how far from the camera shadows reach
+
+// Per-instance data: three rows of the model matrix, colour, texture, extras (24 floats).
+struct Instance {
+    float row[3][4];
+    float color[4];
+    float tex[4];   // layer (-1 none), offset x, offset y, world tiling
+    float misc[4];  // capsule stretch, unlit, -, -
+};
+static_assert(sizeof(Instance) == 24 * sizeof(float));
+
+struct BillboardGpu {
+    float centerSize[4];
+    float color[4];
+    float axisShape[4];
+    float params[4];
+};
+
+GLuint Compile(GLenum type, const char* src, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string("a shader did not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Program(const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("a shader program did not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    float boundRadius = 0.75f;  // of the unit shape, for culling
+};
+
+// Instances of one shape, split by pass.
+struct Bucket {
+    std::vector<Instance> opaque;
+    std::vector<Instance> blended;
+    std::vector<float> blendedDepth;
+    std::vector<Instance> casters;
+    void Clear() {
+        opaque.clear();
+        blended.clear();
+        blendedDepth.clear();
+        casters.clear();
+    }
+};
+
+// Where a glowing model was at the last two observed frames.
+struct Motion {
+    std::uint32_t generation = 0;
+    Vector3 previous{0.0f}, current{0.0f};
+    std::uint64_t previousEpoch = 0, currentEpoch = 0;
+};
+
+// A view frustum as six planes (inside: dot(n, p) + d >= 0).
+struct Frustum {
+    std::array<Vector4, 6> planes;
+    explicit Frustum(const Matrix4& m) {
+        const Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const Vector4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const Vector4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (Vector4& p : planes) p /= glm::length(Vector3(p));
+    }
+    bool Sphere(Vector3 c, float r) const {
+        for (const Vector4& p : planes)
+            if (glm::dot(Vector3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    FontAtlas font;
+    GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0;
+    std::array<GpuMesh, kPrimitiveCount> meshes{};
+    GLuint instanceVbo = 0;
+    GLuint textureArray = 0, whiteLayer = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint emptyVao = 0;
+    GLuint billboardVao = 0, billboardVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, fontTex = 0;
+    std::size_t uiIndexQuads = 0;
+    FrameStats stats;
+
+    std::array<Bucket, kPrimitiveCount> buckets;
+    std::vector<Instance> upload;
+    std::vector<Billboard> billboards;
+    std::vector<BillboardGpu> billboardUpload;
+    std::vector<std::uint32_t> order;
+    std::vector<float> billboardDepth;
+    UiBatch ui;
+    std::unordered_map<std::uint32_t, Motion> motion;
+    std::uint64_t epoch = 0;
+    std::unordered_map<std::string, int> layerOfName;
+    std::unordered_set<std::string> warned;
+
+    // Uniform locations.
+    struct {
+        GLint viewProj, lightViewProj, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
+            cameraPos, fogColor, fogRange, shadowTexel;
+    } mu{};
+    GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
+    struct {
+        GLint viewProj, camRight, camUp, cameraPos;
+    } bu{};
+    GLint uiScreen = -1, uiFont = -1, uiSpread = -1;
+
+    void Draw(GLenum mode, GLsizei count, GLsizei instances) {
+        glDrawElementsInstanced(mode, count, GL_UNSIGNED_SHORT, nullptr, instances);
+        ++stats.drawCalls;
+    }
+
+    bool Init(const std::string& fontPath, std::string* error);
+    void UploadMeshes();
+    void UploadTextures();
+    void UploadFont();
+    void PointInstances(GLuint vao, std::size_t firstInstance);
+    int LayerOf(const engine::Material* m);
+    void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix);
+    void DrawBuckets(bool shadowPass, bool blended);
+    void ObserveMotion();
+    void Render(int width, int height, const FloatingJoystick* joystick);
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+bool Renderer::Init(const std::string& fontPath, std::string* error) { return impl_->Init(fontPath, error); }
+void Renderer::ObserveMotion() { impl_->ObserveMotion(); }
+void Renderer::Render(int width, int height, const FloatingJoystick* joystick) { impl_->Render(width, height, joystick); }
+
+bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
+    if (!font.Load(fontPath, error)) return false;
+    meshProgram = Program(shaders::kMeshVertex, shaders::kMeshFragment, error);
+    shadowProgram = meshProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+    skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
+    billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
+    uiProgram = billboardProgram ? Program(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
+    if (!uiProgram) return false;
+
+    auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    mu = {loc(meshProgram, "uViewProj"),    loc(meshProgram, "uLightViewProj"), loc(meshProgram, "uNormalOffset"),
+          loc(meshProgram, "uTextures"),    loc(meshProgram, "uShadowMap"),     loc(meshProgram, "uToLight"),
+          loc(meshProgram, "uLightColor"),  loc(meshProgram, "uSkyAmbient"),    loc(meshProgram, "uGroundAmbient"),
+          loc(meshProgram, "uCameraPos"),   loc(meshProgram, "uFogColor"),      loc(meshProgram, "uFogRange"),
+          loc(meshProgram, "uShadowTexel")};
+    shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
+    skyHorizon = loc(skyProgram, "uHorizon");
+    skyZenith = loc(skyProgram, "uZenith");
+    bu = {loc(billboardProgram, "uViewProj"), loc(billboardProgram, "uCamRight"), loc(billboardProgram, "uCamUp"),
+          loc(billboardProgram, "uCameraPos")};
+    uiScreen = loc(uiProgram, "uScreen");
+    uiFont = loc(uiProgram, "uFont");
+    uiSpread = loc(uiProgram, "uFontSpread");
+
+    glGenBuffers(1, &instanceVbo);
+    UploadMeshes();
+    UploadTextures();
+    UploadFont();
+
+    // Shadow map: depth compared in hardware, filtered, so each tap is already a 2 x 2 blend.
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (error) *error = "the shadow map framebuffer is not complete";
+        return false;
+    }
+
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &billboardVao);
+    glGenBuffers(1, &billboardVbo);
+    glBindVertexArray(billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu), reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        glVertexAttribDivisor(i, 1);
+    }
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    const GLsizei stride = sizeof(UiVertex);
+    const struct {
+        GLint size;
+        std::size_t offset;
+    } uiAttrs[] = {{2, offsetof(UiVertex, x)}, {2, offsetof(UiVertex, u)}, {4, offsetof(UiVertex, r)},
+                   {2, offsetof(UiVertex, w)}, {4, offsetof(UiVertex, shape)}};
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uiAttrs[i].offset));
+    }
+    glBindVertexArray(0);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "OpenGL reported error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void Renderer::Impl::UploadMeshes() {
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+        const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
+        GpuMesh& m = meshes[i];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, capSide)));
+        for (GLuint a = 4; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        float r = 0;
+        for (const MeshVertex& v : data.vertices) r = std::max(r, std::sqrt(v.px * v.px + v.py * v.py + v.pz * v.pz));
+        m.boundRadius = r;
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::UploadTextures() {
+    const auto& lib = TextureLibrary();
+    const GLsizei layers = static_cast<GLsizei>(lib.size());
+    glGenTextures(1, &textureArray);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (GLsizei i = 0; i < layers; ++i)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kTextureSize, kTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        lib[static_cast<std::size_t>(i)].rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    for (std::size_t i = 0; i < lib.size(); ++i) layerOfName[lib[i].name] = static_cast<int>(i);
+}
+
+void Renderer::Impl::UploadFont() {
+    glGenTextures(1, &fontTex);
+    glBindTexture(GL_TEXTURE_2D, fontTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// GL 3.3 has no base instance: the instance attributes are pointed at the batch's first record.
+void Renderer::Impl::PointInstances(GLuint vao, std::size_t first) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint a = 0; a < 6; ++a)
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+}
+
+int Renderer::Impl::LayerOf(const engine::Material* m) {
+    if (!m || !m->mainTexture) return -1;
+    const std::string& name = m->mainTexture->name;
+    if (name.empty()) return -1;
+    auto it = layerOfName.find(name);
+    if (it != layerOfName.end()) return it->second;
+    if (warned.insert(name).second) engine::Log::Warning("Renderer: no texture named '" + name + "'; drawn in its colour");
+    layerOfName[name] = -1;
+    return -1;
+}
+
+void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix) {
+    for (Bucket& b : buckets) b.Clear();
+    const auto& textures = TextureLibrary();
+    for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
+        if (!r || !r->enabled || !r->gameObject().activeInHierarchy()) continue;
+        const int meshIndex = PrimitiveIndex(r->mesh);
+        if (meshIndex < 0 || meshIndex >= kPrimitiveCount) continue;
+        Vector3 scale = r->scale;
+        float stretch = 0.0f;
+        if (r->mesh == engine::PrimitiveMesh::Capsule) {
+            // Keep the ends round: the height beyond the width becomes the straight middle.
+            const float width = std::max(std::abs(scale.x), std::abs(scale.z));
+            if (width > 1e-6f && std::abs(scale.y) > width) {
+                stretch = 0.5f * (std::abs(scale.y) / width - 1.0f);
+                scale.y = scale.y < 0 ? -width : width;
+            }
+        }
+        const Matrix4 model = r->transform().localToWorldMatrix() * glm::translate(Matrix4(1.0f), r->offset) *
+                              glm::mat4_cast(r->rotation) * glm::scale(Matrix4(1.0f), scale);
+        const Vector3 centre(model[3]);
+        const float axisScale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])) * (1 + 2 * stretch),
+                                          glm::length(Vector3(model[2]))});
+        const float radius = meshes[static_cast<std::size_t>(meshIndex)].boundRadius * axisScale;
+        const bool inView = view.Sphere(centre, radius);
+        const bool castsShadow = r->castShadows && !r->unlit && light.Sphere(centre, radius);
+        if (!inView && !castsShadow) continue;
+
+        const engine::Material* mat = r->material.get();
+        Vector4 color(r->albedo.r, r->albedo.g, r->albedo.b, r->albedo.a);
+        if (mat) color *= Vector4(mat->color.r, mat->color.g, mat->color.b, mat->color.a);
+        const int layer = LayerOf(mat);
+        const TextureImage* tex = layer >= 0 ? &textures[static_cast<std::size_t>(layer)] : nullptr;
+        Instance inst;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) inst.row[row][col] = model[col][row];
+        inst.color[0] = color.x;
+        inst.color[1] = color.y;
+        inst.color[2] = color.z;
+        inst.color[3] = color.w;
+        inst.tex[0] = static_cast<float>(layer);
+        inst.tex[1] = mat ? mat->mainTextureOffset.x : 0.0f;
+        inst.tex[2] = mat ? mat->mainTextureOffset.y : 0.0f;
+        inst.tex[3] = tex ? tex->worldTiling : 0.0f;
+        inst.misc[0] = stretch;
+        inst.misc[1] = r->unlit ? 1.0f : 0.0f;
+        inst.misc[2] = inst.misc[3] = 0.0f;
+
+        Bucket& b = buckets[static_cast<std::size_t>(meshIndex)];
+        const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
+        if (castsShadow && !seeThrough) b.casters.push_back(inst);
+        if (!inView || color.w <= 0.0f) continue;
+        if (seeThrough) {
+            b.blended.push_back(inst);
+            b.blendedDepth.push_back((viewMatrix * Vector4(centre, 1.0f)).z);
+        } else {
+            b.opaque.push_back(inst);
+        }
+    }
+}
+
+void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
+    // Every batch of the pass goes into one upload, then one call per shape.
+    upload.clear();
+    std::array<std::size_t, kPrimitiveCount> first{}, count{};
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+        Bucket& b = buckets[static_cast<std::size_t>(i)];
+        first[i] = upload.size();
+        if (shadowPass) {
+            upload.insert(upload.end(), b.casters.begin(), b.casters.end());
+        } else if (!blended) {
+            upload.insert(upload.end(), b.opaque.begin(), b.opaque.end());
+        } else {
+            // Far to near, so see-through parts of one shape cover each other properly.
+            order.resize(b.blended.size());
+            for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+            std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return b.blendedDepth[x] < b.blendedDepth[y]; });
+            for (std::uint32_t k : order) upload.push_back(b.blended[k]);
+        }
+        count[i] = upload.size() - first[i];
+    }
+    if (upload.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data(), GL_STREAM_DRAW);
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+        if (!count[i]) continue;
+        const GpuMesh& m = meshes[static_cast<std::size_t>(i)];
+        PointInstances(m.vao, first[i]);
+        Draw(GL_TRIANGLES, m.indexCount, static_cast<GLsizei>(count[i]));
+    }
+    if (shadowPass) stats.shadowCasters += static_cast<int>(upload.size());
+    else stats.instances += static_cast<int>(upload.size());
+}
+
+void Renderer::Impl::ObserveMotion() {
+    ++epoch;
+    for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
+        if (!r || !r->unlit || !r->enabled || !r->gameObject().activeInHierarchy()) continue;
+        const engine::ObjectHandle h = r->handle();
+        Motion& m = motion[h.index];
+        const Vector3 p = r->transform().TransformPoint(r->offset);
+        if (m.generation != h.generation || m.currentEpoch + 1 != epoch) {
+            // A new object in this slot, or one that was hidden: no tail yet.
+            m.generation = h.generation;
+            m.previous = m.current = p;
+            m.previousEpoch = 0;
+        } else {
+            m.previous = m.current;
+            m.previousEpoch = m.currentEpoch;
+            m.current = p;
+        }
+        m.currentEpoch = epoch;
+    }
+    if (motion.size() > 4096) {
+        for (auto it = motion.begin(); it != motion.end();)
+            it = it->second.currentEpoch + 2 < epoch ? motion.erase(it) : std::next(it);
+    }
+}
+
+void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick) {
+    stats = FrameStats{};
+    // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
+    GLint boundFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const engine::Camera* cam = engine::Camera::main();
+    Vector3 zenith(0.42f, 0.66f, 0.9f);
+    if (cam) zenith = Vector3(cam->background.r, cam->background.g, cam->background.b);
+    const Vector3 horizon = glm::mix(zenith, Vector3(0.96f, 0.9f, 0.8f), 0.55f);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram);
+    glUniform3f(skyHorizon, horizon.x, horizon.y, horizon.z);
+    glUniform3f(skyZenith, zenith.x, zenith.y, zenith.z);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+
+    if (cam) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const Matrix4 viewM = cam->ViewMatrix();
+        const Matrix4 proj = cam->ProjectionMatrix(aspect);
+        const Matrix4 viewProj = proj * viewM;
+        const Matrix4 camWorld = glm::inverse(viewM);
+        const Vector3 camPos(camWorld[3]);
+
+        // Shadow volume: the part of the view within reach of shadows, seen from the sun. The
+        // corners below the ground are pulled up to it, so the map is spent where things stand.
+        const float nearClip = cam->nearClip, farClip = std::min(cam->farClip, kShadowDistance);
+        const Matrix4 invVp = glm::inverse(proj * viewM);
+        const Matrix4 lightView = glm::lookAt(Vector3(0.0f), -kToLight, std::abs(kToLight.y) > 0.99f ? engine::kForward : engine::kUp);
+        Vector3 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            Vector4 ndc((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
+            Vector4 w = invVp * ndc;
+            Vector3 p = Vector3(w) / w.w;
+            Vector3 dir = p - camPos;
+            float len = glm::length(dir);
+            if (len > 1e-4f) {
+                dir /= len;
+                len = std::clamp(len, nearClip, farClip);
+                const float groundY = -1.0f;
+                if (dir.y < -1e-3f && camPos.y > groundY) len = std::min(len, (camPos.y - groundY) / -dir.y);
+                p = camPos + dir * len;
+            }
+            const Vector3 l(lightView * Vector4(p, 1.0f));
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        }
+        // Square texels, snapped to the texel grid so shadows do not crawl as the camera moves.
+        float extent = std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f;
+        extent = std::ceil(extent / 4.0f) * 4.0f;
+        const float texel = extent / static_cast<float>(kShadowSize);
+        Vector3 mid = 0.5f * (lo + hi);
+        mid.x = std::floor(mid.x / texel) * texel;
+        mid.y = std::floor(mid.y / texel) * texel;
+        const float casterReach = 60.0f;  // tall things outside the view still cast into it
+        const Matrix4 lightProj = glm::ortho(mid.x - extent * 0.5f, mid.x + extent * 0.5f, mid.y - extent * 0.5f,
+                                             mid.y + extent * 0.5f, -hi.z - casterReach, -lo.z + 1.0f);
+        const Matrix4 lightViewProj = lightProj * lightView;
+
+        Collect(Frustum(viewProj), Frustum(lightViewProj), viewM);
+
+        // Which winding faces the camera depends on the handedness of the camera's matrices.
+        const GLenum viewFront = glm::determinant(viewProj) > 0.0f ? GL_CW : GL_CCW;
+        const GLenum lightFront = glm::determinant(lightViewProj) > 0.0f ? GL_CW : GL_CCW;
+
+        // 1. Shadow map.
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(lightFront);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(shadowProgram);
+        glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        DrawBuckets(true, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+        glViewport(0, 0, width, height);
+
+        // 2. Models, opaque then see-through.
+        glFrontFace(viewFront);
+        glUseProgram(meshProgram);
+        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        glUniform1f(mu.normalOffset, texel * 1.5f);
+        glUniform1i(mu.textures, 0);
+        glUniform1i(mu.shadowMap, 1);
+        glUniform3f(mu.toLight, kToLight.x, kToLight.y, kToLight.z);
+        glUniform3f(mu.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
+        glUniform3f(mu.skyAmbient, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+        glUniform3f(mu.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+        glUniform3f(mu.cameraPos, camPos.x, camPos.y, camPos.z);
+        glUniform3f(mu.fogColor, horizon.x, horizon.y, horizon.z);
+        glUniform2f(mu.fogRange, 45.0f, std::max(cam->farClip, 120.0f) * 0.8f);
+        glUniform1f(mu.shadowTexel, 1.0f / static_cast<float>(kShadowSize));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        DrawBuckets(false, false);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBuckets(false, true);
+
+        // 3. Effects and tracers, far to near, without writing depth.
+        billboards.clear();
+        for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
+            if (!r || !r->unlit || !r->enabled || !r->gameObject().activeInHierarchy()) continue;
+            auto it = motion.find(r->handle().index);
+            if (it == motion.end()) continue;
+            const Motion& m = it->second;
+            if (m.generation != r->handle().generation || m.currentEpoch != epoch || m.previousEpoch + 1 != epoch) continue;
+            const Vector3 step = m.current - m.previous;
+            const float len = glm::length(step);
+            // Only fast things get a tracer (a bullet covers most of a unit per frame); a jump of
+            // many units is a pooled object placed anew, not a flight.
+            if (len < 0.12f || len > 8.0f) continue;
+            Vector4 c(r->albedo.r, r->albedo.g, r->albedo.b, 1.0f);
+            if (r->material) c *= Vector4(r->material->color.r, r->material->color.g, r->material->color.b, 1.0f);
+            const Vector3 tail = m.current - step * (std::min(len * 3.0f, 3.0f) / len);
+            billboards.push_back(Tracer(tail, m.current, Vector4(glm::mix(Vector3(c), Vector3(1.0f, 0.95f, 0.7f), 0.35f), 0.9f),
+                                        std::clamp(0.06f + 0.02f * len, 0.08f, 0.16f)));
+        }
+        for (const engine::ParticleSystem* ps : engine::World::Current().animation().particleSystems()) {
+            if (!ps || !ps->gameObject().activeInHierarchy()) continue;
+            BuildParticles(*ps, ps->transform().position(), ps->transform().rotation(), billboards);
+        }
+        if (!billboards.empty()) {
+            order.resize(billboards.size());
+            std::vector<float>& depth = billboardDepth;
+            depth.resize(billboards.size());
+            for (std::uint32_t k = 0; k < order.size(); ++k) {
+                order[k] = k;
+                depth[k] = (viewM * Vector4(billboards[k].center, 1.0f)).z;
+            }
+            std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return depth[x] < depth[y]; });
+            billboardUpload.clear();
+            for (std::uint32_t k : order) {
+                const Billboard& b = billboards[k];
+                billboardUpload.push_back({{b.center.x, b.center.y, b.center.z, b.size},
+                                           {b.color.x, b.color.y, b.color.z, b.color.w},
+                                           {b.axis.x, b.axis.y, b.axis.z, static_cast<float>(static_cast<int>(b.shape))},
+                                           {static_cast<float>(static_cast<int>(b.mode)), b.rotation, b.additive, 0.0f}});
+            }
+            glDisable(GL_CULL_FACE);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(billboardProgram);
+            glUniformMatrix4fv(bu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            const Vector3 right(camWorld[0]), up(camWorld[1]);
+            glUniform3f(bu.camRight, right.x, right.y, right.z);
+            glUniform3f(bu.camUp, up.x, up.y, up.z);
+            glUniform3f(bu.cameraPos, camPos.x, camPos.y, camPos.z);
+            glBindVertexArray(billboardVao);
+            glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardUpload.size() * sizeof(BillboardGpu)),
+                         billboardUpload.data(), GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboardUpload.size()));
+            ++stats.drawCalls;
+            stats.billboards = static_cast<int>(billboardUpload.size());
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // 4. The interface on top.
+    engine::UiRegistry::Layout(width, height);
+    BuildUi(width, height, &font, joystick, ui);
+    for (const std::string& s : ui.unknownSprites)
+        if (warned.insert("sprite:" + s).second) engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");
+    if (ui.quads() > 0) {
+        const std::size_t quads = static_cast<std::size_t>(ui.quads());
+        glBindVertexArray(uiVao);
+        if (quads > uiIndexQuads) {
+            uiIndexQuads = std::max(quads, uiIndexQuads * 2);
+            uiIndexQuads = std::min<std::size_t>(std::max<std::size_t>(uiIndexQuads, 256), 16383);
+            std::vector<std::uint16_t> idx;
+            idx.reserve(uiIndexQuads * 6);
+            for (std::size_t q = 0; q < uiIndexQuads; ++q) {
+                const auto b = static_cast<std::uint16_t>(q * 4);
+                for (std::uint16_t o : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<std::uint16_t>(b + o));
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
+        }
+        const std::size_t drawn = std::min(quads, uiIndexQuads);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn * 4 * sizeof(UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProgram);
+        glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(uiFont, 0);
+        glUniform1f(uiSpread, FontAtlas::kSpread);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, fontTex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++stats.drawCalls;
+        stats.uiQuads = static_cast<int>(drawn);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace outpost::render

@@ -1,0 +1,46 @@
+#pragma once
+// Draws the current world: models batched by primitive shape with one instanced call each, one
+// shadow pass from the sun, effects and tracers as instanced quads, the interface as one batch of
+// shapes and glyphs. A GL 3.3 core context must be current for every call.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace outpost::render {
+
+class FloatingJoystick;
+
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;   // model parts drawn in the main pass
+    int shadowCasters = 0;
+    int billboards = 0;  // effect quads and tracers
+    int uiQuads = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders, uploads shapes, textures and the font atlas read from `fontPath`.
+    // False with a reason when the font cannot be read or GL refuses something.
+    bool Init(const std::string& fontPath, std::string* error);
+
+    // Records where glowing models are, once per stepped frame, so fast ones (bullets, shells)
+    // can be drawn with a tracer behind them.
+    void ObserveMotion();
+
+    // Draws one frame of the current world into the bound framebuffer of `width` x `height` pixels.
+    void Render(int width, int height, const FloatingJoystick* joystick);
+
+    const FrameStats& stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace outpost::render

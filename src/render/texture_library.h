@@ -1,0 +1,28 @@
+#pragma once
+// The textures the content names ("flag_enemy", "line_arrows", "ground", ...), painted in code so
+// the game ships without image files. All share one size and live in one texture array, so
+// textured and plain models of one shape still draw in a single call.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace outpost::render {
+
+inline constexpr int kTextureSize = 256;
+
+struct TextureImage {
+    std::string name;
+    std::vector<std::uint8_t> rgba;  // kTextureSize x kTextureSize, row 0 at v = 0
+    // Repeats per world unit when the texture follows the world's x and z instead of the mesh's
+    // coordinates (ground cover that must not stretch with the plane); 0 uses the mesh's.
+    float worldTiling = 0.0f;
+    bool translucent = false;  // has see-through parts: drawn in the blended pass
+};
+
+// Every texture the renderer knows, in layer order.
+const std::vector<TextureImage>& TextureLibrary();
+// Layer of a named texture, or -1 when the name is unknown.
+int TextureLayer(std::string_view name);
+
+}  // namespace outpost::render

@@ -1,0 +1,43 @@
+#include "render/window_input.h"
+
+#include <algorithm>
+
+namespace outpost::render {
+using engine::KeyCode;
+
+void WindowInput::Key(KeyCode key, bool pressed) {
+    const int i = static_cast<int>(key);
+    if (key == KeyCode::None || i <= 0 || i >= static_cast<int>(KeyCode::Count)) return;
+    if (pressed) {
+        // Kept until the next sample, so a tap shorter than a frame is still seen.
+        if (!held_.test(i)) pressedSinceSample_.set(i);
+        held_.set(i);
+    } else {
+        held_.reset(i);
+    }
+}
+
+void WindowInput::ReleaseAll() {
+    held_.reset();
+    joystick_.Release();
+}
+
+void WindowInput::Sample(double, engine::InputState& state) {
+    auto key = [&](KeyCode k) { return held_.test(static_cast<int>(k)); };
+    float h = 0.0f, v = 0.0f;
+    if (joystick_.active()) {
+        const engine::Vector2 a = joystick_.axes();
+        h = a.x;
+        v = a.y;
+    } else {
+        h = static_cast<float>((key(KeyCode::Right) || key(KeyCode::D)) - (key(KeyCode::Left) || key(KeyCode::A)));
+        v = static_cast<float>((key(KeyCode::Up) || key(KeyCode::W)) - (key(KeyCode::Down) || key(KeyCode::S)));
+    }
+    state.horizontal = std::clamp(h, -1.0f, 1.0f);
+    state.vertical = std::clamp(v, -1.0f, 1.0f);
+    state.held = held_;
+    state.down = pressedSinceSample_;
+    pressedSinceSample_.reset();
+}
+
+}  // namespace outpost::render
