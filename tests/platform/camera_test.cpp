@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 // Tests change the screen size; put it back for whoever runs next.
-class ScreenSize : public ::testing::Test {
+class CameraOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         w_ = Screen::width();
@@ -52,7 +52,7 @@ struct ProjectionCase {
     Vector3 screen;  // pixels, origin bottom-left; z the depth
 };
 
-class Projection : public ScreenSize, public ::testing::WithParamInterface<ProjectionCase> {};
+class Projection : public CameraOnScreen, public ::testing::WithParamInterface<ProjectionCase> {};
 
 // A camera at the origin looking along +z, vertical field of view 60 degrees, on 1920 x 1080:
 // at depth d the screen spans +-d tan 30 vertically and 16/9 of that horizontally.
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProjectionCase{"behind, upper right", {10 * kT * 16 / 9, 10 * kT, -10}, {0, 0, -10}},
                       ProjectionCase{"behind, straight", {0, 0, -3}, {960, 540, -3}}));
 
-TEST_F(ScreenSize, ProjectionFollowsTheCameraPoseAndTheScreenSize) {
+TEST_F(CameraOnScreen, ProjectionFollowsTheCameraPoseAndTheScreenSize) {
     World world;
     // Looking along +x from (0, 2, 0): +x is straight ahead, -z is to the right.
     Camera* cam = MakeCamera(world, {0, 2, 0}, LookRotation({1, 0, 0}));
@@ -89,7 +89,7 @@ TEST_F(ScreenSize, ProjectionFollowsTheCameraPoseAndTheScreenSize) {
 }
 
 // The renderer draws with the matrices; a point must land where WorldToScreenPoint says.
-TEST_F(ScreenSize, MatricesAgreeWithTheProjection) {
+TEST_F(CameraOnScreen, MatricesAgreeWithTheProjection) {
     World world;
     Camera* cam = MakeCamera(world, {3, 14, -9}, LookRotation(Vector3(0, 0, 5) - Vector3(3, 14, -9)), 50.0f);
     const Matrix4 vp = cam->ProjectionMatrix(1920.0f / 1080.0f) * cam->ViewMatrix();
@@ -105,7 +105,7 @@ TEST_F(ScreenSize, MatricesAgreeWithTheProjection) {
     }
 }
 
-TEST_F(ScreenSize, PointInTheCamerasPlaneStaysFinite) {
+TEST_F(CameraOnScreen, PointInTheCamerasPlaneStaysFinite) {
     World world;
     Camera* cam = MakeCamera(world, Vector3(0.0f), Identity());
     Vector3 s = cam->WorldToScreenPoint({1, 0, 0});

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-class ScreenSize : public ::testing::Test {
+class UiOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         w_ = Screen::width();
@@ -91,7 +91,7 @@ struct LayoutCase {
     Vector4 expected;  // x, y of the bottom-left corner, width, height, in pixels
 };
 
-class Layout : public ScreenSize, public ::testing::WithParamInterface<LayoutCase> {};
+class Layout : public UiOnScreen, public ::testing::WithParamInterface<LayoutCase> {};
 
 // On a 1000 x 500 overlay canvas.
 TEST_P(Layout, PlacesAnchoredRectanglesInTheParentRect) {
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"scaled canvas", 2, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}}, {400, 200, 200, 100}},
         LayoutCase{"scaled canvas, offset", 2, {{0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 20}}, {20, 420, 200, 40}}));
 
-TEST_F(ScreenSize, NestedRectanglesArePlacedInTheirParents) {
+TEST_F(UiOnScreen, NestedRectanglesArePlacedInTheirParents) {
     World world;
     Canvas* canvas = MakeOverlay(world);
     RectTransform* bar = AddRect(world, "Bar", &canvas->transform(), {{.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -10}, {400, 40}});
@@ -134,7 +134,7 @@ TEST_F(ScreenSize, NestedRectanglesArePlacedInTheirParents) {
     EXPECT_FLOAT_EQ(fill->width(), 400.0f);
 }
 
-TEST_F(ScreenSize, ReferenceResolutionScalesOverlayCanvasesWithTheScreen) {
+TEST_F(UiOnScreen, ReferenceResolutionScalesOverlayCanvasesWithTheScreen) {
     World world;
     Canvas* canvas = MakeOverlay(world);
     canvas->referenceResolution = {500, 250};
@@ -158,7 +158,7 @@ struct ScreenPositionCase {
     Vector2 pixel;
 };
 
-class ScreenPosition : public ScreenSize, public ::testing::WithParamInterface<ScreenPositionCase> {};
+class ScreenPosition : public UiOnScreen, public ::testing::WithParamInterface<ScreenPositionCase> {};
 
 // The edge arrows are placed in screen pixels: after layout the pivot sits on that pixel,
 // whatever the anchors, pivot and canvas scale.
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- World canvases -----------------------------------------------------------------------------
 
-TEST_F(ScreenSize, WorldCanvasHangsOnTheProjectionOfItsObjectAtConstantPixelSize) {
+TEST_F(UiOnScreen, WorldCanvasHangsOnTheProjectionOfItsObjectAtConstantPixelSize) {
     World world;
     GameObject* camObj = world.CreateGameObject("Main Camera");
     camObj->AddComponent<Camera>()->fieldOfView = 60.0f;
