@@ -1,2 +1,126 @@
+// The game executable: window, screenshot and headless modes.
+#include <chrono>
 #include <cstdio>
-int main() { std::puts("outpost"); return 0; }
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "content/content_registry.h"
+#include "content/game_session.h"
+#include "content/input_timeline.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#ifdef OUTPOST_HAS_RENDER
+#include "render/render_app.h"
+#endif
+
+namespace {
+
+using outpost::app::Mode;
+namespace content = outpost::content;
+
+constexpr int kExitBadUsage = 2;
+
+void PrintErrors(const std::vector<content::ContentError>& errors, const char* what) {
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    std::fprintf(stderr, "outpost: %zu %s %s; the game does not start\n", errors.size(), what,
+                 errors.size() == 1 ? "fault" : "faults");
+}
+
+int Run(const outpost::app::CommandLine& cl) {
+    std::vector<engine::ScriptedInput::Entry> timeline;
+    if (cl.inputFile) {
+        std::vector<content::ContentError> errors;
+        timeline = content::LoadInputTimeline(*cl.inputFile, errors);
+        if (!errors.empty()) {
+            PrintErrors(errors, "input timeline");
+            return kExitBadUsage;
+        }
+    }
+    // A run without a window reports through its summary; a window run shows the log as it goes.
+    engine::Log::SetEcho(cl.mode == Mode::Window);
+
+    content::SessionOptions options;
+    if (cl.contentDir) options.contentDir = *cl.contentDir;
+    options.seed = cl.seed;
+    options.dataDir = cl.dataDir;
+    std::vector<content::ContentError> errors;
+    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    if (!session) {
+        PrintErrors(errors, "content");
+        return kExitBadUsage;
+    }
+    if (cl.inputFile) session->SetInputTimeline(std::move(timeline));
+
+    switch (cl.mode) {
+        case Mode::Headless: {
+            session->StepSeconds(*cl.seconds);
+            std::printf("%s\n", session->Summary().ToLine().c_str());
+            return 0;
+        }
+        case Mode::Screenshot: {
+#ifdef OUTPOST_HAS_RENDER
+            outpost::render::RenderOptions ro;
+            ro.visible = false;
+            ro.screenshotPath = cl.screenshotFile;
+            ro.screenshotSeconds = static_cast<float>(*cl.seconds);
+            engine::World& world = session->world();
+            int rc = outpost::render::RenderScreenshot(world, ro, [&world] { world.Step(1.0f / 60.0f); });
+            if (rc == 0) std::printf("%s\n", session->Summary().ToLine().c_str());
+            return rc;
+#else
+            std::fprintf(stderr, "outpost: this build has no renderer, so --screenshot is not available\n");
+            return 1;
+#endif
+        }
+        case Mode::Window: {
+#ifdef OUTPOST_HAS_RENDER
+            engine::World& world = session->world();
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            const double limit = cl.seconds.value_or(0.0);
+            double elapsed = 0.0;
+            outpost::render::RenderOptions ro;
+            return outpost::render::RunWindow(world, ro, [&] {
+                auto now = Clock::now();
+                const double dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+                elapsed += dt;
+                world.Step(static_cast<float>(dt));
+                return limit <= 0.0 || elapsed < limit;
+            });
+#else
+            std::fprintf(stderr, "outpost: this build has no renderer; run with --headless --seconds S\n");
+            return 1;
+#endif
+        }
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = outpost::app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "outpost: %s\n", parsed.error.c_str());
+        return kExitBadUsage;
+    }
+    const auto& cl = parsed.line;
+    if (cl.mode == Mode::Help) {
+        std::fputs(outpost::app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (cl.mode == Mode::Version) {
+        std::printf("outpost %s\n", OUTPOST_VERSION);
+        return 0;
+    }
+    try {
+        return Run(cl);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "outpost: stopped by an unexpected error: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,149 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace outpost::app {
+namespace {
+
+// Whole decimal numbers only: "12", not "12abc", "-3", "0x10" or "1e3".
+std::optional<std::uint64_t> ParseUnsigned(const std::string& s) {
+    if (s.empty() || s.size() > 20) return std::nullopt;
+    for (char c : s)
+        if (c < '0' || c > '9') return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno == ERANGE || end != s.c_str() + s.size()) return std::nullopt;
+    return static_cast<std::uint64_t>(v);
+}
+
+std::optional<double> ParseSeconds(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: outpost [options]\n"
+           "\n"
+           "Without --headless or --screenshot the game opens its window.\n"
+           "\n"
+           "Options:\n"
+           "  --headless            run without a window at 1/60 s per frame and print a summary\n"
+           "  --screenshot FILE     render the play and write the last frame to FILE (PNG)\n"
+           "  --seconds S           seconds of play to run (needed by --headless and --screenshot;\n"
+           "                        with the window, it closes after S seconds)\n"
+           "  --seed N              fix both random sources (a whole number); otherwise the clock seeds them\n"
+           "  --input FILE          feed a joystick and key timeline (JSON) instead of a player\n"
+           "                        (with --headless or --screenshot)\n"
+           "  --data-dir DIR        keep the save file and preferences in DIR\n"
+           "  --content DIR         read game.json and levels/ from DIR\n"
+           "  --help                show this text\n"
+           "  --version             show the game's version\n"
+           "\n"
+           "Exit codes: 0 done, 1 the window or renderer could not start, 2 bad options or content.\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    CommandLine& c = r.line;
+    bool headless = false, screenshot = false, help = false, version = false;
+    auto fail = [&](std::string message) {
+        if (r.error.empty()) r.error = std::move(message);
+    };
+    for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (flag.rfind("--", 0) == 0) {
+            if (auto eq = flag.find('='); eq != std::string::npos) {
+                inlineValue = flag.substr(eq + 1);
+                flag = flag.substr(0, eq);
+            }
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) return args[++i];
+            fail(flag + " needs a value (see outpost --help)");
+            return std::nullopt;
+        };
+        auto noValue = [&] {
+            if (inlineValue) fail(flag + " takes no value (got '" + *inlineValue + "')");
+        };
+        if (flag == "--help" || flag == "-h") {
+            noValue();
+            help = true;
+        } else if (flag == "--version") {
+            noValue();
+            version = true;
+        } else if (flag == "--headless") {
+            noValue();
+            headless = true;
+        } else if (flag == "--screenshot") {
+            if (auto v = value()) {
+                if (v->empty()) fail("--screenshot needs a file name");
+                c.screenshotFile = *v;
+                screenshot = true;
+            }
+        } else if (flag == "--seconds") {
+            if (auto v = value()) {
+                auto s = ParseSeconds(*v);
+                if (!s || *s <= 0.0 || *s > 86400.0)
+                    fail("--seconds must be a number of seconds > 0 and at most 86400 (got '" + *v + "')");
+                else
+                    c.seconds = *s;
+            }
+        } else if (flag == "--seed") {
+            if (auto v = value()) {
+                auto s = ParseUnsigned(*v);
+                if (!s) fail("--seed must be a whole number from 0 to 18446744073709551615 (got '" + *v + "')");
+                else c.seed = *s;
+            }
+        } else if (flag == "--input") {
+            if (auto v = value()) {
+                if (v->empty()) fail("--input needs a file name");
+                c.inputFile = *v;
+            }
+        } else if (flag == "--data-dir") {
+            if (auto v = value()) {
+                if (v->empty()) fail("--data-dir needs a folder");
+                c.dataDir = *v;
+            }
+        } else if (flag == "--content") {
+            if (auto v = value()) {
+                if (v->empty()) fail("--content needs a folder");
+                c.contentDir = *v;
+            }
+        } else if (flag.rfind("-", 0) == 0) {
+            fail("unknown option '" + flag + "' (see outpost --help)");
+        } else {
+            fail("unexpected argument '" + flag + "' (see outpost --help)");
+        }
+    }
+    if (!r.error.empty()) return r;
+    if (help) {
+        c.mode = Mode::Help;
+        return r;
+    }
+    if (version) {
+        c.mode = Mode::Version;
+        return r;
+    }
+    if (headless && screenshot) return fail("--headless and --screenshot cannot be used together"), r;
+    c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
+    if ((headless || screenshot) && !c.seconds)
+        return fail(std::string(headless ? "--headless" : "--screenshot") + " needs --seconds S"), r;
+    if (c.mode == Mode::Window && c.inputFile)
+        return fail("--input needs --headless or --screenshot (the window reads the player's own input)"), r;
+    return r;
+}
+
+}  // namespace outpost::app

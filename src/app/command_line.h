@@ -1,0 +1,32 @@
+#pragma once
+// The game's command line. Every flag takes its value as the next argument or after "=":
+//   outpost --headless --seconds 30 --seed 7 --input walk.json
+//   outpost --screenshot shot.png --seconds=8
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace outpost::app {
+
+enum class Mode { Window, Headless, Screenshot, Help, Version };
+
+struct CommandLine {
+    Mode mode = Mode::Window;
+    std::optional<double> seconds;        // [s, > 0] play to step (window mode: close after it)
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    std::string screenshotFile;
+};
+
+struct ParseResult {
+    CommandLine line;
+    std::string error;  // one line, empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace outpost::app

@@ -1,0 +1,562 @@
+#include "content/content_loader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace outpost::content {
+
+const std::vector<std::string_view> kPoolTags = {
+    "RiffleBullet",  "MortarBullet", "GrenadeBullet",      "MortarExplosion", "GrenadeExplosion",
+    "ExplosionClouds", "SpawnEffect", "DangerZoneParticle", "Token"};
+const std::vector<std::string_view> kSoldierClasses = {"Soldier", "Grenadier", "MortarGunner"};
+const std::vector<std::string_view> kWeaponTypes = {"Riffle", "Grenade", "Mortar", "MachineGun"};
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+
+// Layers whose numbers the code has built in.
+struct FixedLayer {
+    const char* name;
+    int number;
+    const char* why;
+};
+constexpr FixedLayer kFixedLayers[] = {
+    {"Player", 6, "the player's collider"},
+    {"Obstacle", 9, "obstacles that block picking up a wounded soldier"},
+    {"Soldier", 10, "soldiers' colliders, which blasts look for"},
+    {"Token", 11, "field tokens, which token piles count"},
+};
+// Trigger layers whose behaviours never look at what touches them: only the player may reach them.
+constexpr const char* kPlayerOnlyLayers[] = {"Building", "Pickup", "WinZone", "Token"};
+
+std::string FormatVec2(engine::Vector2 v) {
+    std::ostringstream s;
+    s << v.x << ".." << v.y;
+    return s.str();
+}
+
+class GroundCheck {
+public:
+    explicit GroundCheck(const GroundContent& g) : g_(g) {}
+    void operator()(engine::Vector3 p, const std::string& path, ErrorSink& sink) const {
+        if (p.x < g_.min.x || p.x > g_.max.x || p.z < g_.min.y || p.z > g_.max.y)
+            sink.Add(path, "lies outside the ground (x " + FormatVec2({g_.min.x, g_.max.x}) + ", z " +
+                               FormatVec2({g_.min.y, g_.max.y}) + ")");
+    }
+
+private:
+    GroundContent g_;
+};
+
+std::vector<engine::Vector3> ReadPositions(ObjectReader& r, std::string_view key, std::size_t minCount,
+                                           const GroundCheck& onGround) {
+    std::vector<engine::Vector3> out;
+    r.Array(key, true, minCount, [&](const Json& v, const std::string& path, std::size_t) {
+        if (auto p = ReadVec3(v, path, r.sink())) {
+            onGround(*p, path, r.sink());
+            out.push_back(*p);
+        }
+    });
+    return out;
+}
+
+ObstacleContent ReadObstacle(const Json& v, const std::string& path, ErrorSink& sink, const ContentRegistry& registry,
+                             const GroundCheck& onGround) {
+    ObstacleContent o;
+    ObjectReader r(v, path, sink);
+    if (!r.ok()) return o;
+    auto models = registry.ObstacleModelNames();
+    o.model = r.Enum("model", models);
+    o.center = r.Vec3("center");
+    onGround(o.center, r.PathOf("center"), sink);
+    o.size = r.Vec3("size", Positive(), o.size);
+    o.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(0.0f);
+    o.blocksPickup = r.OptBool("blocksPickup").value_or(false);
+    return o;
+}
+
+std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistry& registry, const GroundCheck& onGround) {
+    std::vector<ObstacleContent> out;
+    r.Array("obstacles", false, 0, [&](const Json& v, const std::string& path, std::size_t) {
+        out.push_back(ReadObstacle(v, path, r.sink(), registry, onGround));
+    });
+    return out;
+}
+
+void ReadPlayer(ObjectReader r, PlayerContent& p) {
+    if (!r.ok()) return;
+    p.spawn = r.Vec3("spawn");
+    r.Array("speeds", true, 3, [&](const Json& v, const std::string& path, std::size_t i) {
+        if (i >= 3) {
+            r.sink().Add(path, "is one too many: speeds are [war zone, carrying, otherwise]");
+            return;
+        }
+        if (auto s = ReadFloat(v, path, Positive(), r.sink())) p.speeds[i] = *s;
+    });
+    p.rotationSpeed = r.Int("rotationSpeed", AtLeast(0), p.rotationSpeed);
+    p.maxHealth = r.Int("maxHealth", AtLeast(1), p.maxHealth);
+    p.maxBodies = r.Int("maxBodies", AtLeast(0), p.maxBodies);
+    p.offsetBody = r.Float("offsetBody", NonNegative(), p.offsetBody);
+    p.maxTokens = r.Int("maxTokens", IntBetween(1, 10000), p.maxTokens);
+    p.regenerationTime = r.Float("regenerationTime", Positive(), p.regenerationTime);
+    p.healingTimerTickRate = r.Float("healingTimerTickRate", Positive(), p.healingTimerTickRate);
+    p.drag = r.Float("drag", NonNegative(), p.drag);
+    ObjectReader c = r.OptObject("collider");
+    if (c.ok()) {
+        p.colliderRadius = c.Float("radius", Positive(), p.colliderRadius);
+        p.colliderHeight = c.Float("height", Positive(), p.colliderHeight);
+        if (p.colliderHeight < 2.0f * p.colliderRadius)
+            r.sink().Add(c.PathOf("height"), "must be at least twice the radius (a capsule's caps alone are that tall)");
+    }
+}
+
+void ReadVirtualCamera(ObjectReader r, VirtualCameraContent& c) {
+    if (!r.ok()) return;
+    c.followOffset = r.Vec3("followOffset");
+    c.fieldOfView = r.OptFloat("fieldOfView", {1.0, 179.0, false, false}).value_or(c.fieldOfView);
+    c.followDamping = r.OptFloat("followDamping", NonNegative()).value_or(c.followDamping);
+}
+
+void ReadCameras(ObjectReader r, CameraContent& c) {
+    if (!r.ok()) return;
+    ReadVirtualCamera(r.Object("player"), c.player);
+    ReadVirtualCamera(r.Object("flying"), c.flying);
+    c.flyingPoint = r.Vec3("flyingPoint", AnyNumber(), c.flyingPoint);
+    c.blendTime = r.OptFloat("blendTime", NonNegative()).value_or(c.blendTime);
+}
+
+void ReadPools(ObjectReader& root, GameContent& g, const ContentRegistry& registry) {
+    ErrorSink& sink = root.sink();
+    std::map<std::string, std::string> firstPathOfTag;
+    const auto templates = registry.PoolTemplateNames();
+    root.Array("pools", true, 1, [&](const Json& v, const std::string& path, std::size_t) {
+        ObjectReader r(v, path, sink);
+        if (!r.ok()) return;
+        PoolContent p;
+        p.tag = r.Enum("tag", kPoolTags);
+        p.templateName = r.Enum("template", templates);
+        p.size = r.Int("size", AtLeast(1), 1);
+        if (!p.tag.empty()) {
+            auto [it, fresh] = firstPathOfTag.emplace(p.tag, path);
+            if (!fresh) sink.Add(r.PathOf("tag"), "repeats the tag of " + it->second + " (each tag has one pool)");
+        }
+        g.pools.push_back(std::move(p));
+    });
+    if (!root.Has("pools") || !root.Raw("pools")->is_array()) return;
+    for (auto tag : kPoolTags)
+        if (!firstPathOfTag.count(std::string(tag)))
+            sink.Add("/pools", "has no pool for the tag \"" + std::string(tag) + "\" (the game takes copies of all nine)");
+}
+
+void CheckPoolSizes(GameContent& g, ErrorSink& sink) {
+    // The token cycle must never hand out a token that is still on the player's back or lying on
+    // the field: a full back, the starting pile and one burst supply drop can all exist at once.
+    constexpr int kStartingPile = 5, kDropTokens = 10;
+    for (std::size_t i = 0; i < g.pools.size(); ++i) {
+        const PoolContent& p = g.pools[i];
+        if (p.tag != "Token") continue;
+        const int need = g.player.maxTokens + kStartingPile + kDropTokens;
+        if (p.size < need)
+            sink.Add(ChildPath(ChildPath("/pools", i), "size"),
+                     "is too small: a full back (" + std::to_string(g.player.maxTokens) + ", /player/maxTokens), the "
+                     "starting pile (5) and a supply drop (10) need at least " + std::to_string(need) + " tokens (got " +
+                     std::to_string(p.size) + ")");
+    }
+}
+
+// Ids appear in summaries as "zone.<id>=<price>", so they stay plain words.
+bool IsPlainId(const std::string& id) {
+    return id.size() <= 40 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
+}
+
+void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& registry, const GroundCheck& onGround) {
+    ErrorSink& sink = root.sink();
+    const auto types = registry.BuildingTypeNames();
+    std::map<std::string, std::string> pathOfId;
+    std::vector<std::pair<std::string, std::string>> references;  // id, path of the reference
+    root.Array("buildings", true, 0, [&](const Json& v, const std::string& path, std::size_t) {
+        ObjectReader r(v, path, sink);
+        if (!r.ok()) return;
+        BuildingContent b;
+        b.id = r.String("id");
+        if (!b.id.empty() && !IsPlainId(b.id)) {
+            sink.Add(r.PathOf("id"), "must be made of letters, digits, - and _ (got " + Describe(Json(b.id)) + ")");
+            b.id.clear();
+        }
+        if (!b.id.empty()) {
+            auto [it, fresh] = pathOfId.emplace(b.id, path);
+            if (!fresh) sink.Add(r.PathOf("id"), "repeats the id of " + it->second + " (ids name one building each)");
+        }
+        b.type = r.Enum("type", types);
+        b.position = r.Vec3("position");
+        onGround(b.position, r.PathOf("position"), sink);
+        b.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(0.0f);
+        {
+            ObjectReader z = r.Object("buyZone");
+            if (z.ok()) {
+                b.buyZone.price = z.Int("price", AtLeast(0));
+                b.buyZone.showWhenStart = z.Bool("showWhenStart", true);
+                z.Array("openNextBuyZone", false, 0, [&](const Json& idv, const std::string& idPath, std::size_t) {
+                    if (auto id = ReadString(idv, idPath, sink)) {
+                        b.buyZone.openNextBuyZone.push_back(*id);
+                        references.emplace_back(*id, idPath);
+                        if (*id == b.id) sink.Add(idPath, "names the building's own zone (a zone cannot reveal itself)");
+                    }
+                });
+                b.buyZone.padSize = z.OptVec2("padSize", Positive()).value_or(b.buyZone.padSize);
+            }
+        }
+        b.maxSlots = r.Int("maxSlots", IntBetween(1, 1000), b.maxSlots);
+        b.progressTime = r.Float("progressTime", Positive(), b.progressTime);
+        b.tokenStock = r.Bool("tokenStock", b.tokenStock);
+        b.modelOffset = r.OptVec3("modelOffset").value_or(b.modelOffset);
+        b.footprint = r.OptVec3("footprint", Positive()).value_or(b.footprint);
+        if (const Json* s = r.Raw("settings")) {
+            const BuildingType* type = registry.FindBuildingType(b.type);
+            if (type && !type->readSettings) {
+                sink.Add(r.PathOf("settings"), "is not read by buildings of type \"" + b.type + "\" (remove it)");
+            } else if (type) {
+                ObjectReader settings(*s, r.PathOf("settings"), sink);
+                if (settings.ok()) {
+                    type->readSettings(settings);
+                    b.settings = *s;
+                }
+            }
+        }
+        g.buildings.push_back(std::move(b));
+    });
+    for (const auto& [id, path] : references)
+        if (!pathOfId.count(id)) sink.Add(path, "no building has the id \"" + id + "\"");
+    // A zone that starts hidden and that no purchase reveals can never be bought.
+    for (std::size_t i = 0; i < g.buildings.size(); ++i) {
+        const BuildingContent& b = g.buildings[i];
+        if (b.buyZone.showWhenStart || b.id.empty()) continue;
+        bool revealed = std::any_of(references.begin(), references.end(), [&](const auto& r) { return r.first == b.id; });
+        if (!revealed)
+            sink.Add(ChildPath(ChildPath(ChildPath("/buildings", i), "buyZone"), "showWhenStart"),
+                     "is false, but no other buy zone's openNextBuyZone reveals \"" + b.id + "\": it could never be bought");
+    }
+}
+
+void ReadLayers(ObjectReader r, LayerContent& layers) {
+    if (!r.ok()) return;
+    ErrorSink& sink = r.sink();
+    ObjectReader names = r.Object("names");
+    std::map<int, std::string> nameOfNumber;
+    if (names.ok()) {
+        if (const Json* obj = r.Raw("names")) {
+            for (auto it = obj->begin(); it != obj->end(); ++it) {
+                const std::string& name = it.key();
+                auto number = names.Int(name, IntBetween(0, 31), -1);
+                if (number < 0) continue;
+                auto [at, fresh] = nameOfNumber.emplace(number, name);
+                if (!fresh) {
+                    sink.Add(names.PathOf(name), "uses layer " + std::to_string(number) + ", which \"" + at->second +
+                                                     "\" already has");
+                    continue;
+                }
+                layers.names.emplace_back(name, number);
+            }
+            for (const FixedLayer& f : kFixedLayers) {
+                std::int32_t n = layers.Find(f.name);
+                if (!obj->contains(f.name))
+                    sink.Add(names.path(), std::string("has no layer \"") + f.name + "\" (the code puts " + f.why +
+                                               " on layer " + std::to_string(f.number) + ")");
+                else if (n >= 0 && n != f.number)
+                    sink.Add(names.PathOf(f.name), "must be " + std::to_string(f.number) + ": the code puts " + f.why +
+                                                       " on layer " + std::to_string(f.number) + " (got " +
+                                                       std::to_string(n) + ")");
+            }
+            for (const char* t : kPlayerOnlyLayers)
+                if (!obj->contains(t))
+                    sink.Add(names.path(), std::string("has no layer \"") + t + "\" (the scene puts those triggers on it)");
+        }
+    }
+    std::set<std::pair<int, int>> seen;
+    r.Array("collide", true, 0, [&](const Json& v, const std::string& path, std::size_t) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_string() || !v[1].is_string()) {
+            sink.Add(path, "must be a pair of layer names [\"A\", \"B\"] (got " + Describe(v) + ")");
+            return;
+        }
+        const std::string a = v[0].get<std::string>(), b = v[1].get<std::string>();
+        std::int32_t na = layers.Find(a), nb = layers.Find(b);
+        if (na < 0) sink.Add(ChildPath(path, 0), "names no layer of /layers/names (got " + Describe(v[0]) + ")");
+        if (nb < 0) sink.Add(ChildPath(path, 1), "names no layer of /layers/names (got " + Describe(v[1]) + ")");
+        if (na < 0 || nb < 0) return;
+        for (const char* t : kPlayerOnlyLayers) {
+            const bool aIs = a == t, bIs = b == t;
+            if ((aIs || bIs) && !(a == "Player" || b == "Player"))
+                sink.Add(path, std::string("lets \"") + (aIs ? b : a) + "\" reach " + t +
+                                   " triggers, which must react to the player alone");
+        }
+        if (!seen.insert({std::min(na, nb), std::max(na, nb)}).second) {
+            sink.Add(path, "repeats a pair listed before");
+            return;
+        }
+        layers.collide.emplace_back(na, nb);
+    });
+    const std::int32_t player = layers.Find("Player");
+    if (player >= 0 && r.Has("collide")) {
+        for (const char* t : kPlayerOnlyLayers) {
+            std::int32_t n = layers.Find(t);
+            if (n < 0) continue;
+            if (!seen.count({std::min(player, n), std::max(player, n)}))
+                sink.Add(r.PathOf("collide"), std::string("must let the player reach ") + t + " triggers ([\"Player\", \"" +
+                                                  t + "\"] is missing)");
+        }
+    }
+}
+
+void ReadGround(ObjectReader r, GroundContent& g) {
+    if (!r.ok()) return;
+    g.min = r.Vec2("min", AnyNumber(), g.min);
+    g.max = r.Vec2("max", AnyNumber(), g.max);
+    g.y = r.OptFloat("y", AnyNumber()).value_or(0.0f);
+    if (!(g.min.x < g.max.x && g.min.y < g.max.y))
+        r.sink().Add(r.PathOf("max"), "must be greater than min in both x and z");
+}
+
+void ReadUi(ObjectReader r, UiContent& ui) {
+    if (!r.ok()) return;
+    {
+        ObjectReader w = r.Object("winBar");
+        if (w.ok()) {
+            ui.winBarPosition = w.Vec2("position");
+            ui.winBarSize = w.Vec2("size", Positive(), ui.winBarSize);
+        }
+    }
+    ObjectReader l = r.Object("levelText");
+    if (l.ok()) {
+        ui.levelTextPosition = l.Vec2("position");
+        ui.levelTextSize = l.Float("fontSize", Positive(), ui.levelTextSize);
+        ui.levelTextFormat = l.String("format");
+        if (!ui.levelTextFormat.empty() && ui.levelTextFormat.find("{n}") == std::string::npos)
+            l.sink().Add(l.PathOf("format"), "must contain {n}, where the level's number goes (got " +
+                                                 Describe(Json(ui.levelTextFormat)) + ")");
+    }
+}
+
+void ReadLine(ObjectReader r, LineContent& line) {
+    if (!r.ok()) return;
+    line.center = r.Vec3("center");
+    line.length = r.Float("length", Positive(), line.length);
+    line.width = r.Float("width", Positive(), line.width);
+    line.scrollSpeed = r.Float("scrollSpeed", AnyNumber(), line.scrollSpeed);
+}
+
+// Level files are named, not pathed: a name can never reach outside the levels folder.
+bool IsPlainJsonFileName(const std::string& name) {
+    if (name.size() < 6 || name.size() > 100 || name[0] == '.') return false;
+    if (name.compare(name.size() - 5, 5, ".json") != 0) return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+    });
+}
+
+void ReadLevelList(ObjectReader& r, GameContent& g) {
+    std::set<std::string> seen;
+    r.Array("levels", true, 1, [&](const Json& v, const std::string& path, std::size_t) {
+        auto name = ReadString(v, path, r.sink());
+        if (!name) return;
+        if (!IsPlainJsonFileName(*name)) {
+            r.sink().Add(path, "must be a file name in levels/ such as \"01-first.json\" (letters, digits, - _ .; got " +
+                                   Describe(v) + ")");
+            return;
+        }
+        if (!seen.insert(*name).second) {
+            r.sink().Add(path, "lists " + Describe(v) + " a second time");
+            return;
+        }
+        g.levelFiles.push_back(*name);
+    });
+}
+
+EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, const GroundCheck& onGround) {
+    EnemyContent e;
+    ObjectReader r(v, path, sink);
+    if (!r.ok()) return e;
+    e.soldierClass = r.Enum("class", kSoldierClasses);
+    if (auto w = r.OptEnum("weapon", kWeaponTypes)) {
+        e.weapon = *w;
+        if (!e.soldierClass.empty() && e.soldierClass != "Soldier")
+            sink.Add(r.PathOf("weapon"), "is chosen only by plain soldiers (class Soldier); a " + e.soldierClass +
+                                             " always carries the weapon of his class");
+    } else if (e.soldierClass == "Grenadier") {
+        e.weapon = "Grenade";
+    } else if (e.soldierClass == "MortarGunner") {
+        e.weapon = "Mortar";
+    }
+    e.position = r.Vec3("position");
+    onGround(e.position, r.PathOf("position"), sink);
+    e.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(e.yaw);
+    e.health = r.OptInt("health", AtLeast(1)).value_or(e.health);
+    return e;
+}
+
+}  // namespace
+
+std::int32_t LayerContent::Find(const std::string& name) const {
+    for (const auto& [n, number] : names)
+        if (n == name) return number;
+    return -1;
+}
+
+std::string DefaultContentDir() {
+#ifdef OUTPOST_CONTENT_DIR
+    return OUTPOST_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+std::string DisplayPath(const std::string& path) {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    if (ec) return path;
+    fs::path p(path);
+    if (p.is_relative()) return p.lexically_normal().generic_string();
+    fs::path rel = p.lexically_normal().lexically_relative(cwd);
+    if (rel.empty() || *rel.begin() == "..") return p.lexically_normal().generic_string();
+    return rel.generic_string();
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink) {
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        sink.Add("", "cannot be read: no such file");
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        sink.Add("", "cannot be read: not a regular file");
+        return std::nullopt;
+    }
+    auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        sink.Add("", "is too large for a content file (" + std::to_string(size) + " bytes; at most 8 MiB)");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        sink.Add("", std::string("cannot be read: ") + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        sink.Add("", "cannot be read: input error");
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // e.byte is the 1-based offset of the character that broke the parse; the line and column
+        // are what an editor shows.
+        std::size_t line = 1, column = 1;
+        const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        for (std::size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') ++line, column = 1;
+            else ++column;
+        }
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the reason.
+        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        sink.Add("line " + std::to_string(line) + ", column " + std::to_string(column), "is not valid JSON: " + what);
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        sink.Add("", std::string("is not valid JSON: ") + e.what());
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        sink.Add("/", "must be an object { ... } (got " + Describe(root) + ")");
+        return std::nullopt;
+    }
+    return root;
+}
+
+GameContent ReadGame(const Json& json, ErrorSink& sink, const ContentRegistry& registry) {
+    GameContent g;
+    ObjectReader root(json, "", sink);
+    if (!root.ok()) return g;
+    // The ground first: every position in the file is checked against it.
+    ReadGround(root.Object("ground"), g.ground);
+    GroundCheck onGround(g.ground);
+    ReadPlayer(root.Object("player"), g.player);
+    onGround(g.player.spawn, "/player/spawn", sink);
+    ReadCameras(root.Object("cameras"), g.cameras);
+    ReadPools(root, g, registry);
+    CheckPoolSizes(g, sink);
+    ReadBuildings(root, g, registry, onGround);
+    ReadLayers(root.Object("layers"), g.layers);
+    g.obstacles = ReadObstacles(root, registry, onGround);
+    ReadUi(root.Object("ui"), g.ui);
+    ReadLine(root.Object("line"), g.line);
+    ReadLevelList(root, g);
+    return g;
+}
+
+LevelContent ReadLevel(const Json& json, ErrorSink& sink, const GameContent& game, const ContentRegistry& registry) {
+    LevelContent l;
+    ObjectReader r(json, "", sink);
+    if (!r.ok()) return l;
+    GroundCheck onGround(game.ground);
+    l.name = r.String("name");
+    r.Array("enemies", true, 1, [&](const Json& v, const std::string& path, std::size_t) {
+        l.enemies.push_back(ReadEnemy(v, path, sink, onGround));
+    });
+    // The five starting riflemen run to the first five battle positions.
+    l.soldierPositions = ReadPositions(r, "soldierPositions", 5, onGround);
+    l.mortarPositions = ReadPositions(r, "mortarPositions", 0, onGround);
+    // Each supply drop lands on one of these.
+    l.dropPositions = ReadPositions(r, "dropPositions", 1, onGround);
+    l.obstacles = ReadObstacles(r, registry, onGround);
+    return l;
+}
+
+LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) {
+    LoadResult result;
+    result.content.dir = dir;
+    const std::string gamePath = (fs::path(dir) / "game.json").string();
+    ErrorSink gameSink(DisplayPath(gamePath), result.errors);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        result.errors.push_back({DisplayPath(dir), "", "is not a content folder (it does not exist or is not a folder)"});
+        return result;
+    }
+    auto text = ReadTextFile(gamePath, gameSink);
+    if (!text) return result;
+    auto json = ParseJsonText(*text, gameSink);
+    if (!json) return result;
+    result.content = ReadGame(*json, gameSink, registry);
+    result.content.dir = dir;
+    for (const std::string& file : result.content.levelFiles) {
+        const std::string path = (fs::path(dir) / "levels" / file).string();
+        ErrorSink levelSink(DisplayPath(path), result.errors);
+        LevelContent level;
+        if (auto levelText = ReadTextFile(path, levelSink))
+            if (auto levelJson = ParseJsonText(*levelText, levelSink))
+                level = ReadLevel(*levelJson, levelSink, result.content, registry);
+        level.file = file;
+        result.content.levels.push_back(std::move(level));
+    }
+    return result;
+}
+
+}  // namespace outpost::content

@@ -1,0 +1,143 @@
+#pragma once
+// What content/game.json and content/levels/*.json hold, once read and checked. The scene
+// builder turns it into the base scene and the level templates. Units: world units, seconds,
+// degrees for yaw (a turn about the up axis).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+
+namespace outpost::content {
+
+struct PlayerContent {
+    engine::Vector3 spawn{0.0f, 0.0f, 22.5f};   // where every level puts the player
+    std::array<float, 3> speeds{2.5f, 4.5f, 5.5f};  // [units / s] war zone, carrying, otherwise
+    std::int32_t rotationSpeed = 8;             // [1 / s] how fast the model turns to its heading
+    std::int32_t maxHealth = 300;               // [> 0]
+    std::int32_t maxBodies = 10;                // [>= 0] wounded soldiers carried at once
+    float offsetBody = 0.2f;                    // [units] height between two carried bodies
+    std::int32_t maxTokens = 50;                // [>= 1] tokens on the back at once
+    float regenerationTime = 5.0f;              // [s, > 0] from the last hit to the first heal
+    float healingTimerTickRate = 0.5f;          // [s, > 0] between heal steps
+    float drag = 6.0f;                          // [1 / s, >= 0] how fast the body stops on release
+    float colliderRadius = 0.4f;                // [units, > 0]
+    float colliderHeight = 1.8f;                // [units, >= 2 x radius]
+};
+
+struct VirtualCameraContent {
+    engine::Vector3 followOffset{0.0f, 14.0f, -9.0f};  // [units, world axes] from the followed node
+    float fieldOfView = 50.0f;                          // [degrees, vertical]
+    float followDamping = 0.0f;                         // [s] 0 follows exactly
+};
+
+struct CameraContent {
+    VirtualCameraContent player;  // follows the player and looks at it
+    VirtualCameraContent flying;  // follows the flying point and looks at it
+    engine::Vector3 flyingPoint{0.0f, 0.0f, 45.0f};  // where each intro puts the flying point
+    float blendTime = 2.0f;       // [s, >= 0] hand-over between live cameras
+};
+
+struct PoolContent {
+    std::string tag;          // one of the nine tags the game asks for
+    std::string templateName;  // a pool template kind of the registry
+    std::int32_t size = 0;     // [>= 1] copies made at start
+};
+
+struct BuyZoneContent {
+    std::int32_t price = 0;                     // [tokens, >= 0]
+    bool showWhenStart = true;                  // the zone is visible when a level starts
+    std::vector<std::string> openNextBuyZone;   // ids of the buildings whose zones a purchase reveals
+    engine::Vector2 padSize{3.0f, 3.0f};        // [units] x and z of the pad and its trigger volume
+};
+
+struct BuildingContent {
+    std::string id;    // unique; what openNextBuyZone names
+    std::string type;  // picks the building class from the registry
+    engine::Vector3 position{0.0f};  // the buy zone's pad centre; the player stands here to pay
+    float yaw = 0.0f;
+    BuyZoneContent buyZone;
+    std::int32_t maxSlots = 5;      // [>= 1]
+    float progressTime = 8.0f;      // [s, > 0]
+    bool tokenStock = true;
+    engine::Vector3 modelOffset{0.0f, 0.0f, -3.2f};  // [units, local] where the bought model stands
+    engine::Vector3 footprint{4.2f, 3.0f, 3.2f};     // [units] the model's solid box (navigation too)
+    nlohmann::json settings = nlohmann::json::object();  // what only this type reads, checked by it
+};
+
+// A solid box in the world: walls, sandbags, crates. Navigation goes around every one.
+struct ObstacleContent {
+    std::string model;              // the look (a model kind), or "none" for an invisible wall
+    engine::Vector3 center{0.0f};   // [units] centre of the box
+    engine::Vector3 size{1.0f};     // [units, > 0] full extents
+    float yaw = 0.0f;
+    bool blocksPickup = false;      // on the obstacle layer (9): no wounded soldier is taken across it
+};
+
+struct LayerContent {
+    std::vector<std::pair<std::string, std::int32_t>> names;  // name -> layer number, file order
+    std::vector<std::pair<std::int32_t, std::int32_t>> collide;  // pairs that see each other
+    // The layer number of a name, or -1.
+    std::int32_t Find(const std::string& name) const;
+};
+
+struct GroundContent {
+    engine::Vector2 min{-14.0f, -4.0f};  // x, z of the corners [units]
+    engine::Vector2 max{14.0f, 66.0f};
+    float y = 0.0f;
+};
+
+struct UiContent {
+    engine::Vector2 winBarPosition{0.0f, -60.0f};  // [ui units] from the top centre
+    engine::Vector2 winBarSize{460.0f, 28.0f};
+    engine::Vector2 levelTextPosition{0.0f, -110.0f};  // [ui units] from the top centre
+    float levelTextSize = 34.0f;
+    std::string levelTextFormat = "LEVEL {n}";  // {n}: the level's number, 1 for the first
+};
+
+// The scrolling arrow strip on the ground at the front edge of the base.
+struct LineContent {
+    engine::Vector3 center{0.0f, 0.02f, 25.0f};
+    float length = 24.0f;  // [units, > 0] along x
+    float width = 0.5f;    // [units, > 0] along z
+    float scrollSpeed = 1.0f;
+};
+
+struct EnemyContent {
+    std::string soldierClass = "Soldier";  // SoldierClass by name
+    std::string weapon = "Riffle";         // WeaponType by name (what a plain soldier fires)
+    engine::Vector3 position{0.0f};
+    float yaw = 180.0f;                    // enemies face the base by default
+    std::int32_t health = 1000;            // [>= 1]
+};
+
+struct LevelContent {
+    std::string file;  // the file name inside content/levels/
+    std::string name;  // shown to designers in messages only
+    std::vector<EnemyContent> enemies;
+    std::vector<engine::Vector3> soldierPositions;  // allied battle positions, in order of use
+    std::vector<engine::Vector3> mortarPositions;
+    std::vector<engine::Vector3> dropPositions;
+    std::vector<ObstacleContent> obstacles;
+};
+
+struct GameContent {
+    std::string dir;  // the content folder it was read from
+    PlayerContent player;
+    CameraContent cameras;
+    std::vector<PoolContent> pools;
+    std::vector<BuildingContent> buildings;
+    LayerContent layers;
+    GroundContent ground;
+    std::vector<ObstacleContent> obstacles;  // the base's own (walls, sandbags of the front line)
+    UiContent ui;
+    LineContent line;
+    std::vector<std::string> levelFiles;  // play order
+    std::vector<LevelContent> levels;     // the same order, read from levelFiles
+};
+
+}  // namespace outpost::content

@@ -1,0 +1,66 @@
+#include "content/game_session.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "content/content_loader.h"
+#include "content/scene_builder.h"
+#include "core/global_var.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+
+namespace outpost::content {
+
+std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, ContentRegistry registry,
+                                                 std::vector<ContentError>& errors) {
+    const std::string dir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    LoadResult loaded = LoadContent(dir, registry);
+    if (!loaded.ok()) {
+        errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
+        return nullptr;
+    }
+    std::unique_ptr<GameSession> s(new GameSession());
+    s->registry_ = std::move(registry);
+    s->content_ = std::move(loaded.content);
+
+    if (options.dataDir) {
+        engine::Storage::SetPersistentDataPath(*options.dataDir);
+        engine::PlayerPrefs::Reload();
+    }
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+        GlobalVar::SetSeedForRuns(*options.seed);
+    } else {
+        const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        engine::Random::InitState(now);
+        GlobalVar::SetSeedForRuns(std::nullopt);
+    }
+    engine::Log::ResetCounts();
+
+    s->world_ = std::make_unique<engine::World>();
+    s->scene_ = BuildGameScene(*s->world_, s->content_, s->registry_);
+    return s;
+}
+
+GameSession::~GameSession() {
+    // The scene first: its behaviours may still read the content and the registry.
+    if (world_) world_->SetInputSource(nullptr);
+    world_.reset();
+    scene_.reset();
+}
+
+void GameSession::SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries) {
+    input_ = std::make_unique<engine::ScriptedInput>(std::move(entries));
+    world_->SetInputSource(input_.get());
+}
+
+void GameSession::StepSeconds(double seconds) {
+    const auto frames = static_cast<long long>(std::llround(seconds * 60.0));
+    for (long long i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
+}
+
+RunSummary GameSession::Summary() { return Summarize(*world_, *scene_); }
+
+}  // namespace outpost::content

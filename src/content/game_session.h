@@ -1,0 +1,60 @@
+#pragma once
+// One run of the game: the content read and checked, the random sources seeded, the persistent
+// data folder chosen, and the base scene built into a fresh world. The app drives it in window,
+// screenshot and headless mode; tests drive it the same way.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/content_registry.h"
+#include "content/game_content.h"
+#include "content/json_reader.h"
+#include "content/run_summary.h"
+#include "platform/input.h"
+
+namespace engine {
+class World;
+}
+
+namespace outpost::content {
+
+struct SceneContext;
+
+struct SessionOptions {
+    std::string contentDir;               // empty: DefaultContentDir()
+    std::optional<std::uint64_t> seed;    // fixes both random sources; without it, the clock seeds them
+    std::optional<std::string> dataDir;   // the persistent data folder (save file, preferences)
+};
+
+class GameSession {
+public:
+    // Reads and checks the content, then builds the world. On any content fault: null, with
+    // every fault in `errors`.
+    static std::unique_ptr<GameSession> Create(const SessionOptions& options, ContentRegistry registry,
+                                               std::vector<ContentError>& errors);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::World& world() { return *world_; }
+    SceneContext& scene() { return *scene_; }
+    const GameContent& content() const { return content_; }
+
+    // Feeds this timeline through the engine's input from now on (times count from the run's start).
+    void SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries);
+    // Frames of exactly 1/60 s, the pace of headless runs: round(seconds x 60) of them.
+    void StepSeconds(double seconds);
+    RunSummary Summary();
+
+private:
+    GameSession() = default;
+    ContentRegistry registry_;
+    GameContent content_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<SceneContext> scene_;
+    std::unique_ptr<engine::InputSource> input_;
+};
+
+}  // namespace outpost::content

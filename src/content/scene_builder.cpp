@@ -1,0 +1,523 @@
+#include "content/scene_builder.h"
+
+#include <algorithm>
+#include <string>
+
+#include "buildings/building.h"
+#include "buildings/buy_zone.h"
+#include "buildings/token_trigger.h"
+#include "content/models/models.h"
+#include "core/camera_controller.h"
+#include "core/fps.h"
+#include "core/game_manager.h"
+#include "core/global_event_manager.h"
+#include "core/global_var.h"
+#include "core/level_data.h"
+#include "core/level_manager.h"
+#include "core/level_storage.h"
+#include "core/line_animation.h"
+#include "core/object_pooler.h"
+#include "hud/progress_bar.h"
+#include "hud/win_bar.h"
+#include "platform/animation/particle_system.h"
+#include "platform/camera/camera.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render_model/mesh_renderer.h"
+#include "platform/ui/ui.h"
+#include "platform/world.h"
+#include "player/player_controller.h"
+#include "player/player_health.h"
+#include "player/player_stacking.h"
+
+namespace outpost::content {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+engine::Quaternion Yaw(float degrees) { return engine::Euler({0.0f, degrees, 0.0f}); }
+
+GameObject* Child(GameObject& parent, std::string name, Vector3 localPosition = Vector3(0.0f)) {
+    GameObject* o = parent.world().CreateGameObject(std::move(name), &parent.transform());
+    o->transform().setLocalPosition(localPosition);
+    return o;
+}
+
+// ---- Interface pieces -------------------------------------------------------------------------
+
+engine::RectTransform* Rect(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size,
+                            Vector2 pivot = {0.5f, 0.5f}) {
+    auto* rt = o.AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+engine::Image* FilledImage(GameObject& o, engine::Color color, std::string sprite, bool fill) {
+    auto* img = o.AddComponent<engine::Image>();
+    img->color = color;
+    img->sprite = std::move(sprite);
+    if (fill) img->fillMethod = engine::Image::FillMethod::Horizontal;
+    return img;
+}
+
+engine::Text* Label(GameObject& o, float fontSize, engine::Color color = {1, 1, 1, 1}) {
+    auto* t = o.AddComponent<engine::Text>();
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
+// A canvas hung at a point in the world (kept at a constant pixel size by the renderer).
+GameObject* WorldCanvas(GameObject& parent, std::string name, Vector3 localPosition) {
+    GameObject* o = Child(parent, std::move(name), localPosition);
+    auto* c = o->AddComponent<engine::Canvas>();
+    c->mode = engine::Canvas::Mode::WorldSpace;
+    return o;
+}
+
+// A fill bar over something in the world: the canvas carries the ProgressBar, so Show hides the
+// whole bar.
+ProgressBar* WorldBar(GameObject& parent, std::string name, Vector3 localPosition, Vector2 size, engine::Color fill) {
+    GameObject* canvas = WorldCanvas(parent, std::move(name), localPosition);
+    auto* bar = canvas->AddComponent<ProgressBar>();
+    GameObject* back = Child(*canvas, "Back");
+    Rect(*back, {0.5f, 0.5f}, {0, 0}, size);
+    FilledImage(*back, {0.08f, 0.08f, 0.08f, 0.75f}, "rounded", false);
+    GameObject* front = Child(*canvas, "Fill");
+    Rect(*front, {0.5f, 0.5f}, {0, 0}, size - Vector2(4.0f));
+    bar->frontImage = FilledImage(*front, fill, "rounded", true);
+    return bar;
+}
+
+// ---- Look ------------------------------------------------------------------------------------
+
+void BuildModel(GameObject& root, const std::string& kind, models::Team team = models::Team::Neutral) {
+    if (kind.empty() || kind == "none") return;
+    models::Build(root, kind, team);
+}
+
+engine::ParticleSystem* Effect(GameObject& o, engine::ParticleSystem::Kind kind, float duration, float size,
+                               engine::Color color) {
+    auto* p = o.AddComponent<engine::ParticleSystem>();
+    p->kind = kind;
+    p->duration = duration;
+    p->startLifetime = duration;
+    p->startSize = size;
+    p->startColor = color;
+    return p;
+}
+
+// A solid box: a wall, sandbags, a crate. The look is a child so the collider keeps its size.
+GameObject* Obstacle(GameObject* parent, engine::World& world, const ObstacleContent& o, int obstacleLayer,
+                     const std::string& name) {
+    GameObject* root = parent ? Child(*parent, name) : world.CreateGameObject(name);
+    root->transform().setPosition(o.center - Vector3(0.0f, o.size.y * 0.5f, 0.0f));
+    root->transform().setRotation(Yaw(o.yaw));
+    root->setLayer(o.blocksPickup ? obstacleLayer : 0);
+    auto* box = root->AddComponent<engine::BoxCollider>();
+    box->size = o.size;
+    box->center = Vector3(0.0f, o.size.y * 0.5f, 0.0f);
+    if (o.model != "none") {
+        GameObject* look = Child(*root, "Look");
+        look->transform().setLocalScale(o.size);
+        BuildModel(*look, o.model);
+    }
+    return root;
+}
+
+// The buy pad model's own width and depth [world units].
+constexpr float kPadModelSize = 2.2f;
+
+engine::NavMeshBox NavBox(const ObstacleContent& o) { return {o.center, o.size, o.yaw}; }
+
+// ---- The pieces of the base -------------------------------------------------------------------
+
+engine::TemplatePtr MakeTokenTemplate(int tokenLayer) {
+    auto t = std::make_shared<engine::ObjectTemplate>();
+    t->name = "Token";
+    t->build = [tokenLayer](GameObject& root) {
+        root.setLayer(tokenLayer);
+        models::Build(root, "token");
+        auto* box = root.AddComponent<engine::BoxCollider>();
+        box->setIsTrigger(true);
+        box->center = Vector3(0.0f, 0.15f, 0.0f);
+        box->size = Vector3(0.7f, 0.3f, 0.7f);
+        auto* trigger = root.AddComponent<TokenTrigger>();
+        trigger->boxCollider = box;
+    };
+    return t;
+}
+
+void BuildGround(engine::World& world, const GameContent& c) {
+    GameObject* ground = world.CreateGameObject("Ground");
+    const Vector2 size = c.ground.max - c.ground.min;
+    const Vector2 mid = (c.ground.max + c.ground.min) * 0.5f;
+    ground->transform().setPosition({mid.x, c.ground.y, mid.y});
+    ground->transform().setLocalScale({size.x, 1.0f, size.y});
+    models::Build(*ground, "ground");
+}
+
+LineAnimation* BuildLine(engine::World& world, const LineContent& line) {
+    GameObject* o = world.CreateGameObject("WarZoneLine");
+    o->transform().setPosition(line.center);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::PrimitiveMesh::Plane;
+    r->scale = {line.length, 1.0f, line.width};
+    r->unlit = true;
+    r->castShadows = false;
+    auto material = std::make_shared<engine::Material>();
+    material->SetTexture("_MainTex", std::make_shared<engine::Texture>(engine::Texture{"line_arrows"}));
+    r->material = material;
+    auto* anim = o->AddComponent<LineAnimation>();
+    anim->_material = material;
+    anim->scrollSpeed = line.scrollSpeed;
+    return anim;
+}
+
+void BuildCameras(engine::World& world, const CameraContent& c, SceneContext& scene, engine::Transform& player) {
+    GameObject* main = world.CreateGameObject("Main Camera");
+    main->transform().setPosition(player.position() + c.player.followOffset);
+    main->transform().setRotation(engine::LookRotation(-c.player.followOffset));
+    auto* cam = main->AddComponent<engine::Camera>();
+    cam->fieldOfView = c.player.fieldOfView;
+    cam->MakeMain();
+    auto* brain = main->AddComponent<engine::CameraBrain>();
+    brain->blendTime = c.blendTime;
+
+    GameObject* flyingPoint = world.CreateGameObject("FlyingPoint");
+    flyingPoint->transform().setPosition(c.flyingPoint);
+
+    auto makeVirtual = [&](const char* name, const VirtualCameraContent& v, engine::Transform& target) {
+        GameObject* o = world.CreateGameObject(name);
+        o->transform().setPosition(target.position() + v.followOffset);
+        o->transform().setRotation(engine::LookRotation(-v.followOffset));
+        auto* vc = o->AddComponent<engine::VirtualCamera>();
+        vc->follow = &target;
+        vc->lookAt = &target;
+        vc->followOffset = v.followOffset;
+        vc->fieldOfView = v.fieldOfView;
+        vc->followDamping = v.followDamping;
+        vc->Priority = 0;
+        return vc;
+    };
+    auto* playerCam = makeVirtual("PlayerCamera", c.player, player);
+    auto* flyingCam = makeVirtual("FlyingCamera", c.flying, flyingPoint->transform());
+
+    GameObject* controllerObject = world.CreateGameObject("CameraController");
+    auto* controller = controllerObject->AddComponent<CameraController>();
+    controller->cmvcams = {playerCam, flyingCam};  // indexed by CameraName
+    controller->flyingPoint = &flyingPoint->transform();
+    controller->startPoint = c.flyingPoint;
+    scene.cameraController = controller;
+}
+
+void BuildPools(engine::World& world, const GameContent& c, SceneContext& scene) {
+    GameObject* o = world.CreateGameObject("ObjectPooler");
+    auto* pooler = o->AddComponent<ObjectPooler>();
+    for (const PoolContent& p : c.pools) {
+        const PoolTemplateKind* kind = scene.registry->FindPoolTemplate(p.templateName);
+        auto t = std::make_shared<engine::ObjectTemplate>();
+        t->name = p.tag;
+        if (kind && kind->build) {
+            SceneContext* ctx = &scene;
+            auto build = kind->build;
+            t->build = [build, ctx](GameObject& root) { build(root, *ctx); };
+        }
+        pooler->pools.push_back(Pool{p.tag, t, p.size});
+    }
+    scene.pooler = pooler;
+}
+
+PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, SceneContext& scene) {
+    GameObject* o = world.CreateGameObject("Player");
+    o->setLayer(scene.Layer("Player"));
+    o->transform().setPosition(p.spawn);
+    // The model first: the controller turns its first child.
+    models::ModelNodes nodes = models::Build(*o, "player", models::Team::Allied);
+
+    auto* body = o->AddComponent<engine::Rigidbody>();
+    body->drag = p.drag;
+    auto* capsule = o->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = p.colliderRadius;
+    capsule->height = p.colliderHeight;
+    capsule->center = Vector3(0.0f, p.colliderHeight * 0.5f, 0.0f);
+    o->AddComponent<engine::Animator>();
+
+    auto* stacking = o->AddComponent<PlayerStacking>();
+    stacking->maxCount = p.maxTokens;
+    stacking->tokenPosition = nodes.tokenStack ? nodes.tokenStack : &Child(*o, "TokenStack", {0, 1.2f, -0.3f})->transform();
+
+    auto* health = o->AddComponent<PlayerHealth>();
+    health->maxHealth = p.maxHealth;
+    health->regenerationTime = p.regenerationTime;
+    health->healingTimerTickRate = p.healingTimerTickRate;
+    health->progressBar = WorldBar(*o, "HealthBar", {0.0f, p.colliderHeight + 0.6f, 0.0f}, {90.0f, 12.0f},
+                                   {0.25f, 0.85f, 0.3f, 1.0f});
+    GameObject* heal = Child(*o, "HealEffect", {0.0f, 0.9f, 0.0f});
+    health->healparticle = Effect(*heal, engine::ParticleSystem::Kind::Glow, 0.5f, 1.5f, {0.4f, 1.0f, 0.5f, 0.8f});
+
+    auto* controller = o->AddComponent<PlayerController>();
+    controller->speeds.assign(p.speeds.begin(), p.speeds.end());
+    controller->rotationSpeed = p.rotationSpeed;
+    controller->maxBodies = p.maxBodies;
+    controller->offsetBody = p.offsetBody;
+    controller->spawnPosition = p.spawn;
+    controller->animator = o->GetComponent<engine::Animator>();
+    controller->layingPoints = nodes.layingPoint ? nodes.layingPoint : &Child(*o, "LayingPoint", {0, 1.4f, 0})->transform();
+    if (nodes.stretcher) controller->stolObject = &nodes.stretcher->gameObject();
+    controller->playerStacking = stacking;
+    controller->playerHealth = health;
+    scene.player = controller;
+    return controller;
+}
+
+void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& scene) {
+    std::vector<GameObject*> roots;
+    const int buildingLayer = scene.Layer("Building");
+    for (const BuildingContent& b : c.buildings) {
+        const BuildingType* type = scene.registry->FindBuildingType(b.type);
+        GameObject* root = world.CreateGameObject("Building " + b.id);
+        root->setLayer(buildingLayer);
+        root->transform().setPosition(b.position);
+        root->transform().setRotation(Yaw(b.yaw));
+
+        // The pad, shown while the zone is unpaid, with its price.
+        GameObject* pad = Child(*root, "BuyZonePad");
+        GameObject* padLook = Child(*pad, "Look");
+        padLook->transform().setLocalScale({b.buyZone.padSize.x / kPadModelSize, 1.0f, b.buyZone.padSize.y / kPadModelSize});
+        models::ModelNodes padNodes = models::Build(*padLook, "buy_pad");
+        engine::Transform* tokenBuyPoint =
+            padNodes.tokenPoint ? padNodes.tokenPoint : &Child(*pad, "TokenBuyPoint", {0, 0.1f, 0})->transform();
+        // The price hides with the pad once the zone is paid.
+        GameObject* priceCanvas = WorldCanvas(*pad, "PriceLabel", {0.0f, 0.3f, -0.3f * b.buyZone.padSize.y});
+        GameObject* priceObject = Child(*priceCanvas, "Price");
+        Rect(*priceObject, {0.5f, 0.5f}, {0, 0}, {120, 48});
+        engine::Text* priceText = Label(*priceObject, 40.0f);
+
+        // The building itself, shown once the zone is paid.
+        GameObject* model = Child(*root, "Model", b.modelOffset);
+        models::ModelNodes modelNodes = type ? models::Build(*model, type->model) : models::ModelNodes{};
+        auto* footprint = model->AddComponent<engine::BoxCollider>();
+        footprint->size = b.footprint;
+        footprint->center = Vector3(0.0f, b.footprint.y * 0.5f, 0.0f);
+        engine::Transform* tokenPoint = modelNodes.tokenPoint
+                                            ? modelNodes.tokenPoint
+                                            : &Child(*model, "TokenPoint", {b.footprint.x * 0.5f + 0.4f, 0, 1.0f})->transform();
+        const Vector3 labelAt = modelNodes.labelPoint ? model->transform().InverseTransformPoint(modelNodes.labelPoint->position())
+                                                      : Vector3(0.0f, b.footprint.y + 0.8f, 0.0f);
+        ProgressBar* bar = WorldBar(*model, "ProgressBar", labelAt, {120.0f, 16.0f}, {1.0f, 0.8f, 0.2f, 1.0f});
+        GameObject* slotsCanvas = WorldCanvas(*model, "SlotsLabel", labelAt + Vector3(0.0f, 0.6f, 0.0f));
+        GameObject* slotsObject = Child(*slotsCanvas, "Slots");
+        Rect(*slotsObject, {0.5f, 0.5f}, {0, 0}, {160, 40});
+        engine::Text* slotsText = Label(*slotsObject, 30.0f);
+
+        Building* building = type && type->create ? type->create(*root, b, scene) : nullptr;
+        auto* zone = root->AddComponent<BuyZone>();
+        auto* trigger = root->AddComponent<engine::BoxCollider>();
+        trigger->setIsTrigger(true);
+        trigger->center = Vector3(0.0f, 1.0f, 0.0f);
+        trigger->size = Vector3(b.buyZone.padSize.x, 2.0f, b.buyZone.padSize.y);
+
+        zone->price = b.buyZone.price;
+        zone->priceText = priceText;
+        zone->purchasedObject = model;
+        zone->buyZoneObject = pad;
+        zone->tokenBuyPoint = tokenBuyPoint;
+        zone->showWhenStart = b.buyZone.showWhenStart;
+        if (building) {
+            building->buyZone = zone;
+            building->progressBar = bar;
+            building->maxSlotsText = slotsText;
+            building->tokenStock = b.tokenStock;
+            building->tokenPoint = tokenPoint;
+            building->tokenTemplate = scene.tokenTemplate;
+            building->maxSlots = b.maxSlots;
+            building->progressTime = b.progressTime;
+        } else {
+            engine::Log::Error("Building '" + b.id + "': no building class for type '" + b.type + "'");
+        }
+        scene.buildings.emplace_back(building);
+        scene.buyZones.emplace_back(zone);
+        roots.push_back(root);
+
+        const Vector3 modelCenter = root->transform().TransformPoint(b.modelOffset) + Vector3(0, b.footprint.y * 0.5f, 0);
+        scene.baseObstacles.push_back({modelCenter, b.footprint, b.yaw});
+    }
+    // Chains: a purchase shows the next zones, which are the roots of their buildings.
+    for (std::size_t i = 0; i < c.buildings.size(); ++i) {
+        for (const std::string& id : c.buildings[i].buyZone.openNextBuyZone) {
+            auto it = std::find_if(c.buildings.begin(), c.buildings.end(), [&](const BuildingContent& b) { return b.id == id; });
+            if (it != c.buildings.end()) scene.buyZones[i]->openNextBuyZone.emplace_back(roots[it - c.buildings.begin()]);
+        }
+    }
+}
+
+void BuildHud(engine::World& world, const UiContent& ui, SceneContext& scene) {
+    GameObject* hud = world.CreateGameObject("HUD");
+    auto* canvas = hud->AddComponent<engine::Canvas>();
+    canvas->mode = engine::Canvas::Mode::ScreenOverlay;
+    canvas->sortingOrder = 10;
+    Rect(*hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    hud->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
+    hud->GetComponent<engine::RectTransform>()->anchorMax = {1, 1};
+    hud->GetComponent<engine::RectTransform>()->sizeDelta = {0, 0};
+
+    // The balance bar at the top: background, allied fill, and the shield riding on the fill's end.
+    GameObject* bar = Child(*hud, "WinBar");
+    Rect(*bar, {0.5f, 1.0f}, ui.winBarPosition, ui.winBarSize);
+    GameObject* back = Child(*bar, "Background");
+    auto* backRect = Rect(*back, {0.5f, 0.5f}, {0, 0}, ui.winBarSize);
+    FilledImage(*back, {0.85f, 0.2f, 0.15f, 1.0f}, "pill", false);
+    GameObject* front = Child(*bar, "Front");
+    Rect(*front, {0.5f, 0.5f}, {0, 0}, ui.winBarSize);
+    engine::Image* frontImage = FilledImage(*front, {0.2f, 0.5f, 0.95f, 1.0f}, "pill", true);
+    frontImage->setFillAmount(0.0f);
+    GameObject* shield = Child(*bar, "Shield");
+    auto* shieldRect = Rect(*shield, {0.0f, 0.5f}, {0, 0}, {ui.winBarSize.y * 1.8f, ui.winBarSize.y * 1.8f});
+    FilledImage(*shield, {1, 1, 1, 1}, "shield", false);
+    auto* winBar = bar->AddComponent<WinBar>();
+    winBar->backround = backRect;
+    winBar->playerShield = shieldRect;
+    winBar->frontImage = frontImage;
+    scene.winBar = winBar;
+
+    GameObject* level = Child(*hud, "LevelText");
+    Rect(*level, {0.5f, 1.0f}, ui.levelTextPosition, {400, ui.levelTextSize * 1.5f});
+    engine::Text* text = Label(*level, ui.levelTextSize);
+    scene.levelText = text;
+    // The label follows every level generation; it dies with the text, and the bus then skips it.
+    const std::string format = ui.levelTextFormat;
+    engine::Ref<engine::Text> ref = text;
+    GlobalEventManager::OnLevelRestart.AddListener(text, [ref, format] {
+        if (!ref) return;
+        std::string s = format;
+        const std::string n = std::to_string(GlobalVar::level + 1);
+        for (std::size_t at = s.find("{n}"); at != std::string::npos; at = s.find("{n}", at + n.size()))
+            s.replace(at, 3, n);
+        ref->text = s;
+    });
+}
+
+}  // namespace
+
+int SceneContext::Layer(const std::string& name) const {
+    const int n = content ? content->layers.Find(name) : -1;
+    return n < 0 ? 0 : n;
+}
+
+void ApplyLayerMatrix(const LayerContent& layers) {
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) engine::Physics::IgnoreLayerCollision(a, b, true);
+    for (const auto& [a, b] : layers.collide) engine::Physics::IgnoreLayerCollision(a, b, false);
+}
+
+engine::TemplatePtr MakeLevelTemplate(const LevelContent& level, const SceneContext& scene) {
+    auto t = std::make_shared<engine::ObjectTemplate>();
+    t->name = "Level " + level.file;
+    const engine::NavMeshBuildSettings nav = scene.navSettings;
+    const std::vector<engine::NavMeshBox> baseBoxes = scene.baseObstacles;
+    const int obstacleLayer = scene.Layer("Obstacle");
+    const ContentRegistry* registry = scene.registry;
+    t->build = [level, nav, baseBoxes, obstacleLayer, registry](GameObject& root) {
+        auto* data = root.AddComponent<LevelData>();
+        auto markers = [&](const char* group, const std::vector<Vector3>& points,
+                           std::vector<engine::Ref<engine::Transform>>& out) {
+            GameObject* g = Child(root, group);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                GameObject* m = Child(*g, std::string(group) + " " + std::to_string(i));
+                m->transform().setPosition(points[i]);
+                out.emplace_back(&m->transform());
+            }
+        };
+        markers("SoldierPositions", level.soldierPositions, data->soldierTransPos);
+        markers("MortarPositions", level.mortarPositions, data->mortarTransPos);
+        markers("DropPositions", level.dropPositions, data->dropTransPos);
+        data->bulletEnv = Child(root, "BulletEnviroment");
+
+        std::vector<engine::NavMeshBox> boxes = baseBoxes;
+        GameObject* obstacles = Child(root, "Obstacles");
+        for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
+            Obstacle(obstacles, root.world(), level.obstacles[i], obstacleLayer, "Obstacle " + std::to_string(i));
+            boxes.push_back(NavBox(level.obstacles[i]));
+        }
+        GameObject* enemies = Child(root, "Enemies");
+        for (std::size_t i = 0; i < level.enemies.size(); ++i) {
+            const EnemyContent& e = level.enemies[i];
+            GameObject* enemy = Child(*enemies, "Enemy " + std::to_string(i));
+            enemy->transform().setPosition(e.position);
+            enemy->transform().setRotation(Yaw(e.yaw));
+            if (registry && registry->makeEnemy) registry->makeEnemy(*enemy, e, *data);
+        }
+        // The level's boxes change where soldiers can walk: the mesh is baked for each copy.
+        if (!root.world().navigation().Bake(nav, boxes))
+            engine::Log::Error("Level '" + level.file + "': the navigation mesh could not be baked");
+    };
+    return t;
+}
+
+std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameContent& content,
+                                             const ContentRegistry& registry) {
+    auto scene = std::make_unique<SceneContext>();
+    scene->world = &world;
+    scene->content = &content;
+    scene->registry = &registry;
+    scene->storage = std::make_shared<Storage>();
+
+    ApplyLayerMatrix(content.layers);
+    // Token piles are counted with an overlap query that must see the tokens' pickup triggers.
+    engine::Physics::setQueriesHitTriggers(true);
+
+    scene->navSettings.groundMin = content.ground.min;
+    scene->navSettings.groundMax = content.ground.max;
+    scene->navSettings.groundY = content.ground.y;
+    scene->tokenTemplate = MakeTokenTemplate(scene->Layer("Token"));
+
+    world.BeginBuild();
+    BuildGround(world, content);
+    GameObject* base = world.CreateGameObject("BaseObstacles");
+    for (std::size_t i = 0; i < content.obstacles.size(); ++i) {
+        Obstacle(base, world, content.obstacles[i], scene->Layer("Obstacle"), "Obstacle " + std::to_string(i));
+        scene->baseObstacles.push_back(NavBox(content.obstacles[i]));
+    }
+    LineAnimation* line = BuildLine(world, content.line);
+    PlayerController* player = BuildPlayer(world, content.player, *scene);
+    BuildCameras(world, content.cameras, *scene, player->transform());
+    BuildPools(world, content, *scene);
+    BuildBuildings(world, content, *scene);
+    BuildHud(world, content.ui, *scene);
+
+    for (const LevelContent& level : content.levels) scene->storage->levels.push_back(MakeLevelTemplate(level, *scene));
+
+    // Last, so that its start (which generates the first level) follows every other start.
+    GameObject* managers = world.CreateGameObject("GameManager");
+    auto* levelManager = managers->AddComponent<LevelManager>();
+    levelManager->storage = scene->storage;
+    auto* gameManager = managers->AddComponent<GameManager>();
+    gameManager->levelManager = levelManager;
+    gameManager->playerController = player;
+    gameManager->lineAnimation = line;
+    managers->AddComponent<FPS>();
+    scene->levelManager = levelManager;
+    scene->gameManager = gameManager;
+
+    // Until the units manager takes the level over, the starting token pile is laid here, so that
+    // the economy can be played: five tokens at the front edge of the base.
+    if (!LevelManager::loadUnits)
+        LevelManager::loadUnits = [](LevelData&) {
+            if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnToken({0.0f, 0.0f, 24.5f}, 5);
+        };
+    world.EndBuild();
+    return scene;
+}
+
+}  // namespace outpost::content
