@@ -282,6 +282,8 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
+    // Flat ground needs no height samples inside polygons, but this Recast snapshot crashes in
+    // rcBuildPolyMeshDetail with a sample distance of 0: keep the usual spacing.
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
     // The grid covers the ground only (boxes reaching past it would widen it for nothing), and
