@@ -1,5 +1,6 @@
 #include "platform/animation/animator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -59,8 +60,15 @@ void Animator::EnterState(int value) {
     stateTime_ = 0.0f;
     tracksBound_ = false;
     ++epoch_;
-    boundController_ = controller.get();
     clip_.reset();
+    if (controller.get() != boundController_ && controller) {
+        // Room for the largest clip's tracks, so that later state changes never allocate.
+        std::size_t most = 0;
+        for (const auto& entry : controller->states)
+            if (entry.second) most = std::max(most, entry.second->tracks.size());
+        trackNodes_.reserve(most);
+    }
+    boundController_ = controller.get();
     if (!controller) return;
     auto it = controller->states.find(value);
     if (it != controller->states.end()) clip_ = it->second;
