@@ -546,6 +546,15 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
     if (!json) return result;
     result.content = ReadGame(*json, gameSink, registry);
     result.content.dir = dir;
+    {
+        AnimationLoadResult animations = LoadAnimationFile((fs::path(dir) / "animation.json").string());
+        for (const AnimationFault& f : animations.faults) result.errors.push_back({DisplayPath(f.file), f.path, f.message});
+        result.content.animations = std::move(animations.library);
+        // The player's animator is driven through this controller; the code needs it.
+        if (animations.ok() && !result.content.animations.FindController("player"))
+            result.errors.push_back({DisplayPath((fs::path(dir) / "animation.json").string()), "/controllers",
+                                     "has no controller named \"player\" (the player's animator needs it)"});
+    }
     for (const std::string& file : result.content.levelFiles) {
         const std::string path = (fs::path(dir) / "levels" / file).string();
         ErrorSink levelSink(DisplayPath(path), result.errors);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/animation_loader.h"
 #include "platform/math.h"
 
 namespace outpost::content {
@@ -138,6 +139,7 @@ struct GameContent {
     LineContent line;
     std::vector<std::string> levelFiles;  // play order
     std::vector<LevelContent> levels;     // the same order, read from levelFiles
+    AnimationLibrary animations;          // content/animation.json: clips and animator controllers
 };
 
 }  // namespace outpost::content

@@ -19,6 +19,8 @@
 #include "core/object_pooler.h"
 #include "hud/progress_bar.h"
 #include "hud/win_bar.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
@@ -142,12 +144,22 @@ engine::NavMeshBox NavBox(const ObstacleContent& o) { return {o.center, o.size, 
 
 // ---- The pieces of the base -------------------------------------------------------------------
 
-engine::TemplatePtr MakeTokenTemplate(int tokenLayer) {
+// An idle clip that plays by itself (pads pulse, tokens spin); nothing when the clip is absent.
+void Loop(GameObject& o, const engine::ClipPtr& clip) {
+    if (!clip) return;
+    auto* a = o.AddComponent<engine::Animation>();
+    a->clips.push_back(clip);
+    a->defaultClip = clip->name;
+    a->playAutomatically = true;
+}
+
+engine::TemplatePtr MakeTokenTemplate(int tokenLayer, engine::ClipPtr spin) {
     auto t = std::make_shared<engine::ObjectTemplate>();
     t->name = "Token";
-    t->build = [tokenLayer](GameObject& root) {
+    t->build = [tokenLayer, spin](GameObject& root) {
         root.setLayer(tokenLayer);
         models::Build(root, "token");
+        Loop(root, spin);
         auto* box = root.AddComponent<engine::BoxCollider>();
         box->setIsTrigger(true);
         box->center = Vector3(0.0f, 0.15f, 0.0f);
@@ -251,7 +263,7 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
     capsule->radius = p.colliderRadius;
     capsule->height = p.colliderHeight;
     capsule->center = Vector3(0.0f, p.colliderHeight * 0.5f, 0.0f);
-    o->AddComponent<engine::Animator>();
+    o->AddComponent<engine::Animator>()->controller = scene.content->animations.FindController("player");
 
     auto* stacking = o->AddComponent<PlayerStacking>();
     stacking->maxCount = p.maxTokens;
@@ -296,6 +308,7 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         GameObject* padLook = Child(*pad, "Look");
         padLook->transform().setLocalScale({b.buyZone.padSize.x / kPadModelSize, 1.0f, b.buyZone.padSize.y / kPadModelSize});
         models::ModelNodes padNodes = models::Build(*padLook, "buy_pad");
+        Loop(*padLook, c.animations.FindClip("BuyPadPulse"));
         engine::Transform* tokenBuyPoint =
             padNodes.tokenPoint ? padNodes.tokenPoint : &Child(*pad, "TokenBuyPoint", {0, 0.1f, 0})->transform();
         // The price hides with the pad once the zone is paid.
@@ -480,7 +493,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     scene->navSettings.groundMin = content.ground.min;
     scene->navSettings.groundMax = content.ground.max;
     scene->navSettings.groundY = content.ground.y;
-    scene->tokenTemplate = MakeTokenTemplate(scene->Layer("Token"));
+    scene->tokenTemplate = MakeTokenTemplate(scene->Layer("Token"), content.animations.FindClip("TokenSpin"));
 
     world.BeginBuild();
     BuildGround(world, content);

@@ -71,6 +71,7 @@ bool GlContext::Open(int width, int height, bool visible, std::string* error) {
         return false;
     }
     glfwSetWindowSizeLimits(window_, 160, 160, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    previous_ = glfwGetCurrentContext();
     glfwMakeContextCurrent(window_);
     const char* missing = nullptr;
     if (!gl::Load(LoadSymbol, &missing)) {
@@ -83,14 +84,19 @@ bool GlContext::Open(int width, int height, bool visible, std::string* error) {
 
 void GlContext::Close() {
     if (window_) {
-        glfwMakeContextCurrent(nullptr);
+        glfwMakeContextCurrent(previous_);
         glfwDestroyWindow(window_);
         window_ = nullptr;
+        previous_ = nullptr;
     }
     if (initialised_) {
         initialised_ = false;
         if (--gInitCount == 0) glfwTerminate();
     }
+}
+
+void GlContext::MakeCurrent() const {
+    if (window_) glfwMakeContextCurrent(window_);
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -19,12 +19,15 @@ public:
     // Opens the window (hidden when !visible) and makes its context current. False with a reason
     // when there is no display, or no GL 3.3 core.
     bool Open(int width, int height, bool visible, std::string* error);
+    // Closes the window; the context that was current before Open becomes current again.
     void Close();
+    void MakeCurrent() const;
     GLFWwindow* window() const { return window_; }
     bool isOpen() const { return window_ != nullptr; }
 
 private:
     GLFWwindow* window_ = nullptr;
+    GLFWwindow* previous_ = nullptr;
     bool initialised_ = false;
 };
 

@@ -39,8 +39,8 @@ bool Horizontalize(Vector3& normal, float& depth) {
 // (pointing from b towards a) and the push's length.
 bool BoxBox(const WorldShape& a, const WorldShape& b, bool mtv, bool horizontalOnly, Vector3& normal, float& depth) {
     const Vector3 t = a.center - b.center;
-    float best = INFINITY;
-    Vector3 bestAxis(0.0f);
+    float best = INFINITY, leastOverlap = INFINITY;
+    Vector3 bestAxis(0.0f), leastAxis(0.0f);
     bool anyAxis = false;
     auto test = [&](Vector3 axis) -> bool {
         float len2 = glm::dot(axis, axis);
@@ -55,6 +55,10 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, bool mtv, bool horizontalO
         if (overlap < 0.0f) return false;
         if (!mtv) return true;
         Vector3 dir = dist < 0.0f ? -axis : axis;
+        if (overlap < leastOverlap) {
+            leastOverlap = overlap;
+            leastAxis = dir;
+        }
         float cost = overlap;
         if (horizontalOnly && !Horizontalize(dir, cost)) return true;
         if (cost < best) {
@@ -70,7 +74,9 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, bool mtv, bool horizontalO
         for (int j = 0; j < 3; ++j)
             if (!test(glm::cross(a.axis[i], b.axis[j]))) return false;
     if (!mtv) return true;
-    if (!anyAxis) return false;
+    // Touching is not penetrating; and a body whose shortest way out is vertical stands on a floor.
+    if (!anyAxis || !(leastOverlap > 0.0f)) return false;
+    if (horizontalOnly && glm::length(Vector3(leastAxis.x, 0.0f, leastAxis.z)) < kMinHorizontal) return false;
     normal = bestAxis;
     depth = best;
     return true;
@@ -82,8 +88,8 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, bool mtv, bool horizontalO
 bool PushAlongBoxAxes(const WorldShape& box, Vector3 s0, Vector3 s1, float radius, float sign, bool horizontalOnly,
                       Vector3& normal, float& depth) {
     Vector3 a = ToLocal(box, s0), b = ToLocal(box, s1);
-    float best = INFINITY;
-    Vector3 bestDir(0.0f);
+    float best = INFINITY, least = INFINITY;
+    Vector3 bestDir(0.0f), leastDir(0.0f);
     for (int i = 0; i < 3; ++i) {
         float lo = std::min(a[i], b[i]), hi = std::max(a[i], b[i]);
         float h = box.half[i];
@@ -93,6 +99,10 @@ bool PushAlongBoxAxes(const WorldShape& box, Vector3 s0, Vector3 s1, float radiu
         for (int side = 0; side < 2; ++side) {
             Vector3 dir = box.axis[i] * (side == 0 ? 1.0f : -1.0f) * sign;
             float cost = side == 0 ? plus : minus;
+            if (cost < least) {
+                least = cost;
+                leastDir = dir;
+            }
             if (horizontalOnly && !Horizontalize(dir, cost)) continue;
             if (cost < best) {
                 best = cost;
@@ -101,6 +111,7 @@ bool PushAlongBoxAxes(const WorldShape& box, Vector3 s0, Vector3 s1, float radiu
         }
     }
     if (!(best < INFINITY)) return false;
+    if (horizontalOnly && glm::length(Vector3(leastDir.x, 0.0f, leastDir.z)) < kMinHorizontal) return false;
     normal = bestDir;
     depth = best;
     return true;

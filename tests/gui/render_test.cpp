@@ -1,0 +1,298 @@
+// The renderer on a real GL context: a small field with boxes, a top bar and a joystick ring,
+// drawn off screen at a phone's 720 x 1280 and checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "gui_test_support.h"
+#include "platform/animation/particle_system.h"
+#include "platform/log.h"
+#include "platform/render_model/material.h"
+#include "platform/storage.h"
+#include "render/render_app.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+using namespace engine;
+using gui_test::AddRect;
+using gui_test::AddShape;
+using gui_test::Picture;
+
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+float Luma(Vector4 c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
+
+// Mean colour of a small square around a pixel, so one stray texel cannot decide a check.
+Vector4 Around(const Picture& p, Vector3 screen, int r = 3) {
+    Vector4 sum(0.0f);
+    int n = 0;
+    for (int y = static_cast<int>(screen.y) - r; y <= static_cast<int>(screen.y) + r; ++y)
+        for (int x = static_cast<int>(screen.x) - r; x <= static_cast<int>(screen.x) + r; ++x) {
+            if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+            sum += p.At(x, y);
+            ++n;
+        }
+    return n ? sum / static_cast<float>(n) : sum;
+}
+
+// The field the tests share: ground, a red box in the middle, a blue one to the right, a tall
+// yellow post that throws a long shadow, a camera like the game's, and a HUD.
+class RenderedField : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GUI_REQUIRE_GPU();
+        Screen::SetSize(kW, kH);
+        camera = gui_test::AddCamera(world, {0, 14, -9}, {0, 0, 0});
+        ground = AddShape(world, "Ground", PrimitiveMesh::Plane, {0, 0, 0}, {40, 1, 80}, {0.45f, 0.66f, 0.32f, 1});
+        red = AddShape(world, "RedBox", PrimitiveMesh::Box, {0, 1, 0}, {2, 2, 2}, {0.85f, 0.12f, 0.1f, 1});
+        blue = AddShape(world, "BlueBox", PrimitiveMesh::Box, {5, 1, 0}, {2, 2, 2}, {0.12f, 0.25f, 0.9f, 1});
+        post = AddShape(world, "Post", PrimitiveMesh::Cylinder, {-5, 2, 2}, {1, 4, 1}, {0.95f, 0.85f, 0.2f, 1});
+
+        GameObject* canvasObj = world.CreateGameObject("Canvas");
+        canvasObj->AddComponent<RectTransform>();
+        canvasObj->AddComponent<Canvas>();
+        Transform* root = &canvasObj->transform();
+        // The balance bar across the top, 40 px in from each side, with a label on it.
+        topBar = AddRect(world, "TopBar", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-80, 48});
+        auto* barImage = topBar->gameObject().AddComponent<Image>();
+        barImage->sprite = "rounded";
+        barImage->color = {0.85f, 0.15f, 0.75f, 1};
+        RectTransform* label = AddRect(world, "Level", &topBar->gameObject().transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* text = label->gameObject().AddComponent<Text>();
+        text->text = "LEVEL 3";
+        text->fontSize = 34;
+        // The joystick's ring near the bottom.
+        RectTransform* ring = AddRect(world, "JoystickRing", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {180, 180});
+        auto* ringImage = ring->gameObject().AddComponent<Image>();
+        ringImage->sprite = "ring";
+        ringImage->color = {1, 1, 1, 1};
+    }
+
+    Vector3 Project(Vector3 p) const { return camera->WorldToScreenPoint(p, kW, kH); }
+
+    World world;
+    Camera* camera = nullptr;
+    MeshRenderer *ground = nullptr, *red = nullptr, *blue = nullptr, *post = nullptr;
+    RectTransform* topBar = nullptr;
+};
+
+TEST_F(RenderedField, PictureHasSceneHudAndManyColours) {
+    const Picture p = gui_test::Render(kW, kH, "field");
+    ASSERT_EQ(p.rgba.size(), static_cast<std::size_t>(kW) * kH * 4);
+
+    std::set<int> colours;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4 * 97)
+        colours.insert((p.rgba[i] >> 3) << 10 | (p.rgba[i + 1] >> 3) << 5 | (p.rgba[i + 2] >> 3));
+    EXPECT_GE(colours.size(), 40u) << "a lit, shaded scene has many shades";
+
+    // The top bar sits where its anchors put it, in its own colour (the label is in the middle,
+    // so look at its left part).
+    const Vector4 bar = Around(p, {120, kH - 20 - 24, 0});
+    EXPECT_NEAR(bar.x, 0.85f, 0.03f);
+    EXPECT_NEAR(bar.y, 0.15f, 0.03f);
+    EXPECT_NEAR(bar.z, 0.75f, 0.03f);
+    // Above the bar is the scene, not the bar.
+    EXPECT_GT(std::abs(Around(p, {120, kH - 8, 0}, 2).y - 0.15f), 0.1f);
+
+    // The label's white letters in the middle of the bar.
+    int white = 0;
+    for (int y = kH - 68; y < kH - 20; ++y)
+        for (int x = 250; x < 470; ++x)
+            if (Luma(p.At(x, y)) > 0.92f) ++white;
+    EXPECT_GT(white, 150) << "the label is drawn in white on the bar";
+
+    // The joystick ring: white on its rim, the field in its middle.
+    EXPECT_GT(Luma(Around(p, {360 + 83, 200, 0}, 1)), 0.9f);
+    EXPECT_LT(Luma(Around(p, {360, 200, 0}, 2)), 0.85f);
+}
+
+TEST_F(RenderedField, ModelsLandWhereTheCameraProjectsThem) {
+    const Picture p = gui_test::Render(kW, kH, "field_models");
+    // The red box is drawn at the middle of the view, the blue one to its right: the picture
+    // agrees with the camera's own projection, not mirrored.
+    const Vector3 redAt = Project({0, 2, 0});
+    const Vector3 blueAt = Project({5, 2, 0});
+    EXPECT_NEAR(redAt.x, kW / 2.0f, 1.0f);
+    EXPECT_GT(blueAt.x, kW / 2.0f + 100);
+    const Vector4 r = Around(p, redAt), b = Around(p, blueAt);
+    EXPECT_GT(r.x, 0.35f);
+    EXPECT_GT(r.x, 1.8f * r.y);
+    EXPECT_GT(r.x, 1.8f * r.z);
+    EXPECT_GT(b.z, 0.35f);
+    EXPECT_GT(b.z, 1.5f * b.x);
+    EXPECT_GT(b.z, 1.3f * b.y);
+    // The ground far from everything is green.
+    const Vector4 g = Around(p, Project({-9, 0, -2}));
+    EXPECT_GT(g.y, g.x);
+    EXPECT_GT(g.y, g.z);
+}
+
+TEST_F(RenderedField, TallPostThrowsAShadowOnTheGround) {
+    const Picture p = gui_test::Render(kW, kH, "field_shadow");
+    // The sun stands behind the camera, to the left: shadows fall away and to the right. Halfway
+    // up the post's shadow, the ground is darker than open ground at the same distance.
+    const Vector3 shadowed = Project({-5 + 0.42f * 2.5f, 0, 2 + 0.48f * 2.5f});
+    const Vector3 open = Project({-9, 0, 3.2f});
+    EXPECT_LT(Luma(Around(p, shadowed, 2)), 0.8f * Luma(Around(p, open, 2)));
+}
+
+TEST_F(RenderedField, DrawCallsDoNotGrowWithTheNumberOfModels) {
+    gui_test::Render(kW, kH, "calls_few");
+    const int few = gui_test::Gpu::Get().renderer.stats().drawCalls;
+    // A crowd of every shape: each shape is still one call per pass.
+    for (int i = 0; i < 400; ++i) {
+        const float x = static_cast<float>(i % 20) - 10.0f, z = static_cast<float>(i / 20) - 5.0f;
+        const PrimitiveMesh shape = static_cast<PrimitiveMesh>(i % 7);
+        AddShape(world, "Crowd", shape, {x, 0.4f, z}, {0.3f, 0.8f, 0.3f}, {0.6f, 0.5f, 0.4f, 1});
+    }
+    gui_test::Render(kW, kH, "calls_crowd");
+    const outpost::render::FrameStats& stats = gui_test::Gpu::Get().renderer.stats();
+    EXPECT_GE(stats.instances, 300);
+    // Every shape now has instances in both passes: at most 7 more calls each, never one per model.
+    EXPECT_LE(stats.drawCalls, few + 14);
+    EXPECT_LT(stats.drawCalls, 30);
+}
+
+TEST_F(RenderedField, HiddenAndDisabledModelsAreNotDrawn) {
+    red->gameObject().SetActive(false);
+    blue->enabled = false;
+    const Picture p = gui_test::Render(kW, kH, "field_hidden");
+    const Vector4 where = Around(p, Project({0, 0, 0}));
+    EXPECT_GT(where.y, where.x) << "the ground shows where the inactive red box stood";
+    const Vector4 right = Around(p, Project({5, 0, 0}));
+    EXPECT_GT(right.y, right.z) << "the ground shows where the disabled blue box stood";
+}
+
+TEST_F(RenderedField, MaterialTintMultipliesTheAlbedo) {
+    // A white box with a shared red material reads red, as a hit flash tints a whole body.
+    red->albedo = {1, 1, 1, 1};
+    auto mat = std::make_shared<Material>();
+    mat->SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
+    red->material = mat;
+    blue->material = mat;
+    const Picture p = gui_test::Render(kW, kH, "field_tint");
+    const Vector4 r = Around(p, Project({0, 2, 0}));
+    EXPECT_GT(r.x, 2.0f * r.y);
+    // Blue albedo times a red tint is dark: the tint multiplies, it does not replace.
+    const Vector4 b = Around(p, Project({5, 2, 0}));
+    EXPECT_LT(Luma(b), 0.25f);
+}
+
+TEST_F(RenderedField, NamedTexturesAreDrawnAndUnknownNamesAreReportedOnce) {
+    auto flag = std::make_shared<Material>();
+    flag->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"flag_allied"}));
+    red->material = flag;
+    red->albedo = {1, 1, 1, 1};
+    auto odd = std::make_shared<Material>();
+    odd->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"no_such_texture"}));
+    blue->material = odd;
+    LogCapture log;
+    const Picture p = gui_test::Render(kW, kH, "field_texture");
+    gui_test::Render(kW, kH, "field_texture_again");
+    EXPECT_EQ(log.CountOf("Renderer: no texture named 'no_such_texture'; drawn in its colour"), 1u);
+    // The allied flag is blue cloth: the white box turns blue where it is drawn.
+    const Vector4 r = Around(p, Project({0, 2, 0}), 1);
+    EXPECT_GT(r.z, r.x);
+    // The unknown texture leaves the box in its own blue.
+    const Vector4 b = Around(p, Project({5, 2, 0}));
+    EXPECT_GT(b.z, 1.5f * b.x);
+}
+
+TEST_F(RenderedField, ExplosionLightsUpItsPlace) {
+    const Vector3 at = Project({-2.5f, 1.0f, -3.0f});
+    const Picture before = gui_test::Render(kW, kH, "boom_before");
+    GameObject* fx = world.CreateGameObject("Explosion");
+    fx->transform().setPosition({-2.5f, 0.5f, -3.0f});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->kind = ParticleSystem::Kind::Burst;
+    ps->startSize = 2.0f;
+    ps->startLifetime = 1.0f;
+    ps->startColor = {1.0f, 0.55f, 0.15f, 1};
+    ps->maxParticles = 16;
+    ps->Play();
+    world.StepFrames(6);
+    const Picture during = gui_test::Render(kW, kH, "boom_during");
+    EXPECT_GT(gui_test::Gpu::Get().renderer.stats().billboards, 10);
+    EXPECT_GT(Luma(Around(during, at, 4)), Luma(Around(before, at, 4)) + 0.15f);
+    // Long after its lifetime nothing is left of it.
+    world.StepFrames(120);
+    gui_test::Render(kW, kH, "boom_after");
+    EXPECT_EQ(gui_test::Gpu::Get().renderer.stats().billboards, 0);
+}
+
+TEST_F(RenderedField, FastGlowingModelsGetTracersAndSlowOrJumpingOnesDoNot) {
+    auto& renderer = gui_test::Gpu::Get().renderer;
+    MeshRenderer* bullet = AddShape(world, "Bullet", PrimitiveMesh::Sphere, {-3, 1, -4}, {0.15f, 0.15f, 0.15f}, {1, 0.9f, 0.4f, 1});
+    bullet->unlit = true;
+    MeshRenderer* lamp = AddShape(world, "Lamp", PrimitiveMesh::Sphere, {3, 1, -4}, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1});
+    lamp->unlit = true;
+    renderer.ObserveMotion();
+    bullet->transform().setPosition({-2.2f, 1, -3.5f});  // ~0.9 units in one frame: a bullet's pace
+    renderer.ObserveMotion();
+    gui_test::Render(kW, kH, "tracer");
+    EXPECT_EQ(renderer.stats().billboards, 1) << "the bullet has a tracer, the still lamp has none";
+
+    bullet->transform().setPosition({10, 1, 20});  // taken from the pool and placed elsewhere
+    renderer.ObserveMotion();
+    gui_test::Render(kW, kH, "tracer_jump");
+    EXPECT_EQ(renderer.stats().billboards, 0);
+}
+
+TEST(RenderScreenshot, WritesAPngOfTheAskedSizeAfterTheAskedSeconds) {
+    GUI_REQUIRE_GPU();
+    World world;
+    gui_test::AddCamera(world, {0, 14, -9}, {0, 0, 0});
+    AddShape(world, "Ground", PrimitiveMesh::Plane, {0, 0, 0}, {40, 1, 80}, {0.45f, 0.66f, 0.32f, 1});
+    const std::string path = (std::filesystem::temp_directory_path() / "outpost_gui_shot.png").string();
+    std::filesystem::remove(path);
+    outpost::render::RenderOptions options;
+    options.width = 360;
+    options.height = 640;
+    options.visible = false;
+    options.screenshotPath = path;
+    options.screenshotSeconds = 0.5f;
+    int steps = 0;
+    const int rc = outpost::render::RenderScreenshot(world, options, [&] {
+        world.Step(1.0f / 60.0f);
+        ++steps;
+    });
+    gui_test::Gpu::Get().context.MakeCurrent();
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(steps, 30);
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    // The bottom of a picture of a camera looking down at green ground is green.
+    const unsigned char* px = pixels + (static_cast<std::size_t>(h - 10) * w + w / 2) * 4;
+    EXPECT_GT(px[1], px[0]);
+    EXPECT_GT(px[1], px[2]);
+    stbi_image_free(pixels);
+    std::filesystem::remove(path);
+}
+
+TEST(RenderScreenshot, UnwritablePathFailsWithAReason) {
+    GUI_REQUIRE_GPU();
+    World world;
+    outpost::render::RenderOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.screenshotPath = "/nonexistent-folder-for-outpost/shot.png";
+    testing::internal::CaptureStderr();
+    const int rc = outpost::render::RenderScreenshot(world, options, [&] { world.Step(1.0f / 60.0f); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    gui_test::Gpu::Get().context.MakeCurrent();
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(err.find("cannot write the screenshot /nonexistent-folder-for-outpost/shot.png"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
+}
+
+}  // namespace
