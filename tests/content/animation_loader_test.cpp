@@ -474,9 +474,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnimationLoader, SyntaxErrorNamesLineAndColumn) {
     AnimationLoadResult r = ParseAnimations("{\n  \"clips\": [\n    {\"name\": \"A\",, }\n  ]\n}", "anim.json");
     ASSERT_EQ(r.faults.size(), 1u);
-    EXPECT_EQ(r.faults[0].path, "line 3, column 19");
+    EXPECT_EQ(r.faults[0].path, "line 3, column 18");
     EXPECT_NE(r.faults[0].message.find("not valid JSON"), std::string::npos) << r.faults[0].message;
-    EXPECT_EQ(r.faults[0].ToString().rfind("anim.json: line 3, column 19: not valid JSON", 0), 0u) << r.faults[0].ToString();
+    EXPECT_EQ(r.faults[0].ToString().rfind("anim.json: line 3, column 18: not valid JSON", 0), 0u) << r.faults[0].ToString();
 }
 
 // Every fault of a file is listed at once, so a designer fixes them in one go; a state pointing at a
