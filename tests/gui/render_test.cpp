@@ -43,7 +43,9 @@ Vector4 Around(const Picture& p, Vector3 screen, int r = 3) {
 }
 
 // The field the tests share: ground, a red box in the middle, a blue one to the right, a tall
-// yellow post that throws a long shadow, a camera like the game's, and a HUD.
+// yellow post that throws a long shadow, a camera like the game's, and a HUD. A phone held
+// upright sees a narrow strip of the field (50 degrees tall, about 29 wide), so everything the
+// tests look at stands within a few units of the middle.
 class RenderedField : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,8 +54,8 @@ protected:
         camera = gui_test::AddCamera(world, {0, 14, -9}, {0, 0, 0});
         ground = AddShape(world, "Ground", PrimitiveMesh::Plane, {0, 0, 0}, {40, 1, 80}, {0.45f, 0.66f, 0.32f, 1});
         red = AddShape(world, "RedBox", PrimitiveMesh::Box, {0, 1, 0}, {2, 2, 2}, {0.85f, 0.12f, 0.1f, 1});
-        blue = AddShape(world, "BlueBox", PrimitiveMesh::Box, {5, 1, 0}, {2, 2, 2}, {0.12f, 0.25f, 0.9f, 1});
-        post = AddShape(world, "Post", PrimitiveMesh::Cylinder, {-5, 2, 2}, {1, 4, 1}, {0.95f, 0.85f, 0.2f, 1});
+        blue = AddShape(world, "BlueBox", PrimitiveMesh::Box, {3, 1, 0}, {2, 2, 2}, {0.12f, 0.25f, 0.9f, 1});
+        post = AddShape(world, "Post", PrimitiveMesh::Cylinder, {-4, 2, 2}, {1, 4, 1}, {0.95f, 0.85f, 0.2f, 1});
 
         GameObject* canvasObj = world.CreateGameObject("Canvas");
         canvasObj->AddComponent<RectTransform>();
@@ -118,7 +120,7 @@ TEST_F(RenderedField, ModelsLandWhereTheCameraProjectsThem) {
     // The red box is drawn at the middle of the view, the blue one to its right: the picture
     // agrees with the camera's own projection, not mirrored.
     const Vector3 redAt = Project({0, 2, 0});
-    const Vector3 blueAt = Project({5, 2, 0});
+    const Vector3 blueAt = Project({3, 2, 0});
     EXPECT_NEAR(redAt.x, kW / 2.0f, 1.0f);
     EXPECT_GT(blueAt.x, kW / 2.0f + 100);
     const Vector4 r = Around(p, redAt), b = Around(p, blueAt);
@@ -129,7 +131,7 @@ TEST_F(RenderedField, ModelsLandWhereTheCameraProjectsThem) {
     EXPECT_GT(b.z, 1.5f * b.x);
     EXPECT_GT(b.z, 1.3f * b.y);
     // The ground far from everything is green.
-    const Vector4 g = Around(p, Project({-9, 0, -2}));
+    const Vector4 g = Around(p, Project({-2, 0, -2.5f}));
     EXPECT_GT(g.y, g.x);
     EXPECT_GT(g.y, g.z);
 }
@@ -138,8 +140,8 @@ TEST_F(RenderedField, TallPostThrowsAShadowOnTheGround) {
     const Picture p = gui_test::Render(kW, kH, "field_shadow");
     // The sun stands behind the camera, to the left: shadows fall away and to the right. Halfway
     // up the post's shadow, the ground is darker than open ground at the same distance.
-    const Vector3 shadowed = Project({-5 + 0.42f * 2.5f, 0, 2 + 0.48f * 2.5f});
-    const Vector3 open = Project({-9, 0, 3.2f});
+    const Vector3 shadowed = Project({-4 + 0.42f * 2.5f, 0, 2 + 0.48f * 2.5f});
+    const Vector3 open = Project({-1.2f, 0, 3.2f});
     EXPECT_LT(Luma(Around(p, shadowed, 2)), 0.8f * Luma(Around(p, open, 2)));
 }
 
@@ -148,9 +150,9 @@ TEST_F(RenderedField, DrawCallsDoNotGrowWithTheNumberOfModels) {
     const int few = gui_test::Gpu::Get().renderer.stats().drawCalls;
     // A crowd of every shape: each shape is still one call per pass.
     for (int i = 0; i < 400; ++i) {
-        const float x = static_cast<float>(i % 20) - 10.0f, z = static_cast<float>(i / 20) - 5.0f;
+        const float x = 0.3f * static_cast<float>(i % 20) - 3.0f, z = 0.3f * static_cast<float>(i / 20) - 4.0f;
         const PrimitiveMesh shape = static_cast<PrimitiveMesh>(i % 7);
-        AddShape(world, "Crowd", shape, {x, 0.4f, z}, {0.3f, 0.8f, 0.3f}, {0.6f, 0.5f, 0.4f, 1});
+        AddShape(world, "Crowd", shape, {x, 0.4f, z}, {0.2f, 0.8f, 0.2f}, {0.6f, 0.5f, 0.4f, 1});
     }
     gui_test::Render(kW, kH, "calls_crowd");
     const outpost::render::FrameStats& stats = gui_test::Gpu::Get().renderer.stats();
@@ -166,7 +168,7 @@ TEST_F(RenderedField, HiddenAndDisabledModelsAreNotDrawn) {
     const Picture p = gui_test::Render(kW, kH, "field_hidden");
     const Vector4 where = Around(p, Project({0, 0, 0}));
     EXPECT_GT(where.y, where.x) << "the ground shows where the inactive red box stood";
-    const Vector4 right = Around(p, Project({5, 0, 0}));
+    const Vector4 right = Around(p, Project({3, 0, 0}));
     EXPECT_GT(right.y, right.z) << "the ground shows where the disabled blue box stood";
 }
 
@@ -181,7 +183,7 @@ TEST_F(RenderedField, MaterialTintMultipliesTheAlbedo) {
     const Vector4 r = Around(p, Project({0, 2, 0}));
     EXPECT_GT(r.x, 2.0f * r.y);
     // Blue albedo times a red tint is dark: the tint multiplies, it does not replace.
-    const Vector4 b = Around(p, Project({5, 2, 0}));
+    const Vector4 b = Around(p, Project({3, 2, 0}));
     EXPECT_LT(Luma(b), 0.25f);
 }
 
@@ -197,11 +199,12 @@ TEST_F(RenderedField, NamedTexturesAreDrawnAndUnknownNamesAreReportedOnce) {
     const Picture p = gui_test::Render(kW, kH, "field_texture");
     gui_test::Render(kW, kH, "field_texture_again");
     EXPECT_EQ(log.CountOf("Renderer: no texture named 'no_such_texture'; drawn in its colour"), 1u);
-    // The allied flag is blue cloth: the white box turns blue where it is drawn.
-    const Vector4 r = Around(p, Project({0, 2, 0}), 1);
+    // The allied flag is blue cloth with a white star: the white box turns blue where it is drawn
+    // (over a patch wide enough that the star cannot fill it).
+    const Vector4 r = Around(p, Project({0, 2, 0}), 40);
     EXPECT_GT(r.z, r.x);
     // The unknown texture leaves the box in its own blue.
-    const Vector4 b = Around(p, Project({5, 2, 0}));
+    const Vector4 b = Around(p, Project({3, 2, 0}));
     EXPECT_GT(b.z, 1.5f * b.x);
 }
 
