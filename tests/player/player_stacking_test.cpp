@@ -74,11 +74,16 @@ TEST_F(PlayerStackingTest, TheFiftyFirstTokenIsRefusedUntilOneIsGiven) {
     GiveTokens(50);
     ASSERT_EQ(player.stacking->tokenCount, 50);
     engine::GameObject* extra = FieldToken(engine::Vector3(-3.0f, 0.0f, 10.0f));
+    // A pooled token lies under its pool group; a refused one stays there.
+    engine::Transform* fieldParent = extra->transform().parent();
     EXPECT_FALSE(player.controller->LoadToken(&extra->transform()));
     EXPECT_FALSE(Collect(extra));
     EXPECT_TRUE(extra->GetComponent<TokenTrigger>()->boxCollider->enabled());  // still collectable
     EXPECT_EQ(player.stacking->tokenCount, 50);
-    EXPECT_EQ(extra->transform().parent(), nullptr);
+    world->StepFrames(20);  // a flight, had one started, would have landed by now
+    EXPECT_EQ(extra->transform().parent(), fieldParent);
+    EXPECT_NE(extra->transform().parent(), player.tokenPosition);
+    EXPECT_NEAR(extra->transform().position().z, 10.0f, 1e-5f);
 
     engine::Transform* zone = Point("Pay", engine::Vector3(-5.0f, 0.0f, 5.0f));
     ASSERT_TRUE(player.controller->UnloadToken(zone, 1, GlobalVar::TokenFlyUnload, false, false));
