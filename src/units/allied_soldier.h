@@ -1,5 +1,4 @@
 #pragma once
-// Declarations only: the implementation comes with the battle.
 // One member of the units manager's allied set: brought into play at a point, walks to a battle
 // position, fights there, lies wounded when he falls until the player or the medic carries him off.
 #include <cstdint>
@@ -23,18 +22,21 @@ public:
     engine::Ref<HelpIcon> helpIcon;                        // content: his arrow while fallen
     engine::Ref<engine::Transform> mortarPoint;            // content: where a mortar gunner sets his mortar
     float immortalityTickRate = 0.0f;  // [seconds] of immortality left
-    std::int32_t soldierPosNumber = 0;  // index of his battle position
-    bool pathFound = false;
+    std::int32_t soldierPosNumber = 0;  // index of his battle position (soldier or mortar array by class)
+    bool pathFound = false;        // his path is found and he walks to his position
     bool tokenThx = false;         // still owes one token, dropped past TokenZonePosZ
     bool spawnOnPosition = false;  // brought into play at level start, not by a building
 
     void Update() override;
 
+    // Brings him into play at (position.x, 1, position.z) and sends him to a free position.
     void Spawn(engine::Vector3 position, bool tokenThx, bool spawnOnPosition);
     void SetClass(SoldierClass soldierClass);
+    // Shows or hides him, ready for a new life (health 100, not fallen, pickup volume off).
     void Show(bool value, bool tokenThx);
     bool IsShow() const;
     void Destroy();
+    // His body is picked up: by the player (isPlayer) or by the medic.
     void Transporting(bool isPlayer);
     std::int32_t SoldierPosNumber() const { return soldierPosNumber; }
     void Death() override;
@@ -47,6 +49,10 @@ private:
     float ImmortalityRandomTime();
     void CalculateImmortality();
     engine::Routine SearchDestination();
+    void SetTrigger(bool on);
+    void SetAgent(bool on);
+
+    bool armed_ = false;  // his weapon's firing animation is the one playing
 };
 
 }  // namespace outpost

@@ -1,5 +1,4 @@
 #pragma once
-// Declarations only: the implementation comes with the battle.
 // The base of every fighting figure (allied, enemy, the medic) and the enumerations the battle
 // shares: health and death, target choice with at most aimAtMeMax opponents per soldier, turning
 // toward the target, the class's weapon, the hit flash.
@@ -34,10 +33,10 @@ enum class SoldierOwn : std::int32_t {
 };
 
 enum class SoldierState : std::int32_t {
-    MoveToPosition = 0,
-    Death = 1,
-    Combat = 2,
-    Idle = 3,
+    MoveToPosition = 0,  // an ally walks to his battle position
+    Death = 1,           // fallen
+    Combat = 2,          // holds or looks for a target and fights
+    Idle = 3,            // waiting: an enemy for his next search, an ally for his path
     Victory = 4,
 };
 
@@ -85,32 +84,35 @@ class Soldier : public engine::Behaviour {
 public:
     static inline const std::string stringColor = "_Color";  // material colour the hit flash writes
 
-    std::int32_t maxHealth = 1000;                   // health given at creation
-    std::int32_t health = 1000;
+    std::int32_t maxHealth = 1000;                   // content: health given at creation
+    std::int32_t health = 1000;                      // current health
     SoldierClass soldierClass = SoldierClass::Soldier;
     engine::Ref<SoldierAnimation> soldierAnimation;  // found at creation on the same object
     engine::Ref<engine::Transform> rotator;          // content: turned toward the target
     engine::Ref<engine::MeshRenderer> bodySkinMeshRenderer;  // content: flashes on a hit
     engine::Ref<Weapon> weapon;                      // created by ChangeSoldierClass
     engine::Ref<engine::Transform> weaponSlot;       // content: parent of the weapon
-    engine::Ref<Soldier> targetSoldier;
+    engine::Ref<Soldier> targetSoldier;              // the opponent aimed at
     SoldierState state = SoldierState::Idle;
-    float rotationSpeed = 5.0f;      // [interpolation fraction / second]
+    float rotationSpeed = 5.0f;      // [interpolation fraction / second] turning of RotateTo
     bool isGod = false;              // hits are ignored entirely
     std::int32_t aimAtMe = 0;        // opponents counting this soldier as their target
-    std::int32_t aimAtMeMax = 3;
-    engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};
-    float lerpColor = 0.0f;
+    std::int32_t aimAtMeMax = 3;     // opponents that may aim at him at once
+    engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};  // current flash colour
+    float lerpColor = 0.0f;          // current grey level of the flash
     bool flashHit = false;           // a flash runs
-    float flashMaxTime = 0.1f;       // [seconds]
+    float flashMaxTime = 0.1f;       // [seconds] length of the flash
     float flashTimer = 0.0f;         // [seconds] since the latest hit
     bool IsDead = false;             // fallen; read and written by the soldier kinds
 
     void Awake() override;  // soldierAnimation; health = maxHealth
 
+    // A hit (a projectile's direct hit or its blast).
     void Damaged(std::int32_t damage);
+    // Fires the weapon at the held target; called by the firing animation's events.
     void Shot();
     virtual void Death() = 0;
+    // Gives the soldier a class and creates its weapon under weaponSlot.
     virtual void ChangeSoldierClass(SoldierClass soldierClass);
     // Applies the soldier's own soldierClass through the virtual operation.
     void ChangeSoldierClass();
@@ -119,11 +121,15 @@ public:
     bool GetIsFreeDeadOnScene() const;
 
 protected:
+    // True when a target is held or a fresh one was drawn and accepted; false (idle animation)
+    // when no opponent lives or the one drawn is already aimed at by aimAtMeMax soldiers.
     bool SearchTarget(SoldierOwn soldierOwn);
     void RotateTo(engine::Vector3 enemyPos);
     void CheckTargetIsDead();
     void Rotator(engine::Quaternion rotation);
     void MinusAim(bool isAll);
+    // The animation through the soldier's animation driver (nothing without one).
+    void SetAnimation(int value);
 
 private:
     bool CheckMaxAim();

@@ -1,0 +1,7 @@
+#include "units/assistance_trigger.h"
+
+namespace outpost {
+
+void AssistanceTrigger::OnTriggerStay(engine::Collider&) {}
+
+}  // namespace outpost
