@@ -1,0 +1,195 @@
+#include "combat/bullet.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/object_pooler.h"
+#include "platform/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/time.h"
+#include "player/player_health.h"
+#include "units/soldier.h"
+
+namespace outpost {
+
+namespace {
+
+// Flight progress of a path step, not clamped. A flight of no time (a target standing at the muzzle)
+// is past its end as soon as any time has passed; 0 / 0 would give no position at all.
+float Progress(float timer, float time) {
+    if (time > 0.0f) return timer / time;
+    return timer > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f;
+}
+
+}  // namespace
+
+float Bullet::CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Soldier> target,
+                                float projectileSpeed, std::int32_t hitDamage) {
+    enemySoldier = target;
+    damage = hitDamage;
+    // The end point is where the target stands now; the path does not follow him afterwards.
+    endPos = target ? target->transform().position() : spawnPos;
+    if (!(projectileSpeed > 0.0f)) return 0.0f;
+    return glm::length(endPos - spawnPos) / projectileSpeed;
+}
+
+void Bullet::SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Soldier> target, float projectileSpeed,
+                         std::int32_t hitDamage, bool hurtsPlayer) {
+    engine::Vector3 endPos{0.0f};
+    const float time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed, hitDamage);
+    // Bullets end at the height their curve gives at the start, not at the target's own height.
+    const engine::Vector3 end(endPos.x, animationCurve.Evaluate(0.0f), endPos.z);
+    isDamagedPlayer = hurtsPlayer;
+    StartPath(BulletTrajectory(spawnPosition, end, time));
+}
+
+void Bullet::SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Soldier> target, float projectileSpeed,
+                         std::int32_t hitDamage, float blastRadius, bool dangerZone, bool hurtsPlayer) {
+    engine::Vector3 endPos{0.0f};
+    const float time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed, hitDamage);
+    isDamagedPlayer = hurtsPlayer;
+    if (dangerZone && ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(endPos, blastRadius, time);
+    StartPath(MortarTrajectory(spawnPosition, endPos, time, blastRadius));
+}
+
+void Bullet::SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Soldier> target, float projectileSpeed,
+                          std::int32_t hitDamage, float blastRadius, float delay, bool dangerZone,
+                          bool hurtsPlayer) {
+    engine::Vector3 endPos{0.0f};
+    const float time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed, hitDamage);
+    isDamagedPlayer = hurtsPlayer;
+    // The marker warns of the flight only; it has run out by the time the grenade lies still.
+    if (dangerZone && ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(endPos, blastRadius, time);
+    StartPath(GrenadeTrajectory(spawnPosition, endPos, time, delay, blastRadius));
+}
+
+void Bullet::SpawnEnviromentBullet(engine::Vector3 a, engine::Vector3 b, float time) {
+    isDamagedPlayer = false;
+    gameObject().SetActive(true);
+    transform().setPosition(a);
+    StartPath(BulletTrajectory(a, b, time));
+}
+
+void Bullet::SpawnEnviromentGrenade(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius,
+                                    std::int32_t hitDamage) {
+    isDamagedPlayer = true;
+    damage = hitDamage;
+    gameObject().SetActive(true);
+    if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(b, blastRadius, time);
+    StartPath(GrenadeTrajectory(a, b, time, EnviromentGrenadeDelay, blastRadius));
+}
+
+void Bullet::SpawnEnviromentMortar(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius,
+                                   std::int32_t hitDamage) {
+    isDamagedPlayer = true;
+    damage = hitDamage;
+    gameObject().SetActive(true);
+    if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(b, blastRadius, time);
+    StartPath(MortarTrajectory(a, b, time, blastRadius));
+}
+
+void Bullet::StartPath(engine::Routine path) {
+    StopAllCoroutines();
+    StartCoroutine(std::move(path));
+}
+
+engine::Routine Bullet::BulletTrajectory(engine::Vector3 a, engine::Vector3 b, float time) {
+    float timer = 0.0f;
+    while (true) {
+        // Strictly greater: the last placement is at the end point, the hit one frame later.
+        if (timer > time) {
+            Damage();
+            co_return;
+        }
+        timer += engine::Time::deltaTime();
+        const float t = engine::Clamp01(Progress(timer, time));
+        transform().setPosition(a + (b - a) * t);
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine Bullet::MortarTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius) {
+    float timer = 0.0f;
+    while (true) {
+        if (timer > time) {
+            SpawnExplosion(ObjectPooler::MortarExplosion);
+            DamageAoE(blastRadius);
+            co_return;
+        }
+        timer += engine::Time::deltaTime();
+        const float p = Progress(timer, time);
+        const float t = engine::Clamp01(p);
+        // The height is the curve's alone (evaluated unclamped): it carries launch, arc and landing.
+        const engine::Vector3 next(a.x + (b.x - a.x) * t, animationCurve.Evaluate(p), a.z + (b.z - a.z) * t);
+        // The shell noses along its path; a step that does not move keeps the last facing.
+        const engine::Vector3 way = next - transform().position();
+        if (glm::dot(way, way) > 1e-10f) transform().setRotation(engine::LookRotation(way, engine::kUp));
+        transform().setPosition(next);
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine Bullet::GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float delay,
+                                          float blastRadius) {
+    float timer = 0.0f;
+    while (true) {
+        if (timer > time) {
+            // Lies where it landed, then bursts there.
+            co_await engine::Seconds(delay);
+            SpawnExplosion(ObjectPooler::GrenadeExplosion);
+            DamageAoE(blastRadius);
+            co_return;
+        }
+        timer += engine::Time::deltaTime();
+        const float p = Progress(timer, time);
+        const float t = engine::Clamp01(p);
+        transform().setPosition(
+            engine::Vector3(a.x + (b.x - a.x) * t, animationCurve.Evaluate(p), a.z + (b.z - a.z) * t));
+        co_await engine::NextFrame{};
+    }
+}
+
+void Bullet::SpawnExplosion(const std::string& tag) {
+    // The effect is not kept: its pool's cycle and its own lifetime take care of it.
+    if (ObjectPooler::Instance)
+        ObjectPooler::Instance->SpawnFromPool(tag, transform().position() + engine::Vector3(0.0f, ExplosionLift, 0.0f),
+                                              engine::Identity());
+}
+
+void Bullet::Damage() {
+    Hide();
+    // Hurts the soldier wherever he stands now; a destroyed one is simply missed.
+    if (Soldier* target = enemySoldier.get()) target->Damaged(damage);
+}
+
+void Bullet::DamageAoE(float blastRadius) {
+    std::array<engine::Collider*, MaxSoldiersInBurst> found{};
+    const int count = engine::Physics::OverlapSphereNonAlloc(transform().position(), blastRadius, found.data(),
+                                                             MaxSoldiersInBurst, SoldierLayerMask);
+    // Handles, not pointers: a hit soldier's death may take other colliders out of play.
+    std::array<engine::Ref<Soldier>, MaxSoldiersInBurst> soldiers{};
+    for (int i = 0; i < count; ++i) soldiers[i] = found[i]->gameObject().GetComponent<Soldier>();
+    // Every soldier in the blast is hurt, whichever side he is on: the shell does not know who fired it.
+    for (int i = 0; i < count; ++i)
+        if (Soldier* soldier = soldiers[i].get()) soldier->Damaged(damage);
+    CheckDamageAoEPlayer(blastRadius);
+    Hide();
+}
+
+void Bullet::CheckDamageAoEPlayer(float blastRadius) {
+    if (!isDamagedPlayer) return;
+    std::array<engine::Collider*, 1> found{};
+    const int count = engine::Physics::OverlapSphereNonAlloc(transform().position(), blastRadius, found.data(), 1,
+                                                             PlayerLayerMask);
+    if (count < 1) return;
+    // Once per burst, by the same damage each soldier takes.
+    if (auto* playerHealth = found[0]->gameObject().GetComponent<PlayerHealth>()) playerHealth->Damage(damage);
+}
+
+void Bullet::CheckDamagePlayer() {}
+
+void Bullet::Hide() { gameObject().SetActive(false); }
+
+}  // namespace outpost

@@ -1,0 +1,70 @@
+#pragma once
+// Every projectile of the game: rifle and machine-gun bullets, mortar shells, grenades. Which
+// launch starts it decides what it does. A launch fixes the end point and the flight time, then a
+// path routine on the projectile's own object moves it once per frame and, one frame after the
+// last placement, deals the hit: a bullet hurts the soldier it was fired at, a shell or grenade
+// bursts and hurts up to ten soldiers around it and, when launched so, the player.
+// Nothing here aims, collides or steers: the hit is decided by arrival alone.
+#include <cstdint>
+#include <string>
+
+#include "platform/animation/animation_curve.h"
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace outpost {
+
+class Soldier;
+
+class Bullet : public engine::Behaviour {
+public:
+    static constexpr int SoldierLayerMask = 1 << 10;  // layer 10: soldiers' colliders
+    static constexpr int PlayerLayerMask = 1 << 6;    // layer 6: the player's collider
+    static constexpr int MaxSoldiersInBurst = 10;     // the burst's result buffer
+    static constexpr float EnviromentGrenadeDelay = 1.0f;  // [seconds] on the ground
+    static constexpr float ExplosionLift = 0.25f;     // [world units] effect above the burst point
+
+    engine::Ref<Soldier> enemySoldier;  // fired at; set by the aimed launches only
+    std::int32_t damage = 0;            // [health points] to the target, or each one in the burst
+    bool isDamagedPlayer = false;       // the burst also looks for the player
+    // Content: flight progress (0 at launch, 1 at arrival) to absolute world height. Bullets use
+    // only its value at 0, the height at which they end.
+    engine::AnimationCurve animationCurve;
+
+    // Aimed launches: the pool has already activated the copy and placed it at spawnPosition.
+    void SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Soldier> enemySoldier, float speed,
+                     std::int32_t damage, bool isDamagedPlayer);
+    void SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Soldier> enemySoldier, float speed,
+                     std::int32_t damage, float radius, bool dangerZone, bool isDamagedPlayer);
+    void SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Soldier> enemySoldier, float speed,
+                      std::int32_t damage, float radius, float delayExplosion, bool dangerZone,
+                      bool isDamagedPlayer);
+
+    // Launches of a level's fire source, from a to b in `time` seconds: the bullet hurts nobody;
+    // grenade and shell always warn with a marker at b and can hurt the player.
+    void SpawnEnviromentBullet(engine::Vector3 a, engine::Vector3 b, float time);
+    void SpawnEnviromentGrenade(engine::Vector3 a, engine::Vector3 b, float time, float radius, std::int32_t damage);
+    void SpawnEnviromentMortar(engine::Vector3 a, engine::Vector3 b, float time, float radius, std::int32_t damage);
+
+private:
+    // Stores the target and damage; endPos = the target's position now. Returns the flight time.
+    float CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Soldier> enemySoldier,
+                            float speed, std::int32_t damage);
+    // A new flight replaces one still under way on this object, so one projectile never flies
+    // two paths (and deals two hits) at once.
+    void StartPath(engine::Routine path);
+    engine::Routine BulletTrajectory(engine::Vector3 a, engine::Vector3 b, float time);
+    engine::Routine MortarTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float radius);
+    engine::Routine GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float delayExplosion,
+                                      float radius);
+    void SpawnExplosion(const std::string& tag);
+    void Damage();
+    void DamageAoE(float radius);
+    void CheckDamageAoEPlayer(float radius);
+    void CheckDamagePlayer();  // no projectile tests the player on a direct hit
+    void Hide();
+};
+
+}  // namespace outpost

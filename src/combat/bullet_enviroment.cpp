@@ -1,0 +1,53 @@
+#include "combat/bullet_enviroment.h"
+
+#include <string>
+
+#include "combat/bullet.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace outpost {
+
+void BulletEnviroment::Awake() {
+    RegisterMethod(SpawnBulletMethod, [this] { SpawnBullet(); });
+}
+
+void BulletEnviroment::Start() {
+    // Each source draws its own first delay, so sources of one level do not fire in step.
+    const float firstDelay = engine::Random::Range(0.0f, recharge);
+    InvokeRepeating(SpawnBulletMethod, firstDelay, recharge);
+}
+
+void BulletEnviroment::OnDisable() { CancelSpawnBullet(); }
+
+void BulletEnviroment::OnDestroy() { CancelSpawnBullet(); }
+
+void BulletEnviroment::SpawnBullet() {
+    if (points.size() < 2 || !points[0] || !points[1] || !bullet) {
+        engine::Log::Warning("BulletEnviroment '" + gameObject().name() +
+                             "' needs two markers and its own projectile; the shot is skipped");
+        return;
+    }
+    // The markers may move: their positions at the moment of the shot count.
+    const engine::Vector3 a = points[0]->position();
+    const engine::Vector3 b = points[1]->position();
+    switch (weaponType) {
+        case WeaponType::Riffle:
+            bullet->SpawnEnviromentBullet(a, b, timeFly);
+            break;
+        case WeaponType::Grenade:
+            bullet->SpawnEnviromentGrenade(a, b, timeFly, radius, damage);
+            break;
+        case WeaponType::Mortar:
+            bullet->SpawnEnviromentMortar(a, b, timeFly, radius, damage);
+            break;
+        case WeaponType::MachineGun:
+            // Scripted machine-gun fire has no projectile of its own: the schedule runs silently.
+            break;
+    }
+}
+
+void BulletEnviroment::CancelSpawnBullet() { CancelInvoke(SpawnBulletMethod); }
+
+}  // namespace outpost

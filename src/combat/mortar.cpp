@@ -1,0 +1,15 @@
+#include "combat/mortar.h"
+
+#include "combat/bullet.h"
+#include "core/object_pooler.h"
+
+namespace outpost {
+
+void Mortar::Shot(engine::Ref<Soldier> targetSoldier) {
+    StoreMuzzlePosition();
+    if (muzzleFlash) muzzleFlash->Play();
+    if (Bullet* bullet = TakeProjectile(ObjectPooler::MortarBullet))
+        bullet->SpawnMortar(startPos, targetSoldier, speed, damage, radius, showDangerZone, isDamagedPlayer);
+}
+
+}  // namespace outpost

@@ -1,0 +1,17 @@
+#pragma once
+// A mortar: lobs a shell onto the target's spot, which bursts on landing.
+#include "combat/weapon.h"
+#include "platform/animation/particle_system.h"
+
+namespace outpost {
+
+class Mortar : public Weapon {
+public:
+    float radius = 2.5f;                              // [world units, > 0] blast radius
+    engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
+    bool showDangerZone = false;                      // marker at the landing point
+
+    void Shot(engine::Ref<Soldier> targetSoldier) override;
+};
+
+}  // namespace outpost

@@ -1,0 +1,15 @@
+#pragma once
+// A rifle: single bullets that hurt only the soldier they were fired at.
+#include "combat/weapon.h"
+#include "platform/animation/particle_system.h"
+
+namespace outpost {
+
+class Riffle : public Weapon {
+public:
+    engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
+
+    void Shot(engine::Ref<Soldier> targetSoldier) override;
+};
+
+}  // namespace outpost

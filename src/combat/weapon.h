@@ -1,0 +1,68 @@
+#pragma once
+// What every soldier carries: the muzzle, how hard and how fast its projectiles hit, and which
+// projectile it fires. A weapon neither aims nor times its shots: the soldier's firing animation
+// calls Shot with the current target, and the projectile does the flight and the hit.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/global_var.h"
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/transform.h"
+#include "units/soldier.h"
+
+namespace outpost {
+
+class Bullet;
+
+// Names a weapon kind. The values are indices into the units manager's weapon templates, and
+// Grenade and Mortar share their numbers with SoldierClass's Grenadier and MortarGunner: a class
+// change passes the class number on as the weapon type.
+enum class WeaponType : std::int32_t {
+    Riffle = 0,      // class Riffle
+    Grenade = 1,     // class Grenade
+    Mortar = 2,      // class Mortar
+    MachineGun = 3,  // class SubMachineGun
+};
+
+static_assert(static_cast<std::int32_t>(WeaponType::Grenade) == static_cast<std::int32_t>(SoldierClass::Grenadier));
+static_assert(static_cast<std::int32_t>(WeaponType::Mortar) == static_cast<std::int32_t>(SoldierClass::MortarGunner));
+
+template <>
+struct EnumValues<WeaponType> {
+    static constexpr std::array values{WeaponType::Riffle, WeaponType::Grenade, WeaponType::Mortar,
+                                       WeaponType::MachineGun};
+};
+
+class Weapon : public engine::Behaviour {
+public:
+    AnimationSoldier animationSoldier = AnimationSoldier::Shot;  // content: what an armed soldier plays in combat
+    std::int32_t damage = 25;                  // [health points] taken from each one the projectile hurts
+    float speed = 50.0f;                       // [world units / second, > 0] projectile speed
+    engine::Ref<engine::Transform> startPoint;  // content: the muzzle marker in the weapon's hierarchy
+    bool isDamagedPlayer = false;              // the projectiles may hurt the player (enemy weapons)
+    engine::Vector3 startPos{0.0f};            // [world] the muzzle at the latest shot
+
+    // Fires one projectile at targetSoldier, alive or not.
+    virtual void Shot(engine::Ref<Soldier> targetSoldier) = 0;
+    // true: snaps back to the slot's origin, then shows; false: hides. The active flag is only
+    // written when it differs.
+    void Show(bool value);
+    void IsDamagedPlayer(bool value);
+    // Moves under `parent` (keeping world scale) and sits exactly at its origin and orientation.
+    void SetNewParent(engine::Transform* parent);
+
+protected:
+    // Steps 1 and 3 of every shot: remembers the muzzle position and takes the next copy of the
+    // tag's pool there. Null when the pool hands out nothing (the pool has said why) or the copy
+    // carries no Bullet.
+    void StoreMuzzlePosition();
+    Bullet* TakeProjectile(const std::string& tag);
+
+private:
+    void ResetTransform();
+};
+
+}  // namespace outpost
