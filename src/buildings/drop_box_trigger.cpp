@@ -5,18 +5,15 @@
 #include "core/object_pooler.h"
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
+#include "units/units_manager.h"
 
 namespace outpost {
 
-std::function<HelpIndicators*()> DropBoxTrigger::helpIndicatorsSource;
-
 namespace {
-// ---- The help indicators, reached through the units manager ----------------------------------
-// The one place the drop reaches them; see helpIndicatorsSource.
+// The drop's arrow is registered with the units manager's help indicators.
 HelpIndicators* Indicators() {
-    return DropBoxTrigger::helpIndicatorsSource ? DropBoxTrigger::helpIndicatorsSource() : nullptr;
+    return UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr;
 }
-// -----------------------------------------------------------------------------------------------
 }  // namespace
 
 void DropBoxTrigger::Spawn(engine::Vector3 position) {
@@ -67,7 +64,5 @@ void DropBoxTrigger::Restart() {
     Hide();
     if (HelpIndicators* indicators = Indicators()) indicators->RemoveOther(helpIcon.get());
 }
-
-void DropBoxTrigger::ResetForTests() { helpIndicatorsSource = nullptr; }
 
 }  // namespace outpost

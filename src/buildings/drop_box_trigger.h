@@ -1,8 +1,6 @@
 #pragma once
 // The one supply drop: put on the field by the units manager, collectable 6 seconds later, and
 // burst into ten field tokens when the player reaches it.
-#include <functional>
-
 #include "platform/animation/particle_system.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
@@ -13,7 +11,6 @@
 namespace outpost {
 
 class HelpIcon;
-class HelpIndicators;
 
 class DropBoxTrigger : public engine::Behaviour {
 public:
@@ -26,19 +23,12 @@ public:
     engine::Ref<engine::ParticleSystem> sparkleParticle;  // content: sparkle around the waiting drop
     bool spawned = false;                                 // a drop is on the field
 
-    // Where the drop's arrow is registered: the units manager's help indicators. Until the units
-    // manager exists this plug is the one seam to them (empty: the drop has no arrow). To be
-    // replaced by UnitsManager::instance->helpIndicators.
-    static std::function<HelpIndicators*()> helpIndicatorsSource;
-
     // Puts the drop at `position` (world); ignored while one is out.
     void Spawn(engine::Vector3 position);
     // Takes away a drop that is on the field.
     void Restart();
     // The pick-up.
     void OnTriggerStay(engine::Collider& other) override;
-
-    static void ResetForTests();
 
 private:
     void EnableCollider();

@@ -36,6 +36,7 @@
 #include "player/player_controller.h"
 #include "player/player_health.h"
 #include "player/player_stacking.h"
+#include "units/units_manager.h"
 
 namespace outpost::testing {
 
@@ -48,7 +49,7 @@ inline void ResetGameStatics() {
     GlobalEventManager::ResetForTests();
     GameManager::ResetForTests();
     ObjectPooler::ResetForTests();
-    DropBoxTrigger::ResetForTests();
+    UnitsManager::ResetForTests();
 }
 
 // Trigger volumes of tokens, buildings and drops react to the player's layer alone, as the
