@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "content/models/models.h"
 
 namespace fs = std::filesystem;
 
@@ -383,6 +386,173 @@ void ReadLevelList(ObjectReader& r, GameContent& g) {
     });
 }
 
+
+// ---- The battle's templates ------------------------------------------------------------------
+
+// The names of AnimationSoldier, by value, as the controllers use them.
+std::vector<std::string_view> SoldierAnimationNames() {
+    std::vector<std::string_view> out;
+    for (const AnimStateName& n : AnimStateEnum("AnimationSoldier")) out.push_back(n.name);
+    return out;
+}
+
+int SoldierAnimationValue(std::string_view name) {
+    for (const AnimStateName& n : AnimStateEnum("AnimationSoldier"))
+        if (n.name == name) return n.value;
+    return -1;
+}
+
+std::vector<std::string_view> WeaponModelNames() {
+    std::vector<std::string_view> out;
+    for (std::string_view k : models::Kinds())
+        if (k.starts_with("weapon_") && k != "weapon_box") out.push_back(k);
+    return out;
+}
+
+void ReadSoldierTemplate(ObjectReader r, SoldierTemplateContent& t, bool pickedUp) {
+    if (!r.ok()) return;
+    t.speed = r.Float("speed", Positive(), t.speed);
+    ObjectReader c = r.OptObject("collider");
+    if (c.ok()) {
+        t.colliderRadius = c.Float("radius", Positive(), t.colliderRadius);
+        t.colliderHeight = c.Float("height", Positive(), t.colliderHeight);
+        if (t.colliderHeight < 2.0f * t.colliderRadius)
+            r.sink().Add(c.PathOf("height"), "must be at least twice the radius (a capsule's caps alone are that tall)");
+    }
+    if (pickedUp) t.assistanceRadius = r.OptFloat("assistanceRadius", Positive()).value_or(t.assistanceRadius);
+}
+
+void ReadSoldiers(ObjectReader r, SoldiersContent& s) {
+    if (!r.ok()) return;
+    ReadSoldierTemplate(r.Object("allied"), s.allied, true);
+    ReadSoldierTemplate(r.Object("enemy"), s.enemy, false);
+    ReadSoldierTemplate(r.Object("medic"), s.medic, false);
+}
+
+// Firing animations: a weapon's carrier plays one of them while he fights.
+constexpr std::string_view kFiringAnimations[] = {"ThrowGrenade", "Shot", "Mortar", "Shot3"};
+
+void ReadWeapons(ObjectReader& root, GameContent& g) {
+    ErrorSink& sink = root.sink();
+    const auto animationNames = SoldierAnimationNames();
+    const auto weaponModels = WeaponModelNames();
+    const std::size_t count = root.Array("weapons", true, kWeaponTypes.size(), [&](const Json& v, const std::string& path, std::size_t i) {
+        ObjectReader r(v, path, sink);
+        if (!r.ok()) return;
+        WeaponContent w;
+        w.type = r.Enum("type", kWeaponTypes);
+        if (i >= kWeaponTypes.size()) {
+            sink.Add(path, "is one too many: the list holds one weapon per WeaponType (Riffle, Grenade, Mortar, MachineGun)");
+        } else if (!w.type.empty() && w.type != kWeaponTypes[i]) {
+            sink.Add(r.PathOf("type"), "must be \"" + std::string(kWeaponTypes[i]) + "\": entry " + std::to_string(i) +
+                                           " is the weapon of WeaponType " + std::to_string(i) + " (got \"" + w.type + "\")");
+        }
+        w.model = r.Enum("model", weaponModels);
+        w.animation = r.Enum("animation", animationNames);
+        if (!w.animation.empty() &&
+            std::find(std::begin(kFiringAnimations), std::end(kFiringAnimations), w.animation) == std::end(kFiringAnimations))
+            sink.Add(r.PathOf("animation"), "must be a firing animation (ThrowGrenade, Shot, Mortar or Shot3): the carrier "
+                                            "fires only from its clip's events (got \"" + w.animation + "\")");
+        w.damage = r.Int("damage", AtLeast(0), w.damage);
+        w.speed = r.Float("speed", Positive(), w.speed);
+        const bool blast = w.type == "Grenade" || w.type == "Mortar";
+        if (blast) {
+            w.radius = r.Float("radius", Positive(), w.type == "Grenade" ? 1.35f : 2.5f);
+            w.showDangerZone = r.OptBool("showDangerZone").value_or(false);
+        }
+        g.weapons.push_back(std::move(w));
+    });
+    (void)count;  // a short list is reported by the array reader
+}
+
+// Each projectile pool template carries the height curve of its flight.
+constexpr std::string_view kProjectileTemplates[] = {"riffle_bullet", "mortar_bullet", "grenade_bullet"};
+
+void ReadProjectiles(ObjectReader r, GameContent& g) {
+    if (!r.ok()) return;
+    ErrorSink& sink = r.sink();
+    for (std::string_view name : kProjectileTemplates) {
+        ObjectReader p = r.Object(name);
+        if (!p.ok()) continue;
+        ProjectileContent out;
+        out.templateName = std::string(name);
+        const std::string curvePath = p.PathOf("heightCurve");
+        p.Array("heightCurve", true, 2, [&](const Json& v, const std::string& path, std::size_t) {
+            auto key = ReadVec2(v, path, sink);
+            if (!key) return;
+            if (!out.heightCurve.empty() && key->x <= out.heightCurve.back().first) {
+                sink.Add(ChildPath(path, 0), "must be greater than the key before (progress rises from key to key)");
+                return;
+            }
+            if (key->y < 0.0f) sink.Add(ChildPath(path, 1), "must be ≥ 0: a height under the ground (got " + Describe(v[1]) + ")");
+            out.heightCurve.emplace_back(key->x, key->y);
+        });
+        if (out.heightCurve.size() >= 2) {
+            const auto& keys = out.heightCurve;
+            if (keys.front().first > 0.0f)
+                sink.Add(curvePath, "must start at progress 0 or before (its first key is at " + Describe(Json(keys.front().first)) + ")");
+            if (keys.back().first < 1.0f)
+                sink.Add(curvePath, "must reach progress 1 or beyond: a flight evaluates it a little past 1 (its last key is at " +
+                                        Describe(Json(keys.back().first)) + ")");
+            if (name != "riffle_bullet") {
+                // A shell or grenade: launched above the ground, higher in between, landing on it.
+                float start = keys.front().second, top = start, end = keys.back().second;
+                for (const auto& [t, h] : keys)
+                    if (t > 0.0f && t < 1.0f) top = std::max(top, h);
+                if (start <= 0.0f) sink.Add(curvePath, "must start above the ground, at the muzzle's height");
+                if (end > 0.3f)
+                    sink.Add(curvePath, "must end on the ground (height ≤ 0.3 at its last key, got " + Describe(Json(end)) + ")");
+                if (top <= start + 0.5f)
+                    sink.Add(curvePath, "must rise at least 0.5 above its start between progress 0 and 1: a shell or grenade flies a visible arc");
+            } else if (keys.front().second <= 0.0f) {
+                sink.Add(curvePath, "must give a height above the ground at progress 0: bullets end at that height");
+            }
+        }
+        g.projectiles.push_back(std::move(out));
+    }
+}
+
+void ReadFlag(ObjectReader r, FlagContent& f, const GroundCheck& onGround) {
+    if (!r.ok()) return;
+    f.position = r.Vec3("position");
+    onGround(f.position, r.PathOf("position"), r.sink());
+    f.winZoneSize = r.Vec2("winZoneSize", Positive(), f.winZoneSize);
+    f.upFlagY = r.OptFloat("upFlagY", Positive()).value_or(f.upFlagY);
+}
+
+FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSink& sink, const GroundCheck& onGround) {
+    FireSourceContent f;
+    ObjectReader r(v, path, sink);
+    if (!r.ok()) return f;
+    f.weapon = r.Enum("weapon", kWeaponTypes);
+    if (f.weapon == "MachineGun") {
+        sink.Add(r.PathOf("weapon"), "must be Riffle, Grenade or Mortar: a MachineGun source never fires");
+    }
+    f.from = r.Vec3("from");
+    onGround(f.from, r.PathOf("from"), sink);
+    f.to = r.Vec3("to");
+    onGround(f.to, r.PathOf("to"), sink);
+    f.timeFly = r.Float("timeFly", Positive(), f.timeFly);
+    f.recharge = r.Float("recharge", Positive(), f.recharge);
+    const bool blast = f.weapon == "Grenade" || f.weapon == "Mortar";
+    if (blast) {
+        f.radius = r.Float("radius", Positive(), 2.0f);
+        f.damage = r.Int("damage", AtLeast(0), 0);
+    } else if (f.weapon == "Riffle" && (r.Has("radius") || r.Has("damage"))) {
+        // Read them so they are not also reported as unknown keys.
+        r.Raw("radius");
+        r.Raw("damage");
+        sink.Add(path, "is a tracer source (Riffle): its bullets hurt nobody, so radius and damage do not apply (remove them)");
+    }
+    // One projectile per source: a shot must be over before the next one starts.
+    const float busy = f.timeFly + (f.weapon == "Grenade" ? 1.0f : 0.0f);
+    if (!f.weapon.empty() && r.Has("recharge") && f.recharge <= busy)
+        sink.Add(r.PathOf("recharge"), "must be greater than " + Describe(Json(busy)) + " (the flight" +
+                                           (f.weapon == "Grenade" ? std::string(" plus the grenade's 1 s on the ground") : "") +
+                                           "): the source re-launches its one projectile at every shot");
+    return f;
+}
+
 EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, const GroundCheck& onGround) {
     EnemyContent e;
     ObjectReader r(v, path, sink);
@@ -403,6 +573,134 @@ EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, 
     e.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(e.yaw);
     e.health = r.OptInt("health", AtLeast(1)).value_or(e.health);
     return e;
+}
+
+
+// ---- Checks across files --------------------------------------------------------------------
+
+// How many events of a clip fire the weapon.
+int FiringEvents(const engine::AnimationClip& clip) {
+    return static_cast<int>(std::count_if(clip.events.begin(), clip.events.end(), [](const engine::AnimationEvent& e) {
+        return e.function == "Shot" || e.function == "ShotWithHideWeapon";
+    }));
+}
+
+// A weapon's carrier fires only from the events of his animation's clip.
+void CheckWeaponAnimations(const GameContent& g, ErrorSink& sink) {
+    const engine::ControllerPtr soldier = g.animations.FindController("soldier");
+    if (!soldier) {
+        sink.Add("/weapons", "needs the controller \"soldier\" of animation.json, which soldiers' animators use");
+        return;
+    }
+    for (std::size_t i = 0; i < g.weapons.size(); ++i) {
+        const int value = SoldierAnimationValue(g.weapons[i].animation);
+        if (value < 0) continue;
+        auto it = soldier->states.find(value);
+        if (it == soldier->states.end() || !it->second || FiringEvents(*it->second) == 0)
+            sink.Add(ChildPath(ChildPath("/weapons", i), "animation"),
+                     "plays a clip with no Shot or ShotWithHideWeapon event in animation.json: its carrier would never fire");
+    }
+}
+
+// Copies of one pool that can be in use at once, from one shooter: the shots of his clip that fall
+// within `busy` seconds (a copy is in use from its shot until its flight, lying or effect is over).
+int CopiesPerShooter(const engine::AnimationClip& clip, float busy) {
+    const int perLoop = FiringEvents(clip);
+    if (perLoop == 0) return 0;
+    // Every loop that overlaps a window of `busy` seconds, counted whole.
+    const int loops = static_cast<int>(std::ceil(busy / clip.length)) + 1;
+    return loops * perLoop;
+}
+
+struct PoolDemand {
+    int copies = 0;
+    std::string why;
+};
+
+// The pools' cycles hand a copy out again after `size` shots, whatever it is doing. For each level,
+// the worst case: every shooter of the level firing at the farthest target at once.
+void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
+    const engine::ControllerPtr soldier = g.animations.FindController("soldier");
+    if (!soldier || g.weapons.size() != kWeaponTypes.size()) return;
+    auto clipOf = [&](const WeaponContent& w) -> const engine::AnimationClip* {
+        const int value = SoldierAnimationValue(w.animation);
+        auto it = soldier->states.find(value);
+        return it == soldier->states.end() ? nullptr : it->second.get();
+    };
+    auto sizeOf = [&](std::string_view tag, std::size_t& index) -> int {
+        for (std::size_t i = 0; i < g.pools.size(); ++i)
+            if (g.pools[i].tag == tag) return index = i, g.pools[i].size;
+        return -1;
+    };
+    constexpr float kGrenadeLying = 1.0f;    // [s] a grenade lies this long before it bursts
+    constexpr float kEffectTime = 1.5f;      // [s] an explosion effect's copy counts as busy this long
+    constexpr float kMuzzleHeight = 2.0f;    // [units] added to horizontal distances
+    for (const LevelContent& level : g.levels) {
+        if (level.enemies.empty()) continue;
+        // The farthest shot: any allied position to any enemy, either way.
+        float farthest = 0.0f;
+        std::vector<engine::Vector3> allies = level.soldierPositions;
+        allies.insert(allies.end(), level.mortarPositions.begin(), level.mortarPositions.end());
+        for (const auto& a : allies)
+            for (const auto& e : level.enemies) {
+                const float dx = a.x - e.position.x, dz = a.z - e.position.z;
+                farthest = std::max(farthest, std::sqrt(dx * dx + dz * dz) + kMuzzleHeight);
+            }
+        std::map<std::string, PoolDemand> demand;
+        auto add = [&](const std::string& tag, int copies) { demand[tag].copies += copies; };
+        auto shooter = [&](const WeaponContent& w, int count) {
+            const engine::AnimationClip* clip = clipOf(w);
+            if (!clip || count <= 0) return;
+            const float flight = farthest / w.speed;
+            if (w.type == "Riffle" || w.type == "MachineGun") {
+                add("RiffleBullet", count * CopiesPerShooter(*clip, flight + 0.05f));
+            } else if (w.type == "Grenade") {
+                add("GrenadeBullet", count * CopiesPerShooter(*clip, flight + kGrenadeLying + 0.05f));
+                add("GrenadeExplosion", count * CopiesPerShooter(*clip, kEffectTime));
+                if (w.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
+            } else if (w.type == "Mortar") {
+                add("MortarBullet", count * CopiesPerShooter(*clip, flight + 0.05f));
+                add("MortarExplosion", count * CopiesPerShooter(*clip, kEffectTime));
+                if (w.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
+            }
+        };
+        auto weapon = [&](std::string_view type) -> const WeaponContent& {
+            for (const auto& w : g.weapons)
+                if (w.type == type) return w;
+            return g.weapons.front();
+        };
+        // Allies on battle positions may carry any rifle or grenade; on mortar positions, mortars.
+        const int n = static_cast<int>(level.soldierPositions.size());
+        int worstLine = 0;
+        std::string worstName = "Riffle";
+        for (std::string_view t : {"Riffle", "MachineGun"}) {
+            const WeaponContent& w = weapon(t);
+            const engine::AnimationClip* clip = clipOf(w);
+            const int c = clip ? CopiesPerShooter(*clip, farthest / w.speed) : 0;
+            if (c > worstLine) worstLine = c, worstName = std::string(t);
+        }
+        shooter(weapon(worstName), n);
+        shooter(weapon("Grenade"), n);  // a line of grenadiers throws at most this many
+        shooter(weapon("Mortar"), static_cast<int>(level.mortarPositions.size()));
+        for (const EnemyContent& e : level.enemies) shooter(weapon(e.weapon), 1);
+        // Scripted sources own their projectile but take effects and markers from the pools.
+        for (const FireSourceContent& f : level.fireSources) {
+            if (f.weapon != "Grenade" && f.weapon != "Mortar") continue;
+            const int shots = static_cast<int>(std::ceil(kEffectTime / f.recharge)) + 1;
+            add(f.weapon == "Grenade" ? "GrenadeExplosion" : "MortarExplosion", shots);
+            add("DangerZoneParticle", static_cast<int>(std::ceil(f.timeFly / f.recharge)) + 1);
+        }
+        for (const auto& [tag, d] : demand) {
+            std::size_t index = 0;
+            const int size = sizeOf(tag, index);
+            if (size >= 0 && size < d.copies)
+                sink.Add(ChildPath(ChildPath("/pools", index), "size"),
+                         "is too small for levels/" + level.file + ": with every soldier firing at once up to " +
+                             std::to_string(d.copies) + " copies of \"" + tag +
+                             "\" are in use, and the pool's cycle would take one back in flight (need at least " +
+                             std::to_string(d.copies) + ", got " + std::to_string(size) + ")");
+        }
+    }
 }
 
 }  // namespace
@@ -508,6 +806,10 @@ GameContent ReadGame(const Json& json, ErrorSink& sink, const ContentRegistry& r
     g.obstacles = ReadObstacles(root, registry, onGround);
     ReadUi(root.Object("ui"), g.ui);
     ReadLine(root.Object("line"), g.line);
+    ReadSoldiers(root.Object("soldiers"), g.soldiers);
+    ReadWeapons(root, g);
+    ReadProjectiles(root.Object("projectiles"), g);
+    ReadFlag(root.Object("flag"), g.flag, onGround);
     ReadLevelList(root, g);
     return g;
 }
@@ -527,6 +829,9 @@ LevelContent ReadLevel(const Json& json, ErrorSink& sink, const GameContent& gam
     // Each supply drop lands on one of these.
     l.dropPositions = ReadPositions(r, "dropPositions", 1, onGround);
     l.obstacles = ReadObstacles(r, registry, onGround);
+    r.Array("fireSources", false, 0, [&](const Json& v, const std::string& path, std::size_t) {
+        l.fireSources.push_back(ReadFireSource(v, path, sink, onGround));
+    });
     return l;
 }
 
@@ -564,6 +869,11 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
                 level = ReadLevel(*levelJson, levelSink, result.content, registry);
         level.file = file;
         result.content.levels.push_back(std::move(level));
+    }
+    // The checks that need several files, once each file is sound on its own.
+    if (result.ok()) {
+        CheckWeaponAnimations(result.content, gameSink);
+        CheckBattlePools(result.content, gameSink);
     }
     return result;
 }

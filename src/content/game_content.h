@@ -108,6 +108,57 @@ struct LineContent {
     float scrollSpeed = 1.0f;
 };
 
+// What one kind of soldier template is made with (allied riflemen and their classes, enemies, the
+// medic). The figure's look and nodes come from the "soldier" or "medic" model.
+struct SoldierTemplateContent {
+    float speed = 3.5f;             // [units / s, > 0] the navigation agent (the medic's code sets its own)
+    float colliderRadius = 0.35f;   // [units, > 0] the body on the soldier layer, which blasts find
+    float colliderHeight = 1.8f;    // [units, >= 2 x radius]
+    float assistanceRadius = 1.2f;  // [units, > 0] allies: the pickup volume while fallen
+};
+
+struct SoldiersContent {
+    SoldierTemplateContent allied;
+    SoldierTemplateContent enemy;
+    SoldierTemplateContent medic{3.5f, 0.35f, 1.8f, 1.2f};
+};
+
+// One weapon template; the list holds one per WeaponType, at the index of its value.
+struct WeaponContent {
+    std::string type;              // WeaponType by name
+    std::string model;             // the weapon's model kind
+    std::string animation;         // AnimationSoldier by name: what its carrier plays while fighting
+    std::int32_t damage = 25;      // [health points, >= 0] per soldier (and the player) hurt
+    float speed = 50.0f;           // [units / s, > 0] flight time = muzzle-target distance / speed
+    float radius = 0.0f;           // [units] grenade and mortar: blast radius
+    bool showDangerZone = false;   // grenade and mortar: a marker where it lands (grenade: also hurts the player)
+};
+
+// The height curve of one projectile template: progress (0 at launch, 1 at arrival) to a world
+// height. Bullets end at the curve's value at 0; shells and grenades fly the whole curve.
+struct ProjectileContent {
+    std::string templateName;  // the pool template kind it belongs to
+    std::vector<std::pair<float, float>> heightCurve;  // (progress, height), progress ascending
+};
+
+// The enemy flag and its win zone, at the far end of the field.
+struct FlagContent {
+    engine::Vector3 position{0.0f, 0.0f, 60.0f};
+    engine::Vector2 winZoneSize{4.0f, 4.0f};  // [units] x and z of the trigger volume
+    float upFlagY = 3.5f;                     // [units, > 0] height of the raised flag
+};
+
+// A scripted fire source of a level: shoots from `from` to `to` every `recharge` seconds.
+struct FireSourceContent {
+    std::string weapon = "Riffle";  // Riffle (a tracer that hurts nobody), Grenade or Mortar
+    engine::Vector3 from{0.0f};
+    engine::Vector3 to{0.0f};
+    float recharge = 4.0f;          // [s] between two shots; also the upper end of the first delay
+    float timeFly = 1.0f;           // [s, > 0] flight time of every shot
+    float radius = 0.0f;            // [units] grenade and mortar: blast radius
+    std::int32_t damage = 0;        // [health points] grenade and mortar
+};
+
 struct EnemyContent {
     std::string soldierClass = "Soldier";  // SoldierClass by name
     std::string weapon = "Riffle";         // WeaponType by name (what a plain soldier fires)
@@ -124,6 +175,7 @@ struct LevelContent {
     std::vector<engine::Vector3> mortarPositions;
     std::vector<engine::Vector3> dropPositions;
     std::vector<ObstacleContent> obstacles;
+    std::vector<FireSourceContent> fireSources;
 };
 
 struct GameContent {
@@ -137,6 +189,10 @@ struct GameContent {
     std::vector<ObstacleContent> obstacles;  // the base's own (walls, sandbags of the front line)
     UiContent ui;
     LineContent line;
+    SoldiersContent soldiers;
+    std::vector<WeaponContent> weapons;          // index = WeaponType value
+    std::vector<ProjectileContent> projectiles;  // one per projectile pool template
+    FlagContent flag;
     std::vector<std::string> levelFiles;  // play order
     std::vector<LevelContent> levels;     // the same order, read from levelFiles
     AnimationLibrary animations;          // content/animation.json: clips and animator controllers
