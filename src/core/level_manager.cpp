@@ -11,7 +11,9 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "hud/help_indicators.h"
 #include "player/player_controller.h"
+#include "units/units_manager.h"
 
 namespace outpost {
 
@@ -29,18 +31,33 @@ void LevelManager::GenerateNewLevel() {
     if (GameManager::instance && GameManager::instance->playerController)
         GameManager::instance->playerController->Restart();
     // The units manager takes the new level's enemies, positions and drops here.
-    if (loadUnits && levelData) loadUnits(*levelData);
+    if (levelData) {
+        if (UnitsManager::instance) {
+            UnitsManager::instance->LoadNewData(*levelData);
+        } else if (loadUnits) {
+            loadUnits(*levelData);
+        }
+    }
     if (CameraController::instance) CameraController::instance->StartFlyingCamera();
     GlobalEventManager::LevelRestart();
 }
 
+void LevelManager::StopHelpIndicators() {
+    HelpIndicators* arrows = UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr;
+    if (arrows) {
+        arrows->StopWork();
+    } else if (stopHelpIndicators) {
+        stopHelpIndicators();
+    }
+}
+
 void LevelManager::LoadNextLevel() {
-    if (stopHelpIndicators) stopHelpIndicators();
+    StopHelpIndicators();
     GenerateNewLevel();
 }
 
 void LevelManager::RestartLevel() {
-    if (stopHelpIndicators) stopHelpIndicators();
+    StopHelpIndicators();
     // Never cancelled: if the level is completed meanwhile, the advanced index is built.
     if (GameManager::instance)
         GameManager::instance->DelayMethod(

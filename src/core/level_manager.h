@@ -17,14 +17,12 @@ public:
     engine::Ref<LevelData> levelData;  // the level copy now in the scene; empty before the first
     std::shared_ptr<Storage> storage;  // content: the level templates
 
-    // Where the units manager takes over the new level's data during GenerateNewLevel (after the
-    // player's restart, before the camera intro). Until the units manager exists this hook is
-    // the plug: it is called with the new level's LevelData when set. To be replaced by
-    // UnitsManager::instance->LoadNewData(levelData).
+    // GenerateNewLevel hands the new level to UnitsManager::instance->LoadNewData (after the
+    // player's restart, before the camera intro). A scene without a units manager (the core's
+    // own tests) gets this hook instead, when set.
     static std::function<void(LevelData&)> loadUnits;
-    // Where the units manager's help indicators are switched off (StopWork) before a restart or
-    // the next level. Same plug as above, to be replaced by
-    // UnitsManager::instance->helpIndicators->StopWork().
+    // Before a restart or the next level the units manager's help indicators stop (StopWork).
+    // A scene without them gets this hook instead, when set.
     static std::function<void()> stopHelpIndicators;
 
     // Subscribes RestartLevel to OnPlayerDead and CompleteLevel to OnLevelComplete.
@@ -42,6 +40,8 @@ public:
     // Destroys the current copy (end of frame) and copies in the template at GlobalVar::level.
     // An index outside the list (a save from a longer list) starts over at 0 with a warning.
     void LoadLevelData();
+    // StopWork of the units manager's help indicators (or the hook above).
+    void StopHelpIndicators();
 
     static void ResetForTests();
 };

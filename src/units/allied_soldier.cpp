@@ -1,25 +1,205 @@
 #include "units/allied_soldier.h"
 
+#include "combat/weapon.h"
+#include "core/game_manager.h"
+#include "core/global_var.h"
+#include "core/object_pooler.h"
+#include "hud/help_icon.h"
+#include "hud/help_indicators.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "platform/world.h"
+#include "player/player_controller.h"
+#include "units/units_manager.h"
 
 namespace outpost {
 
-void AlliedSoldier::Update() {}
-void AlliedSoldier::Spawn(engine::Vector3, bool, bool) {}
-void AlliedSoldier::SetClass(SoldierClass c) { ChangeSoldierClass(c); }
-void AlliedSoldier::Show(bool value, bool) { gameObject().SetActive(value); }
+namespace {
+constexpr float kSpawnHeight = 1.0f;             // [world units] where a soldier is put into play
+constexpr std::int32_t kHealthInPlay = 100;
+constexpr float kBehindPosition = 1.5f;          // [world units] a starting soldier walks in from here
+constexpr float kPathFoundDistance = 1.0f;       // [world units] remaining distance once a path exists
+constexpr float kArrivalDistance = 0.01f;        // [world units]
+constexpr int kImmortalMin = 15;                 // [whole seconds] building soldiers' immortality
+constexpr int kImmortalMaxExclusive = 45;
+}  // namespace
+
+void AlliedSoldier::Update() {
+    CalculateImmortality();
+    if (state == SoldierState::Combat) {
+        CombatState(SoldierOwn::Allied);
+    } else if (state == SoldierState::MoveToPosition) {
+        MoveState();
+    }
+}
+
+void AlliedSoldier::Spawn(engine::Vector3 position, bool owesToken, bool onPosition) {
+    if (!onPosition && ObjectPooler::Instance)
+        ObjectPooler::Instance->SpawnFromPool(ObjectPooler::SpawnEffect, position, engine::Identity());
+    spawnOnPosition = onPosition;
+    transform().setPosition(engine::Vector3(position.x, kSpawnHeight, position.z));
+    Rotator(engine::Identity());
+    Show(true, owesToken);
+    MoveToPosition();
+}
+
+void AlliedSoldier::SetClass(SoldierClass newClass) { ChangeSoldierClass(newClass); }
+
+void AlliedSoldier::Show(bool value, bool owesToken) {
+    gameObject().SetActive(value);
+    health = kHealthInPlay;
+    IsDead = false;
+    SetTrigger(false);
+    tokenThx = owesToken;
+    TemporaryImmortality();
+}
+
 bool AlliedSoldier::IsShow() const { return gameObject().activeSelf(); }
-void AlliedSoldier::Destroy() {}
-void AlliedSoldier::Transporting(bool) {}
-void AlliedSoldier::Death() {}
-void AlliedSoldier::MoveState() {}
-void AlliedSoldier::CombatState(SoldierOwn) {}
-void AlliedSoldier::MoveToPosition() {}
-void AlliedSoldier::TemporaryImmortality() {}
-float AlliedSoldier::ImmortalityRandomTime() { return 15.0f; }
-void AlliedSoldier::CalculateImmortality() {}
-engine::Routine AlliedSoldier::SearchDestination() { co_return; }
-void AlliedSoldier::SetTrigger(bool) {}
-void AlliedSoldier::SetAgent(bool) {}
+
+void AlliedSoldier::Destroy() { engine::Destroy(&gameObject()); }
+
+void AlliedSoldier::TemporaryImmortality() {
+    if (spawnOnPosition) {
+        isGod = false;
+    } else {
+        isGod = true;
+        immortalityTickRate = ImmortalityRandomTime();
+    }
+}
+
+float AlliedSoldier::ImmortalityRandomTime() {
+    return static_cast<float>(engine::Random::Range(kImmortalMin, kImmortalMaxExclusive));
+}
+
+void AlliedSoldier::CalculateImmortality() {
+    if (!isGod) return;
+    immortalityTickRate -= engine::Time::deltaTime();
+    if (immortalityTickRate <= 0.0f) isGod = false;
+}
+
+void AlliedSoldier::MoveToPosition() {
+    engine::Vector3 position(0.0f);
+    std::int32_t number = soldierPosNumber;
+    holdsPosition_ = false;
+    if (!UnitsManager::instance ||
+        !UnitsManager::instance->ReturnFreePosition(position, number, soldierClass, spawnOnPosition)) {
+        engine::Log::Info("НЕТУ СВОБОДНЫХ ТОЧЕК");
+        return;
+    }
+    soldierPosNumber = number;
+    holdsPosition_ = true;
+    if (spawnOnPosition)
+        transform().setPosition(engine::Vector3(position.x, position.y, position.z - kBehindPosition));
+    SetAgent(true);
+    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->SetDestination(position);
+    StartCoroutine(SearchDestination());
+}
+
+engine::Routine AlliedSoldier::SearchDestination() {
+    SetAnimation(static_cast<int>(AnimationSoldier::Idle));
+    state = SoldierState::Idle;
+    const engine::Ref<engine::NavMeshAgent> agent = navMeshAgent;
+    co_await engine::WaitWhile([agent] { return agent && agent->remainingDistance() < kPathFoundDistance; });
+    // A soldier who fell while his path was being found stays fallen rather than walk off to fight.
+    if (IsDead) co_return;
+    pathFound = true;
+    switch (soldierClass) {
+        case SoldierClass::Soldier:
+        case SoldierClass::MortarGunner:
+            SetAnimation(static_cast<int>(AnimationSoldier::Run));
+            break;
+        case SoldierClass::Grenadier:
+            SetAnimation(static_cast<int>(AnimationSoldier::RunGrenade));
+            break;
+        default:
+            engine::Log::Info("SearchDestination: Класс солдата не зарегистрирован");
+            break;
+    }
+    state = SoldierState::MoveToPosition;
+    SetTrigger(false);
+}
+
+void AlliedSoldier::MoveState() {
+    engine::NavMeshAgent* agent = navMeshAgent.get();
+    if (pathFound && (!agent || agent->remainingDistance() < kArrivalDistance)) {
+        pathFound = false;
+        SetAgent(false);
+        state = SoldierState::Combat;
+        ArmForCombat();
+        if (soldierClass == SoldierClass::MortarGunner)
+            if (Weapon* w = weapon.get(); w && mortarPoint) w->SetNewParent(mortarPoint.get());
+        // Whatever way he walked in, he holds the line facing the enemy.
+        transform().setRotation(engine::Identity());
+        if (UnitsManager::instance) UnitsManager::instance->AddAlliedLiveSoldier(this);
+    }
+    if (tokenThx && transform().position().z > GlobalVar::TokenZonePosZ) {
+        tokenThx = false;
+        if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnToken(transform().position());
+    }
+}
+
+void AlliedSoldier::ArmForCombat() {
+    if (Weapon* w = weapon.get()) SetAnimation(static_cast<int>(w->animationSoldier));
+    armed_ = true;
+}
+
+void AlliedSoldier::CombatState(SoldierOwn soldierOwn) {
+    if (!SearchTarget(soldierOwn)) {
+        // The failed search has put him at ease; he no longer plays his firing animation.
+        armed_ = false;
+        return;
+    }
+    // Back to his weapon once a later search finds someone, as the enemy does when he leaves his
+    // wait: otherwise he would stand at ease with a target and never fire again.
+    if (!armed_) ArmForCombat();
+    if (Soldier* target = targetSoldier.get()) RotateTo(target->transform().position());
+    CheckTargetIsDead();
+}
+
+void AlliedSoldier::Death() {
+    IsDead = true;
+    SetAnimation(static_cast<int>(AnimationSoldier::Death));
+    state = SoldierState::Death;
+    SetTrigger(true);
+    MinusAim(true);
+    UnitsManager* units = UnitsManager::instance;
+    if (units && units->helpIndicators && helpIcon) units->helpIndicators->Add(helpIcon.get());
+    if (units) units->RemoveAlliedLiveSoldier(this);
+}
+
+void AlliedSoldier::Transporting(bool isPlayer) {
+    // Only the player's own load limits a pickup: the medic carries the body himself, so a player
+    // with full arms is no reason to leave a wounded soldier lying.
+    if (isPlayer) {
+        PlayerController* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+        if (!player || !player->CheckCanTakeBody()) return;
+    }
+    pathFound = false;
+    SetAgent(false);
+    Rotator(engine::Identity());
+    SetTrigger(false);
+    if (Weapon* w = weapon.get()) engine::Destroy(&w->gameObject());
+    weapon.reset();
+    SetAnimation(static_cast<int>(isPlayer ? AnimationSoldier::LayingIdle : AnimationSoldier::SickDragged));
+    if (isPlayer) {
+        if (PlayerController* player = GameManager::instance->playerController.get()) player->LoadBody(this);
+    }
+    // A soldier who never found a free position has none to give back (and must not free the
+    // position of whoever holds the index he last had).
+    const std::int32_t position = holdsPosition_ ? soldierPosNumber : -1;
+    holdsPosition_ = false;
+    if (UnitsManager::instance)
+        UnitsManager::instance->AlliedMedicTransporting(position, soldierClass, helpIcon.get());
+}
+
+void AlliedSoldier::SetTrigger(bool on) {
+    if (engine::SphereCollider* trigger = assistanceTrigger.get()) trigger->setEnabled(on);
+}
+
+void AlliedSoldier::SetAgent(bool on) {
+    if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->setEnabled(on);
+}
 
 }  // namespace outpost

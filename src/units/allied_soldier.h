@@ -51,8 +51,10 @@ private:
     engine::Routine SearchDestination();
     void SetTrigger(bool on);
     void SetAgent(bool on);
+    void ArmForCombat();  // his weapon's firing animation
 
-    bool armed_ = false;  // his weapon's firing animation is the one playing
+    bool armed_ = false;          // his weapon's firing animation is the one playing
+    bool holdsPosition_ = false;  // soldierPosNumber names a position handed to him
 };
 
 }  // namespace outpost

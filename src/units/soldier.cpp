@@ -1,24 +1,166 @@
 #include "units/soldier.h"
 
+#include "combat/weapon.h"
+#include "platform/game_object.h"
+#include "platform/render_model/material.h"
+#include "platform/time.h"
+#include "platform/world.h"
+#include "units/soldier_animation.h"
+#include "units/units_manager.h"
+
 namespace outpost {
 
-void Soldier::Awake() { health = maxHealth; }
-void Soldier::Damaged(std::int32_t) {}
-void Soldier::Shot() {}
-void Soldier::ChangeSoldierClass(SoldierClass c) { soldierClass = c; }
+void Soldier::Awake() {
+    soldierAnimation = GetComponent<SoldierAnimation>();
+    health = maxHealth;
+}
+
+// Hiding a soldier ends his routines; without this a flash cut short would leave him dark and,
+// with flashHit still set, never flash again in his next life.
+void Soldier::OnDisable() {
+    if (!flashHit) return;
+    flashHit = false;
+    SetFlashColor({1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+void Soldier::Damaged(std::int32_t damage) {
+    if (isGod) return;
+    health -= damage;
+    HitFlashEffect();
+    // A body still flashes and loses health when hit, but a soldier dies only once.
+    if (health > 0 || IsDead) return;
+    IsDead = true;
+    aimAtMe = 0;
+    // He no longer aims at anyone; his target stays named, so a last shot of his animation may still go.
+    if (Soldier* target = targetSoldier.get()) {
+        if (target->aimAtMe > 0) target->aimAtMe -= 1;
+    }
+    Death();
+}
+
+void Soldier::Shot() {
+    Soldier* target = targetSoldier.get();
+    Weapon* w = weapon.get();
+    if (target && w) w->Shot(engine::Ref<Soldier>(target));
+}
+
+void Soldier::ChangeSoldierClass(SoldierClass newClass) {
+    soldierClass = newClass;
+    UnitsManager* units = UnitsManager::instance;
+    WeaponType weaponType = WeaponType::Riffle;
+    switch (newClass) {
+        case SoldierClass::Soldier:
+            if (units) weaponType = units->ReturnArmoryWeapon();
+            break;
+        case SoldierClass::Grenadier:
+        case SoldierClass::MortarGunner:
+            weaponType = static_cast<WeaponType>(static_cast<std::int32_t>(newClass));
+            break;
+        default:
+            weaponType = WeaponType::Riffle;
+            break;
+    }
+    const engine::ObjectTemplate* weaponTemplate = units ? units->GetWeapon(weaponType) : nullptr;
+    if (!weaponTemplate) return;
+    engine::GameObject* copy = world().Instantiate(*weaponTemplate, weaponSlot ? weaponSlot.get() : &transform());
+    weapon = copy->GetComponent<Weapon>();
+    if (weapon) weapon->Show(true);
+}
+
 void Soldier::ChangeSoldierClass() { ChangeSoldierClass(soldierClass); }
+
 SoldierClass Soldier::GetSoldierClass() const { return soldierClass; }
-bool Soldier::GetIsFreeDeadOnScene() const { return false; }
-bool Soldier::SearchTarget(SoldierOwn) { return false; }
-void Soldier::RotateTo(engine::Vector3) {}
-void Soldier::CheckTargetIsDead() {}
-void Soldier::Rotator(engine::Quaternion) {}
-void Soldier::MinusAim(bool) {}
-void Soldier::SetAnimation(int) {}
-bool Soldier::CheckMaxAim() { return false; }
-void Soldier::PlusAim() {}
-void Soldier::HitFlashEffect() {}
-void Soldier::SetFlashColor(engine::Color) {}
-engine::Routine Soldier::HitFlash() { co_return; }
+
+bool Soldier::GetIsFreeDeadOnScene() const {
+    if (!gameObject().activeSelf()) return false;
+    const SoldierAnimation* animation = soldierAnimation.get();
+    if (!animation || animation->GetAnimationState() != AnimationSoldier::Death) return false;
+    return IsDead;
+}
+
+bool Soldier::SearchTarget(SoldierOwn soldierOwn) {
+    if (targetSoldier) return true;
+    bool found = false;
+    Soldier* drawn = UnitsManager::instance ? UnitsManager::instance->ReturnLiveEnemySoldier(soldierOwn, found) : nullptr;
+    targetSoldier = found ? drawn : nullptr;
+    if (!targetSoldier) {
+        SetAnimation(static_cast<int>(AnimationSoldier::Idle));
+        return false;
+    }
+    // Fire is spread: a soldier already aimed at by aimAtMeMax opponents is left to them, and this
+    // searcher tries again later rather than drawing a second opponent now.
+    if (!CheckMaxAim()) {
+        PlusAim();
+        return true;
+    }
+    targetSoldier.reset();
+    SetAnimation(static_cast<int>(AnimationSoldier::Idle));
+    return false;
+}
+
+void Soldier::RotateTo(engine::Vector3 enemyPos) {
+    if (!rotator) return;
+    const engine::Vector3 direction = enemyPos - transform().position();
+    if (glm::dot(direction, direction) < 1e-10f) return;
+    const engine::Quaternion look = engine::LookRotation(direction, engine::kUp);
+    rotator->setLocalRotation(engine::Slerp(rotator->localRotation(), look, rotationSpeed * engine::Time::deltaTime()));
+}
+
+void Soldier::CheckTargetIsDead() {
+    if (Soldier* target = targetSoldier.get(); target && target->IsDead) targetSoldier.reset();
+}
+
+void Soldier::Rotator(engine::Quaternion rotation) {
+    if (rotator) rotator->setLocalRotation(rotation);
+}
+
+void Soldier::MinusAim(bool isAll) {
+    if (isAll) {
+        aimAtMe = 0;
+    } else if (aimAtMe > 0) {
+        aimAtMe -= 1;
+    }
+}
+
+void Soldier::SetAnimation(int value) {
+    if (SoldierAnimation* animation = soldierAnimation.get())
+        animation->ChangeAnimation(static_cast<AnimationSoldier>(value));
+}
+
+bool Soldier::CheckMaxAim() {
+    const Soldier* target = targetSoldier.get();
+    return target && target->aimAtMe >= target->aimAtMeMax;
+}
+
+void Soldier::PlusAim() {
+    if (Soldier* target = targetSoldier.get()) target->aimAtMe += 1;
+}
+
+void Soldier::HitFlashEffect() {
+    flashTimer = 0.0f;
+    // A hit during a running flash only restarts its clock.
+    if (!flashHit && gameObject().activeInHierarchy()) StartCoroutine(HitFlash());
+}
+
+void Soldier::SetFlashColor(engine::Color color) {
+    if (engine::MeshRenderer* body = bodySkinMeshRenderer.get()) body->EnsureMaterial().SetColor(stringColor, color);
+}
+
+engine::Routine Soldier::HitFlash() {
+    flashHit = true;
+    flashColor = {0.05f, 0.05f, 0.05f, 1.0f};
+    lerpColor = 0.05f;
+    SetFlashColor({0.0f, 0.0f, 0.0f, 1.0f});
+    while (flashTimer < flashMaxTime) {
+        flashTimer += engine::Time::deltaTime();
+        const float t = engine::Clamp01(flashTimer / flashMaxTime);
+        lerpColor = 0.05f + 0.95f * t;
+        flashColor.r = flashColor.g = flashColor.b = lerpColor;
+        SetFlashColor({lerpColor, lerpColor, lerpColor, flashColor.a});
+        co_await engine::NextFrame();
+    }
+    SetFlashColor({1.0f, 1.0f, 1.0f, 1.0f});
+    flashHit = false;
+}
 
 }  // namespace outpost

@@ -105,7 +105,8 @@ public:
     float flashTimer = 0.0f;         // [seconds] since the latest hit
     bool IsDead = false;             // fallen; read and written by the soldier kinds
 
-    void Awake() override;  // soldierAnimation; health = maxHealth
+    void Awake() override;      // soldierAnimation; health = maxHealth
+    void OnDisable() override;  // a flash cut short by hiding him leaves him at his own colour
 
     // A hit (a projectile's direct hit or its blast).
     void Damaged(std::int32_t damage);
