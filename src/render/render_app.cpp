@@ -17,6 +17,7 @@
 #include "platform/world.h"
 #include "render/font_atlas.h"
 #include "render/gl_context.h"
+#include "render/joystick.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
 #include "render/window_input.h"
@@ -25,6 +26,9 @@ namespace outpost::render {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Where a thumb rests on a phone held upright, as a share of the screen's height from the bottom.
+constexpr float kThumbRestHeight = 0.2f;
 
 engine::KeyCode KeyOf(int glfwKey) {
     using engine::KeyCode;
@@ -234,8 +238,18 @@ int RenderScreenshot(engine::World& world, const RenderOptions& options, const s
         stepFixedFrame();
         renderer.ObserveMotion();
     }
+    // A run steered by a timeline shows the joystick as a thumb holding those axes would: the
+    // ring where a right-handed player rests the thumb, the knob pushed along the axes.
+    FloatingJoystick thumb;
+    thumb.SetScreenSize(width, height);
+    const engine::InputState& input = engine::Input::state();
+    if (input.horizontal != 0.0f || input.vertical != 0.0f) {
+        const engine::Vector2 rest(width * 0.5f, height * kThumbRestHeight);
+        thumb.Press(rest);
+        thumb.Drag(rest + engine::Vector2(input.horizontal, input.vertical) * thumb.radius());
+    }
     target.Bind();
-    renderer.Render(width, height, nullptr);
+    renderer.Render(width, height, thumb.active() ? &thumb : nullptr);
     std::vector<std::uint8_t> pixels;
     ReadPixels(width, height, pixels);
     target.Unbind();

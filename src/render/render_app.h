@@ -27,7 +27,8 @@ int RunWindow(engine::World& world, const RenderOptions& options, const std::fun
 
 // Steps the world with `stepFixedFrame` (one 1/60 s frame each call) for options.screenshotSeconds,
 // renders one frame off screen at options.width x options.height and writes it to
-// options.screenshotPath as a PNG. Returns 0 on success; non-zero with an error line otherwise
+// options.screenshotPath as a PNG. When the input of the last frame holds the joystick's axes (a
+// scripted run), the joystick is drawn as a thumb holding them would show it. Returns 0 on success; non-zero with an error line otherwise
 // (no display, no font, file not writable).
 int RenderScreenshot(engine::World& world, const RenderOptions& options, const std::function<void()>& stepFixedFrame);
 

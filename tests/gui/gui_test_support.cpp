@@ -4,6 +4,10 @@
 
 #include "render/png_writer.h"
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
 namespace gui_test {
 
 Picture Render(int width, int height, const std::string& name) {
@@ -22,6 +26,16 @@ Picture Render(int width, int height, const std::string& name) {
     target.Unbind();
     if (const char* dir = std::getenv("OUTPOST_GUI_PICTURES"); dir && *dir)
         outpost::render::WritePng(std::string(dir) + "/" + name + ".png", width, height, p.rgba, nullptr);
+    return p;
+}
+
+Picture LoadPng(const std::string& path) {
+    Picture p;
+    int n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &p.width, &p.height, &n, 4);
+    if (!pixels) return Picture{};
+    p.rgba.assign(pixels, pixels + static_cast<std::size_t>(p.width) * p.height * 4);
+    stbi_image_free(pixels);
     return p;
 }
 

@@ -66,6 +66,9 @@ struct Picture {
 // $OUTPOST_GUI_PICTURES names a folder, so a person can look at what the test saw.
 Picture Render(int width, int height, const std::string& name);
 
+// Reads a PNG file as RGBA; an empty picture when it cannot be read.
+Picture LoadPng(const std::string& path);
+
 engine::MeshRenderer* AddShape(engine::World& world, const char* name, engine::PrimitiveMesh mesh, engine::Vector3 position,
                                engine::Vector3 scale, engine::Color color);
 

@@ -14,9 +14,6 @@
 #include "platform/storage.h"
 #include "render/render_app.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 using namespace engine;
 using gui_test::AddRect;
@@ -269,16 +266,14 @@ TEST(RenderScreenshot, WritesAPngOfTheAskedSizeAfterTheAskedSeconds) {
     gui_test::Gpu::Get().context.MakeCurrent();
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(steps, 30);
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 360);
-    EXPECT_EQ(h, 640);
+    const Picture shot = gui_test::LoadPng(path);
+    ASSERT_FALSE(shot.rgba.empty());
+    EXPECT_EQ(shot.width, 360);
+    EXPECT_EQ(shot.height, 640);
     // The bottom of a picture of a camera looking down at green ground is green.
-    const unsigned char* px = pixels + (static_cast<std::size_t>(h - 10) * w + w / 2) * 4;
-    EXPECT_GT(px[1], px[0]);
-    EXPECT_GT(px[1], px[2]);
-    stbi_image_free(pixels);
+    const Vector4 px = shot.At(shot.width / 2, 10);
+    EXPECT_GT(px.y, px.x);
+    EXPECT_GT(px.y, px.z);
     std::filesystem::remove(path);
 }
 
