@@ -1,0 +1,250 @@
+// Weapons: which projectile each kind fires, from where, with which values, and how a soldier's
+// animation shows, hides and re-seats it.
+#include "combat_test_support.h"
+
+namespace outpost::testing {
+namespace {
+
+using engine::Vector3;
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class WeaponTest : public CombatTest {
+protected:
+    void SetUp() override {
+        BuildPool();
+        Settle();
+    }
+};
+
+TEST_F(WeaponTest, TypesAreTheIndicesTheRestOfTheGameUses) {
+    EXPECT_EQ(GlobalVar::IntValue(WeaponType::Riffle), 0);
+    EXPECT_EQ(GlobalVar::IntValue(WeaponType::Grenade), GlobalVar::IntValue(SoldierClass::Grenadier));
+    EXPECT_EQ(GlobalVar::IntValue(WeaponType::Mortar), GlobalVar::IntValue(SoldierClass::MortarGunner));
+    EXPECT_EQ(GlobalVar::IntValue(WeaponType::MachineGun), 3);
+    EXPECT_EQ(EnumValues<WeaponType>::values.size(), 4u);
+}
+
+TEST_F(WeaponTest, ConstructionValues) {
+    auto* rifle = AddWeapon<Riffle>(Vector3(0.0f));
+    EXPECT_EQ(rifle->damage, 25);
+    EXPECT_FLOAT_EQ(rifle->speed, 50.0f);
+    EXPECT_FALSE(rifle->isDamagedPlayer);
+    auto* grenade = AddWeapon<Grenade>(Vector3(0.0f));
+    EXPECT_FLOAT_EQ(grenade->radius, 1.35f);
+    EXPECT_FLOAT_EQ(grenade->delayExplosion, 1.0f);
+    EXPECT_FALSE(grenade->showDangerZone);
+    auto* mortar = AddWeapon<Mortar>(Vector3(0.0f));
+    EXPECT_FLOAT_EQ(mortar->radius, 2.5f);
+    EXPECT_FALSE(mortar->showDangerZone);
+}
+
+// Rifles and machine guns fire alike: one bullet from the rifle pool, from the muzzle, that hurts
+// only the soldier it was fired at, never the player, whatever the player flag says.
+template <class W>
+class SingleBulletWeaponTest : public WeaponTest {};
+using SingleBulletKinds = ::testing::Types<Riffle, SubMachineGun>;
+TYPED_TEST_SUITE(SingleBulletWeaponTest, SingleBulletKinds);
+
+TYPED_TEST(SingleBulletWeaponTest, FiresOneBulletFromTheMuzzleThatHurtsOnlyItsTarget) {
+    TestSoldier* target = this->AddSoldier(Vector3(0.0f, 0.0f, 20.0f));
+    TestSoldier* beside = this->AddSoldier(Vector3(0.4f, 0.0f, 20.0f));
+    PlayerHealth* player = this->AddPlayer(Vector3(-0.4f, 0.0f, 20.0f));
+    auto* weapon = this->template AddWeapon<TypeParam>(Vector3(1.0f, 0.0f, 2.0f), Vector3(0.0f, 1.4f, 0.6f));
+    weapon->damage = 45;
+    weapon->IsDamagedPlayer(true);
+    weapon->Shot(target);
+
+    EXPECT_TRUE(weapon->muzzleFlash->isPlaying());
+    ExpectNear(weapon->startPos, Vector3(1.0f, 1.4f, 2.6f));
+    EXPECT_EQ(this->ActiveCopies(ObjectPooler::RiffleBullet), 1);
+    EXPECT_EQ(this->ActiveCopies(ObjectPooler::MortarBullet) + this->ActiveCopies(ObjectPooler::GrenadeBullet), 0);
+    EXPECT_EQ(this->ActiveCopies("DangerZoneParticle"), 0);
+    this->world->StepSeconds(1.0f);
+    EXPECT_EQ(target->health, 955);
+    EXPECT_EQ(beside->health, 1000);
+    EXPECT_EQ(player->health, 100);
+    EXPECT_EQ(this->ActiveCopies(ObjectPooler::RiffleBullet), 0);
+}
+
+TYPED_TEST(SingleBulletWeaponTest, TwoQuickShotsTakeTwoCopiesThatEachFlyOnTheirOwn) {
+    TestSoldier* nearTarget = this->AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
+    TestSoldier* farTarget = this->AddSoldier(Vector3(0.0f, 0.0f, 40.0f));
+    auto* weapon = this->template AddWeapon<TypeParam>(Vector3(0.0f));
+    weapon->Shot(nearTarget);
+    weapon->Shot(farTarget);
+    const auto copies = this->Copies(ObjectPooler::RiffleBullet);
+    EXPECT_TRUE(copies[0]->activeSelf());
+    EXPECT_TRUE(copies[1]->activeSelf());
+    EXPECT_FALSE(copies[2]->activeSelf());
+    this->world->StepSeconds(0.3f);
+    EXPECT_EQ(nearTarget->health, 975);
+    EXPECT_EQ(farTarget->health, 1000);
+    EXPECT_TRUE(copies[1]->activeSelf());
+    this->world->StepSeconds(0.6f);
+    EXPECT_EQ(farTarget->health, 975);
+}
+
+TEST_F(WeaponTest, ShotWithoutItsPoolFlashesAndEndsWithThePoolsWarning) {
+    // A pooler with no projectile pools at all.
+    engine::Destroy(&pooler->gameObject());
+    world->StepFrames(1);
+    ObjectPooler::ResetForTests();
+    auto* bare = world->CreateGameObject("BarePooler")->AddComponent<ObjectPooler>();
+    ASSERT_EQ(ObjectPooler::Instance, bare);
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
+    auto* rifle = AddWeapon<Riffle>(Vector3(0.0f));
+    auto* mortar = AddWeapon<Mortar>(Vector3(0.0f));
+    auto* grenade = AddWeapon<Grenade>(Vector3(0.0f));
+    engine::LogCapture log;
+    rifle->Shot(target);
+    mortar->Shot(target);
+    grenade->Shot(target);
+    EXPECT_TRUE(rifle->muzzleFlash->isPlaying());
+    EXPECT_TRUE(mortar->muzzleFlash->isPlaying());
+    EXPECT_EQ(log.CountOf("Pool with tag RiffleBullet doesn't exist."), 1u);
+    EXPECT_EQ(log.CountOf("Pool with tag MortarBullet doesn't exist."), 1u);
+    EXPECT_EQ(log.CountOf("Pool with tag GrenadeBullet doesn't exist."), 1u);
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(target->health, 1000);
+}
+
+// Who a burst may hurt besides the soldiers: the mortar follows its player flag, the grenade its
+// danger-zone flag; the marker follows the danger-zone flag for both.
+struct BurstCase {
+    const char* name;
+    bool mortar;
+    bool isDamagedPlayer;
+    bool showDangerZone;
+    bool markerShown;
+    std::int32_t playerHealthAfter;
+};
+
+class WeaponBurstTest : public WeaponTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(WeaponBurstTest, HurtsTheSoldiersAroundAndThePlayerOnlyWhenMeantTo) {
+    const BurstCase& c = GetParam();
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 12.0f));
+    TestSoldier* beside = AddSoldier(Vector3(0.6f, 0.0f, 12.0f));
+    PlayerHealth* player = AddPlayer(Vector3(-0.6f, 0.0f, 12.0f));
+    Weapon* weapon = nullptr;
+    std::string tag;
+    if (c.mortar) {
+        auto* mortar = AddWeapon<Mortar>(Vector3(0.0f));
+        mortar->showDangerZone = c.showDangerZone;
+        weapon = mortar;
+        tag = ObjectPooler::MortarBullet;
+    } else {
+        auto* grenade = AddWeapon<Grenade>(Vector3(0.0f));
+        grenade->showDangerZone = c.showDangerZone;
+        weapon = grenade;
+        tag = ObjectPooler::GrenadeBullet;
+    }
+    weapon->damage = 40;
+    weapon->speed = 20.0f;
+    weapon->IsDamagedPlayer(c.isDamagedPlayer);
+    weapon->Shot(target);
+    EXPECT_EQ(ActiveCopies(tag), 1);
+    EXPECT_EQ(ActiveCopies("DangerZoneParticle"), c.markerShown ? 1 : 0);
+
+    world->StepSeconds(3.0f);
+    EXPECT_EQ(ActiveCopies(tag), 0);
+    EXPECT_EQ(target->health, 960);
+    EXPECT_EQ(beside->health, 960);
+    EXPECT_EQ(player->health, c.playerHealthAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WeaponBurstTest,
+    ::testing::Values(BurstCase{"AlliedMortarWithMarker", true, false, true, true, 100},
+                      BurstCase{"EnemyMortarWithoutMarker", true, true, false, false, 60},
+                      BurstCase{"EnemyMortarWithMarker", true, true, true, true, 60},
+                      BurstCase{"EnemyGrenadeWithoutMarker", false, true, false, false, 100},
+                      BurstCase{"AlliedGrenadeWithMarker", false, false, true, true, 60},
+                      BurstCase{"AlliedGrenadeWithoutMarker", false, false, false, false, 100}),
+    [](const ::testing::TestParamInfo<BurstCase>& param) { return std::string(param.param.name); });
+
+TEST_F(WeaponTest, GrenadeHasNoFlashAndBurstsAfterItsOwnDelay) {
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
+    auto* grenade = AddWeapon<Grenade>(Vector3(0.0f));
+    grenade->speed = 20.0f;
+    grenade->delayExplosion = 2.0f;
+    grenade->Shot(target);
+    world->StepSeconds(2.3f);  // about 0.5 s of flight, then lying
+    EXPECT_EQ(target->health, 1000);
+    world->StepSeconds(0.4f);
+    EXPECT_EQ(target->health, 975);
+}
+
+class CountingRiffle : public Riffle {
+public:
+    int enables = 0;
+    int disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
+TEST_F(WeaponTest, ShowSnapsBackToTheSlotAndOnlyWritesTheFlagWhenItChanges) {
+    engine::GameObject* slot = world->CreateGameObject("WeaponSlot");
+    slot->transform().setPosition(Vector3(2.0f, 1.0f, 3.0f));
+    auto* weapon = AddWeapon<CountingRiffle>(Vector3(0.0f));
+    weapon->transform().SetParent(&slot->transform(), false);
+    const int enablesAtStart = weapon->enables;
+
+    weapon->transform().setLocalPosition(Vector3(0.3f, 0.2f, 0.1f));
+    weapon->transform().setLocalRotation(engine::Euler(Vector3(0.0f, 40.0f, 0.0f)));
+    weapon->Show(true);  // already visible: still snapped back
+    ExpectNear(weapon->transform().localPosition(), Vector3(0.0f));
+    EXPECT_EQ(weapon->transform().localRotation(), engine::Identity());
+    EXPECT_EQ(weapon->enables, enablesAtStart);
+
+    weapon->Show(false);
+    weapon->Show(false);
+    EXPECT_FALSE(weapon->gameObject().activeSelf());
+    EXPECT_EQ(weapon->disables, 1);
+
+    weapon->transform().setLocalPosition(Vector3(0.5f, 0.0f, 0.0f));
+    weapon->Show(false);  // hiding does not touch the placement
+    ExpectNear(weapon->transform().localPosition(), Vector3(0.5f, 0.0f, 0.0f));
+    weapon->Show(true);
+    EXPECT_TRUE(weapon->gameObject().activeSelf());
+    EXPECT_EQ(weapon->enables, enablesAtStart + 1);
+    ExpectNear(weapon->transform().position(), Vector3(2.0f, 1.0f, 3.0f));
+}
+
+TEST_F(WeaponTest, SetNewParentSeatsTheWeaponAtTheMarkerKeepingItsWorldScale) {
+    engine::GameObject* slot = world->CreateGameObject("WeaponSlot");
+    engine::GameObject* mortarPoint = world->CreateGameObject("MortarPoint");
+    mortarPoint->transform().setPosition(Vector3(4.0f, 0.0f, 30.0f));
+    mortarPoint->transform().setRotation(engine::Euler(Vector3(0.0f, 180.0f, 0.0f)));
+    mortarPoint->transform().setLocalScale(Vector3(2.0f));
+    auto* mortar = AddWeapon<Mortar>(Vector3(0.0f));
+    mortar->transform().SetParent(&slot->transform(), false);
+    mortar->transform().setLocalPosition(Vector3(0.1f, 0.2f, 0.3f));
+
+    mortar->SetNewParent(&mortarPoint->transform());
+    EXPECT_EQ(mortar->transform().parent(), &mortarPoint->transform());
+    ExpectNear(mortar->transform().position(), Vector3(4.0f, 0.0f, 30.0f));
+    ExpectNear(mortar->transform().forward(), mortarPoint->transform().forward());
+    ExpectNear(mortar->transform().lossyScale(), Vector3(1.0f));
+
+    // Already there: the placement is reset all the same.
+    mortar->transform().setLocalPosition(Vector3(1.0f, 0.0f, 0.0f));
+    mortar->transform().setLocalRotation(engine::Euler(Vector3(30.0f, 0.0f, 0.0f)));
+    mortar->SetNewParent(&mortarPoint->transform());
+    ExpectNear(mortar->transform().localPosition(), Vector3(0.0f));
+    EXPECT_EQ(mortar->transform().localRotation(), engine::Identity());
+
+    // The muzzle moved with it: the next shell starts from the seated mortar.
+    TestSoldier* target = AddSoldier(Vector3(4.0f, 0.0f, 10.0f));
+    mortar->Shot(target);
+    ExpectNear(mortar->startPos, mortar->startPoint->position());
+    EXPECT_NEAR(mortar->startPos.z, 30.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace outpost::testing
