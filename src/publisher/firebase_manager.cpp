@@ -68,12 +68,12 @@ void FirebaseManager::SetDefaultRemoteConfigValues(const std::shared_ptr<RemoteC
     s->SetDefaultsAsync(std::move(defaults), [s](bool) {
         // Whatever the outcome, the values are read on the main thread: the record is only written there.
         engine::MainThread::Post([s] {
-            RemoteConfigValues::int_grace_time = s->GetDouble("int_grace_time");
-            RemoteConfigValues::int_grace_level = s->GetLong("int_grace_level");
-            RemoteConfigValues::cooldown_between_INTs = s->GetDouble("cooldown_between_INTs");
-            RemoteConfigValues::cooldown_after_RVs = s->GetDouble("cooldown_after_RVs");
-            RemoteConfigValues::Show_int_if_fail = s->GetBool("Show_int_if_fail");
-            RemoteConfigValues::INT_in_stage = s->GetBool("INT_in_stage");
+            RemoteConfigValues::int_grace_time = s->GetValue("int_grace_time").DoubleValue();
+            RemoteConfigValues::int_grace_level = s->GetValue("int_grace_level").LongValue();
+            RemoteConfigValues::cooldown_between_INTs = s->GetValue("cooldown_between_INTs").DoubleValue();
+            RemoteConfigValues::cooldown_after_RVs = s->GetValue("cooldown_after_RVs").DoubleValue();
+            RemoteConfigValues::Show_int_if_fail = s->GetValue("Show_int_if_fail").BooleanValue();
+            RemoteConfigValues::INT_in_stage = s->GetValue("INT_in_stage").BooleanValue();
         });
     });
 }

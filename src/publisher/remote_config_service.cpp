@@ -1,6 +1,8 @@
 #include "publisher/remote_config_service.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/storage.h"
@@ -76,40 +78,35 @@ void LocalRemoteConfigService::SetDefaultsAsync(ConfigDefaults defaults, std::fu
     });
 }
 
-const ConfigValue* LocalRemoteConfigService::Find(std::string_view key) {
-    if (auto it = values_.find(key); it != values_.end()) return &it->second;
-    if (auto it = defaults_.find(key); it != defaults_.end()) return &it->second;
-    return nullptr;
-}
-
-namespace {
-double AsDouble(const ConfigValue& v) {
-    if (auto* d = std::get_if<double>(&v)) return *d;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-    return std::get<bool>(v) ? 1.0 : 0.0;
-}
-}  // namespace
-
-double LocalRemoteConfigService::GetDouble(std::string_view key) {
+RemoteValue LocalRemoteConfigService::GetValue(std::string_view key) {
     std::lock_guard<std::mutex> g(lock_);
-    const ConfigValue* v = Find(key);
-    return v ? AsDouble(*v) : 0.0;
+    if (auto it = values_.find(key); it != values_.end()) return RemoteValue(it->second);
+    if (auto it = defaults_.find(key); it != defaults_.end()) return RemoteValue(it->second);
+    return RemoteValue();
 }
 
-std::int64_t LocalRemoteConfigService::GetLong(std::string_view key) {
-    std::lock_guard<std::mutex> g(lock_);
-    const ConfigValue* v = Find(key);
-    if (!v) return 0;
-    if (auto* i = std::get_if<std::int64_t>(v)) return *i;
-    return static_cast<std::int64_t>(AsDouble(*v));
+double RemoteValue::DoubleValue() const {
+    if (!value_) return 0.0;
+    if (auto* d = std::get_if<double>(&*value_)) return *d;
+    if (auto* i = std::get_if<std::int64_t>(&*value_)) return static_cast<double>(*i);
+    return std::get<bool>(*value_) ? 1.0 : 0.0;
 }
 
-bool LocalRemoteConfigService::GetBool(std::string_view key) {
-    std::lock_guard<std::mutex> g(lock_);
-    const ConfigValue* v = Find(key);
-    if (!v) return false;
-    if (auto* b = std::get_if<bool>(v)) return *b;
-    return AsDouble(*v) != 0.0;
+std::int64_t RemoteValue::LongValue() const {
+    if (!value_) return 0;
+    if (auto* i = std::get_if<std::int64_t>(&*value_)) return *i;
+    const double d = DoubleValue();
+    // A published "1e300" or "nan" must not reach a conversion the language leaves undefined.
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+bool RemoteValue::BooleanValue() const {
+    if (!value_) return false;
+    if (auto* b = std::get_if<bool>(&*value_)) return *b;
+    return DoubleValue() != 0.0;
 }
 
 }  // namespace outpost

@@ -1,11 +1,13 @@
 #pragma once
-// The remote-configuration service, behind the five operations the game uses. The publisher's own
+// The remote-configuration service, behind the five operations the game uses (dependency check,
+// application instance, remote-configuration instance, set defaults, value of a key). The publisher's own
 // service is not available on this platform; LocalRemoteConfigService stands in for it.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +30,22 @@ const char* DependencyStatusName(DependencyStatus status);
 using ConfigValue = std::variant<double, std::int64_t, bool>;
 using ConfigDefaults = std::vector<std::pair<std::string, ConfigValue>>;
 
+// A key's value as the service hands it out, read as the caller's field needs it. No value
+// (a key neither published nor given a default) reads as 0 or false.
+class RemoteValue {
+public:
+    RemoteValue() = default;
+    explicit RemoteValue(ConfigValue value) : value_(value) {}
+    double DoubleValue() const;
+    // Whole part of a number; a number outside the 64-bit range is held at its nearest end, and
+    // one that is not a number at all reads as 0.
+    std::int64_t LongValue() const;
+    bool BooleanValue() const;  // a number reads as true when it is not 0
+
+private:
+    std::optional<ConfigValue> value_;
+};
+
 class RemoteConfigService {
 public:
     virtual ~RemoteConfigService() = default;
@@ -38,10 +56,8 @@ public:
     virtual const void* DefaultRemoteConfigInstance() = 0;
     // Registers defaults, off the main thread; `done` runs on the worker with whether it worked.
     virtual void SetDefaultsAsync(ConfigDefaults defaults, std::function<void(bool ok)> done) = 0;
-    // The value of `key`: the published one if there is one, else its default, else zero.
-    virtual double GetDouble(std::string_view key) = 0;
-    virtual std::int64_t GetLong(std::string_view key) = 0;
-    virtual bool GetBool(std::string_view key) = 0;
+    // The value of `key`: the published one if there is one, else its default, else none.
+    virtual RemoteValue GetValue(std::string_view key) = 0;
 
     // The service the game uses (LocalRemoteConfigService unless a test installs another).
     static RemoteConfigService& Default();
@@ -60,13 +76,10 @@ public:
     const void* DefaultInstance() override { return this; }
     const void* DefaultRemoteConfigInstance() override { return &values_; }
     void SetDefaultsAsync(ConfigDefaults defaults, std::function<void(bool ok)> done) override;
-    double GetDouble(std::string_view key) override;
-    std::int64_t GetLong(std::string_view key) override;
-    bool GetBool(std::string_view key) override;
+    RemoteValue GetValue(std::string_view key) override;
 
 private:
     bool ReadPublished();
-    const ConfigValue* Find(std::string_view key);
     std::string file_;
     std::mutex lock_;
     std::map<std::string, ConfigValue, std::less<>> defaults_;

@@ -35,9 +35,7 @@ public:
         ++calls;
         Worker::Run([done] { done(false); });  // a failed task is not looked at
     }
-    double GetDouble(std::string_view) override { return ++calls, 0.0; }
-    std::int64_t GetLong(std::string_view) override { return ++calls, 0; }
-    bool GetBool(std::string_view) override { return ++calls, false; }
+    RemoteValue GetValue(std::string_view) override { return ++calls, RemoteValue(); }
 };
 
 struct RemoteConfigTest : ::testing::Test {
