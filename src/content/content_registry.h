@@ -20,6 +20,10 @@ class Building;
 class LevelData;
 }  // namespace outpost
 
+namespace outpost::models {
+struct ModelNodes;
+}
+
 namespace outpost::content {
 
 struct SceneContext;
@@ -30,9 +34,12 @@ struct BuildingType {
     // Checks the entry's "settings" object (only called when the entry has one). Null: the type
     // takes no settings, and a "settings" member is a fault.
     std::function<void(ObjectReader& settings)> readSettings;
-    // Adds the building's behaviour to `root` and sets its type's own fields from `entry`. The
+    // Adds the building's behaviour to `root` and sets its type's own fields from `entry`;
+    // `model` holds the nodes of the bought building's model (under root's "Model" child). The
     // builder sets the shared Building fields and the scene around it afterwards.
-    std::function<Building*(engine::GameObject& root, const BuildingContent& entry, SceneContext& scene)> create;
+    std::function<Building*(engine::GameObject& root, const BuildingContent& entry, const models::ModelNodes& model,
+                            SceneContext& scene)>
+        create;
 };
 
 struct PoolTemplateKind {
@@ -46,9 +53,6 @@ public:
     std::vector<BuildingType> buildingTypes;
     std::vector<PoolTemplateKind> poolTemplates;
     std::vector<std::string> obstacleModels;  // model kinds an obstacle may look like ("none" is always allowed)
-    // Makes one enemy of a level template under `enemy` (a fresh object at its place) and adds
-    // it to `level`. The default builds the look alone until soldiers exist.
-    std::function<void(engine::GameObject& enemy, const EnemyContent& entry, LevelData& level)> makeEnemy;
 
     const BuildingType* FindBuildingType(std::string_view name) const;
     const PoolTemplateKind* FindPoolTemplate(std::string_view name) const;

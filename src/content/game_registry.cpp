@@ -1,20 +1,31 @@
-// The game's own rows of the content tables. Buildings of the base and the projectiles' behaviours
-// come with the battle; until then the pools hold the looks, and a building type in game.json is
-// reported as unknown.
+// The game's own rows of the content tables: the four building types of the base and the looks
+// and behaviours of every pooled copy.
+#include "buildings/armory.h"
+#include "buildings/auto_medic_building.h"
+#include "buildings/barracks.h"
+#include "buildings/hospital.h"
+#include "content/battle_builder.h"
+#include "content/content_loader.h"
 #include "content/content_registry.h"
 #include "content/models/models.h"
 #include "content/scene_builder.h"
+#include "hud/help_icon.h"
+#include "platform/animation/animation.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
+#include "platform/world.h"
+#include "platform/ui/ui.h"
+#include "units/allied_medic.h"
 
 namespace outpost::content {
 namespace {
 
 using engine::GameObject;
+using engine::Vector3;
 using Kind = engine::ParticleSystem::Kind;
 
-PoolTemplateKind ModelOnly(std::string name, std::string model) {
-    return {std::move(name), [model](GameObject& root, SceneContext&) { models::Build(root, model); }};
+PoolTemplateKind Projectile(std::string name) {
+    return {name, [name](GameObject& root, SceneContext& scene) { AddProjectile(root, name, *scene.content); }};
 }
 
 // A pooled effect plays each time the pool hands it out (activation plays it again).
@@ -30,15 +41,123 @@ PoolTemplateKind EffectKind(std::string name, Kind kind, float duration, float s
             }};
 }
 
+// The bought building's model object: the root's child "Model", which the builder made first.
+GameObject& ModelObject(GameObject& root) {
+    for (int i = 0; i < root.transform().childCount(); ++i) {
+        engine::Transform* c = root.transform().GetChild(i);
+        if (c->gameObject().name() == "Model") return c->gameObject();
+    }
+    return root;
+}
+
+// A clip player on the model with the building's working loop (and any further clips); nothing
+// plays until the building says so.
+engine::Animation* Clips(GameObject& model, const SceneContext& scene, std::initializer_list<const char*> names) {
+    auto* a = model.AddComponent<engine::Animation>();
+    for (const char* n : names)
+        if (auto clip = scene.content->animations.FindClip(n)) a->clips.push_back(clip);
+    if (!a->clips.empty()) a->defaultClip = a->clips.front()->name;
+    a->playAutomatically = false;
+    return a;
+}
+
+engine::ParticleSystem* HealField(GameObject& model, const models::ModelNodes& nodes) {
+    GameObject* o = model.world().CreateGameObject("HealField", nodes.effectPoint ? nodes.effectPoint : &model.transform());
+    auto* p = o->AddComponent<engine::ParticleSystem>();
+    p->kind = Kind::Glow;
+    p->duration = 1.0f;
+    p->startLifetime = 1.0f;
+    p->startSize = 3.0f;
+    p->startColor = {0.4f, 1.0f, 0.55f, 0.7f};
+    p->loop = true;
+    return p;
+}
+
+engine::Transform* NodeOr(engine::Transform* node, GameObject& model, const char* name, Vector3 local) {
+    if (node) return node;
+    GameObject* o = model.world().CreateGameObject(name, &model.transform());
+    o->transform().setLocalPosition(local);
+    return &o->transform();
+}
+
+void ReadBarracksSettings(ObjectReader& s) {
+    s.Enum("spawnClass", kSoldierClasses);
+    s.OptInt("maxSoldiers", AtLeast(0));
+}
+
+Building* CreateBarracks(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes, SceneContext& scene) {
+    GameObject& model = ModelObject(root);
+    auto* barracks = root.AddComponent<Barracks>();
+    const std::string cls = b.settings.value("spawnClass", std::string("Soldier"));
+    for (std::size_t i = 0; i < kSoldierClasses.size(); ++i)
+        if (kSoldierClasses[i] == cls) barracks->spawnClass = static_cast<SoldierClass>(i);
+    barracks->maxSoldiers = b.settings.value("maxSoldiers", barracks->maxSoldiers);
+    barracks->spawnPoint = NodeOr(nodes.spawnPoint, model, "SpawnPoint", {0, 0, 2.2f});
+    barracks->breathAnim = Clips(model, scene, {"BarracksBreath"});
+    // The count of soldiers made floats above the slot label.
+    GameObject* canvas = model.world().CreateGameObject("SoldierCountLabel", &model.transform());
+    canvas->transform().setLocalPosition({0.0f, b.footprint.y + 2.0f, 0.0f});
+    canvas->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
+    GameObject* label = model.world().CreateGameObject("SoldierCount", &canvas->transform());
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {160, 40};
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 30.0f;
+    text->color = {0.7f, 0.9f, 1.0f, 1.0f};
+    barracks->soldierCountText = text;
+    return barracks;
+}
+
+Building* CreateArmory(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes, SceneContext& scene) {
+    GameObject& model = ModelObject(root);
+    auto* armory = root.AddComponent<Armory>();
+    armory->helicopterAnim = Clips(model, scene, {Armory::HelicopterIdleClip.c_str(), Armory::HelicopterClip.c_str()});
+    for (GameObject* box : nodes.boxes) armory->boxes.emplace_back(box);
+    armory->rotorMain = nodes.rotorMain;
+    armory->rotorTail = nodes.rotorTail;
+    return armory;
+}
+
+Building* CreateHospital(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes, SceneContext& scene) {
+    GameObject& model = ModelObject(root);
+    auto* hospital = root.AddComponent<Hospital>();
+    hospital->unloadPoint = NodeOr(nodes.unloadPoint, model, "UnloadPoint", {0, 0, 1.8f});
+    hospital->breathAnim = Clips(model, scene, {"HospitalBreath"});
+    for (engine::Transform* t : nodes.spawnPoints) hospital->spawnPositions.emplace_back(t);
+    if (hospital->spawnPositions.empty()) hospital->spawnPositions.emplace_back(NodeOr(nullptr, model, "SpawnPoint", {1.5f, 0, 2.2f}));
+    hospital->helpIcon = model.AddComponent<HelpIcon>();
+    hospital->healField = HealField(model, nodes);
+    return hospital;
+}
+
+Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes, SceneContext& scene) {
+    GameObject& model = ModelObject(root);
+    auto* station = root.AddComponent<AutoMedic>();
+    station->medicalCarPoint = NodeOr(nodes.spawnPoint, model, "MedicalCarPoint", {0, 0, 2.2f});
+    station->breathAnim = Clips(model, scene, {"MedicBreath"});
+    station->healField = HealField(model, nodes);
+    GameObject* medicObject = BuildMedic(root.world(), *scene.content, scene.Layer("Soldier"));
+    medicObject->transform().setPosition(station->medicalCarPoint->position());
+    auto* medic = medicObject->GetComponent<AlliedMedic>();
+    medic->autoMedic = station;
+    station->alliedMedic = medic;
+    return station;
+}
+
 }  // namespace
 
 ContentRegistry ContentRegistry::Game() {
     ContentRegistry r;
+    r.buildingTypes = {
+        {"barracks", "barracks", ReadBarracksSettings, CreateBarracks},
+        {"armory", "armory", nullptr, CreateArmory},
+        {"hospital", "hospital", nullptr, CreateHospital},
+        {"auto_medic", "medical_car", nullptr, CreateAutoMedic},
+    };
     r.poolTemplates = {
         {"token", [](GameObject& root, SceneContext& scene) { scene.tokenTemplate->build(root); }},
-        ModelOnly("riffle_bullet", "bullet"),
-        ModelOnly("mortar_bullet", "shell"),
-        ModelOnly("grenade_bullet", "grenade"),
+        Projectile("riffle_bullet"),
+        Projectile("mortar_bullet"),
+        Projectile("grenade_bullet"),
         EffectKind("mortar_explosion", Kind::Burst, 1.0f, 3.5f, {1.0f, 0.55f, 0.15f, 1.0f}),
         EffectKind("grenade_explosion", Kind::Burst, 0.8f, 2.5f, {1.0f, 0.7f, 0.2f, 1.0f}),
         EffectKind("explosion_clouds", Kind::Smoke, 1.2f, 2.0f, {0.95f, 0.95f, 0.85f, 0.9f}),
@@ -47,9 +166,6 @@ ContentRegistry ContentRegistry::Game() {
         EffectKind("danger_zone", Kind::Ring, 2.0f, 3.0f, {1.0f, 0.15f, 0.1f, 0.8f}),
     };
     r.obstacleModels = {"sandbag", "crate", "wall"};
-    r.makeEnemy = [](GameObject& enemy, const EnemyContent&, LevelData&) {
-        models::Build(enemy, "soldier", models::Team::Enemy);
-    };
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
 #include "buildings/token_trigger.h"
+#include "content/battle_builder.h"
 #include "content/models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
@@ -334,7 +335,7 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         Rect(*slotsObject, {0.5f, 0.5f}, {0, 0}, {160, 40});
         engine::Text* slotsText = Label(*slotsObject, 30.0f);
 
-        Building* building = type && type->create ? type->create(*root, b, scene) : nullptr;
+        Building* building = type && type->create ? type->create(*root, b, modelNodes, scene) : nullptr;
         auto* zone = root->AddComponent<BuyZone>();
         auto* trigger = root->AddComponent<engine::BoxCollider>();
         trigger->setIsTrigger(true);
@@ -440,8 +441,9 @@ engine::TemplatePtr MakeLevelTemplate(const LevelContent& level, const SceneCont
     const engine::NavMeshBuildSettings nav = scene.navSettings;
     const std::vector<engine::NavMeshBox> baseBoxes = scene.baseObstacles;
     const int obstacleLayer = scene.Layer("Obstacle");
-    const ContentRegistry* registry = scene.registry;
-    t->build = [level, nav, baseBoxes, obstacleLayer, registry](GameObject& root) {
+    const GameContent* content = scene.content;
+    const int soldierLayer = scene.Layer("Soldier");
+    t->build = [level, nav, baseBoxes, obstacleLayer, content, soldierLayer](GameObject& root) {
         auto* data = root.AddComponent<LevelData>();
         auto markers = [&](const char* group, const std::vector<Vector3>& points,
                            std::vector<engine::Ref<engine::Transform>>& out) {
@@ -468,9 +470,10 @@ engine::TemplatePtr MakeLevelTemplate(const LevelContent& level, const SceneCont
             const EnemyContent& e = level.enemies[i];
             GameObject* enemy = Child(*enemies, "Enemy " + std::to_string(i));
             enemy->transform().setPosition(e.position);
-            enemy->transform().setRotation(Yaw(e.yaw));
-            if (registry && registry->makeEnemy) registry->makeEnemy(*enemy, e, *data);
+            BuildEnemy(*enemy, e, *data, *content, soldierLayer);
         }
+        for (std::size_t i = 0; i < level.fireSources.size(); ++i)
+            BuildFireSource(*data->bulletEnv, level.fireSources[i], *content, i);
         // The level's boxes change where soldiers can walk: the mesh is baked for each copy.
         if (!root.world().navigation().Bake(nav, boxes))
             engine::Log::Error("Level '" + level.file + "': the navigation mesh could not be baked");
@@ -508,6 +511,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     BuildPools(world, content, *scene);
     BuildBuildings(world, content, *scene);
     BuildHud(world, content.ui, *scene);
+    BuildBattle(world, content, *scene);
 
     for (const LevelContent& level : content.levels) scene->storage->levels.push_back(MakeLevelTemplate(level, *scene));
 
@@ -523,12 +527,6 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     scene->levelManager = levelManager;
     scene->gameManager = gameManager;
 
-    // Until the units manager takes the level over, the starting token pile is laid here, so that
-    // the economy can be played: five tokens at the front edge of the base.
-    if (!LevelManager::loadUnits)
-        LevelManager::loadUnits = [](LevelData&) {
-            if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnToken({0.0f, 0.0f, 24.5f}, 5);
-        };
     world.EndBuild();
     return scene;
 }

@@ -30,6 +30,10 @@ class ObjectPooler;
 class PlayerController;
 class Storage;
 class WinBar;
+class UnitsManager;
+class HelpIndicators;
+class DropBoxTrigger;
+class FuckingFlag;
 }  // namespace outpost
 
 namespace outpost::content {
@@ -54,6 +58,12 @@ struct SceneContext {
     // In content order; entry i belongs to content->buildings[i].
     std::vector<engine::Ref<Building>> buildings;
     std::vector<engine::Ref<BuyZone>> buyZones;
+    // The battle's persistent pieces.
+    engine::Ref<UnitsManager> unitsManager;
+    engine::Ref<HelpIndicators> helpIndicators;
+    engine::Ref<DropBoxTrigger> dropBox;
+    engine::Ref<FuckingFlag> flag;
+    engine::TemplatePtr alliedSoldierTemplate;
 
     // Navigation: the ground and the base's boxes; each level adds its own when it is built.
     engine::NavMeshBuildSettings navSettings;

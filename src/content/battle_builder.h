@@ -1,0 +1,58 @@
+#pragma once
+// The battle's part of the scene: soldier, weapon and projectile templates, the enemies and fire
+// sources of a level template, and the persistent pieces (the units manager, the edge arrows, the
+// supply drop, the flag). Looks come from the models; what each piece is made with comes from the
+// checked content.
+#include <string_view>
+#include <vector>
+
+#include "content/game_content.h"
+#include "platform/animation/animation_curve.h"
+#include "platform/template.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace outpost {
+class LevelData;
+}
+
+namespace outpost::content {
+
+struct SceneContext;
+
+// The height curve of a projectile template, smooth between its keys and without overshoot (a
+// shell never dips under the ground between two keys). An unknown template gives a flat 1.2.
+engine::AnimationCurve HeightCurve(const GameContent& content, std::string_view templateName);
+
+// Adds the projectile behaviour with its height curve to a projectile's root ("riffle_bullet",
+// "mortar_bullet" or "grenade_bullet" look and curve).
+void AddProjectile(engine::GameObject& root, std::string_view templateName, const GameContent& content);
+
+// One allied soldier of the units manager's set: figure, animator, shot events, navigation agent,
+// body on the soldier layer, pickup volume on the pickup layer and his edge arrow.
+engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene);
+
+// One template per WeaponType, at the index of its value.
+std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene);
+
+// Makes one enemy of a level template under `enemy` (placed, not turned) and adds him to `level`.
+void BuildEnemy(engine::GameObject& enemy, const EnemyContent& entry, LevelData& level, const GameContent& content,
+                int soldierLayer);
+
+// One scripted fire source under `group` (the level's fire-source group), with its own projectile.
+void BuildFireSource(engine::GameObject& group, const FireSourceContent& source, const GameContent& content,
+                     std::size_t index);
+
+// The medic of a medical station, a root object of the scene (his station's model is hidden until
+// it is bought, and he works while it is hidden).
+engine::GameObject* BuildMedic(engine::World& world, const GameContent& content, int soldierLayer);
+
+// The persistent battle pieces: edge arrows on the interface, the supply drop, the flag and the
+// units manager, wired to each other and to the level cycle. Call inside the scene's build scope,
+// after the buildings and the interface.
+void BuildBattle(engine::World& world, const GameContent& content, SceneContext& scene);
+
+}  // namespace outpost::content
