@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/content_loader.h"
+#include "content/publisher_settings_loader.h"
 #include "content/scene_builder.h"
 #include "core/global_var.h"
 #include "platform/log.h"
@@ -17,7 +18,9 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
                                                  std::vector<ContentError>& errors) {
     const std::string dir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     LoadResult loaded = LoadContent(dir, registry);
-    if (!loaded.ok()) {
+    // The publisher SDK's settings asset is checked with the rest of the content.
+    const bool publisherOk = InstallPublisherSettings(dir, loaded.errors);
+    if (!loaded.ok() || !publisherOk) {
         errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
         return nullptr;
     }

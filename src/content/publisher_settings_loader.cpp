@@ -64,12 +64,11 @@ std::optional<PublisherSettings> ParsePublisherSettings(std::string_view text, c
 }
 
 bool InstallPublisherSettings(const std::string& dir, std::vector<ContentError>& errors) {
+    // Whatever an earlier run installed goes first: a missing or bad asset means no service.
+    PublisherSettings::SetLoader(nullptr);
     const std::string path = (std::filesystem::path(dir) / kPublisherSettingsFile).string();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        PublisherSettings::SetLoader(nullptr);
-        return true;
-    }
+    if (!std::filesystem::exists(path, ec)) return true;
     ErrorSink sink(DisplayPath(path), errors);
     std::optional<std::string> text = ReadTextFile(path, sink);
     if (!text) return false;

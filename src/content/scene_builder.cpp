@@ -36,6 +36,7 @@
 #include "player/player_controller.h"
 #include "player/player_health.h"
 #include "player/player_stacking.h"
+#include "publisher/firebase_manager.h"
 
 namespace outpost::content {
 
@@ -512,6 +513,9 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     BuildBuildings(world, content, *scene);
     BuildHud(world, content.ui, *scene);
     BuildBattle(world, content, *scene);
+    // The publisher SDK's remote configuration starts with the scene (or removes itself when its
+    // settings asset switches it off).
+    world.CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
 
     for (const LevelContent& level : content.levels) scene->storage->levels.push_back(MakeLevelTemplate(level, *scene));
 
