@@ -89,6 +89,24 @@ TYPED_TEST(SingleBulletWeaponTest, TwoQuickShotsTakeTwoCopiesThatEachFlyOnTheirO
     EXPECT_EQ(farTarget->health, 975);
 }
 
+TEST_F(WeaponTest, ASoldiersShotFiresHisWeaponAtHisTargetEvenWhenTheTargetHasFallen) {
+    TestSoldier* shooter = AddSoldier(Vector3(0.0f));
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f), 10);
+    auto* rifle = AddWeapon<Riffle>(Vector3(0.0f));
+    shooter->weapon = rifle;
+    shooter->Shot();  // no target: nothing leaves the muzzle
+    EXPECT_EQ(ActiveCopies(ObjectPooler::RiffleBullet), 0);
+
+    shooter->targetSoldier = target;
+    target->Damaged(10);
+    ASSERT_TRUE(target->IsDead);
+    shooter->Shot();
+    EXPECT_EQ(ActiveCopies(ObjectPooler::RiffleBullet), 1);
+    world->StepSeconds(0.5f);
+    EXPECT_EQ(target->health, -25);
+    EXPECT_EQ(target->deaths, 1);
+}
+
 TEST_F(WeaponTest, ShotWithoutItsPoolFlashesAndEndsWithThePoolsWarning) {
     // A pooler with no projectile pools at all.
     engine::Destroy(&pooler->gameObject());
