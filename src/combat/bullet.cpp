@@ -23,6 +23,14 @@ float Progress(float timer, float time) {
     return timer > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f;
 }
 
+// A point of a shell's or grenade's arc: across the ground by the clamped progress, at the curve's
+// height for the unclamped one. The heights of a and b are not used: the curve carries launch, arc
+// and landing.
+engine::Vector3 ArcPoint(const engine::AnimationCurve& curve, engine::Vector3 a, engine::Vector3 b, float p) {
+    const float t = engine::Clamp01(p);
+    return engine::Vector3(a.x + (b.x - a.x) * t, curve.Evaluate(p), a.z + (b.z - a.z) * t);
+}
+
 }  // namespace
 
 float Bullet::CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Soldier> target,
@@ -119,10 +127,7 @@ engine::Routine Bullet::MortarTrajectory(engine::Vector3 a, engine::Vector3 b, f
             co_return;
         }
         timer += engine::Time::deltaTime();
-        const float p = Progress(timer, time);
-        const float t = engine::Clamp01(p);
-        // The height is the curve's alone (evaluated unclamped): it carries launch, arc and landing.
-        const engine::Vector3 next(a.x + (b.x - a.x) * t, animationCurve.Evaluate(p), a.z + (b.z - a.z) * t);
+        const engine::Vector3 next = ArcPoint(animationCurve, a, b, Progress(timer, time));
         // The shell noses along its path; a step that does not move keeps the last facing.
         const engine::Vector3 way = next - transform().position();
         if (glm::dot(way, way) > 1e-10f) transform().setRotation(engine::LookRotation(way, engine::kUp));
@@ -143,10 +148,7 @@ engine::Routine Bullet::GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, 
             co_return;
         }
         timer += engine::Time::deltaTime();
-        const float p = Progress(timer, time);
-        const float t = engine::Clamp01(p);
-        transform().setPosition(
-            engine::Vector3(a.x + (b.x - a.x) * t, animationCurve.Evaluate(p), a.z + (b.z - a.z) * t));
+        transform().setPosition(ArcPoint(animationCurve, a, b, Progress(timer, time)));
         co_await engine::NextFrame{};
     }
 }

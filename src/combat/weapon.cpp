@@ -45,4 +45,11 @@ Bullet* Weapon::TakeProjectile(const std::string& tag) {
     return bullet;
 }
 
+void Weapon::ShotSingleBullet(engine::Ref<Soldier> targetSoldier, engine::ParticleSystem* muzzleFlash) {
+    StoreMuzzlePosition();
+    if (muzzleFlash) muzzleFlash->Play();
+    if (Bullet* bullet = TakeProjectile(ObjectPooler::RiffleBullet))
+        bullet->SpawnBullet(startPos, targetSoldier, speed, damage, isDamagedPlayer);
+}
+
 }  // namespace outpost

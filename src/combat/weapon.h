@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/global_var.h"
+#include "platform/animation/particle_system.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -60,6 +61,8 @@ protected:
     // carries no Bullet.
     void StoreMuzzlePosition();
     Bullet* TakeProjectile(const std::string& tag);
+    // The whole shot of the rifle and the machine gun: flash, then one bullet from the rifle pool.
+    void ShotSingleBullet(engine::Ref<Soldier> targetSoldier, engine::ParticleSystem* muzzleFlash);
 
 private:
     void ResetTransform();

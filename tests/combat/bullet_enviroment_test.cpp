@@ -51,6 +51,16 @@ protected:
         return *sources.back();
     }
 
+    // A level's root with its data and the group of fire sources it switches off on completion.
+    engine::Transform* AddLevelFireGroup() {
+        world->BeginBuild();
+        engine::GameObject* level = world->CreateGameObject("Level");
+        auto* data = level->AddComponent<LevelData>();
+        data->bulletEnv = world->CreateGameObject("BulletEnviroment", &level->transform());
+        world->EndBuild();
+        return &data->bulletEnv->transform();
+    }
+
     // Steps frame by frame, noting each launch of every source's projectile.
     void Run(float seconds) {
         const int frames = static_cast<int>(seconds / kFrame + 0.5f);
@@ -158,12 +168,7 @@ TEST_F(BulletEnviromentTest, MortarSourceBurstsOnLandingAndHurtsThePlayer) {
 }
 
 TEST_F(BulletEnviromentTest, CompletingTheLevelSilencesEverySourceAtOnce) {
-    world->BeginBuild();
-    engine::GameObject* level = world->CreateGameObject("Level");
-    auto* data = level->AddComponent<LevelData>();
-    data->bulletEnv = world->CreateGameObject("BulletEnviroment", &level->transform());
-    world->EndBuild();
-    engine::Transform* group = &data->bulletEnv->transform();
+    engine::Transform* group = AddLevelFireGroup();
     Source& tracer = AddSource(WeaponType::Riffle, 2.0f, 0.5f, Vector3(-5.0f, 1.0f, 30.0f), Vector3(5.0f, 1.0f, 30.0f), group);
     Source& grenades = AddSource(WeaponType::Grenade, 2.5f, 0.5f, Vector3(0.0f, 2.0f, 40.0f), Vector3(0.0f, 0.0f, 32.0f), group);
     Source& shells = AddSource(WeaponType::Mortar, 3.0f, 0.5f, Vector3(0.0f, 2.0f, 40.0f), Vector3(3.0f, 0.0f, 32.0f), group);
@@ -180,12 +185,7 @@ TEST_F(BulletEnviromentTest, CompletingTheLevelSilencesEverySourceAtOnce) {
 }
 
 TEST_F(BulletEnviromentTest, AShotInFlightAtTheLevelsEndStillLandsUnlessItsProjectileLiesInTheGroup) {
-    world->BeginBuild();
-    engine::GameObject* level = world->CreateGameObject("Level");
-    auto* data = level->AddComponent<LevelData>();
-    data->bulletEnv = world->CreateGameObject("BulletEnviroment", &level->transform());
-    world->EndBuild();
-    engine::Transform* group = &data->bulletEnv->transform();
+    engine::Transform* group = AddLevelFireGroup();
     TestSoldier* underOutside = AddSoldier(Vector3(0.0f, 0.0f, 30.0f));
     TestSoldier* underInside = AddSoldier(Vector3(20.0f, 0.0f, 30.0f));
     Source& outside = AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(0.0f, 2.0f, 40.0f), Vector3(0.0f, 0.0f, 30.0f), group);

@@ -38,6 +38,12 @@ inline constexpr int kSoldierLayer = 10;
 inline constexpr int kPlayerLayer = 6;
 inline constexpr float kFrame = 1.0f / 60.0f;
 
+inline void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 // Bullets end 1.2 above the ground; shells and grenades rise from 1.5 to 6 and come down to the
 // ground a little past the end of the flight, as the game's curves do.
 inline engine::AnimationCurve BulletCurve() { return engine::AnimationCurve::Linear(0.0f, 1.2f, 1.0f, 1.2f); }
