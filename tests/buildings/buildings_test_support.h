@@ -16,12 +16,14 @@
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
 #include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
 #include "player/player_test_support.h"
 #include "units/allied_soldier.h"
+#include "units/soldier_animation.h"
 #include "units/units_manager.h"
 
 namespace outpost::testing {
@@ -73,11 +75,27 @@ protected:
         indicators = w.CreateGameObject("HelpIndicators")->AddComponent<HelpIndicators>();
         units->helpIndicators = indicators;
         for (int i = 0; i < kAlliedSet; ++i) {
-            engine::GameObject* o = w.CreateGameObject("Ally" + std::to_string(i));
-            auto* soldier = o->AddComponent<AlliedSoldier>();
-            o->SetActive(false);
+            AlliedSoldier* soldier = Ally("Ally" + std::to_string(i));
+            soldier->gameObject().SetActive(false);
             units->alliedSoldiers.emplace_back(soldier);
         }
+    }
+
+    // An allied soldier with his animation driver, as the soldier template has him.
+    AlliedSoldier* Ally(const std::string& name) {
+        engine::GameObject* o = world->CreateGameObject(name);
+        auto* animation = o->AddComponent<SoldierAnimation>();
+        animation->animator = o->AddComponent<engine::Animator>();
+        return o->AddComponent<AlliedSoldier>();
+    }
+
+    // Soldier `index` of the allied set falls at `at` and lies there.
+    AlliedSoldier* Fallen(int index, engine::Vector3 at) {
+        AlliedSoldier* s = units->alliedSoldiers[static_cast<std::size_t>(index)].get();
+        s->gameObject().SetActive(true);
+        s->transform().setPosition(at);
+        s->Death();
+        return s;
     }
 
     // Puts together a building of kind B at `position` whose buy zone asks `price` tokens. Its
@@ -151,9 +169,8 @@ protected:
 
     // A wounded allied soldier lying at `at`, outside the units manager's set.
     AlliedSoldier* Wounded(SoldierClass soldierClass, engine::Vector3 at) {
-        engine::GameObject* o = world->CreateGameObject("Wounded");
-        o->transform().setPosition(at);
-        auto* s = o->AddComponent<AlliedSoldier>();
+        AlliedSoldier* s = Ally("Wounded");
+        s->transform().setPosition(at);
         s->soldierClass = soldierClass;
         return s;
     }
