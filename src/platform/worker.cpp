@@ -10,13 +10,12 @@ std::mutex& Lock() {
     static std::mutex m;
     return m;
 }
+// Never destroyed: services may still call JoinAll from their own static destructors at exit,
+// and a destroyed list of joinable threads would end the program. main() joins before it returns.
 std::vector<std::thread>& Threads() {
-    static std::vector<std::thread> threads;
-    return threads;
+    static auto* threads = new std::vector<std::thread>();
+    return *threads;
 }
-struct JoinAtExit {
-    ~JoinAtExit() { Worker::JoinAll(); }
-} gJoinAtExit;
 }  // namespace
 
 void Worker::Run(std::function<void()> work) {
