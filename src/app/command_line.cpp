@@ -45,6 +45,8 @@ std::string UsageText() {
            "  --seed N              fix both random sources (a whole number); otherwise the clock seeds them\n"
            "  --input FILE          feed a joystick and key timeline (JSON) instead of a player\n"
            "                        (with --headless or --screenshot)\n"
+           "  --autoplay            let the test player steer (with --headless or --screenshot)\n"
+           "  --level N             start at level index N (0 is the first) instead of the saved one\n"
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
@@ -112,6 +114,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (v->empty()) fail("--input needs a file name");
                 c.inputFile = *v;
             }
+        } else if (flag == "--autoplay") {
+            noValue();
+            c.autoplay = true;
+        } else if (flag == "--level") {
+            if (auto v = value()) {
+                auto n = ParseUnsigned(*v);
+                if (!n || *n > 10000) fail("--level must be a level index from 0 (got '" + *v + "')");
+                else c.startLevel = static_cast<std::int32_t>(*n);
+            }
         } else if (flag == "--data-dir") {
             if (auto v = value()) {
                 if (v->empty()) fail("--data-dir needs a folder");
@@ -141,6 +152,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
     if ((headless || screenshot) && !c.seconds)
         return fail(std::string(headless ? "--headless" : "--screenshot") + " needs --seconds S"), r;
+    if (c.autoplay && c.inputFile) return fail("--autoplay and --input cannot be used together"), r;
+    if (c.mode == Mode::Window && c.autoplay)
+        return fail("--autoplay needs --headless or --screenshot (the window reads the player's own input)"), r;
     if (c.mode == Mode::Window && c.inputFile)
         return fail("--input needs --headless or --screenshot (the window reads the player's own input)"), r;
     return r;

@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<double> seconds;        // [s, > 0] play to step (window mode: close after it)
     std::optional<std::uint64_t> seed;
     std::optional<std::string> inputFile;
+    bool autoplay = false;                 // the test player steers (headless and screenshot runs)
+    std::optional<std::int32_t> startLevel;  // play this level index instead of the saved one
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::string screenshotFile;

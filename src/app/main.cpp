@@ -52,11 +52,18 @@ int Run(const outpost::app::CommandLine& cl) {
         return kExitBadUsage;
     }
     if (cl.inputFile) session->SetInputTimeline(std::move(timeline));
+    if (cl.autoplay) session->SetAutoPlay();
+    if (cl.startLevel && !session->SetStartLevel(*cl.startLevel)) {
+        std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *cl.startLevel,
+                     session->content().levels.size());
+        return kExitBadUsage;
+    }
 
     switch (cl.mode) {
         case Mode::Headless: {
             session->StepSeconds(*cl.seconds);
             std::printf("%s\n", session->Summary().ToLine().c_str());
+            std::fflush(stdout);
             return 0;
         }
         case Mode::Screenshot: {

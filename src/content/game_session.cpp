@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "content/auto_player.h"
 #include "content/content_loader.h"
 #include "content/publisher_settings_loader.h"
 #include "content/scene_builder.h"
@@ -10,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "platform/game_object.h"
 #include "platform/world.h"
 
 namespace outpost::content {
@@ -44,6 +46,10 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
 
     s->world_ = std::make_unique<engine::World>();
     s->scene_ = BuildGameScene(*s->world_, s->content_, s->registry_);
+    auto* recorder = s->world_->CreateGameObject("RunRecorder")->AddComponent<RunRecorder>();
+    recorder->Subscribe();
+    s->recorder_ = recorder;
+    s->scene_->recorder = recorder;
     return s;
 }
 
@@ -55,8 +61,22 @@ GameSession::~GameSession() {
 }
 
 void GameSession::SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries) {
+    autoPlayer_ = nullptr;
     input_ = std::make_unique<engine::ScriptedInput>(std::move(entries));
     world_->SetInputSource(input_.get());
+}
+
+void GameSession::SetAutoPlay() {
+    auto player = std::make_unique<AutoPlayer>(*world_, *scene_);
+    autoPlayer_ = player.get();
+    input_ = std::move(player);
+    world_->SetInputSource(input_.get());
+}
+
+bool GameSession::SetStartLevel(std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(content_.levels.size()) || world_->frameCount() > 0) return false;
+    GlobalVar::level = index;
+    return true;
 }
 
 void GameSession::StepSeconds(double seconds) {
@@ -64,6 +84,10 @@ void GameSession::StepSeconds(double seconds) {
     for (long long i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
 }
 
-RunSummary GameSession::Summary() { return Summarize(*world_, *scene_); }
+RunSummary GameSession::Summary() {
+    RunSummary s = Summarize(*world_, *scene_);
+    if (autoPlayer_) s.activity = autoPlayer_->activity();
+    return s;
+}
 
 }  // namespace outpost::content

@@ -13,6 +13,7 @@
 #include "content/json_reader.h"
 #include "content/run_summary.h"
 #include "platform/input.h"
+#include "platform/object.h"
 
 namespace engine {
 class World;
@@ -21,6 +22,8 @@ class World;
 namespace outpost::content {
 
 struct SceneContext;
+class AutoPlayer;
+class RunRecorder;
 
 struct SessionOptions {
     std::string contentDir;               // empty: DefaultContentDir()
@@ -44,6 +47,12 @@ public:
 
     // Feeds this timeline through the engine's input from now on (times count from the run's start).
     void SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries);
+    // Lets the test player steer from now on.
+    void SetAutoPlay();
+    AutoPlayer* autoPlayer() { return autoPlayer_; }
+    // Plays this level index instead of the saved one; only before the first frame (an index past
+    // the last level is refused with a false).
+    bool SetStartLevel(std::int32_t index);
     // Frames of exactly 1/60 s, the pace of headless runs: round(seconds x 60) of them.
     void StepSeconds(double seconds);
     RunSummary Summary();
@@ -55,6 +64,8 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<SceneContext> scene_;
     std::unique_ptr<engine::InputSource> input_;
+    AutoPlayer* autoPlayer_ = nullptr;  // input_, when the test player steers
+    engine::Ref<RunRecorder> recorder_;
 };
 
 }  // namespace outpost::content

@@ -7,6 +7,7 @@
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
 #include "content/scene_builder.h"
+#include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -15,6 +16,8 @@
 #include "player/player_controller.h"
 #include "player/player_health.h"
 #include "player/player_stacking.h"
+#include "units/allied_soldier.h"
+#include "units/units_manager.h"
 
 namespace outpost::content {
 namespace {
@@ -58,6 +61,16 @@ void HashTree(const engine::GameObject& o, Fnv& h) {
 }
 
 }  // namespace
+
+void RunRecorder::Subscribe() {
+    GlobalEventManager::OnLevelRestart.AddListener(this, [this] {
+        ++generations;
+        playing = GlobalVar::level;
+        levelStart = world().time();
+    });
+    GlobalEventManager::OnLevelComplete.AddListener(this, [this] { wins.push_back({playing, world().time() - levelStart}); });
+    GlobalEventManager::OnPlayerDead.AddListener(this, [this] { ++deaths; });
+}
 
 std::uint64_t StateHash(engine::World& world, const SceneContext& scene) {
     Fnv h;
@@ -106,6 +119,15 @@ RunSummary Summarize(engine::World& world, const SceneContext& scene) {
     s.infoLines = engine::Log::Count(engine::LogLevel::Info);
     s.warningLines = engine::Log::Count(engine::LogLevel::Warning);
     s.errorLines = engine::Log::Count(engine::LogLevel::Error);
+    if (UnitsManager* units = UnitsManager::instance) {
+        for (const auto& a : units->alliedSoldiers)
+            if (a && a->IsShow() && !a->IsDead) ++s.allies;
+        s.enemies = static_cast<std::int32_t>(units->liveEnemySoldiers.size());
+    }
+    if (RunRecorder* r = scene.recorder.get()) {
+        for (const auto& w : r->wins) s.wins.emplace_back(w.level, w.time);
+        s.deaths = r->deaths;
+    }
     s.hash = StateHash(world, scene);
     return s;
 }
@@ -120,6 +142,17 @@ std::string RunSummary::ToLine() const {
     for (const auto& [id, price] : zonePrices) line += " zone." + id + "=" + std::to_string(price);
     line += " log_info=" + std::to_string(infoLines) + " log_warning=" + std::to_string(warningLines) +
             " log_error=" + std::to_string(errorLines);
+    line += " allies=" + std::to_string(allies) + " enemies=" + std::to_string(enemies) +
+            " wins=" + std::to_string(wins.size());
+    if (!wins.empty()) {
+        line += " win_times=";
+        for (std::size_t i = 0; i < wins.size(); ++i) {
+            std::snprintf(buf, sizeof buf, "%s%d:%.1f", i ? "," : "", wins[i].first, wins[i].second);
+            line += buf;
+        }
+    }
+    line += " deaths=" + std::to_string(deaths);
+    if (!activity.empty()) line += " activity=" + activity;
     std::snprintf(buf, sizeof buf, " hash=%016llx", static_cast<unsigned long long>(hash));
     line += buf;
     return line;

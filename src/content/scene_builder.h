@@ -40,6 +40,8 @@ namespace outpost::content {
 
 // What the builder made, for the app (summaries, hashes) and for tests. Also what building and
 // pool factories get while the scene is being made.
+class RunRecorder;
+
 struct SceneContext {
     engine::World* world = nullptr;
     const GameContent* content = nullptr;      // valid while the caller keeps the content alive
@@ -64,6 +66,7 @@ struct SceneContext {
     engine::Ref<DropBoxTrigger> dropBox;
     engine::Ref<FuckingFlag> flag;
     engine::TemplatePtr alliedSoldierTemplate;
+    engine::Ref<RunRecorder> recorder;  // set by the session
 
     // Navigation: the ground and the base's boxes; each level adds its own when it is built.
     engine::NavMeshBuildSettings navSettings;

@@ -1,0 +1,303 @@
+#include "content/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "buildings/armory.h"
+#include "buildings/auto_medic_building.h"
+#include "buildings/barracks.h"
+#include "buildings/building.h"
+#include "buildings/buy_zone.h"
+#include "buildings/drop_box_trigger.h"
+#include "buildings/hospital.h"
+#include "buildings/token_trigger.h"
+#include "content/scene_builder.h"
+#include "core/global_var.h"
+#include "core/object_pooler.h"
+#include "hud/fucking_flag.h"
+#include "platform/animation/particle_system.h"
+#include "platform/camera/camera.h"
+#include "platform/game_object.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/collider.h"
+#include "platform/world.h"
+#include "player/player_controller.h"
+#include "player/player_stacking.h"
+#include "units/allied_soldier.h"
+#include "units/units_manager.h"
+
+namespace outpost::content {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+float Flat(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// Where the player waits when there is nothing to do: the front edge of the base, between the
+// buildings and the line.
+constexpr Vector3 kWaitPoint{0.0f, 0.0f, 21.0f};
+
+bool ZoneShown(const Building& b) {
+    const BuyZone* zone = b.buyZone.get();
+    return zone && zone->gameObject().activeSelf() && !b.isOpen && zone->curPrice > 0;
+}
+
+int HiddenSoldiers() {
+    int hidden = 0;
+    if (UnitsManager* units = UnitsManager::instance)
+        for (const auto& s : units->alliedSoldiers)
+            if (s && !s->IsShow()) ++hidden;
+    return hidden;
+}
+
+// The order in which the base is bought: the riflemen first, then the hospital, then the rest.
+int BuyRank(const Building& b) {
+    if (auto* barracks = dynamic_cast<const Barracks*>(&b)) {
+        switch (barracks->spawnClass) {
+            case SoldierClass::Soldier: return 0;
+            case SoldierClass::Grenadier: return 3;
+            default: return 5;
+        }
+    }
+    if (dynamic_cast<const Hospital*>(&b)) return 1;
+    if (dynamic_cast<const Armory*>(&b)) return 2;
+    if (dynamic_cast<const AutoMedic*>(&b)) return 4;
+    return 6;
+}
+
+// Whether an open building would take a token now, and put it to use.
+bool WantsToken(const Building& b, int hiddenSoldiers, int producing) {
+    if (!b.isOpen || b.curTokens >= b.maxSlots) return false;
+    if (auto* barracks = dynamic_cast<const Barracks*>(&b))
+        return !b.isProgress && barracks->curSoldiers < barracks->maxSoldiers && hiddenSoldiers > producing;
+    if (auto* armory = dynamic_cast<const Armory*>(&b))
+        return armory->curBoxes + b.curTokens < static_cast<int>(armory->boxes.size());
+    if (dynamic_cast<const AutoMedic*>(&b)) return b.curTokens < 2;
+    return false;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::World& world, const SceneContext& scene) : world_(&world), scene_(&scene) {
+    corners_.reserve(64);
+    dangers_.reserve(64);
+}
+
+void AutoPlayer::CollectDangers() {
+    dangers_.clear();
+    ObjectPooler* pooler = ObjectPooler::Instance;
+    if (!pooler) return;
+    auto it = pooler->poolDictionary.find(pooler->DangerZoneParticle);
+    if (it == pooler->poolDictionary.end()) return;
+    const PoolQueue& queue = it->second;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        engine::GameObject* marker = queue.At(i);
+        if (!marker || !marker->activeInHierarchy()) continue;
+        auto* p = marker->GetComponent<engine::ParticleSystem>();
+        if (!p || !p->isPlaying()) continue;
+        dangers_.push_back({marker->transform().position(), 0.5f * p->startSize});
+    }
+}
+
+bool AutoPlayer::InDanger(Vector3 p, float margin) const {
+    return std::any_of(dangers_.begin(), dangers_.end(),
+                       [&](const Danger& d) { return Flat(p, d.center) < d.radius + margin; });
+}
+
+AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
+    const SceneContext& s = *scene_;
+    PlayerController* pc = s.player.get();
+    auto safe = [&](Vector3 p) { return !InDanger(p, kDangerMargin); };
+    auto nearest = [&](const std::vector<Vector3>& points, Vector3& out) {
+        float best = std::numeric_limits<float>::max();
+        for (const Vector3& p : points)
+            if (const float d = Flat(player, p); d < best && safe(p)) best = d, out = p;
+        return best < std::numeric_limits<float>::max();
+    };
+
+    // The flag's zone, once the last enemy has fallen.
+    if (FuckingFlag* flag = s.flag.get(); flag && flag->winParent && flag->winParent->activeInHierarchy())
+        return {flag->winParent->transform().position(), "flag", true};
+
+    Hospital* hospital = nullptr;
+    for (const auto& b : s.buildings)
+        if (auto* h = dynamic_cast<Hospital*>(b.get()); h && h->isOpen) hospital = h;
+
+    // Wounded: picked up while the hospital can take them, then delivered.
+    std::vector<Vector3> bodies;
+    if (UnitsManager* units = UnitsManager::instance)
+        for (const auto& a : units->alliedSoldiers)
+            if (a && a->GetIsFreeDeadOnScene()) bodies.push_back(a->transform().position());
+    const int carried = pc ? pc->bodies : 0;
+    if (hospital && carried > 0) {
+        const int room = hospital->maxSlots - static_cast<int>(hospital->sicksSoldiers.size());
+        Vector3 body{0.0f};
+        // Another body close by is worth the detour before the walk back.
+        const bool detour = carried < 3 && nearest(bodies, body) && Flat(player, body) < 5.0f && pc->CheckCanTakeBody();
+        if (detour) return {body + Vector3(0.0f, 0.0f, -0.4f), "body", true};
+        if (room > 0) return {hospital->transform().position(), "hospital", true};
+    }
+    if (hospital && pc && pc->CheckCanTakeBody()) {
+        Vector3 body{0.0f};
+        // From the base's side: the sandbags of the line stand in front of the positions.
+        if (nearest(bodies, body)) return {body + Vector3(0.0f, 0.0f, -0.4f), "body", true};
+    }
+
+    // Tokens lying on the field, and the supply drop once it can be taken.
+    const int tokens = pc && pc->playerStacking ? pc->playerStacking->tokenCount : 0;
+    const int maxTokens = pc && pc->playerStacking ? pc->playerStacking->maxCount : 0;
+    if (tokens < maxTokens) {
+        if (DropBoxTrigger* drop = s.dropBox.get(); drop && drop->spawned && drop->boxCollider &&
+                                                   drop->boxCollider->enabled() && safe(drop->transform().position()))
+            return {drop->transform().position(), "drop", true};
+        std::vector<Vector3> field;
+        if (ObjectPooler* pooler = ObjectPooler::Instance) {
+            auto it = pooler->poolDictionary.find(pooler->Token);
+            if (it != pooler->poolDictionary.end())
+                for (std::size_t i = 0; i < it->second.size(); ++i) {
+                    engine::GameObject* t = it->second.At(i);
+                    if (!t || !t->activeInHierarchy()) continue;
+                    auto* trigger = t->GetComponent<TokenTrigger>();
+                    auto* box = t->GetComponent<engine::BoxCollider>();
+                    if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
+                    field.push_back(t->transform().position());
+                }
+        }
+        Vector3 token{0.0f};
+        if (nearest(field, token)) return {token, "token", true};
+    }
+
+    // Spending: buy zones in their order, then the buildings that put a token to use.
+    if (tokens > 0) {
+        Building* buy = nullptr;
+        for (const auto& ref : s.buildings) {
+            Building* b = ref.get();
+            if (b && ZoneShown(*b) && (!buy || BuyRank(*b) < BuyRank(*buy))) buy = b;
+        }
+        const int hidden = HiddenSoldiers();
+        int producing = 0;
+        for (const auto& ref : s.buildings)
+            if (auto* barracks = dynamic_cast<Barracks*>(ref.get()); barracks && barracks->isOpen && barracks->isProgress) ++producing;
+        Building* feed = nullptr;
+        for (const auto& ref : s.buildings) {
+            Building* b = ref.get();
+            if (b && WantsToken(*b, hidden, producing) && (!feed || BuyRank(*b) < BuyRank(*feed))) feed = b;
+        }
+        // A barracks that can send a soldier comes before anything but the first two purchases.
+        Building* pick = buy;
+        if (feed && (!buy || (BuyRank(*buy) > 1 && dynamic_cast<Barracks*>(feed)))) pick = feed;
+        if (pick) {
+            const std::size_t i = static_cast<std::size_t>(
+                std::find_if(s.buildings.begin(), s.buildings.end(), [&](const auto& r) { return r.get() == pick; }) -
+                s.buildings.begin());
+            const std::string id = s.content && i < s.content->buildings.size() ? s.content->buildings[i].id : "?";
+            return {pick->transform().position(), (pick->isOpen ? "feed:" : "buy:") + id, true};
+        }
+    }
+    return {kWaitPoint, "wait", true};
+}
+
+Vector2 AutoPlayer::AxesFor(Vector2 d) const {
+    engine::Camera* cam = engine::Camera::main();
+    Vector3 right = cam ? cam->transform().right() : engine::kRight;
+    Vector3 forward = cam ? cam->transform().forward() : engine::kForward;
+    // Solve h * right + v * forward = d on the ground plane.
+    const float a = right.x, b = forward.x, c = right.z, e = forward.z;
+    const float det = a * e - b * c;
+    if (std::fabs(det) < 1e-5f) return {d.x, d.y};
+    float h = (d.x * e - b * d.y) / det;
+    float v = (a * d.y - c * d.x) / det;
+    const float m = std::max(std::fabs(h), std::fabs(v));
+    if (m > 1e-6f) h /= m, v /= m;
+    return {h, v};
+}
+
+Vector2 AutoPlayer::Steer(Vector3 player, Vector3 goal, float dt) {
+    replanTimer_ -= dt;
+    if (Flat(goal, plannedGoal_) > 0.3f || replanTimer_ <= 0.0f || corners_.empty()) {
+        plannedGoal_ = goal;
+        replanTimer_ = kReplanPeriod;
+        corners_.clear();
+        corner_ = 1;
+        if (!world_->navigation().mesh().FindPath(player, goal, corners_) || corners_.size() < 2) {
+            corners_ = {player, goal};
+        }
+    }
+    while (corner_ + 1 < corners_.size() && Flat(player, corners_[corner_]) < kCornerReach) ++corner_;
+    Vector3 target = corner_ + 1 >= corners_.size() ? goal : corners_[corner_];
+    if (corner_ + 1 >= corners_.size() && Flat(player, goal) < kArrive) return {0.0f, 0.0f};
+
+    // Stuck against something: a short step to the side, then the path again.
+    watchTimer_ += dt;
+    if (watchTimer_ >= 1.0f) {
+        if (Flat(player, watchPoint_) < 0.15f && Flat(player, goal) > 0.6f) {
+            sidestepTimer_ = 0.4f;
+            sidestepSign_ = -sidestepSign_;
+            replanTimer_ = 0.0f;
+        }
+        watchPoint_ = player;
+        watchTimer_ = 0.0f;
+    }
+    Vector2 d{target.x - player.x, target.z - player.z};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-4f) return {0.0f, 0.0f};
+    d /= len;
+    if (sidestepTimer_ > 0.0f) {
+        sidestepTimer_ -= dt;
+        d = Vector2(-d.y, d.x) * sidestepSign_;
+    }
+    return AxesFor(d);
+}
+
+void AutoPlayer::Sample(double realTime, engine::InputState& state) {
+    const float dt = static_cast<float>(std::clamp(realTime - lastTime_, 0.0, 0.25));
+    lastTime_ = realTime;
+    state.horizontal = state.vertical = 0.0f;
+    state.down.reset();
+    PlayerController* pc = scene_->player.get();
+    if (!pc || !pc->canControl) {
+        activity_ = "none";
+        corners_.clear();
+        return;
+    }
+    const Vector3 player = pc->transform().position();
+    CollectDangers();
+
+    Vector2 axes{0.0f, 0.0f};
+    if (InDanger(player, 0.5f)) {
+        // Out of the nearest marker by the shortest way, away from its centre.
+        const Danger* worst = nullptr;
+        float depth = -1e9f;
+        for (const Danger& d : dangers_)
+            if (const float in = d.radius + 0.5f - Flat(player, d.center); in > depth) depth = in, worst = &d;
+        Vector2 away{player.x - worst->center.x, player.z - worst->center.z};
+        const float len = std::sqrt(away.x * away.x + away.y * away.y);
+        away = len > 1e-3f ? away / len : Vector2(0.0f, -1.0f);
+        activity_ = "danger";
+        const Vector3 exit = worst->center + Vector3(away.x, 0.0f, away.y) * (worst->radius + kDangerMargin + 0.3f);
+        axes = Steer(player, exit, dt);
+    } else {
+        const Goal goal = ChooseGoal(player);
+        activity_ = goal.activity;
+        // The way there crosses a marker: wait at its edge until it has gone.
+        Vector3 next = goal.point;
+        if (corners_.size() > corner_ && corner_ < corners_.size()) next = corners_[std::min(corner_, corners_.size() - 1)];
+        const Vector3 step = player + (Vector3(next.x - player.x, 0.0f, next.z - player.z) *
+                                       (1.0f / std::max(0.001f, Flat(player, next)))) * 0.8f;
+        if (activity_ != "flag" && InDanger(step, 0.3f) && !InDanger(player, 0.3f)) {
+            activity_ = "danger";
+        } else {
+            axes = Steer(player, goal.point, dt);
+        }
+    }
+    state.horizontal = std::clamp(axes.x, -1.0f, 1.0f);
+    state.vertical = std::clamp(axes.y, -1.0f, 1.0f);
+}
+
+}  // namespace outpost::content

@@ -1,0 +1,78 @@
+#pragma once
+// A test player for headless runs (--autoplay). It plays through the same joystick axes a person
+// uses: each frame it looks at the game's state (where tokens, wounded soldiers, danger markers
+// and buildings are) and pushes the stick toward its current goal along a path on the level's
+// navigation mesh. It never calls the game's operations; everything it achieves, it achieves by
+// walking. Its order of business:
+//   1. keep out of the ground markers of coming blasts;
+//   2. run into the flag's win zone once it is open;
+//   3. carry wounded allies to an open hospital;
+//   4. pick up field tokens and supply drops;
+//   5. pay buy zones in a sensible order (riflemen's barracks, hospital, armory, grenadiers,
+//      medical station, mortar gunners), then feed the barracks, the armory and the medical station;
+//   6. otherwise wait at the front edge of the base.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace engine {
+class World;
+}
+
+namespace outpost::content {
+
+struct SceneContext;
+
+class AutoPlayer final : public engine::InputSource {
+public:
+    AutoPlayer(engine::World& world, const SceneContext& scene);
+    void Sample(double realTime, engine::InputState& state) override;
+
+    // What it is doing, for summaries and tests ("flag", "hospital", "body", "token", "drop",
+    // "buy:<id>", "feed:<id>", "danger", "wait", "none" without control).
+    const std::string& activity() const { return activity_; }
+
+    static constexpr float kReplanPeriod = 0.4f;  // [s] between two path plans toward the same goal
+    static constexpr float kCornerReach = 0.3f;   // [units] a path corner counts as reached
+    static constexpr float kArrive = 0.25f;       // [units] the goal counts as reached
+    static constexpr float kDangerMargin = 0.9f;  // [units] kept beyond a marker's radius
+
+private:
+    struct Goal {
+        engine::Vector3 point{0.0f};
+        std::string activity;
+        bool valid = false;
+    };
+    struct Danger {
+        engine::Vector3 center{0.0f};
+        float radius = 0.0f;
+    };
+
+    Goal ChooseGoal(engine::Vector3 player);
+    void CollectDangers();
+    bool InDanger(engine::Vector3 p, float margin) const;
+    // The stick pushed toward `goal` along the mesh; zero when there.
+    engine::Vector2 Steer(engine::Vector3 player, engine::Vector3 goal, float dt);
+    // Axes that make the player move along the world direction `d` (x, z).
+    engine::Vector2 AxesFor(engine::Vector2 d) const;
+
+    engine::World* world_;
+    const SceneContext* scene_;
+    std::string activity_ = "none";
+    std::vector<Danger> dangers_;
+    std::vector<engine::Vector3> corners_;
+    std::size_t corner_ = 0;
+    engine::Vector3 plannedGoal_{1e9f};
+    float replanTimer_ = 0.0f;
+    double lastTime_ = 0.0;
+    // Getting unstuck: where the player stood when the watch began.
+    engine::Vector3 watchPoint_{0.0f};
+    float watchTimer_ = 0.0f;
+    float sidestepTimer_ = 0.0f;
+    float sidestepSign_ = 1.0f;
+};
+
+}  // namespace outpost::content
