@@ -1,6 +1,8 @@
 // Weapons: which projectile each kind fires, from where, with which values, and how a soldier's
 // animation shows, hides and re-seats it.
 #include "combat_test_support.h"
+#include "units/enemy_soldier.h"
+#include "units/units_manager.h"
 
 namespace outpost::testing {
 namespace {
@@ -99,6 +101,82 @@ TEST_F(WeaponTest, ASoldiersShotFiresHisWeaponAtHisTargetEvenWhenTheTargetHasFal
     world->StepSeconds(0.5f);
     EXPECT_EQ(target->health, -25);
     EXPECT_EQ(target->deaths, 1);
+}
+
+// The weapons a class change hands out, as the units manager keeps them: one template per type.
+class ClassWeaponTest : public WeaponTest {
+protected:
+    void SetUp() override {
+        WeaponTest::SetUp();
+        UnitsManager::ResetForTests();
+        units = world->CreateGameObject("UnitsManager")->AddComponent<UnitsManager>();
+        units->weaponTemplates = {WeaponTemplate<Riffle>(), WeaponTemplate<Grenade>(), WeaponTemplate<Mortar>(),
+                                  WeaponTemplate<SubMachineGun>()};
+    }
+    void TearDown() override { UnitsManager::ResetForTests(); }
+
+    template <class W>
+    static engine::TemplatePtr WeaponTemplate() {
+        auto t = std::make_shared<engine::ObjectTemplate>();
+        t->name = "Weapon";
+        t->build = [](engine::GameObject& root) {
+            engine::GameObject* muzzle = engine::CreateGameObject("StartPoint", &root.transform());
+            muzzle->transform().setLocalPosition(Vector3(0.0f, 0.0f, 0.5f));
+            auto* weapon = root.AddComponent<W>();
+            weapon->startPoint = &muzzle->transform();
+            weapon->speed = 20.0f;
+        };
+        return t;
+    }
+
+    UnitsManager* units = nullptr;
+};
+
+TEST_F(ClassWeaponTest, AnEnemyMortarGunnersShellsHurtThePlayerAndAnAlliedOnesDoNot) {
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 30.0f));
+    PlayerHealth* player = AddPlayer(Vector3(0.8f, 0.0f, 30.0f));
+
+    TestSoldier* ally = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
+    ally->ChangeSoldierClass(SoldierClass::MortarGunner);
+    ASSERT_NE(dynamic_cast<Mortar*>(ally->weapon.get()), nullptr);
+    ally->targetSoldier = target;
+    ally->Shot();
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(target->health, 975);
+    EXPECT_EQ(player->health, 100);
+
+    engine::GameObject* enemyObject = world->CreateGameObject("Enemy");
+    enemyObject->transform().setPosition(Vector3(0.0f, 0.0f, 50.0f));
+    auto* enemy = enemyObject->AddComponent<EnemySoldier>();
+    enemy->ChangeSoldierClass(SoldierClass::MortarGunner);
+    ASSERT_NE(dynamic_cast<Mortar*>(enemy->weapon.get()), nullptr);
+    EXPECT_TRUE(enemy->weapon->isDamagedPlayer);
+    enemy->targetSoldier = target;
+    enemy->Shot();
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(target->health, 950);
+    EXPECT_EQ(player->health, 75);
+}
+
+TEST_F(ClassWeaponTest, AnEnemyGrenadiersGrenadesSpareThePlayerUnlessTheyWarn) {
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 30.0f));
+    PlayerHealth* player = AddPlayer(Vector3(0.8f, 0.0f, 30.0f));
+    engine::GameObject* enemyObject = world->CreateGameObject("Enemy");
+    enemyObject->transform().setPosition(Vector3(0.0f, 0.0f, 40.0f));
+    auto* enemy = enemyObject->AddComponent<EnemySoldier>();
+    enemy->ChangeSoldierClass(SoldierClass::Grenadier);
+    auto* grenade = dynamic_cast<Grenade*>(enemy->weapon.get());
+    ASSERT_NE(grenade, nullptr);
+    enemy->targetSoldier = target;
+    enemy->Shot();
+    world->StepSeconds(3.0f);
+    EXPECT_EQ(target->health, 975);
+    EXPECT_EQ(player->health, 100);
+
+    grenade->showDangerZone = true;
+    enemy->Shot();
+    world->StepSeconds(3.0f);
+    EXPECT_EQ(player->health, 75);
 }
 
 TEST_F(WeaponTest, ShotWithoutItsPoolFlashesAndEndsWithThePoolsWarning) {
