@@ -47,6 +47,7 @@ std::string UsageText() {
            "                        (with --headless or --screenshot)\n"
            "  --autoplay            let the test player steer (with --headless or --screenshot)\n"
            "  --level N             start at level index N (0 is the first) instead of the saved one\n"
+           "  --trace S             with --headless, print a summary line every S seconds of play too\n"
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
@@ -123,6 +124,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (!n || *n > 10000) fail("--level must be a level index from 0 (got '" + *v + "')");
                 else c.startLevel = static_cast<std::int32_t>(*n);
             }
+        } else if (flag == "--trace") {
+            if (auto v = value()) {
+                auto s = ParseSeconds(*v);
+                if (!s || *s < 1.0 / 60.0 || *s > 86400.0)
+                    fail("--trace must be a number of seconds from 1/60 to 86400 (got '" + *v + "')");
+                else
+                    c.traceEvery = *s;
+            }
         } else if (flag == "--data-dir") {
             if (auto v = value()) {
                 if (v->empty()) fail("--data-dir needs a folder");
@@ -152,6 +161,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
     if ((headless || screenshot) && !c.seconds)
         return fail(std::string(headless ? "--headless" : "--screenshot") + " needs --seconds S"), r;
+    if (c.traceEvery && c.mode != Mode::Headless) return fail("--trace needs --headless"), r;
     if (c.autoplay && c.inputFile) return fail("--autoplay and --input cannot be used together"), r;
     if (c.mode == Mode::Window && c.autoplay)
         return fail("--autoplay needs --headless or --screenshot (the window reads the player's own input)"), r;

@@ -61,7 +61,16 @@ int Run(const outpost::app::CommandLine& cl) {
 
     switch (cl.mode) {
         case Mode::Headless: {
-            session->StepSeconds(*cl.seconds);
+            if (cl.traceEvery) {
+                for (double t = *cl.traceEvery; t < *cl.seconds; t += *cl.traceEvery) {
+                    session->StepSeconds(*cl.traceEvery);
+                    std::printf("%s\n", session->Summary().ToLine().c_str());
+                }
+                const double done = session->world().time();
+                if (*cl.seconds > done) session->StepSeconds(*cl.seconds - done);
+            } else {
+                session->StepSeconds(*cl.seconds);
+            }
             std::printf("%s\n", session->Summary().ToLine().c_str());
             std::fflush(stdout);
             return 0;

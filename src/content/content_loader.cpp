@@ -576,6 +576,62 @@ EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, 
 }
 
 
+
+// A box of the field, seen from above, for the checks of where things may stand.
+struct FieldBox {
+    engine::Vector3 center{0.0f};
+    engine::Vector3 size{1.0f};
+    float yaw = 0.0f;
+    std::string what;  // "the footprint of building \"barracks\"", "obstacle /obstacles/2"
+    // Whether `p` lies within the box grown by `margin` on every side.
+    bool Holds(engine::Vector3 p, float margin) const {
+        const float r = -yaw * 3.14159265f / 180.0f;
+        const float dx = p.x - center.x, dz = p.z - center.z;
+        const float lx = dx * std::cos(r) + dz * std::sin(r), lz = -dx * std::sin(r) + dz * std::cos(r);
+        return std::fabs(lx) < size.x * 0.5f + margin && std::fabs(lz) < size.z * 0.5f + margin;
+    }
+};
+
+// The base's boxes: its obstacles and every building's model footprint, where the scene puts them.
+std::vector<FieldBox> BaseBoxes(const GameContent& g) {
+    std::vector<FieldBox> out;
+    for (std::size_t i = 0; i < g.obstacles.size(); ++i)
+        out.push_back({g.obstacles[i].center, g.obstacles[i].size, g.obstacles[i].yaw,
+                       "obstacle " + ChildPath("/obstacles", i) + " of game.json"});
+    for (const BuildingContent& b : g.buildings) {
+        const float r = b.yaw * 3.14159265f / 180.0f;
+        // The model stands at modelOffset in the building's own turned frame.
+        const engine::Vector3 o = b.modelOffset;
+        const engine::Vector3 c = b.position + engine::Vector3(o.x * std::cos(r) + o.z * std::sin(r), 0.0f,
+                                                               -o.x * std::sin(r) + o.z * std::cos(r));
+        out.push_back({c, b.footprint, b.yaw, "the footprint of building \"" + b.id + "\""});
+    }
+    return out;
+}
+
+// Soldiers walk to their positions and the player walks to drops and wounded: none of those may lie
+// inside a solid box, where nobody can reach them.
+void CheckLevelPlaces(const GameContent& g, const LevelContent& level, ErrorSink& sink) {
+    std::vector<FieldBox> boxes = BaseBoxes(g);
+    for (std::size_t i = 0; i < level.obstacles.size(); ++i)
+        boxes.push_back({level.obstacles[i].center, level.obstacles[i].size, level.obstacles[i].yaw,
+                         "obstacle " + ChildPath("/obstacles", i)});
+    // The player's body is this wide: a drop closer to a wall than that cannot be touched.
+    constexpr float kMargin = 0.4f;
+    auto check = [&](const std::vector<engine::Vector3>& points, std::string_view key) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            for (const FieldBox& b : boxes)
+                if (b.Holds(points[i], kMargin)) {
+                    sink.Add(ChildPath(ChildPath("", key), i), "lies inside " + b.what + " (or within " +
+                                                                   Describe(Json(kMargin)) + " of it): nobody can reach it");
+                    break;
+                }
+    };
+    check(level.soldierPositions, "soldierPositions");
+    check(level.mortarPositions, "mortarPositions");
+    check(level.dropPositions, "dropPositions");
+}
+
 // ---- Checks across files --------------------------------------------------------------------
 
 // How many events of a clip fire the weapon.
@@ -866,7 +922,8 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
         LevelContent level;
         if (auto levelText = ReadTextFile(path, levelSink))
             if (auto levelJson = ParseJsonText(*levelText, levelSink))
-                level = ReadLevel(*levelJson, levelSink, result.content, registry);
+                if (level = ReadLevel(*levelJson, levelSink, result.content, registry); levelSink.count() == 0)
+                    CheckLevelPlaces(result.content, level, levelSink);
         level.file = file;
         result.content.levels.push_back(std::move(level));
     }
