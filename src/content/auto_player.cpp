@@ -56,16 +56,18 @@ int HiddenSoldiers() {
     return hidden;
 }
 
-// The order in which the base is bought: the riflemen first, then the hospital, then the rest.
+// The order in which the base is bought: the hospital first (the starting riflemen fall soon, and
+// every one healed comes back immortal for a while and owes a token), then the riflemen's
+// barracks, the armory, the grenadiers, the medical station and the mortar gunners.
 int BuyRank(const Building& b) {
     if (auto* barracks = dynamic_cast<const Barracks*>(&b)) {
         switch (barracks->spawnClass) {
-            case SoldierClass::Soldier: return 0;
+            case SoldierClass::Soldier: return 1;
             case SoldierClass::Grenadier: return 3;
             default: return 5;
         }
     }
-    if (dynamic_cast<const Hospital*>(&b)) return 1;
+    if (dynamic_cast<const Hospital*>(&b)) return 0;
     if (dynamic_cast<const Armory*>(&b)) return 2;
     if (dynamic_cast<const AutoMedic*>(&b)) return 4;
     return 6;
@@ -114,11 +116,20 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
     const SceneContext& s = *scene_;
     PlayerController* pc = s.player.get();
     auto safe = [&](Vector3 p) { return !InDanger(p, kDangerMargin); };
+    // The nearest safe point that a path reaches (a token wedged against a wall is left alone).
     auto nearest = [&](const std::vector<Vector3>& points, Vector3& out) {
-        float best = std::numeric_limits<float>::max();
-        for (const Vector3& p : points)
-            if (const float d = Flat(player, p); d < best && safe(p)) best = d, out = p;
-        return best < std::numeric_limits<float>::max();
+        order_.clear();
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (safe(points[i])) order_.emplace_back(Flat(player, points[i]), i);
+        std::sort(order_.begin(), order_.end());
+        for (const auto& [d, i] : order_) {
+            bool reaches = false;
+            if (world_->navigation().mesh().FindPath(player, points[i], probe_, &reaches) && reaches) {
+                out = points[i];
+                return true;
+            }
+        }
+        return false;
     };
 
     // The flag's zone, once the last enemy has fallen.
@@ -143,38 +154,11 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
         if (detour) return {body + Vector3(0.0f, 0.0f, -0.4f), "body", true};
         if (room > 0) return {hospital->transform().position(), "hospital", true};
     }
-    if (hospital && pc && pc->CheckCanTakeBody()) {
-        Vector3 body{0.0f};
-        // From the base's side: the sandbags of the line stand in front of the positions.
-        if (nearest(bodies, body)) return {body + Vector3(0.0f, 0.0f, -0.4f), "body", true};
-    }
-
-    // Tokens lying on the field, and the supply drop once it can be taken.
     const int tokens = pc && pc->playerStacking ? pc->playerStacking->tokenCount : 0;
     const int maxTokens = pc && pc->playerStacking ? pc->playerStacking->maxCount : 0;
-    if (tokens < maxTokens) {
-        if (DropBoxTrigger* drop = s.dropBox.get(); drop && drop->spawned && drop->boxCollider &&
-                                                   drop->boxCollider->enabled() && safe(drop->transform().position()))
-            return {drop->transform().position(), "drop", true};
-        std::vector<Vector3> field;
-        if (ObjectPooler* pooler = ObjectPooler::Instance) {
-            auto it = pooler->poolDictionary.find(pooler->Token);
-            if (it != pooler->poolDictionary.end())
-                for (std::size_t i = 0; i < it->second.size(); ++i) {
-                    engine::GameObject* t = it->second.At(i);
-                    if (!t || !t->activeInHierarchy()) continue;
-                    auto* trigger = t->GetComponent<TokenTrigger>();
-                    auto* box = t->GetComponent<engine::BoxCollider>();
-                    if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
-                    field.push_back(t->transform().position());
-                }
-        }
-        Vector3 token{0.0f};
-        if (nearest(field, token)) return {token, "token", true};
-    }
-
     // Spending: buy zones in their order, then the buildings that put a token to use.
-    if (tokens > 0) {
+    auto spendGoal = [&](int atLeast) -> Goal {
+        if (tokens < atLeast) return {};
         Building* buy = nullptr;
         for (const auto& ref : s.buildings) {
             Building* b = ref.get();
@@ -199,7 +183,44 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
             const std::string id = s.content && i < s.content->buildings.size() ? s.content->buildings[i].id : "?";
             return {pick->transform().position(), (pick->isOpen ? "feed:" : "buy:") + id, true};
         }
+        return {};
+    };
+    // Rich enough to finish a purchase or fill a barracks: spend before going out again, and keep
+    // at it until the tokens are gone or nothing wants them.
+    if (Goal g = spendGoal(spending_ ? 1 : 8); g.valid) {
+        spending_ = true;
+        return g;
     }
+    spending_ = false;
+    if (hospital && pc && pc->CheckCanTakeBody()) {
+        Vector3 body{0.0f};
+        // From the base's side: the sandbags of the line stand in front of the positions.
+        if (nearest(bodies, body)) return {body + Vector3(0.0f, 0.0f, -0.4f), "body", true};
+    }
+
+    // Tokens lying on the field, and the supply drop once it can be taken.
+    if (tokens < maxTokens) {
+        if (DropBoxTrigger* drop = s.dropBox.get(); drop && drop->spawned && drop->boxCollider &&
+                                                   drop->boxCollider->enabled() && safe(drop->transform().position()))
+            return {drop->transform().position(), "drop", true};
+        std::vector<Vector3> field;
+        if (ObjectPooler* pooler = ObjectPooler::Instance) {
+            auto it = pooler->poolDictionary.find(pooler->Token);
+            if (it != pooler->poolDictionary.end())
+                for (std::size_t i = 0; i < it->second.size(); ++i) {
+                    engine::GameObject* t = it->second.At(i);
+                    if (!t || !t->activeInHierarchy()) continue;
+                    auto* trigger = t->GetComponent<TokenTrigger>();
+                    auto* box = t->GetComponent<engine::BoxCollider>();
+                    if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
+                    field.push_back(t->transform().position());
+                }
+        }
+        Vector3 token{0.0f};
+        if (nearest(field, token)) return {token, "token", true};
+    }
+
+    if (Goal g = spendGoal(1); g.valid) return g;
     return {kWaitPoint, "wait", true};
 }
 

@@ -13,6 +13,7 @@
 //   6. otherwise wait at the front edge of the base.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input.h"
@@ -73,6 +74,9 @@ private:
     float watchTimer_ = 0.0f;
     float sidestepTimer_ = 0.0f;
     float sidestepSign_ = 1.0f;
+    bool spending_ = false;  // paying out the tokens carried, once there were enough
+    std::vector<std::pair<float, std::size_t>> order_;  // candidates by distance (kept to reuse)
+    std::vector<engine::Vector3> probe_;                // a reachability check's path
 };
 
 }  // namespace outpost::content
