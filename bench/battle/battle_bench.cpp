@@ -1,0 +1,110 @@
+// One frame of a running battle: N allied soldiers at their posts against N enemies, every rifle,
+// machine gun, grenade and mortar firing pooled projectiles from its animation's events, hits and
+// blasts landing, flashes fading. Targets: under 0.1 ms a frame for 60 against 60, under 1 ms for
+// 500 against 500, growing no faster than the number of soldiers; nothing allocated per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "../../tests/units/battle_scene.h"
+#include "alloc_counter.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+
+using namespace outpost;
+using namespace outpost::battle;
+
+namespace {
+
+// Rows of battle positions behind the allied line and rows of enemies across no man's land.
+LevelSpec Field(int perSide) {
+    LevelSpec level;
+    const int perRow = 25;
+    for (int i = 0; i < perSide; ++i) {
+        const int row = i / perRow, col = i % perRow;
+        const float x = -12.0f + static_cast<float>(col);
+        level.soldierPositions.emplace_back(x, 0.0f, 26.0f + 0.8f * static_cast<float>(row));
+        EnemySpec e;
+        e.position = engine::Vector3(x + 0.5f, 0.0f, 44.0f + 0.8f * static_cast<float>(row));
+        // A mixed enemy: riflemen and machine gunners, one in eight a grenadier, one in ten a mortar gunner.
+        e.weaponType = i % 3 == 0 ? WeaponType::MachineGun : WeaponType::Riffle;
+        if (i % 8 == 3) e.soldierClass = SoldierClass::Grenadier;
+        if (i % 10 == 7) e.soldierClass = SoldierClass::MortarGunner;
+        e.maxHealth = 1000000000;
+        level.enemies.push_back(e);
+    }
+    return level;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int perSide = static_cast<int>(state.range(0));
+    engine::Log::SetEcho(false);
+    static std::atomic<int> counter{0};
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("outpost-battle-bench-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    engine::Storage::SetPersistentDataPath(dir.string());
+    ResetGameStatics();
+    GlobalVar::SetSeedForRuns(5);
+    engine::Random::InitState(5);
+    {
+        engine::World world;
+        BattleOptions options;
+        options.levels = {Field(perSide)};
+        options.realWeapons = true;
+        options.projectilePool = perSide * 4 + 64;
+        options.alliedSpeed = 6.0f;
+        BattleScene s = BuildBattle(world, options);
+        // The supply drop comes once in 20 to 45 seconds (its delayed call is the only allocation
+        // of a running level); it is not what this measures.
+        s.units->dropBoxTrigger = nullptr;
+        world.StepFrames(1);
+        // The five starters walk in mortal; the whole enemy line would fire at them alone.
+        for (const auto& ally : s.units->alliedSoldiers)
+            if (ally && ally->IsShow()) ally->health = 1000000000;
+        // Beyond the five starting riflemen, the barracks fills the line; one in six a grenadier.
+        for (int i = 5; i < perSide; ++i)
+            s.units->SpawnSoldier(engine::Vector3(static_cast<float>(i % 20) - 10.0f, 0.0f, 12.0f),
+                                  i % 6 == 0 ? SoldierClass::Grenadier : SoldierClass::Soldier);
+        world.StepSeconds(12.0f);
+        int fighting = 0;
+        for (const auto& ally : s.units->alliedSoldiers) {
+            if (!ally) continue;
+            fighting += ally->state == SoldierState::Combat;
+            // Both sides take every hit and flash, but nobody falls: the fight stays as big as it is.
+            ally->isGod = false;
+            ally->immortalityTickRate = 0.0f;
+            ally->health = 1000000000;
+        }
+        world.StepSeconds(10.0f);  // every pool has cycled; the battle is in its steady state
+        int inFlight = 0;
+        for (const char* tag : {"RiffleBullet", "GrenadeBullet", "MortarBullet"}) {
+            const PoolQueue& q = s.pooler->poolDictionary.at(tag);
+            for (std::size_t i = 0; i < q.size(); ++i) inFlight += q.At(i) && q.At(i)->activeSelf();
+        }
+
+        const std::uint64_t before = bench::AllocationCount();
+        for (auto _ : state) world.Step(1.0f / 60.0f);
+        const double iterations = static_cast<double>(state.iterations());
+        state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / iterations;
+        state.counters["allies_fighting"] = fighting;
+        state.counters["enemies_live"] = static_cast<double>(s.units->liveEnemySoldiers.size());
+        state.counters["projectiles_in_flight"] = inFlight;
+        state.SetComplexityN(perSide);
+    }
+    ResetGameStatics();
+    GlobalVar::SetSeedForRuns(std::nullopt);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_BattleFrame)->Arg(60)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond)->Complexity();
+
+}  // namespace
