@@ -19,6 +19,11 @@
 #include "content/game_session.h"
 #include "content/input_timeline.h"
 #include "content/scene_builder.h"
+#include "core/global_event_manager.h"
+#include "core/global_var.h"
+#include "core/level_data.h"
+#include "core/level_manager.h"
+#include "hud/fucking_flag.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "player/player_controller.h"
@@ -117,6 +122,43 @@ TEST_F(HeadlessScenario, TheStartingPileIsCarriedIntoTheBarracksZoneTokenByToken
             << summary.zonePrices[i].first;
     }
     EXPECT_EQ(summary.errorLines, 0u);
+}
+
+// The shipped scene's flag: once the level is complete, standing in its zone captures it and the
+// next level follows about 9 seconds after the touch.
+TEST_F(HeadlessScenario, StandingInTheOpenFlagZoneBringsTheNextLevel) {
+    std::vector<ContentError> errors;
+    SessionOptions options;
+    options.seed = 3;
+    options.dataDir = dataDir.string();
+    session = GameSession::Create(options, ContentRegistry::Game(), errors);
+    ASSERT_TRUE(session) << errors[0].ToString();
+    session->StepSeconds(7.0);
+    FuckingFlag* flag = session->scene().flag.get();
+    ASSERT_TRUE(flag);
+    ASSERT_TRUE(flag->winParent);
+    PlayerController& player = *session->scene().player;
+    ASSERT_TRUE(player.canControl);
+
+    GlobalEventManager::LevelComplete();  // as the last enemy's fall raises it
+    EXPECT_EQ(GlobalVar::level, 1);
+    ASSERT_TRUE(flag->winParent->activeInHierarchy());
+    const engine::GameObject* levelBefore = &session->scene().levelManager->levelData->gameObject();
+
+    player.Teleporting(flag->winParent->transform().position());
+    double touched = -1.0;
+    for (int frame = 0; frame < 30 && touched < 0.0; ++frame) {
+        session->StepSeconds(1.0 / 60.0);
+        if (!player.canControl) touched = engine::Time::timeAsDouble();
+    }
+    ASSERT_GE(touched, 0.0) << "the zone did not react to the player";
+    while (engine::Time::timeAsDouble() < touched + 8.9) session->StepSeconds(1.0 / 60.0);
+    EXPECT_EQ(&session->scene().levelManager->levelData->gameObject(), levelBefore);
+    EXPECT_NEAR(flag->flagTrans->position().y, flag->upFlagY, 1e-4f);  // the allied flag is up
+    while (engine::Time::timeAsDouble() < touched + 9.1) session->StepSeconds(1.0 / 60.0);
+    EXPECT_NE(&session->scene().levelManager->levelData->gameObject(), levelBefore);
+    EXPECT_FALSE(flag->winParent->activeInHierarchy());
+    EXPECT_EQ(session->Summary().level, 1);
 }
 
 // Runs a command and returns what it printed on its standard output, with its exit status.
