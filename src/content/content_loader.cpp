@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -387,6 +388,13 @@ void ReadLevelList(ObjectReader& r, GameContent& g) {
 }
 
 
+// A number as a designer wrote it: 0.9, not 0.8999999761581421.
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 // ---- The battle's templates ------------------------------------------------------------------
 
 // The names of AnimationSoldier, by value, as the controllers use them.
@@ -490,10 +498,10 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
         if (out.heightCurve.size() >= 2) {
             const auto& keys = out.heightCurve;
             if (keys.front().first > 0.0f)
-                sink.Add(curvePath, "must start at progress 0 or before (its first key is at " + Describe(Json(keys.front().first)) + ")");
+                sink.Add(curvePath, "must start at progress 0 or before (its first key is at " + Num(keys.front().first) + ")");
             if (keys.back().first < 1.0f)
                 sink.Add(curvePath, "must reach progress 1 or beyond: a flight evaluates it a little past 1 (its last key is at " +
-                                        Describe(Json(keys.back().first)) + ")");
+                                        Num(keys.back().first) + ")");
             if (name != "riffle_bullet") {
                 // A shell or grenade: launched above the ground, higher in between, landing on it.
                 float start = keys.front().second, top = start, end = keys.back().second;
@@ -501,7 +509,7 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
                     if (t > 0.0f && t < 1.0f) top = std::max(top, h);
                 if (start <= 0.0f) sink.Add(curvePath, "must start above the ground, at the muzzle's height");
                 if (end > 0.3f)
-                    sink.Add(curvePath, "must end on the ground (height ≤ 0.3 at its last key, got " + Describe(Json(end)) + ")");
+                    sink.Add(curvePath, "must end on the ground (height ≤ 0.3 at its last key, got " + Num(end) + ")");
                 if (top <= start + 0.5f)
                     sink.Add(curvePath, "must rise at least 0.5 above its start between progress 0 and 1: a shell or grenade flies a visible arc");
             } else if (keys.front().second <= 0.0f) {
@@ -547,7 +555,7 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
     // One projectile per source: a shot must be over before the next one starts.
     const float busy = f.timeFly + (f.weapon == "Grenade" ? 1.0f : 0.0f);
     if (!f.weapon.empty() && r.Has("recharge") && f.recharge <= busy)
-        sink.Add(r.PathOf("recharge"), "must be greater than " + Describe(Json(busy)) + " (the flight" +
+        sink.Add(r.PathOf("recharge"), "must be greater than " + Num(busy) + " (the flight" +
                                            (f.weapon == "Grenade" ? std::string(" plus the grenade's 1 s on the ground") : "") +
                                            "): the source re-launches its one projectile at every shot");
     return f;
@@ -623,7 +631,7 @@ void CheckLevelPlaces(const GameContent& g, const LevelContent& level, ErrorSink
             for (const FieldBox& b : boxes)
                 if (b.Holds(points[i], kMargin)) {
                     sink.Add(ChildPath(ChildPath("", key), i), "lies inside " + b.what + " (or within " +
-                                                                   Describe(Json(kMargin)) + " of it): nobody can reach it");
+                                                                   Num(kMargin) + " of it): nobody can reach it");
                     break;
                 }
     };
