@@ -24,14 +24,14 @@ using namespace outpost::battle;
 namespace {
 
 // Rows of battle positions behind the allied line and rows of enemies across no man's land.
-LevelSpec Field(int perSide) {
-    LevelSpec level;
+LevelLayout Field(int perSide) {
+    LevelLayout level;
     const int perRow = 25;
     for (int i = 0; i < perSide; ++i) {
         const int row = i / perRow, col = i % perRow;
         const float x = -12.0f + static_cast<float>(col);
         level.soldierPositions.emplace_back(x, 0.0f, 26.0f + 0.8f * static_cast<float>(row));
-        EnemySpec e;
+        EnemyLayout e;
         e.position = engine::Vector3(x + 0.5f, 0.0f, 44.0f + 0.8f * static_cast<float>(row));
         // A mixed enemy: riflemen and machine gunners, one in eight a grenadier, one in ten a mortar gunner.
         e.weaponType = i % 3 == 0 ? WeaponType::MachineGun : WeaponType::Riffle;

@@ -2,7 +2,7 @@
 // Small battle scenes built in code, shared by the soldiers' tests and the battle benchmark (so
 // it holds no test-framework code): a baked navigation mesh, the object pool, the balance bar,
 // the edge arrows, the supply drop, a bare player, the units manager with soldier and weapon
-// templates made by the factory below, and the level cycle with level templates made from specs.
+// templates made by the factory below, and the level cycle with level templates made from layouts.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -156,25 +156,25 @@ inline engine::TemplatePtr AlliedSoldierTemplate(engine::ControllerPtr controlle
     return t;
 }
 
-struct EnemySpec {
+struct EnemyLayout {
     engine::Vector3 position{0.0f, 0.0f, 45.0f};
     SoldierClass soldierClass = SoldierClass::Soldier;
     WeaponType weaponType = WeaponType::Riffle;
     std::int32_t maxHealth = 1000;
 };
 
-struct LevelSpec {
+struct LevelLayout {
     std::string name = "Level";
     std::vector<engine::Vector3> soldierPositions;
     std::vector<engine::Vector3> mortarPositions;
     std::vector<engine::Vector3> dropPositions{{0.0f, 0.0f, 15.0f}};
-    std::vector<EnemySpec> enemies;
+    std::vector<EnemyLayout> enemies;
 };
 
-inline engine::TemplatePtr LevelTemplate(const LevelSpec& spec, engine::ControllerPtr controller) {
+inline engine::TemplatePtr LevelTemplate(const LevelLayout& layout, engine::ControllerPtr controller) {
     auto t = std::make_shared<engine::ObjectTemplate>();
-    t->name = spec.name;
-    t->build = [spec, controller](engine::GameObject& root) {
+    t->name = layout.name;
+    t->build = [layout, controller](engine::GameObject& root) {
         auto* data = root.AddComponent<LevelData>();
         auto markers = [&root](const std::vector<engine::Vector3>& at, const char* name,
                                std::vector<engine::Ref<engine::Transform>>& out) {
@@ -184,11 +184,11 @@ inline engine::TemplatePtr LevelTemplate(const LevelSpec& spec, engine::Controll
                 out.emplace_back(&m->transform());
             }
         };
-        markers(spec.soldierPositions, "SoldierPos", data->soldierTransPos);
-        markers(spec.mortarPositions, "MortarPos", data->mortarTransPos);
-        markers(spec.dropPositions, "DropPos", data->dropTransPos);
-        for (std::size_t i = 0; i < spec.enemies.size(); ++i) {
-            const EnemySpec& e = spec.enemies[i];
+        markers(layout.soldierPositions, "SoldierPos", data->soldierTransPos);
+        markers(layout.mortarPositions, "MortarPos", data->mortarTransPos);
+        markers(layout.dropPositions, "DropPos", data->dropTransPos);
+        for (std::size_t i = 0; i < layout.enemies.size(); ++i) {
+            const EnemyLayout& e = layout.enemies[i];
             engine::GameObject* o = engine::CreateGameObject("Enemy" + std::to_string(i), &root.transform());
             o->transform().setPosition(e.position);
             o->transform().setRotation(engine::LookRotation(engine::Vector3(0.0f, 0.0f, -1.0f)));
@@ -286,7 +286,7 @@ inline engine::TemplatePtr TokenTemplate() {
 }
 
 struct BattleOptions {
-    std::vector<LevelSpec> levels{LevelSpec{}};
+    std::vector<LevelLayout> levels{LevelLayout{}};
     bool realWeapons = false;  // the game's weapons and projectiles instead of counting weapons
     int projectilePool = 64;   // copies of each projectile pool
     int tokenPool = 40;
@@ -407,7 +407,7 @@ inline BattleScene BuildBattle(engine::World& w, const BattleOptions& options) {
 
     // Last, so that its start (which generates the first level) follows every other start.
     s.storage = std::make_shared<Storage>();
-    for (const LevelSpec& level : options.levels) s.storage->levels.push_back(LevelTemplate(level, s.controller));
+    for (const LevelLayout& level : options.levels) s.storage->levels.push_back(LevelTemplate(level, s.controller));
     engine::GameObject* managers = w.CreateGameObject("GameManager");
     s.levelManager = managers->AddComponent<LevelManager>();
     s.levelManager->storage = s.storage;

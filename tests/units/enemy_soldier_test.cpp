@@ -8,14 +8,14 @@ namespace {
 
 class EnemySoldierTest : public UnitsTest {
 protected:
-    static BattleOptions Field(int allies, std::vector<EnemySpec> enemies) {
+    static BattleOptions Field(int allies, std::vector<EnemyLayout> enemies) {
         BattleOptions o;
         o.levels[0].soldierPositions = Line(allies, 28.0f);
         o.levels[0].enemies = std::move(enemies);
         return o;
     }
-    static std::vector<EnemySpec> Row(int n, SoldierClass cls = SoldierClass::Soldier) {
-        std::vector<EnemySpec> out;
+    static std::vector<EnemyLayout> Row(int n, SoldierClass cls = SoldierClass::Soldier) {
+        std::vector<EnemyLayout> out;
         for (int i = 0; i < n; ++i)
             out.push_back({engine::Vector3(-3.0f + 2.0f * static_cast<float>(i), 0.0f, 45.0f), cls});
         return out;
