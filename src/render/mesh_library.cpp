@@ -6,9 +6,14 @@ namespace outpost::render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Low-poly on purpose: the look of a mobile game, and cheap on a software rasteriser.
-constexpr int kRoundSides = 16;
-constexpr int kSphereRings = 10;
+// Low-poly on purpose: the look of a mobile game, and cheap on a software rasteriser, whose
+// vertex stage is what a crowd of figures costs. The coarse detail serves small, far parts and
+// shadows, where six sides cannot be told from twelve.
+struct Detail {
+    int sides;  // around a round shape
+    int rings;  // from pole to pole of a sphere (even, so a capsule splits at its equator)
+};
+constexpr Detail kDetails[] = {{12, 8}, {6, 4}};
 
 struct Builder {
     MeshData data;
@@ -55,16 +60,17 @@ MeshData Box() {
 
 // A latitude-longitude sphere of radius 0.5. With capsule set, the upper half is tagged +1 and the
 // lower half -1, and the equator is doubled so the caps can be pushed apart.
-MeshData Sphere(bool capsule) {
+MeshData Sphere(bool capsule, Detail d) {
     Builder b;
-    const int rings = capsule ? kSphereRings + 1 : kSphereRings;
+    const int sides = d.sides, latitudes = d.rings;
+    const int rings = capsule ? latitudes + 1 : latitudes;
     std::vector<std::uint16_t> grid;
     for (int r = 0; r <= rings; ++r) {
         int lat = r;
         float side = 0;
         if (capsule) {
             // Rings 0..half belong to the upper cap; the equator appears twice.
-            const int half = kSphereRings / 2;
+            const int half = latitudes / 2;
             if (r <= half) {
                 side = 1;
             } else {
@@ -72,19 +78,19 @@ MeshData Sphere(bool capsule) {
                 side = -1;
             }
         }
-        const float theta = kPi * static_cast<float>(lat) / static_cast<float>(kSphereRings);
+        const float theta = kPi * static_cast<float>(lat) / static_cast<float>(latitudes);
         const float y = std::cos(theta), ring = std::sin(theta);
-        for (int s = 0; s <= kRoundSides; ++s) {
-            const float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(kRoundSides);
+        for (int s = 0; s <= sides; ++s) {
+            const float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(sides);
             const float x = ring * std::cos(phi), z = -ring * std::sin(phi);
-            float v = 1.0f - static_cast<float>(lat) / static_cast<float>(kSphereRings);
+            float v = 1.0f - static_cast<float>(lat) / static_cast<float>(latitudes);
             grid.push_back(b.Vertex(0.5f * x, 0.5f * y, 0.5f * z, x, y, z,
-                                    static_cast<float>(s) / static_cast<float>(kRoundSides), v, side));
+                                    static_cast<float>(s) / static_cast<float>(sides), v, side));
         }
     }
-    const int stride = kRoundSides + 1;
+    const int stride = sides + 1;
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < kRoundSides; ++s) {
+        for (int s = 0; s < sides; ++s) {
             std::uint16_t a = grid[r * stride + s], c = grid[(r + 1) * stride + s];
             std::uint16_t d = grid[(r + 1) * stride + s + 1], e = grid[r * stride + s + 1];
             // Going down the rings and around with phi toward -z keeps the outside counter-clockwise.
@@ -94,21 +100,22 @@ MeshData Sphere(bool capsule) {
 }
 
 // Cylinder (topRadius = 0.5) or cone (topRadius = 0), 1 tall, centred.
-MeshData Round(float topRadius) {
+MeshData Round(float topRadius, Detail d) {
     Builder b;
+    const int sides = d.sides;
     const float r0 = 0.5f, r1 = topRadius, h = 1.0f;
     // The side normal leans up by the slope of the cone.
     const float slope = (r0 - r1) / h;
     const float nlen = std::sqrt(1 + slope * slope);
-    for (int s = 0; s < kRoundSides; ++s) {
-        const float a0 = 2 * kPi * static_cast<float>(s) / kRoundSides;
-        const float a1 = 2 * kPi * static_cast<float>(s + 1) / kRoundSides;
+    for (int s = 0; s < sides; ++s) {
+        const float a0 = 2 * kPi * static_cast<float>(s) / sides;
+        const float a1 = 2 * kPi * static_cast<float>(s + 1) / sides;
         const float am = 0.5f * (a0 + a1);
         auto side = [&](float a, float r, float y, float u, float v, float normalAngle) {
             const float cx = std::cos(normalAngle), sz = -std::sin(normalAngle);
             return b.Vertex(r * std::cos(a), y, -r * std::sin(a), cx / nlen, slope / nlen, sz / nlen, u, v);
         };
-        const float u0 = static_cast<float>(s) / kRoundSides, u1 = static_cast<float>(s + 1) / kRoundSides;
+        const float u0 = static_cast<float>(s) / sides, u1 = static_cast<float>(s + 1) / sides;
         std::uint16_t p0 = side(a0, r0, -0.5f, u0, 0, a0), p1 = side(a1, r0, -0.5f, u1, 0, a1);
         // A cone's apex takes the face's middle normal so the shading stays smooth without a seam.
         std::uint16_t q1 = side(a1, r1, 0.5f, u1, 1, r1 > 0 ? a1 : am), q0 = side(a0, r1, 0.5f, u0, 1, r1 > 0 ? a0 : am);
@@ -118,12 +125,12 @@ MeshData Round(float topRadius) {
     auto cap = [&](float y, float r, float ny) {
         std::uint16_t centre = b.Vertex(0, y, 0, 0, ny, 0, 0.5f, 0.5f);
         std::vector<std::uint16_t> ring;
-        for (int s = 0; s <= kRoundSides; ++s) {
-            const float a = 2 * kPi * static_cast<float>(s) / kRoundSides;
+        for (int s = 0; s <= sides; ++s) {
+            const float a = 2 * kPi * static_cast<float>(s) / sides;
             const float x = std::cos(a), z = -std::sin(a);
             ring.push_back(b.Vertex(r * x, y, r * z, 0, ny, 0, 0.5f + 0.5f * x, 0.5f - 0.5f * z));
         }
-        for (int s = 0; s < kRoundSides; ++s) {
+        for (int s = 0; s < sides; ++s) {
             if (ny > 0) b.Tri(centre, ring[s], ring[s + 1]);
             else b.Tri(centre, ring[s + 1], ring[s]);
         }
@@ -149,14 +156,15 @@ MeshData Flat() {
 
 }  // namespace
 
-MeshData BuildPrimitive(engine::PrimitiveMesh mesh) {
+MeshData BuildPrimitive(engine::PrimitiveMesh mesh, MeshDetail detail) {
     using engine::PrimitiveMesh;
+    const Detail d = kDetails[detail == MeshDetail::Coarse ? 1 : 0];
     switch (mesh) {
         case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere(false);
-        case PrimitiveMesh::Cylinder: return Round(0.5f);
-        case PrimitiveMesh::Capsule: return Sphere(true);
-        case PrimitiveMesh::Cone: return Round(0.0f);
+        case PrimitiveMesh::Sphere: return Sphere(false, d);
+        case PrimitiveMesh::Cylinder: return Round(0.5f, d);
+        case PrimitiveMesh::Capsule: return Sphere(true, d);
+        case PrimitiveMesh::Cone: return Round(0.0f, d);
         case PrimitiveMesh::Plane:
         case PrimitiveMesh::Quad: return Flat();
     }

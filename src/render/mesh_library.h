@@ -26,6 +26,10 @@ struct MeshData {
 inline constexpr int kPrimitiveCount = 7;
 inline int PrimitiveIndex(engine::PrimitiveMesh m) { return static_cast<int>(m); }
 
-MeshData BuildPrimitive(engine::PrimitiveMesh mesh);
+// Full detail for what the camera sees up close; coarse for small or far parts and for shadows.
+// Boxes and flat shapes are the same at both.
+enum class MeshDetail { Full, Coarse };
+
+MeshData BuildPrimitive(engine::PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace outpost::render

@@ -40,6 +40,8 @@ const Vector3 kLightColor(1.0f, 0.93f, 0.8f);
 const Vector3 kSkyAmbient(0.52f, 0.58f, 0.68f);
 const Vector3 kGroundAmbient(0.36f, 0.33f, 0.28f);
 constexpr int kShadowSize = 2048;
+// A part smaller than this on screen (its bounding radius, in pixels) is drawn with the coarse shape.
+constexpr float kCoarseBelowPixels = 18.0f;
 constexpr float kShadowDistance = 70.0f;  // [world units] how far from the camera shadows reach
 
 // Per-instance data: three rows of the model matrix, colour, texture, extras (24 floats).
@@ -47,7 +49,7 @@ struct Instance {
     float row[3][4];
     float color[4];
     float tex[4];   // layer (-1 none), offset x, offset y, world tiling
-    float misc[4];  // capsule stretch, unlit, -, -
+    float misc[4];  // capsule stretch, unlit, view depth (sorting only), -
 };
 static_assert(sizeof(Instance) == 24 * sizeof(float));
 
@@ -100,6 +102,14 @@ GLuint Program(const char* vs, const char* fs, std::string* error) {
     return p;
 }
 
+// The shader source with `#define name` put right after its #version line.
+std::string WithDefine(const char* source, const char* name) {
+    std::string s(source);
+    const std::size_t eol = s.find('\n');
+    s.insert(eol == std::string::npos ? s.size() : eol + 1, std::string("#define ") + name + "\n");
+    return s;
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -109,11 +119,13 @@ struct GpuMesh {
 // Instances of one shape, split by pass.
 struct Bucket {
     std::vector<Instance> opaque;
+    std::vector<Instance> opaqueCoarse;  // small on screen: drawn with the coarse shape
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
     std::vector<Instance> casters;
     void Clear() {
         opaque.clear();
+        opaqueCoarse.clear();
         blended.clear();
         blendedDepth.clear();
         casters.clear();
@@ -149,8 +161,11 @@ struct Frustum {
 
 struct Renderer::Impl {
     FontAtlas font;
-    GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0;
+    // Two builds of the model shader: opaque parts never discard, so the depth test can reject
+    // hidden fragments before they are shaded; see-through parts cut out their clear texels.
+    GLuint meshProgram = 0, cutoutProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0;
     std::array<GpuMesh, kPrimitiveCount> meshes{};
+    std::array<GpuMesh, kPrimitiveCount> coarseMeshes{};  // small parts and shadows
     GLuint instanceVbo = 0;
     GLuint textureArray = 0, whiteLayer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -162,6 +177,7 @@ struct Renderer::Impl {
 
     std::array<Bucket, kPrimitiveCount> buckets;
     std::vector<Instance> upload;
+    std::vector<Instance> sorted;  // one shape's see-through parts, far to near
     std::vector<Billboard> billboards;
     std::vector<BillboardGpu> billboardUpload;
     std::vector<std::uint32_t> order;
@@ -173,10 +189,11 @@ struct Renderer::Impl {
     std::unordered_set<std::string> warned;
 
     // Uniform locations.
-    struct {
+    struct MeshUniforms {
         GLint viewProj, lightViewProj, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
             cameraPos, fogColor, fogRange, shadowTexel;
-    } mu{};
+    };
+    MeshUniforms mu{}, cu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
     struct {
         GLint viewProj, camRight, camUp, cameraPos;
@@ -194,7 +211,8 @@ struct Renderer::Impl {
     void UploadFont();
     void PointInstances(GLuint vao, std::size_t firstInstance);
     int LayerOf(const engine::Material* m);
-    void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix);
+    // `pixelsAtUnitDepth`: how many pixels one world unit covers at depth 1 (picks the detail).
+    void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth);
     void DrawBuckets(bool shadowPass, bool blended);
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick);
@@ -210,18 +228,23 @@ void Renderer::Render(int width, int height, const FloatingJoystick* joystick) {
 bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     if (!font.Load(fontPath, error)) return false;
     meshProgram = Program(shaders::kMeshVertex, shaders::kMeshFragment, error);
-    shadowProgram = meshProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+    const std::string cutout = WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT");
+    cutoutProgram = meshProgram ? Program(shaders::kMeshVertex, cutout.c_str(), error) : 0;
+    shadowProgram = cutoutProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
     skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
     uiProgram = billboardProgram ? Program(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
     if (!uiProgram) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mu = {loc(meshProgram, "uViewProj"),    loc(meshProgram, "uLightViewProj"), loc(meshProgram, "uNormalOffset"),
-          loc(meshProgram, "uTextures"),    loc(meshProgram, "uShadowMap"),     loc(meshProgram, "uToLight"),
-          loc(meshProgram, "uLightColor"),  loc(meshProgram, "uSkyAmbient"),    loc(meshProgram, "uGroundAmbient"),
-          loc(meshProgram, "uCameraPos"),   loc(meshProgram, "uFogColor"),      loc(meshProgram, "uFogRange"),
-          loc(meshProgram, "uShadowTexel")};
+    auto meshLocations = [&loc](GLuint p) {
+        return MeshUniforms{loc(p, "uViewProj"),   loc(p, "uLightViewProj"), loc(p, "uNormalOffset"), loc(p, "uTextures"),
+                            loc(p, "uShadowMap"),  loc(p, "uToLight"),       loc(p, "uLightColor"),   loc(p, "uSkyAmbient"),
+                            loc(p, "uGroundAmbient"), loc(p, "uCameraPos"),  loc(p, "uFogColor"),     loc(p, "uFogRange"),
+                            loc(p, "uShadowTexel")};
+    };
+    mu = meshLocations(meshProgram);
+    cu = meshLocations(cutoutProgram);
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
     skyZenith = loc(skyProgram, "uZenith");
@@ -295,9 +318,11 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
 }
 
 void Renderer::Impl::UploadMeshes() {
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
-        GpuMesh& m = meshes[i];
+    for (int k = 0; k < 2 * kPrimitiveCount; ++k) {
+        const int i = k % kPrimitiveCount;
+        const bool coarse = k >= kPrimitiveCount;
+        const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), coarse ? MeshDetail::Coarse : MeshDetail::Full);
+        GpuMesh& m = coarse ? coarseMeshes[i] : meshes[i];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ibo);
@@ -378,7 +403,7 @@ int Renderer::Impl::LayerOf(const engine::Material* m) {
     return -1;
 }
 
-void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix) {
+void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth) {
     for (Bucket& b : buckets) b.Clear();
     const auto& textures = TextureLibrary();
     for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
@@ -402,7 +427,17 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
                                           glm::length(Vector3(model[2]))});
         const float radius = meshes[static_cast<std::size_t>(meshIndex)].boundRadius * axisScale;
         const bool inView = view.Sphere(centre, radius);
-        const bool castsShadow = r->castShadows && !r->unlit && light.Sphere(centre, radius);
+        // A plane lying flat (the ground, pads, markers) would only shade itself: it casts nothing,
+        // which spares the shadow pass the field's whole area.
+        const bool flat = (r->mesh == engine::PrimitiveMesh::Plane || r->mesh == engine::PrimitiveMesh::Quad) &&
+                          std::abs(glm::normalize(Vector3(model[1])).y) > 0.9f;
+        bool castsShadow = r->castShadows && !r->unlit && !flat && light.Sphere(centre, radius);
+        if (castsShadow && !inView) {
+            // Out of view, it still counts when its shadow reaches into the view: test points
+            // along the line from it to where the sun throws its centre on the ground.
+            const Vector3 onGround = centre - kToLight * (std::max(centre.y, 0.0f) / kToLight.y);
+            castsShadow = view.Sphere(onGround, radius) || view.Sphere(0.5f * (centre + onGround), radius);
+        }
         if (!inView && !castsShadow) continue;
 
         const engine::Material* mat = r->material.get();
@@ -433,39 +468,57 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
             b.blended.push_back(inst);
             b.blendedDepth.push_back((viewMatrix * Vector4(centre, 1.0f)).z);
         } else {
-            b.opaque.push_back(inst);
+            const float depth = -(viewMatrix * Vector4(centre, 1.0f)).z;
+            inst.misc[2] = depth;
+            const bool small = depth > 0.0f && radius * pixelsAtUnitDepth < kCoarseBelowPixels * depth;
+            (small ? b.opaqueCoarse : b.opaque).push_back(inst);
         }
     }
 }
 
 void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
-    // Every batch of the pass goes into one upload, then one call per shape.
+    // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
+    // are drawn with the coarse shapes: their outline on the ground is all that shows of them.
     upload.clear();
-    std::array<std::size_t, kPrimitiveCount> first{}, count{};
+    struct Batch {
+        const GpuMesh* mesh;
+        std::size_t first, count;
+    };
+    std::array<Batch, 2 * kPrimitiveCount> batches{};
+    std::size_t batchCount = 0;
+    auto add = [&](const GpuMesh& mesh, const std::vector<Instance>& list) {
+        if (list.empty()) return;
+        batches[batchCount++] = {&mesh, upload.size(), list.size()};
+        upload.insert(upload.end(), list.begin(), list.end());
+    };
     for (int i = 0; i < kPrimitiveCount; ++i) {
         Bucket& b = buckets[static_cast<std::size_t>(i)];
-        first[i] = upload.size();
         if (shadowPass) {
-            upload.insert(upload.end(), b.casters.begin(), b.casters.end());
+            add(coarseMeshes[static_cast<std::size_t>(i)], b.casters);
         } else if (!blended) {
-            upload.insert(upload.end(), b.opaque.begin(), b.opaque.end());
-        } else {
+            // Near to far: what stands in front fills the depth buffer first, so the parts and
+            // ground it hides are rejected before they are shaded.
+            auto nearFirst = [](const Instance& x, const Instance& y) { return x.misc[2] < y.misc[2]; };
+            std::sort(b.opaque.begin(), b.opaque.end(), nearFirst);
+            std::sort(b.opaqueCoarse.begin(), b.opaqueCoarse.end(), nearFirst);
+            add(meshes[static_cast<std::size_t>(i)], b.opaque);
+            add(coarseMeshes[static_cast<std::size_t>(i)], b.opaqueCoarse);
+        } else if (!b.blended.empty()) {
             // Far to near, so see-through parts of one shape cover each other properly.
             order.resize(b.blended.size());
             for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
             std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return b.blendedDepth[x] < b.blendedDepth[y]; });
-            for (std::uint32_t k : order) upload.push_back(b.blended[k]);
+            sorted.clear();
+            for (std::uint32_t k : order) sorted.push_back(b.blended[k]);
+            add(meshes[static_cast<std::size_t>(i)], sorted);
         }
-        count[i] = upload.size() - first[i];
     }
     if (upload.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data(), GL_STREAM_DRAW);
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        if (!count[i]) continue;
-        const GpuMesh& m = meshes[static_cast<std::size_t>(i)];
-        PointInstances(m.vao, first[i]);
-        Draw(GL_TRIANGLES, m.indexCount, static_cast<GLsizei>(count[i]));
+    for (std::size_t k = 0; k < batchCount; ++k) {
+        PointInstances(batches[k].mesh->vao, batches[k].first);
+        Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
     }
     if (shadowPass) stats.shadowCasters += static_cast<int>(upload.size());
     else stats.instances += static_cast<int>(upload.size());
@@ -568,7 +621,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                                              mid.y + extent * 0.5f, -hi.z - casterReach, -lo.z + 1.0f);
         const Matrix4 lightViewProj = lightProj * lightView;
 
-        Collect(Frustum(viewProj), Frustum(lightViewProj), viewM);
+        const float pixelsAtUnitDepth = static_cast<float>(height) / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+        Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth);
 
         // Which winding faces the camera depends on the handedness of the camera's matrices.
         const GLenum viewFront = glm::determinant(viewProj) > 0.0f ? GL_CW : GL_CCW;
@@ -595,20 +649,23 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
         // 2. Models, opaque then see-through.
         glFrontFace(viewFront);
+        for (const auto& [program, u] : {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}}) {
+            glUseProgram(program);
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+            glUniform1f(u.normalOffset, texel * 1.5f);
+            glUniform1i(u.textures, 0);
+            glUniform1i(u.shadowMap, 1);
+            glUniform3f(u.toLight, kToLight.x, kToLight.y, kToLight.z);
+            glUniform3f(u.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
+            glUniform3f(u.skyAmbient, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+            glUniform3f(u.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+            glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
+            glUniform3f(u.fogColor, horizon.x, horizon.y, horizon.z);
+            glUniform2f(u.fogRange, 45.0f, std::max(cam->farClip, 120.0f) * 0.8f);
+            glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowSize));
+        }
         glUseProgram(meshProgram);
-        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-        glUniform1f(mu.normalOffset, texel * 1.5f);
-        glUniform1i(mu.textures, 0);
-        glUniform1i(mu.shadowMap, 1);
-        glUniform3f(mu.toLight, kToLight.x, kToLight.y, kToLight.z);
-        glUniform3f(mu.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
-        glUniform3f(mu.skyAmbient, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-        glUniform3f(mu.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-        glUniform3f(mu.cameraPos, camPos.x, camPos.y, camPos.z);
-        glUniform3f(mu.fogColor, horizon.x, horizon.y, horizon.z);
-        glUniform2f(mu.fogRange, 45.0f, std::max(cam->farClip, 120.0f) * 0.8f);
-        glUniform1f(mu.shadowTexel, 1.0f / static_cast<float>(kShadowSize));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
         glActiveTexture(GL_TEXTURE1);
@@ -618,6 +675,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        glUseProgram(cutoutProgram);
         DrawBuckets(false, true);
 
         // 3. Effects and tracers, far to near, without writing depth.

@@ -87,7 +87,9 @@ float Shadow() {
 void main() {
     vec4 albedo = vColor;
     if (vLayer >= 0.0) albedo *= texture(uTextures, vec3(vUv, vLayer));
+#ifdef ALPHA_CUTOUT
     if (albedo.a < 0.02) discard;
+#endif
     float dist = length(vWorld - uCameraPos);
     float fog = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fog *= fog;

@@ -70,6 +70,39 @@ bool Saturated(engine::Vector3 c) {
 
 bool IsPack(engine::Vector3 c) { return c.x > 0.75f && c.y > 0.3f && c.y < 0.6f && c.z < 0.3f; }
 
+bool IsShirt(engine::Vector3 c) { return c.z > 0.55f && c.z > c.x + 0.3f && c.z > c.y + 0.15f; }
+
+struct PlayerSpot {
+    int cells = 0;
+    double x = 0, y = 0;
+};
+
+// Mean centre of the 32 px cells that hold both pack and shirt colours.
+PlayerSpot FindPlayer(const Shot& shot) {
+    constexpr int kCell = 32;
+    PlayerSpot spot;
+    for (int cy = 0; cy + kCell <= shot.height; cy += kCell / 2)
+        for (int cx = 0; cx + kCell <= shot.width; cx += kCell / 2) {
+            int pack = 0, shirt = 0;
+            for (int y = cy; y < cy + kCell; ++y)
+                for (int x = cx; x < cx + kCell; ++x) {
+                    const engine::Vector3 c = shot.At(x, y);
+                    pack += IsPack(c);
+                    shirt += IsShirt(c);
+                }
+            if (pack >= 8 && shirt >= 8) {
+                ++spot.cells;
+                spot.x += cx + kCell / 2;
+                spot.y += cy + kCell / 2;
+            }
+        }
+    if (spot.cells) {
+        spot.x /= spot.cells;
+        spot.y /= spot.cells;
+    }
+    return spot;
+}
+
 float Luma(engine::Vector3 c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
 
 // Of 36 points around where the thumb rests (a fifth of the way up, mid-width), those where a
@@ -116,38 +149,28 @@ TEST_F(GameScreenshot, AfterTheIntroThePlayerStandsMidScreenUnderTheBalanceBarWi
     const engine::Vector3 knob = shot.At(shot.width / 2 + 90, static_cast<int>(shot.height * 0.2f));
     EXPECT_GT(Luma(knob), 0.9f) << "the knob is pushed to the ring's right edge";
 
-    // The player (blue shirt, orange pack) is near the middle of the screen: the follow camera
-    // keeps him there once the intro's flight is over.
-    double sx = 0, sy = 0;
-    int n = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const engine::Vector3 c = shot.At(x, y);
-            if (IsPack(c)) {
-                sx += x;
-                sy += y;
-                ++n;
-            }
-        }
-    ASSERT_GT(n, 100) << "the player's pack is on screen";
-    EXPECT_NEAR(sx / n, shot.width / 2.0, shot.width * 0.1);
-    EXPECT_NEAR(sy / n, shot.height / 2.0, shot.height * 0.1);
+    // The player is near the middle of the screen: the follow camera keeps him there once the
+    // intro's flight is over. He is where the orange of his pack meets the blue of his shirt (a
+    // danger zone is orange too, an ally's vest blue too, but neither has the other beside it).
+    const PlayerSpot spot = FindPlayer(shot);
+    ASSERT_GT(spot.cells, 0) << "the player is on screen";
+    EXPECT_NEAR(spot.x, shot.width / 2.0, shot.width * 0.1);
+    EXPECT_NEAR(spot.y, shot.height / 2.0, shot.height * 0.1);
 }
 
 TEST_F(GameScreenshot, DuringTheIntroTheCameraLooksAtTheEnemyLineFromFarOut) {
     const Shot shot = Run(1.0, R"({ "timeline": [] })");
     ASSERT_EQ(shot.exitCode, 0) << shot.output;
     ASSERT_FALSE(shot.rgba.empty());
-    // Below the balance bar: the enemies' red vests are in view, the player's orange pack is not.
-    int red = 0, pack = 0;
+    // Below the balance bar: the enemies' red vests are in view, the player is not.
+    int red = 0;
     for (int y = 0; y < shot.height - 160; ++y)
         for (int x = 0; x < shot.width; ++x) {
             const engine::Vector3 c = shot.At(x, y);
-            if (IsPack(c)) ++pack;
             if (c.x > 0.55f && c.y < 0.3f && c.z < 0.3f) ++red;
         }
     EXPECT_GT(red, 300) << "the enemy soldiers stand in the flying camera's view";
-    EXPECT_LT(pack, 20) << "the player, far behind at the base, is out of view";
+    EXPECT_EQ(FindPlayer(shot).cells, 0) << "the player, far behind at the base, is out of view";
     EXPECT_LT(RingPoints(shot), 12) << "no thumb, no joystick";
 }
 

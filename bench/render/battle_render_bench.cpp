@@ -1,0 +1,226 @@
+// Frame cost of drawing a full battle at a phone's 720 x 1280: the game's own scene (ground, base,
+// HUD, camera following the player) after the intro, with 120 soldiers in their animation states
+// holding weapons, bullets, grenades and shells in flight and explosions going off. Each frame
+// steps the world, then renders off screen and waits for GL to finish (glFinish), so the time is
+// the whole frame even on a software renderer. Needs a display (run under xvfb-run).
+//
+//   xvfb-run -a -s "-screen 0 1280x1280x24" ./bench_render
+//
+// Counters: draw_calls, instances (model parts in the main pass), billboards (effects, tracers),
+// ui_quads. $OUTPOST_BENCH_PICTURE names a PNG to write the last frame to.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/animation_loader.h"
+#include "content/content_registry.h"
+#include "content/game_session.h"
+#include "content/models/models.h"
+#include "content/scene_builder.h"
+#include "player/player_controller.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/particle_system.h"
+#include "platform/game_object.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+#include "render/font_atlas.h"
+#include "render/gl.h"
+#include "render/gl_context.h"
+#include "render/png_writer.h"
+#include "render/renderer.h"
+
+using namespace engine;
+namespace models = outpost::models;
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kSoldiers = 120;
+
+struct Projectile {
+    Transform* node;
+    Vector3 from, to;
+    float arc;     // [world units] height of the path's top over the straight line
+    float period;  // [seconds] one flight
+    float phase;
+};
+
+// The battle scene, made once for every benchmark: GL, the renderer, the game and the crowd.
+struct Battle {
+    outpost::render::GlContext context;
+    outpost::render::Renderer renderer;
+    outpost::render::OffscreenTarget target;
+    std::unique_ptr<outpost::content::GameSession> session;
+    std::vector<Projectile> projectiles;
+    std::vector<ParticleSystem*> blasts;
+    float clock = 0.0f;
+    std::string failure;
+
+    static Battle& Get() {
+        static Battle* b = [] {
+            auto* battle = new Battle;
+            battle->Build();
+            return battle;
+        }();
+        return *b;
+    }
+
+    void Build() {
+        std::string error;
+        if (!context.Open(256, 256, false, &error)) {
+            failure = error;
+            return;
+        }
+        const std::string font = outpost::render::FontAtlas::FindFont();
+        if (font.empty() || !renderer.Init(font, &error) || !target.Create(kWidth, kHeight, &error)) {
+            failure = font.empty() ? "no DejaVu Sans font" : error;
+            return;
+        }
+        outpost::content::SessionOptions options;
+        options.seed = 5;
+        options.dataDir = (std::filesystem::temp_directory_path() / "outpost_bench_render").string();
+        std::vector<outpost::content::ContentError> errors;
+        session = outpost::content::GameSession::Create(options, outpost::content::ContentRegistry::Game(), errors);
+        if (!session) {
+            failure = errors.empty() ? "content" : errors.front().ToString();
+            return;
+        }
+        Screen::SetSize(kWidth, kHeight);
+        session->StepSeconds(9.0);  // past the intro: the player camera is live
+        const auto animations =
+            outpost::content::LoadAnimationFile(std::string(OUTPOST_CONTENT_DIR) + "/animation.json");
+        if (!animations.ok()) {
+            failure = animations.Report();
+            return;
+        }
+        AddCrowd(animations.library.FindController("soldier"));
+    }
+
+    void AddCrowd(const ControllerPtr& controller) {
+        World& world = session->world();
+        const char* weapons[] = {"weapon_rifle", "weapon_machinegun", "weapon_grenade", "weapon_mortar"};
+        // States the battle shows most: firing, running, crawling, lying wounded, throwing.
+        const int states[] = {4, 4, 4, 1, 3, 2, 0, 4};
+        const Vector3 player = session->scene().player ? session->scene().player->transform().position() : Vector3(0, 0, 22.5f);
+        for (int i = 0; i < kSoldiers; ++i) {
+            const bool allied = i % 2 == 0;
+            const int rank = i / 2;
+            const float x = -9.0f + static_cast<float>(rank % 10) * 2.0f + (allied ? 0.0f : 1.0f);
+            const float z = allied ? player.z + 2.0f + static_cast<float>(rank / 10) * 1.3f
+                                   : player.z + 12.0f + static_cast<float>(rank / 10) * 1.3f;
+            GameObject* s = world.CreateGameObject(allied ? "AlliedSoldier" : "EnemySoldier");
+            s->transform().setPosition({x, 0, z});
+            const models::ModelNodes nodes = models::Build(*s, "soldier", allied ? models::Team::Allied : models::Team::Enemy);
+            if (!allied) nodes.rotator->setLocalRotation(glm::angleAxis(glm::pi<float>(), Vector3(0, 1, 0)));
+            if (nodes.weaponSlot) {
+                GameObject* w = world.CreateGameObject("Weapon", nodes.weaponSlot);
+                models::Build(*w, weapons[rank % 4]);
+            }
+            auto* animator = s->AddComponent<Animator>();
+            animator->controller = controller;
+            animator->SetInteger("AnimState", states[rank % 8]);
+        }
+        // Forty bullets, eight grenades and eight shells in flight between the lines.
+        const char* kinds[] = {"bullet", "grenade", "shell"};
+        for (int i = 0; i < 56; ++i) {
+            const int kind = i < 40 ? 0 : (i < 48 ? 1 : 2);
+            GameObject* p = world.CreateGameObject(kinds[kind]);
+            models::Build(*p, kinds[kind]);
+            const float x = -9.0f + static_cast<float>(i % 19);
+            const bool outgoing = i % 2 == 0;
+            const Vector3 a{x, 1.2f, player.z + 3.0f}, b{x + 1.5f, 1.2f, player.z + 14.0f};
+            projectiles.push_back({&p->transform(), outgoing ? a : b, outgoing ? b : a, kind == 0 ? 0.0f : 4.0f,
+                                   kind == 0 ? 0.4f : 1.6f, static_cast<float>(i) * 0.137f});
+        }
+        // Six blasts, restarted in turn.
+        for (int i = 0; i < 6; ++i) {
+            GameObject* fx = world.CreateGameObject("Explosion");
+            fx->transform().setPosition({-7.5f + 3.0f * static_cast<float>(i), 0.3f, player.z + 8.0f + (i % 2) * 4.0f});
+            auto* ps = fx->AddComponent<ParticleSystem>();
+            ps->kind = i % 3 == 2 ? ParticleSystem::Kind::Smoke : ParticleSystem::Kind::Burst;
+            ps->startSize = 2.5f;
+            ps->startLifetime = 1.0f;
+            ps->duration = 1.0f;
+            ps->loop = true;
+            ps->startColor = {1.0f, 0.6f, 0.2f, 1.0f};
+            ps->Play();
+            blasts.push_back(ps);
+        }
+    }
+
+    void MoveProjectiles() {
+        for (const Projectile& p : projectiles) {
+            const float t = std::fmod(clock + p.phase, p.period) / p.period;
+            Vector3 at = p.from + (p.to - p.from) * t;
+            at.y += p.arc * 4.0f * t * (1.0f - t);
+            p.node->setPosition(at);
+        }
+    }
+
+    void Frame() {
+        clock += 1.0f / 60.0f;
+        MoveProjectiles();
+        session->world().Step(1.0f / 60.0f);
+        renderer.ObserveMotion();
+        target.Bind();
+        renderer.Render(kWidth, kHeight, nullptr);
+        glFinish();
+        target.Unbind();
+    }
+};
+
+void Report(benchmark::State& state, const Battle& b) {
+    const auto& s = b.renderer.stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["instances"] = s.instances;
+    state.counters["billboards"] = s.billboards;
+    state.counters["ui_quads"] = s.uiQuads;
+    state.counters["shadow_casters"] = s.shadowCasters;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The whole frame: world step (animators, effects, camera), render, GL finished.
+void BM_BattleFrame(benchmark::State& state) {
+    Battle& b = Battle::Get();
+    if (!b.failure.empty()) {
+        state.SkipWithError(b.failure.c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) b.Frame();  // warm: buffers at their size, tracers seen
+    for (auto _ : state) b.Frame();
+    Report(state, b);
+    if (const char* path = std::getenv("OUTPOST_BENCH_PICTURE"); path && *path) {
+        b.target.Bind();
+        std::vector<std::uint8_t> rgba;
+        outpost::render::ReadPixels(kWidth, kHeight, rgba);
+        b.target.Unbind();
+        std::string error;
+        if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Rendering alone, the world held still: what the GL side of a frame costs.
+void BM_BattleRenderOnly(benchmark::State& state) {
+    Battle& b = Battle::Get();
+    if (!b.failure.empty()) {
+        state.SkipWithError(b.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        b.target.Bind();
+        b.renderer.Render(kWidth, kHeight, nullptr);
+        glFinish();
+        b.target.Unbind();
+    }
+    Report(state, b);
+}
+BENCHMARK(BM_BattleRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
