@@ -42,6 +42,29 @@ const Vector3 kGroundAmbient(0.36f, 0.33f, 0.28f);
 constexpr int kShadowSize = 2048;
 // A part smaller than this on screen (its bounding radius, in pixels) is drawn with the coarse shape.
 constexpr float kCoarseBelowPixels = 18.0f;
+// Big parts (bounding radius above this) standing between the camera and what it follows are
+// drawn see-through at this opacity, so a building never hides the player.
+constexpr float kOccluderMinRadius = 0.6f;
+constexpr float kOccluderAlpha = 0.3f;
+
+// Whether the segment a-b passes through the unit box (-0.5..0.5 on each axis, grown by `grow`).
+bool SegmentHitsUnitBox(Vector3 a, Vector3 b, float grow) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const Vector3 d = b - a;
+    for (int k = 0; k < 3; ++k) {
+        const float lo = -0.5f - grow, hi = 0.5f + grow;
+        if (std::abs(d[k]) < 1e-8f) {
+            if (a[k] < lo || a[k] > hi) return false;
+            continue;
+        }
+        float u0 = (lo - a[k]) / d[k], u1 = (hi - a[k]) / d[k];
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::max(t0, u0);
+        t1 = std::min(t1, u1);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
 constexpr float kShadowDistance = 70.0f;  // [world units] how far from the camera shadows reach
 
 // Per-instance data: three rows of the model matrix, colour, texture, extras (24 floats).
@@ -177,6 +200,9 @@ struct Renderer::Impl {
 
     std::array<Bucket, kPrimitiveCount> buckets;
     std::vector<Instance> upload;
+    // What the live camera follows (the player), seen from where the camera stands.
+    bool hasFocus = false;
+    Vector3 focus{0.0f}, eye{0.0f};
     std::vector<Instance> sorted;  // one shape's see-through parts, far to near
     std::vector<Billboard> billboards;
     std::vector<BillboardGpu> billboardUpload;
@@ -214,6 +240,8 @@ struct Renderer::Impl {
     // `pixelsAtUnitDepth`: how many pixels one world unit covers at depth 1 (picks the detail).
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth);
     void DrawBuckets(bool shadowPass, bool blended);
+    void FindFocus(Vector3 cameraPosition);
+    bool HidesFocus(const Matrix4& model, Vector3 centre, float radius) const;
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick);
 };
@@ -464,7 +492,9 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
         const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
         if (castsShadow && !seeThrough) b.casters.push_back(inst);
         if (!inView || color.w <= 0.0f) continue;
-        if (seeThrough) {
+        const bool fade = !seeThrough && !flat && radius > kOccluderMinRadius && HidesFocus(model, centre, radius);
+        if (fade) inst.color[3] *= kOccluderAlpha;
+        if (seeThrough || fade) {
             b.blended.push_back(inst);
             b.blendedDepth.push_back((viewMatrix * Vector4(centre, 1.0f)).z);
         } else {
@@ -474,6 +504,33 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
             (small ? b.opaqueCoarse : b.opaque).push_back(inst);
         }
     }
+}
+
+void Renderer::Impl::FindFocus(Vector3 cameraPosition) {
+    // The live virtual camera is the highest priority one in the scene, as the brain picks it.
+    const engine::VirtualCamera* live = nullptr;
+    for (const engine::VirtualCamera* vc : engine::VirtualCamera::all())
+        if (vc && vc->gameObject().activeInHierarchy() && (!live || vc->Priority > live->Priority)) live = vc;
+    const engine::Transform* target = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
+    hasFocus = target != nullptr;
+    if (!hasFocus) return;
+    focus = target->position() + Vector3(0.0f, 0.9f, 0.0f);  // the chest of a figure
+    eye = cameraPosition;
+}
+
+bool Renderer::Impl::HidesFocus(const Matrix4& model, Vector3 centre, float radius) const {
+    if (!hasFocus) return false;
+    // Only what stands clearly nearer than the focus, close to the line of sight, then exactly
+    // against the part's own box.
+    const Vector3 sight = focus - eye;
+    const float len2 = glm::dot(sight, sight);
+    if (len2 < 1e-6f) return false;
+    const float t = glm::dot(centre - eye, sight) / len2;
+    if (t <= 0.0f || t >= 1.0f - 0.6f / std::sqrt(len2)) return false;
+    if (glm::length(eye + sight * t - centre) > radius) return false;
+    if (std::abs(glm::determinant(glm::mat3(model))) < 1e-9f) return false;
+    const Matrix4 inv = glm::inverse(model);
+    return SegmentHitsUnitBox(Vector3(inv * Vector4(eye, 1.0f)), Vector3(inv * Vector4(focus, 1.0f)), 0.05f);
 }
 
 void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
@@ -621,6 +678,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                                              mid.y + extent * 0.5f, -hi.z - casterReach, -lo.z + 1.0f);
         const Matrix4 lightViewProj = lightProj * lightView;
 
+        FindFocus(camPos);
         const float pixelsAtUnitDepth = static_cast<float>(height) / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
         Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth);
 

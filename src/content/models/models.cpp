@@ -466,6 +466,11 @@ ModelNodes BuildGround(Builder& b) {
     auto& shape = b.Shape(b.Node(r, "GroundPlane"), PrimitiveMesh::Plane, kOne, Rgb(0.47f, 0.63f, 0.33f), kZero,
                           kZero, TexturedMaterial("ground"));
     shape.castShadows = false;
+    // The land goes on past the playing field, a little lower so the field's own plane wins where
+    // both lie: a camera near the field's end sees more grass, not the sky under the world's rim.
+    auto& land = b.Shape(b.Node(r, "Surroundings", {0.0f, -0.03f, 0.0f}), PrimitiveMesh::Plane, {8.0f, 1.0f, 8.0f},
+                         Rgb(0.47f, 0.63f, 0.33f), kZero, kZero, TexturedMaterial("ground"));
+    land.castShadows = false;
     return {};
 }
 
