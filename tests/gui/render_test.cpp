@@ -294,3 +294,31 @@ TEST(RenderScreenshot, UnwritablePathFailsWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wall between the camera and the figure it follows is drawn see-through there: the player
+// stays in sight behind a building; the same wall hides a model the camera does not follow.
+TEST_F(RenderedField, AWallInFrontOfTheFollowedFigureLetsItShowThrough) {
+    MeshRenderer* wall = AddShape(world, "Wall", PrimitiveMesh::Box, {1.0f, 2.0f, -1.5f}, {3.5f, 4, 0.4f}, {0.95f, 0.95f, 0.95f, 1});
+    AddShape(world, "SideWall", PrimitiveMesh::Box, {-3.0f, 2.0f, -1.5f}, {1.5f, 4, 0.4f}, {0.95f, 0.95f, 0.95f, 1});
+    red->transform().setPosition({0, 0.5f, 0.0f});
+    red->transform().setLocalScale({1, 1, 1});
+    const Vector3 redAt = Project({0, 0.6f, 0});
+    const Picture hidden = gui_test::Render(kW, kH, "occluder_unfollowed");
+    const Vector4 h = Around(hidden, redAt, 2);
+    EXPECT_LT(h.x - h.y, 0.1f) << "the white wall covers the red box";
+
+    GameObject* vcamObject = world.CreateGameObject("PlayerCamera");
+    auto* vcam = vcamObject->AddComponent<VirtualCamera>();
+    vcam->follow = Ref<Transform>(&red->transform());
+    const Picture seen = gui_test::Render(kW, kH, "occluder_followed");
+    const Vector4 s = Around(seen, redAt, 2);
+    EXPECT_GT(s.x - s.y, 0.25f) << "the followed red box shows through the wall";
+    // A wall beside the line of sight stays solid.
+    const Vector4 side = Around(seen, Project({-3.0f, 3.0f, -1.7f}), 2);
+    EXPECT_GT(Luma(side), 0.7f);
+    (void)wall;
+}
+
+}  // namespace
