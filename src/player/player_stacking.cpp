@@ -56,6 +56,13 @@ bool PlayerStacking::DeleteToken(engine::Transform* endPosition, std::int32_t to
 }
 
 void PlayerStacking::Restart() {
+    // Carried tokens come off the back first: the pool hands a copy out again under whatever
+    // parent it has, and a field token still parented to the player would slide along with it,
+    // out of reach.
+    for (std::int32_t i = 0; i < tokenCount && static_cast<std::size_t>(i) < transforms.size(); ++i) {
+        engine::Transform* token = transforms[static_cast<std::size_t>(i)].get();
+        if (token && token->parent() == tokenPosition.get()) token->SetParent(nullptr, true);
+    }
     tokenCount = 0;
     // Every token copy goes, the carried ones and those lying on the field alike.
     if (ObjectPooler* pooler = ObjectPooler::Instance) pooler->HideAllObjectInPool(pooler->Token);

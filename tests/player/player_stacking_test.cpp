@@ -120,5 +120,51 @@ TEST_F(PlayerStackingTest, RestartEmptiesTheStackAndHidesEveryToken) {
     EXPECT_FALSE(player.controller->UnloadToken(zone, 0, GlobalVar::TokenFlyUnload, false, false));
 }
 
+TEST_F(PlayerStackingTest, AStackOfFieldTokensWaitsForThePlayer) {
+    // The tokens' volumes touch each other; only the player's collider may take them.
+    pooler->SpawnToken(engine::Vector3(8.0f, 0.0f, 30.0f), 5);
+    world->StepFrames(30);
+    EXPECT_EQ(player.stacking->tokenCount, 0);
+    EXPECT_EQ(ActiveTokens(), 5);
+}
+
+// A small token pool, so that the copies carried at a restart are the next ones handed out.
+class PlayerStackingSmallPoolTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        testing::SceneOptions options;
+        options.tokenPoolSize = 3;
+        BuildScene(options);
+        world->StepFrames(1);
+    }
+};
+
+TEST_F(PlayerStackingSmallPoolTest, TokensCarriedAtARestartLieStillWhenHandedOutAgain) {
+    GiveTokens(3);
+    ASSERT_EQ(player.stacking->tokenCount, 3);
+    player.controller->Restart();
+
+    // The next level puts its starting tokens down: the same copies come out of the pool.
+    const engine::Vector3 spot(0.0f, 0.0f, 24.5f);
+    pooler->SpawnToken(spot, 3);
+    for (const auto& carried : player.stacking->transforms) {
+        if (!carried) continue;
+        EXPECT_TRUE(carried->gameObject().activeSelf());
+        EXPECT_NE(carried->parent(), player.tokenPosition) << "still riding on the player's back";
+    }
+    // The player walks about; the tokens stay where they were put, and can be run over.
+    player.controller->transform().setPosition(engine::Vector3(6.0f, 0.0f, 10.0f));
+    world->StepFrames(3);
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vector3 p = player.stacking->transforms[static_cast<std::size_t>(i)]->position();
+        EXPECT_NEAR(p.x, spot.x, 1e-5f) << i;
+        EXPECT_NEAR(p.z, spot.z, 1e-5f) << i;
+    }
+    EXPECT_EQ(player.stacking->tokenCount, 0);
+    player.controller->transform().setPosition(spot);
+    world->StepFrames(30);
+    EXPECT_EQ(player.stacking->tokenCount, 3);
+}
+
 }  // namespace
 }  // namespace outpost

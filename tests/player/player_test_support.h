@@ -123,11 +123,12 @@ protected:
         std::filesystem::create_directories(dataDir_);
         engine::Storage::SetPersistentDataPath(dataDir_.string());
         engine::Log::SetEcho(false);
-        PlayerOnlyTriggers();
-        engine::Physics::setQueriesHitTriggers(true);
         ResetGameStatics();
         world = std::make_unique<engine::World>();
         world->SetInputSource(&input);
+        // The layer matrix and the query setting belong to the world, so they are set once it exists.
+        PlayerOnlyTriggers();
+        engine::Physics::setQueriesHitTriggers(true);
     }
     ~GameSceneTest() override {
         world.reset();
