@@ -19,6 +19,9 @@ HelpIndicators* Indicators() {
 void DropBoxTrigger::Spawn(engine::Vector3 position) {
     if (spawned) return;  // one drop at a time
     spawned = true;
+    // Closed until its six seconds are over, even when an earlier drop's switch-on, which outlives
+    // a restart, has left the volume on.
+    if (boxCollider) boxCollider->setEnabled(false);
     if (dropBoxGO) {
         dropBoxGO->transform().setPosition(position);
         dropBoxGO->SetActive(true);
