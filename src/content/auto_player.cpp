@@ -42,6 +42,8 @@ float Flat(Vector3 a, Vector3 b) {
 // Where the player waits when there is nothing to do: the front edge of the base, between the
 // buildings and the line.
 constexpr Vector3 kWaitPoint{0.0f, 0.0f, 21.0f};
+// [world z] beyond this, no man's land ends and the enemy's lines begin.
+constexpr float kFarthestTokenZ = 36.0f;
 
 bool ZoneShown(const Building& b) {
     const BuyZone* zone = b.buyZone.get();
@@ -203,6 +205,7 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
         if (DropBoxTrigger* drop = s.dropBox.get(); drop && drop->spawned && drop->boxCollider &&
                                                    drop->boxCollider->enabled() && safe(drop->transform().position()))
             return {drop->transform().position(), "drop", true};
+        const bool enemiesStand = UnitsManager::instance && !UnitsManager::instance->liveEnemySoldiers.empty();
         std::vector<Vector3> field;
         if (ObjectPooler* pooler = ObjectPooler::Instance) {
             auto it = pooler->poolDictionary.find(pooler->Token);
@@ -213,7 +216,10 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
                     auto* trigger = t->GetComponent<TokenTrigger>();
                     auto* box = t->GetComponent<engine::BoxCollider>();
                     if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
-                    field.push_back(t->transform().position());
+                    // Not into the enemy's lines for a token while they still stand there.
+                    const Vector3 at = t->transform().position();
+                    if (at.z > kFarthestTokenZ && enemiesStand) continue;
+                    field.push_back(at);
                 }
         }
         Vector3 token{0.0f};
