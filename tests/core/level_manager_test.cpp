@@ -1,4 +1,5 @@
 // The level cycle: generation order, completion and saving, restarts after death.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,22 @@ TEST_F(LevelManagerTest, LoadNextLevelSwitchesThePointersOffFirst) {
     order.clear();
     s.gameManager->LoadNextLevel();
     EXPECT_EQ(order, (std::vector<std::string>{"pointers off", "units"}));
+}
+
+TEST_F(LevelManagerTest, AFailedSaveIsOneErrorAndTheGameGoesOnAtTheAdvancedLevel) {
+    CoreScene s = Boot(3);
+    std::filesystem::create_directories(SaveManager::Path());  // nothing can replace a folder
+    engine::LogCapture log;
+    GlobalEventManager::LevelComplete();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(GlobalVar::level, 1);
+    EXPECT_EQ(s.gameManager->saveData.lvl, 1);
+    s.levelManager->LoadNextLevel();
+    world->StepFrames(1);
+    EXPECT_EQ(CurrentLevelName(s), "L1");
+    EXPECT_TRUE(std::filesystem::is_directory(SaveManager::Path()));
+    EXPECT_FALSE(std::filesystem::exists(SaveManager::TempPath()));
 }
 
 TEST_F(LevelManagerTest, AnEmptyLevelListIsReportedNotACrash) {
