@@ -7,7 +7,8 @@
 //   xvfb-run -a -s "-screen 0 1280x1280x24" ./bench_render
 //
 // Counters: draw_calls, instances (model parts in the main pass), billboards (effects, tracers),
-// ui_quads. $OUTPOST_BENCH_PICTURE names a PNG to write the last frame to.
+// ui_quads, shadow_casters, fps (frames per second of wall time). $OUTPOST_BENCH_PICTURE names a
+// PNG to write the last frame to.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -204,7 +205,7 @@ void BM_BattleFrame(benchmark::State& state) {
         if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // Rendering alone, the world held still: what the GL side of a frame costs.
 void BM_BattleRenderOnly(benchmark::State& state) {
@@ -221,6 +222,6 @@ void BM_BattleRenderOnly(benchmark::State& state) {
     }
     Report(state, b);
 }
-BENCHMARK(BM_BattleRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BattleRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace

@@ -650,7 +650,8 @@ ModelNodes BuildHospital(Builder& b) {
     GameObject& r = b.root();
     GameObject& body = b.Node(r, "Body");
     n.breathNode = &body.transform();
-    b.Part(body, "Walls", Box, {0.0f, 1.4f, 0.0f}, {4.4f, 2.8f, 3.4f}, kWhite);
+    // Off-white: pure white walls in full sun burn out to a flat patch with no shading left.
+    b.Part(body, "Walls", Box, {0.0f, 1.4f, 0.0f}, {4.4f, 2.8f, 3.4f}, Rgb(0.80f, 0.83f, 0.86f));
     b.Part(body, "Stripe", Box, {0.0f, 2.5f, 0.0f}, {4.42f, 0.14f, 3.42f}, kMedicalRed);
     b.Part(body, "Footing", Box, {0.0f, 0.08f, 0.0f}, {4.5f, 0.16f, 3.5f}, kConcrete);
     b.Part(body, "Roof", Box, {0.0f, 2.88f, 0.0f}, {4.6f, 0.16f, 3.6f}, Rgb(0.78f, 0.80f, 0.82f));

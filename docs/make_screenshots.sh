@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Renders the screenshots in docs/screenshots/ with the game's own screenshot mode and the test
+# player (--autoplay), at fixed seeds so the same build gives the same pictures. Needs a display;
+# without one it runs itself under xvfb-run. Usage: docs/make_screenshots.sh [BUILD_DIR]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+out="$here/screenshots"
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x1280x24" "$0" "$@"
+fi
+mkdir -p "$out"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+shot() {  # name seconds seed [more flags]
+  local name="$1" seconds="$2" seed="$3"
+  shift 3
+  "$build/outpost" --screenshot "$out/$name.png" --seconds "$seconds" --seed "$seed" --autoplay \
+    --data-dir "$data/$name" "$@" >/dev/null
+}
+shot intro 1 1                    # the flying camera over the enemy line
+shot base_open_buildings 55 1     # the hospital paid for, its slots and bars
+shot danger_zone 90 1             # a grenade's danger zone growing among allied riflemen
+shot rescue 65 1                  # a wounded ally flying onto the player's stretcher
+shot barracks_see_through 125 1   # a building between camera and player drawn see-through
+shot capture 176 1                # the last enemy down: the enemy flag comes down
+shot captured 181 1               # the allied flag up
+# The full battle of the render benchmark: 120 soldiers, projectiles in flight, explosions.
+if [ -x "$build/bench_render" ]; then
+  OUTPOST_BENCH_PICTURE="$out/battle_120_soldiers.png" "$build/bench_render" \
+    --benchmark_filter=BM_BattleFrame --benchmark_min_time=0.2 >/dev/null 2>&1 || true
+fi
+echo "screenshots written to $out"
