@@ -87,5 +87,28 @@ TEST_F(DropBoxTest, ARestartTakesTheDropAwayButItsVolumeStillComesOnAfterSixSeco
     EXPECT_EQ(Registrations(icon), 0);
 }
 
+TEST_F(DropBoxTest, TheDropAfterARestartedOneStillWaitsSixSeconds) {
+    testing::EventCounter taken(GlobalEventManager::OnPlayerTakeDrop);
+    drop->Spawn(engine::Vector3(6.0f, 0.0f, 12.0f));
+    StepSeconds(2.0f);
+    drop->Restart();  // the level is generated again
+    StepSeconds(4.5f);
+    ASSERT_TRUE(volume->enabled());  // the first drop's switch-on is not cancelled
+
+    // The next level's first drop lands where the player stands.
+    StandOnTheDrop();
+    drop->Spawn(box->transform().position());
+    EXPECT_FALSE(volume->enabled());
+    StepSeconds(5.9f);
+    EXPECT_TRUE(drop->spawned);
+    EXPECT_EQ(taken.count, 0);
+    EXPECT_EQ(ActiveTokens(), 0);
+
+    StepSeconds(0.2f);
+    EXPECT_FALSE(drop->spawned);
+    EXPECT_EQ(taken.count, 1);
+    EXPECT_EQ(ActiveTokens(), 10);
+}
+
 }  // namespace
 }  // namespace outpost
