@@ -27,7 +27,7 @@ HelpIndicators* Indicators() {
 
 void FuckingFlag::Start() {
     GlobalEventManager::OnLevelComplete.AddListener(this, &FuckingFlag::ShowWinTrigger);
-    GlobalEventManager::OnLevelRestart.AddListener(this, &FuckingFlag::Restart);
+    GlobalEventManager::OnLevelRestart.AddListener(this, &FuckingFlag::LevelRestart);
     if (flagTrans) flagStartPosition = flagTrans->position();
 }
 
@@ -37,6 +37,19 @@ void FuckingFlag::ShowWinTrigger() {
 }
 
 void FuckingFlag::StartCapture() { StartCoroutine(Capture()); }
+
+void FuckingFlag::LevelRestart() {
+    // The player is not protected during a capture: a shell that kills him there brings the level
+    // again 3 seconds later. The capture must not go on in that level, swapping the flag and
+    // building the next level on top of the new attempt. The interrupted capture leaves the flag
+    // where a finished one would: up, at upFlagY.
+    if (isCapturing) {
+        isCapturing = false;
+        StopAllCoroutines();
+        flagStartPosition.y = upFlagY;
+    }
+    Restart();
+}
 
 void FuckingFlag::Restart() {
     if (!winParent || !winParent->activeInHierarchy()) return;
@@ -61,6 +74,7 @@ void FuckingFlag::ShowFlag(std::size_t index) {
 engine::Routine FuckingFlag::Capture() {
     // A quarter of the capture per second: 2 seconds down, 2 seconds up.
     float timer = 0.0f;
+    isCapturing = true;
     if (flagTrans) flagStartPosition = flagTrans->position();
 
     // Lowering: the first pass runs in the frame of the touch.
@@ -85,6 +99,8 @@ engine::Routine FuckingFlag::Capture() {
     if (winParticle) winParticle->Play();
     co_await engine::Seconds(5.0f);
 
+    // From here the level change is the capture's own: its restart event must not call it off.
+    isCapturing = false;
     Restart();
     if (GameManager::instance && GameManager::instance->levelManager)
         GameManager::instance->levelManager->LoadNextLevel();

@@ -35,7 +35,7 @@ public:
     engine::Vector3 flagStartPosition{0.0f};        // [world] read at start; its y follows the flag during a capture
     float upFlagY = 3.5f;                           // [world units] height of the raised flag; lowered is 0
 
-    // Listens to level complete (ShowWinTrigger) and level restart (Restart); records the flag's position.
+    // Listens to level complete (ShowWinTrigger) and level restart (LevelRestart); records the flag's position.
     void Start() override;
 
     // Called by the win zone: runs the capture on this behaviour.
@@ -44,8 +44,13 @@ public:
     // Exposed for tests; the bus and the capture are their callers in the game.
     void ShowWinTrigger();  // opens the win zone and registers the flag's arrow
     void Restart();         // closes an open win zone and puts the enemy flag back up; nothing when closed
+    // On the level-restart event: a capture still running is called off (the player died during
+    // it and the level is being built again), then Restart.
+    void LevelRestart();
 
 private:
+    bool isCapturing = false;  // the capture routine runs and has not yet reached its own Restart
+
     engine::Routine Capture();
     void PlaceFlag(float y);
     void ShowFlag(std::size_t index);

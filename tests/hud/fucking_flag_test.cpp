@@ -263,5 +263,66 @@ TEST_F(FlagCaptureTest, AFlagWithoutItsAlliedTextureStillCompletesTheCapture) {
     EXPECT_EQ(Shown(), enemyFlag.get());
 }
 
+// The player is not protected during a capture: a shell landing in the zone can kill him there,
+// and the level is built again 3 seconds later. That attempt must be left alone: no flag moving
+// in it, no win effect, and no next level loaded on top of it when the old capture would have ended.
+struct DeathDuringCaptureCase {
+    const char* name;
+    float deathAt;  // [seconds after the touch]
+};
+
+class FlagDeathDuringCaptureTest : public FlagCaptureTest,
+                                   public ::testing::WithParamInterface<DeathDuringCaptureCase> {};
+
+TEST_P(FlagDeathDuringCaptureTest, TheLevelBuiltAfterTheDeathIsNotReplacedWhenTheCaptureWouldHaveEnded) {
+    const DeathDuringCaptureCase& c = GetParam();
+    GlobalEventManager::LevelComplete();
+    const float touched = Touch();
+    ASSERT_GE(touched, 0.0f);
+    StepUntil(touched, c.deathAt);
+    GlobalEventManager::PlayerDead();
+    const float died = engine::Time::time();
+
+    StepUntil(died, 3.1f);
+    ASSERT_EQ(generations.size(), 1u);
+    engine::GameObject* attempt = &core.levelManager->levelData->gameObject();
+    EXPECT_EQ(GlobalVar::level, 1);  // advanced at the completion: the next level was built
+
+    // Well past the moment the old capture would have loaded a level.
+    StepUntil(touched, 12.0f);
+    EXPECT_EQ(generations.size(), 1u);
+    EXPECT_EQ(&core.levelManager->levelData->gameObject(), attempt);
+    EXPECT_FALSE(zone->activeInHierarchy());
+    EXPECT_FALSE(ArrowRegistered());
+    EXPECT_TRUE(volume->enabled());
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.0f);
+    EXPECT_EQ(Shown(), enemyFlag.get());
+    EXPECT_FALSE(effect->isPlaying());
+    EXPECT_NEAR(FlagHeight(), 3.5f, 1e-4f);  // up, where a finished capture leaves it
+    EXPECT_FLOAT_EQ(cloth->position().x, kFlagStart.x);
+    EXPECT_FLOAT_EQ(cloth->position().z, kFlagStart.z);
+
+    // This level's own completion gives a whole capture again.
+    core.player->transform().setPosition(Vector3(0.0f, 0.0f, 40.0f));
+    world->StepFrames(2);
+    GlobalEventManager::LevelComplete();
+    const float again = Touch();
+    ASSERT_GE(again, 0.0f);
+    StepUntil(again, 2.0f);
+    EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.01f);
+    EXPECT_NEAR(FlagHeight(), 0.0f, 0.05f);
+    StepUntil(again, 8.9f);
+    EXPECT_EQ(generations.size(), 1u);
+    StepUntil(again, 9.1f);
+    EXPECT_EQ(generations.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, FlagDeathDuringCaptureTest,
+    ::testing::Values(DeathDuringCaptureCase{"WhileTheFlagComesDown", 1.0f},
+                      DeathDuringCaptureCase{"WhileTheAlliedFlagGoesUp", 3.0f},
+                      DeathDuringCaptureCase{"DuringTheWaitAfterTheCapture", 5.5f}),
+    [](const ::testing::TestParamInfo<DeathDuringCaptureCase>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace outpost
