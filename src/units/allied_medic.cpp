@@ -109,7 +109,16 @@ engine::Routine AlliedMedic::SearchDestination(engine::Vector3 position, MedicSt
         agent->setEnabled(true);
         agent->SetDestination(position);
     }
-    co_await engine::WaitWhile([agent] { return agent && agent->remainingDistance() < kPathFoundDistance; });
+    // The path is found once the agent has planned it: its remaining distance then reads the
+    // path's length. A leg shorter than kPathFoundDistance (the player took the body while the
+    // medic was still next to the car, so home is a step away) is found too, or he would wait
+    // there for good, visible, and start another wait at every decision.
+    co_await engine::WaitWhile([agent] {
+        if (!agent) return false;
+        if (agent->remainingDistance() >= kPathFoundDistance) return false;
+        const bool planned = agent->enabled() && !agent->pathPending() && !agent->corners().empty();
+        return !planned;
+    });
     pathFound = true;
     medicState = nextState;
     if (nextState == MedicState::RunToBody) Spawn();

@@ -162,6 +162,10 @@ void AlliedSoldier::Death() {
     IsDead = true;
     SetAnimation(static_cast<int>(AnimationSoldier::Death));
     state = SoldierState::Death;
+    // A body lies where it falls: left on, his agent would carry the corpse on to his post, and
+    // the medic would run to where he had been.
+    pathFound = false;
+    SetAgent(false);
     SetTrigger(true);
     MinusAim(true);
     UnitsManager* units = UnitsManager::instance;

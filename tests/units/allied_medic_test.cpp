@@ -97,6 +97,61 @@ TEST_F(AlliedMedicTest, WhenThePlayerTakesHisBodyFirstHeGoesHomeAndKeepsTheToken
     EXPECT_TRUE(StepUntil([&] { return medic->medicState == MedicState::RunToBody; }, 1.0f));
 }
 
+TEST_F(AlliedMedicTest, WhenTheBodyIsTakenAsHeSetsOffHeStepsBackHomeAndHides) {
+    AlliedSoldier* fallen = scene.Ally(1);
+    fallen->Damaged(100);
+    station->curTokens = 1;
+    ASSERT_TRUE(StepUntil([&] { return medic->medicState == MedicState::RunToBody; }, 1.0f));
+    ASSERT_TRUE(Visible());
+    // The player takes the body before the medic has gone a unit from his car.
+    scene.player->transform().setPosition(fallen->transform().position());
+    fallen->Transporting(true);
+    ASSERT_EQ(scene.player->bodies, 1);
+    ASSERT_TRUE(StepUntil([&] { return medic->medicState != MedicState::RunToBody; }, 0.6f));
+    ASSERT_LT(glm::length(medic->transform().position() - carPosition), 1.0f) << "home is less than a unit away";
+    EXPECT_EQ(medic->medicState, MedicState::RunToHome);
+    ASSERT_TRUE(StepUntil([&] { return medic->medicState == MedicState::WaitToJob; }, 2.0f));
+    EXPECT_FALSE(Visible());
+    EXPECT_LT(glm::length(medic->transform().position() - carPosition), 0.3f);
+    EXPECT_EQ(station->curTokens, 1);
+    EXPECT_TRUE(medic->workIsPaid);
+    // Still paid, he takes the next body to fall.
+    scene.Ally(0)->Damaged(100);
+    ASSERT_TRUE(StepUntil([&] { return medic->medicState == MedicState::RunToBody; }, 1.0f));
+    EXPECT_TRUE(StepUntil([&] { return medic->rescue; }, 15.0f));
+}
+
+TEST_F(AlliedMedicTest, HeFetchesASoldierWhoFellOnHisWayFromWhereHeLies) {
+    // The second soldier's copy is sent out again and falls before he reaches his post.
+    AlliedSoldier* a = scene.Ally(1);
+    a->Damaged(100);
+    scene.player->transform().setPosition(a->transform().position());
+    a->Transporting(true);
+    world->StepSeconds(0.5f);  // onto the player's back
+    engine::GameObject* hospital = world->CreateGameObject("Hospital");
+    scene.player->UnloadBody(&hospital->transform());
+    world->StepSeconds(0.5f);
+    ASSERT_FALSE(a->IsShow()) << "unloaded at the hospital";
+    scene.units->SpawnSoldier(engine::Vector3(0.0f, 0.0f, 10.0f), SoldierClass::Soldier);
+    ASSERT_TRUE(a->IsShow());
+    ASSERT_TRUE(StepUntil([&] { return a->state == SoldierState::MoveToPosition; }, 1.0f));
+    world->StepSeconds(1.5f);
+    a->isGod = false;
+    a->Damaged(100);
+    const engine::Vector3 fell = a->transform().position();
+    ASSERT_GT(glm::length(fell - engine::Vector3(4.0f, 0.0f, 30.0f)), 5.0f);
+    station->curTokens = 1;
+    ASSERT_TRUE(StepUntil([&] { return medic->medicState == MedicState::RunToBody; }, 1.0f));
+    EXPECT_LT(glm::length(medic->navMeshAgent->destination() - fell), 1e-3f);
+    ASSERT_TRUE(StepUntil([&] { return medic->rescue; }, 15.0f));
+    EXPECT_LT(glm::length(medic->transform().position() - fell), 0.5f);
+    EXPECT_EQ(a->transform().parent(), medic->loadBodyPoint.get());
+    ASSERT_TRUE(StepUntil([&] { return medic->medicState == MedicState::HealingSick; }, 30.0f));
+    EXPECT_EQ(station->curTokens, 0);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+    EXPECT_TRUE(station->isProgress);
+}
+
 TEST_F(AlliedMedicTest, ALevelRestartSendsHimHomeHiddenAndIdle) {
     scene.Ally(1)->Damaged(100);
     station->curTokens = 1;

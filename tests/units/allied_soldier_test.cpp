@@ -173,6 +173,43 @@ TEST_F(AlliedSoldierTest, AFallenSoldierLiesWithHisArrowUntilThePlayerPicksHimUp
     EXPECT_FALSE(a->weapon) << "his weapon stays on the field no more";
 }
 
+TEST_F(AlliedSoldierTest, ASoldierFallingOnHisWayLiesWhereHeFellAndIsStillCarriedOffAndHealed) {
+    BattleScene& s = Boot(Field(Line(6, 28.0f), 1));
+    s.units->SpawnSoldier(engine::Vector3(0.0f, 0.0f, 8.0f), SoldierClass::Soldier);
+    AlliedSoldier* a = s.Ally(5);
+    ASSERT_TRUE(StepUntil([&] { return a->state == SoldierState::MoveToPosition; }, 1.0f));
+    world->StepSeconds(1.0f);  // on his way, far from his post
+    a->isGod = false;
+    a->Damaged(100);
+    const engine::Vector3 fell = a->transform().position();
+    ASSERT_LT(fell.z, 20.0f);
+    world->StepSeconds(3.0f);
+    EXPECT_LT(glm::length(a->transform().position() - fell), 1e-4f) << "a body does not glide on to his post";
+    EXPECT_FALSE(a->navMeshAgent->enabled());
+    EXPECT_EQ(a->state, SoldierState::Death);
+    EXPECT_FALSE(InLiveList(a));
+    Soldier* offered = nullptr;
+    ASSERT_TRUE(s.units->ReturnDeadAlliedSoldier(offered));
+    EXPECT_EQ(offered, a) << "offered to the medic where he lies";
+    // The player picks him up there; delivered and healed, the copy walks to a post again.
+    s.player->transform().setPosition(fell + engine::Vector3(0.5f, 0.0f, 0.5f));
+    Touch(a);
+    ASSERT_EQ(s.player->bodies, 1);
+    EXPECT_TRUE(s.units->soldierPositions[static_cast<std::size_t>(a->SoldierPosNumber())].isFree);
+    world->StepSeconds(0.5f);  // onto the player's back
+    // Unloaded at the hospital: the body flies off the player and is put away.
+    engine::GameObject* hospital = world->CreateGameObject("Hospital");
+    EXPECT_EQ(s.player->UnloadBody(&hospital->transform()), SoldierClass::Soldier);
+    world->StepSeconds(0.5f);
+    ASSERT_FALSE(a->IsShow());
+    s.units->SpawnSoldier(engine::Vector3(2.0f, 0.0f, 10.0f), SoldierClass::Soldier);
+    ASSERT_TRUE(a->IsShow());
+    EXPECT_TRUE(a->navMeshAgent->enabled());
+    ASSERT_TRUE(StepUntil([&] { return a->state == SoldierState::Combat; }, 10.0f));
+    EXPECT_NEAR(a->transform().position().z, 28.0f, 0.01f);
+    EXPECT_TRUE(InLiveList(a));
+}
+
 TEST_F(AlliedSoldierTest, NoPickupAcrossAWallOrIntoFullArms) {
     BattleScene& s = Boot(Field({{0.0f, 0.0f, 28.0f}}, 1));
     AlliedSoldier* a = s.Ally(0);
