@@ -322,3 +322,25 @@ TEST_F(RenderedField, AWallInFrontOfTheFollowedFigureLetsItShowThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+// Held sideways, the same field and HUD fill a landscape picture: the bar still spans the top
+// (its anchors follow the width), the ring still sits above the bottom edge.
+TEST_F(RenderedField, LandscapeKeepsTheHudOnItsAnchors) {
+    constexpr int kWide = 1280, kLow = 720;
+    Screen::SetSize(kWide, kLow);
+    const Picture p = gui_test::Render(kWide, kLow, "field_landscape");
+    for (int x : {120, kWide / 2 - 200, kWide - 120}) {
+        const Vector4 bar = Around(p, {static_cast<float>(x), kLow - 20 - 12, 0}, 2);
+        EXPECT_NEAR(bar.x, 0.85f, 0.05f) << "x " << x;
+        EXPECT_NEAR(bar.z, 0.75f, 0.05f) << "x " << x;
+    }
+    EXPECT_GT(Luma(Around(p, {kWide / 2.0f + 83, 200, 0}, 1)), 0.9f) << "the ring's rim";
+    // The red box is still in the middle of the view.
+    const Vector3 redAt = camera->WorldToScreenPoint({0, 2, 0}, kWide, kLow);
+    const Vector4 r = Around(p, redAt);
+    EXPECT_GT(r.x, 1.8f * r.y);
+}
+
+}  // namespace
