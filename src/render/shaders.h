@@ -106,6 +106,10 @@ void main() {
     // A touch of rim light lifts silhouettes off the ground, as mobile games like to.
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.22;
     vec3 color = albedo.rgb * (ambient + uLightColor * direct) + rim * uSkyAmbient * (0.4 + 0.6 * direct);
+    // A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
+    // instead of burning out to flat white; everything darker is left as it is.
+    vec3 over = max(color - 0.8, 0.0);
+    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     color = mix(color, uFogColor, fog);
     fragColor = vec4(color, albedo.a);
 }
