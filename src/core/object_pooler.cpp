@@ -34,6 +34,7 @@ void ObjectPooler::Awake() {
         PoolQueue queue;
         engine::GameObject* group = engine::CreateGameObject(pool.tag);
         group->transform().SetParent(&transform(), true);
+        queue.SetGroup(group);
         if (pool.size > 0 && !pool.template_)
             engine::Log::Error("ObjectPooler: pool '" + pool.tag + "' has no template, so it makes no copies");
         for (std::int32_t i = 0; i < pool.size && pool.template_; ++i) {
@@ -67,6 +68,10 @@ engine::GameObject* ObjectPooler::SpawnFromPool(std::string_view tag, engine::Ve
     queue.RequeueFront();
     if (!copy) return nullptr;  // destroyed by someone else; the pooler never does that
     copy->SetActive(true);
+    // A copy stays under whatever a caller parented it to (a token left at a pay point). But under
+    // a parent that is now hidden (a buy zone's pad once the building is bought) it would be
+    // handed out invisible and out of reach, a token lost to the player: it goes back to its group.
+    if (!copy->activeInHierarchy() && queue.group()) copy->transform().SetParent(&queue.group()->transform(), true);
     copy->transform().setPosition(position);
     copy->transform().setRotation(rotation);
     return copy;

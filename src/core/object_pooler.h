@@ -38,9 +38,13 @@ public:
     void RequeueFront() { head_ = (head_ + 1) % items_.size(); }
     // The i-th copy in queue order (0 = front).
     engine::GameObject* At(std::size_t i) const { return items_[(head_ + i) % items_.size()].get(); }
+    // The pool's group object, where a copy goes back when its borrowed parent is hidden.
+    void SetGroup(engine::GameObject* group) { group_ = group; }
+    engine::GameObject* group() const { return group_.get(); }
 
 private:
     std::vector<engine::Ref<engine::GameObject>> items_;
+    engine::Ref<engine::GameObject> group_;
     std::size_t head_ = 0;
 };
 

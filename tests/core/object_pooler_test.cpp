@@ -107,6 +107,20 @@ TEST_F(ObjectPoolerTest, APoolOfThreeAskedForFourHandsOutTheFirstAgainWhereverIt
     EXPECT_NEAR(copies[0]->transform().forward().x, 1.0f, 1e-5f);
 }
 
+TEST_F(ObjectPoolerTest, ACopyUnderAHiddenParentComesBackUnderItsGroupAndIsShown) {
+    auto* pooler = MakePooler({{"Token", TokenTemplate(), 1}});
+    engine::GameObject* pad = engine::CreateGameObject("pad");
+    engine::GameObject* token = pooler->SpawnFromPool("Token", {1.0f, 0.0f, 2.0f}, engine::Identity());
+    engine::Transform* group = token->transform().parent();
+    token->transform().SetParent(&pad->transform(), true);  // paid in: it rests at the pad
+    token->SetActive(false);
+    pad->SetActive(false);  // the building is bought and its pad hidden
+    EXPECT_EQ(pooler->SpawnFromPool("Token", {0.0f, 0.0f, 24.5f}, engine::Identity()), token);
+    EXPECT_EQ(token->transform().parent(), group);
+    EXPECT_TRUE(token->activeInHierarchy());
+    EXPECT_EQ(token->transform().position(), engine::Vector3(0.0f, 0.0f, 24.5f));
+}
+
 TEST_F(ObjectPoolerTest, AnUnknownTagIsAWarningAndNothingElse) {
     auto* pooler = MakePooler({{"RiffleBullet", MakeTemplate("Bullet"), 2}});
     engine::LogCapture log;
