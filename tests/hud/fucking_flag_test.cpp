@@ -163,7 +163,8 @@ TEST_F(FlagCaptureTest, CaptureLowersSwapsAndRaisesTheFlagOverFourSeconds) {
         {2.0f, 0.5f, 0.0f, alliedFlag.get(), false},
         {3.0f, 0.75f, 1.75f, alliedFlag.get(), false},
         {3.95f, 0.99f, 3.43f, alliedFlag.get(), false},
-        // The routine sees the raising finished on its next pass, one frame after the 4 seconds.
+        // 120 float steps of a quarter frame each end a hair below 1, so the raising takes one more
+        // pass and the routine finds it finished in the frame after the 4 seconds.
         {4.0f + 1.0f / 60.0f, 1.0f, 3.5f, alliedFlag.get(), true},
     };
     for (const Moment& m : moments) {
