@@ -86,9 +86,9 @@ void InstallCallbacks(GLFWwindow* window) {
         WindowState* s = StateOf(w);
         if (s->pointerDown) s->input.PointerMove(s->ToPixels(x, y));
     });
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
         if (action == GLFW_REPEAT) return;
-        StateOf(w)->input.Key(KeyOf(key), action == GLFW_PRESS);
+        StateOf(w)->input.Key(KeyOf(key), action == GLFW_PRESS, (mods & GLFW_MOD_SHIFT) != 0);
     });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
         if (!focused) {

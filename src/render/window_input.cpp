@@ -5,9 +5,19 @@
 namespace outpost::render {
 using engine::KeyCode;
 
-void WindowInput::Key(KeyCode key, bool pressed) {
+void WindowInput::Key(KeyCode key, bool pressed, bool shift) {
     const int i = static_cast<int>(key);
     if (key == KeyCode::None || i <= 0 || i >= static_cast<int>(KeyCode::Count)) return;
+    if (key == KeyCode::W) {
+        if (pressed && shift) {
+            pressedSinceSample_.set(i);  // the developer key: a press, never held for steering
+        } else if (pressed) {
+            steerUp_ = true;
+        } else {
+            steerUp_ = false;
+        }
+        return;
+    }
     if (pressed) {
         // Kept until the next sample, so a tap shorter than a frame is still seen.
         if (!held_.test(i)) pressedSinceSample_.set(i);
@@ -19,6 +29,7 @@ void WindowInput::Key(KeyCode key, bool pressed) {
 
 void WindowInput::ReleaseAll() {
     held_.reset();
+    steerUp_ = false;
     joystick_.Release();
 }
 
@@ -31,7 +42,7 @@ void WindowInput::Sample(double, engine::InputState& state) {
         v = a.y;
     } else {
         h = static_cast<float>((key(KeyCode::Right) || key(KeyCode::D)) - (key(KeyCode::Left) || key(KeyCode::A)));
-        v = static_cast<float>((key(KeyCode::Up) || key(KeyCode::W)) - (key(KeyCode::Down) || key(KeyCode::S)));
+        v = static_cast<float>((key(KeyCode::Up) || steerUp_) - (key(KeyCode::Down) || key(KeyCode::S)));
     }
     state.horizontal = std::clamp(h, -1.0f, 1.0f);
     state.vertical = std::clamp(v, -1.0f, 1.0f);

@@ -15,8 +15,10 @@ public:
     void PointerDown(engine::Vector2 p) { joystick_.Press(p); }
     void PointerMove(engine::Vector2 p) { joystick_.Drag(p); }
     void PointerUp() { joystick_.Release(); }
-    // A key went down or up; keys the game does not know are ignored.
-    void Key(engine::KeyCode key, bool pressed);
+    // A key went down or up; keys the game does not know are ignored. W both steers (up) and is
+    // the developer key that freezes time: a plain W only steers, Shift+W only reaches the
+    // developer key, so walking up never stops the game.
+    void Key(engine::KeyCode key, bool pressed, bool shift = false);
     // The window lost focus: nothing stays held.
     void ReleaseAll();
 
@@ -29,6 +31,7 @@ private:
     FloatingJoystick joystick_;
     std::bitset<static_cast<int>(engine::KeyCode::Count)> held_;
     std::bitset<static_cast<int>(engine::KeyCode::Count)> pressedSinceSample_;
+    bool steerUp_ = false;  // a plain W is held
 };
 
 }  // namespace outpost::render
