@@ -63,8 +63,8 @@ void BM_BattleFrame(benchmark::State& state) {
         options.projectilePool = perSide * 4 + 64;
         options.alliedSpeed = 6.0f;
         BattleScene s = BuildBattle(world, options);
-        // The supply drop comes once in 20 to 45 seconds (its delayed call is the only allocation
-        // of a running level); it is not what this measures.
+        // The supply drop comes once in 20 to 45 seconds; it is not what this measures (its own
+        // benchmark is BM_SupplyDropLanding).
         s.units->dropBoxTrigger = nullptr;
         world.StepFrames(1);
         // The five starters walk in mortal; the whole enemy line would fire at them alone.

@@ -14,6 +14,9 @@ void HelpIndicators::Awake() {
     _camera = engine::Camera::main();
     number = 0;
     helpIcons.assign(kArrowCount, nullptr);
+    // Registering an arrow happens mid-level (a fall, a drop put down): room for one per arrow
+    // object now, so that it allocates nothing then.
+    helpIcon.reserve(kArrowCount);
     flagIndex = kArrowCount - 3;
     hospitalIndex = kArrowCount - 2;
     dropIndex = kArrowCount - 1;

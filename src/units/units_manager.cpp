@@ -103,6 +103,9 @@ void UnitsManager::InitSoldiers(LevelData& levelData) {
     }
     liveAlliedSoldiers.clear();
     liveAlliedSoldiers.reserve(alliedSoldiers.size());
+    // Every ally of the set may lie fallen at once, besides the hospital's, drop's and flag's
+    // arrows: their registrations then allocate nothing while the level runs.
+    if (HelpIndicators* arrows = helpIndicators.get()) arrows->helpIcon.reserve(alliedSoldiers.size() + 3);
 }
 
 void UnitsManager::InitDropPositions(LevelData& levelData) { dropPositions = levelData.GetDropPositions(); }
