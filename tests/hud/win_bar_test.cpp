@@ -61,8 +61,9 @@ TEST_F(WinBarTest, GlideEndsOnItsTargetInTheFirstFrameAfterTwoSeconds) {
         ++frames;
         EXPECT_FLOAT_EQ(shield->anchoredPosition.x, fill->fillAmount() * 400.0f) << "shield follows each frame";
     }
-    EXPECT_GE(frames, 120);
-    EXPECT_LE(frames, 121);
+    // 120 frames are the two seconds themselves; the glide ends in the frame after them.
+    EXPECT_EQ(frames, 121);
+    EXPECT_EQ(fill->fillAmount(), bar->endFillamount);
     EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f / 3.0f);
 }
 

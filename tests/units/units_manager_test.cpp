@@ -61,6 +61,11 @@ TEST_F(UnitsManagerTest, WithThreeSoldierPositionsTheFourthAndFifthStartersFindN
     BattleScene& s = Boot(Level(3, 4));
     EXPECT_EQ(s.units->alliedSoldiers.size(), 7u);
     EXPECT_EQ(log.CountOf("НЕТУ СВОБОДНЫХ ТОЧЕК"), 2u);
+    for (const engine::LogLine& line : log.lines()) {
+        if (line.text == "НЕТУ СВОБОДНЫХ ТОЧЕК") {
+            EXPECT_EQ(line.level, engine::LogLevel::Info);
+        }
+    }
     std::vector<AlliedSoldier*> playing = InPlay();
     ASSERT_EQ(playing.size(), 5u);
     for (int i = 3; i < 5; ++i) EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 1.0f, 0.0f));
