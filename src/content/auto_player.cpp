@@ -60,18 +60,19 @@ int HiddenSoldiers() {
 
 // The order in which the base is bought: the hospital first (the starting riflemen fall soon, and
 // every one healed comes back immortal for a while and owes a token), then the riflemen's
-// barracks, the armory, the grenadiers, the medical station and the mortar gunners.
+// barracks, the medical station (its medic fetches the wounded while the player gathers tokens),
+// the armory, the grenadiers and the mortar gunners.
 int BuyRank(const Building& b) {
     if (auto* barracks = dynamic_cast<const Barracks*>(&b)) {
         switch (barracks->spawnClass) {
             case SoldierClass::Soldier: return 1;
-            case SoldierClass::Grenadier: return 3;
+            case SoldierClass::Grenadier: return 4;
             default: return 5;
         }
     }
     if (dynamic_cast<const Hospital*>(&b)) return 0;
-    if (dynamic_cast<const Armory*>(&b)) return 2;
-    if (dynamic_cast<const AutoMedic*>(&b)) return 4;
+    if (dynamic_cast<const AutoMedic*>(&b)) return 2;
+    if (dynamic_cast<const Armory*>(&b)) return 3;
     return 6;
 }
 
@@ -230,6 +231,57 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
     return {kWaitPoint, "wait", true};
 }
 
+const AutoPlayer::Danger* AutoPlayer::FirstDangerAhead(Vector3 player, Vector3 next) const {
+    Vector2 d{next.x - player.x, next.z - player.z};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-4f) return nullptr;
+    d /= len;
+    const float reach = std::min(len, kLookAhead);
+    const Danger* first = nullptr;
+    float firstAlong = std::numeric_limits<float>::max();
+    for (const Danger& m : dangers_) {
+        // Closest approach of the marker's centre to the stretch of way ahead.
+        const Vector2 c{m.center.x - player.x, m.center.z - player.z};
+        const float along = std::clamp(c.x * d.x + c.y * d.y, 0.0f, reach);
+        const Vector2 off = c - d * along;
+        if (std::sqrt(off.x * off.x + off.y * off.y) < m.radius + 0.3f && along < firstAlong) {
+            firstAlong = along;
+            first = &m;
+        }
+    }
+    return first;
+}
+
+bool AutoPlayer::Detour(Vector3 player, Vector3 next, const Danger& marker, Vector3& out) {
+    Vector2 d{next.x - player.x, next.z - player.z};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-4f) return false;
+    d /= len;
+    const Vector2 side{-d.y, d.x};
+    const float clear = marker.radius + kDangerMargin + 0.3f;
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    for (const float sign : {1.0f, -1.0f}) {
+        // Beside the marker, level with its centre along the way.
+        const Vector3 p = marker.center + Vector3(side.x, 0.0f, side.y) * (sign * clear);
+        if (InDanger(p, 0.3f)) continue;
+        bool reaches = false;
+        if (!world_->navigation().mesh().FindPath(player, p, probe_, &reaches) || !reaches) continue;
+        // A way round that itself runs through another marker is no way round.
+        if (const Danger* other = FirstDangerAhead(player, p); other && other != &marker) continue;
+        const float cost = Flat(player, p) + Flat(p, next);
+        if (cost < best) best = cost, out = p, found = true;
+    }
+    return found;
+}
+
+Vector2 AutoPlayer::SteerStraight(Vector3 player, Vector3 point) const {
+    Vector2 d{point.x - player.x, point.z - player.z};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-4f) return {0.0f, 0.0f};
+    return AxesFor(d / len);
+}
+
 Vector2 AutoPlayer::AxesFor(Vector2 d) const {
     engine::Camera* cam = engine::Camera::main();
     Vector3 right = cam ? cam->transform().right() : engine::kRight;
@@ -312,15 +364,27 @@ void AutoPlayer::Sample(double realTime, engine::InputState& state) {
     } else {
         const Goal goal = ChooseGoal(player);
         activity_ = goal.activity;
-        // The way there crosses a marker: wait at its edge until it has gone.
+        // The way ahead crosses a marker: go around it on the side that is clear and shorter, and
+        // wait at its edge only when neither side is (or when the goal itself lies under it).
         Vector3 next = goal.point;
-        if (corners_.size() > corner_ && corner_ < corners_.size()) next = corners_[std::min(corner_, corners_.size() - 1)];
-        const Vector3 step = player + (Vector3(next.x - player.x, 0.0f, next.z - player.z) *
-                                       (1.0f / std::max(0.001f, Flat(player, next)))) * 0.8f;
-        if (activity_ != "flag" && InDanger(step, 0.3f) && !InDanger(player, 0.3f)) {
-            activity_ = "danger";
-        } else {
+        if (corner_ < corners_.size() && Flat(plannedGoal_, goal.point) < 0.3f) next = corners_[corner_];
+        const Danger* blocking = activity_ == "flag" ? nullptr : FirstDangerAhead(player, next);
+        if (!blocking) {
+            detourTimer_ = 0.0f;
             axes = Steer(player, goal.point, dt);
+        } else if (Vector3 around{0.0f}; !InDanger(goal.point, 0.3f) && Detour(player, next, *blocking, around)) {
+            activity_ = "detour";
+            detour_ = around;
+            detourTimer_ = kDetourHold;
+            replanTimer_ = 0.0f;  // the path from beside the marker is planned afresh
+            axes = SteerStraight(player, around);
+        } else if (detourTimer_ > 0.0f && !InDanger(detour_, kDangerMargin)) {
+            // Keep to the way round chosen a moment ago rather than stopping between two sides.
+            detourTimer_ -= dt;
+            activity_ = "detour";
+            axes = SteerStraight(player, detour_);
+        } else {
+            activity_ = "danger";
         }
     }
     state.horizontal = std::clamp(axes.x, -1.0f, 1.0f);

@@ -4,12 +4,12 @@
 // and buildings are) and pushes the stick toward its current goal along a path on the level's
 // navigation mesh. It never calls the game's operations; everything it achieves, it achieves by
 // walking. Its order of business:
-//   1. keep out of the ground markers of coming blasts;
+//   1. keep out of the ground markers of coming blasts, and go round a marker on its way;
 //   2. run into the flag's win zone once it is open;
 //   3. carry wounded allies to an open hospital;
 //   4. pick up field tokens and supply drops;
-//   5. pay buy zones in a sensible order (riflemen's barracks, hospital, armory, grenadiers,
-//      medical station, mortar gunners), then feed the barracks, the armory and the medical station;
+//   5. pay buy zones in a sensible order (hospital, riflemen's barracks, medical station, armory,
+//      grenadiers, mortar gunners), then feed the barracks, the armory and the medical station;
 //   6. otherwise wait at the front edge of the base.
 #include <cstdint>
 #include <string>
@@ -33,13 +33,16 @@ public:
     void Sample(double realTime, engine::InputState& state) override;
 
     // What it is doing, for summaries and tests ("flag", "hospital", "body", "token", "drop",
-    // "buy:<id>", "feed:<id>", "danger", "wait", "none" without control).
+    // "buy:<id>", "feed:<id>", "danger" (out of a marker, or waiting at its edge), "detour" (round
+    // a marker on the way), "wait", "none" without control).
     const std::string& activity() const { return activity_; }
 
     static constexpr float kReplanPeriod = 0.4f;  // [s] between two path plans toward the same goal
     static constexpr float kCornerReach = 0.3f;   // [units] a path corner counts as reached
     static constexpr float kArrive = 0.25f;       // [units] the goal counts as reached
     static constexpr float kDangerMargin = 0.9f;  // [units] kept beyond a marker's radius
+    static constexpr float kLookAhead = 4.0f;     // [units] of the way ahead checked for markers
+    static constexpr float kDetourHold = 0.5f;    // [s] a chosen way round is kept this long
 
 private:
     struct Goal {
@@ -55,6 +58,13 @@ private:
     Goal ChooseGoal(engine::Vector3 player);
     void CollectDangers();
     bool InDanger(engine::Vector3 p, float margin) const;
+    // The marker that the next `kLookAhead` units of the way toward `next` run through first.
+    const Danger* FirstDangerAhead(engine::Vector3 player, engine::Vector3 next) const;
+    // A point beside `marker` from which the way to `next` goes on; false when neither side is
+    // clear of markers and reachable.
+    bool Detour(engine::Vector3 player, engine::Vector3 next, const Danger& marker, engine::Vector3& out);
+    // The stick pushed straight at `point`, without a path (a short step round a marker).
+    engine::Vector2 SteerStraight(engine::Vector3 player, engine::Vector3 point) const;
     // The stick pushed toward `goal` along the mesh; zero when there.
     engine::Vector2 Steer(engine::Vector3 player, engine::Vector3 goal, float dt);
     // Axes that make the player move along the world direction `d` (x, z).
@@ -74,6 +84,8 @@ private:
     float watchTimer_ = 0.0f;
     float sidestepTimer_ = 0.0f;
     float sidestepSign_ = 1.0f;
+    engine::Vector3 detour_{0.0f};  // the way round the marker ahead, while it is kept
+    float detourTimer_ = 0.0f;
     bool spending_ = false;  // paying out the tokens carried, once there were enough
     std::vector<std::pair<float, std::size_t>> order_;  // candidates by distance (kept to reuse)
     std::vector<engine::Vector3> probe_;                // a reachability check's path

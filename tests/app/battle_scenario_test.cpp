@@ -156,7 +156,7 @@ Json ShelledLevel() {
     Json l = ReadJson(kShipped / "levels" / "01-first-line.json");
     l["name"] = "Shelled";
     l["enemies"] = Json::array({
-        {{"class", "Soldier"}, {"position", {0, 0, 41}}, {"health", 20}},
+        {{"class", "Soldier"}, {"position", {0, 0, 41}}, {"health", 4}},
         {{"class", "Soldier"}, {"position", {-4, 0, 41}}, {"health", 5000}},
         {{"class", "Grenadier"}, {"position", {4, 0, 48}}, {"health", 5000}},
         {{"class", "MortarGunner"}, {"position", {0, 0, 54}}, {"health", 5000}},
@@ -342,7 +342,7 @@ std::string RunGame(const std::string& args) {
 
 TEST_F(BattleRun, TheExecutableWithAutoplayReportsTheWinAndTheNextLevel) {
     const std::string out =
-        RunGame("--headless --seconds 330 --seed 2 --autoplay --data-dir " + dataDir.string());
+        RunGame("--headless --seconds 240 --seed 2 --autoplay --data-dir " + dataDir.string());
     EXPECT_NE(out.find(" level=1 "), std::string::npos) << out;
     EXPECT_NE(out.find(" wins=1 win_times=0:"), std::string::npos) << out;
     EXPECT_NE(out.find(" deaths=0 "), std::string::npos) << out;

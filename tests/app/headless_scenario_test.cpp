@@ -183,7 +183,7 @@ TEST_F(HeadlessScenario, TheGameExecutableReportsTheSameRunInItsSummary) {
     ASSERT_EQ(status, 0) << first;
     EXPECT_NE(first.find(" tokens=0 "), std::string::npos) << first;
     EXPECT_NE(first.find(" zone.barracks=5 "), std::string::npos) << first;
-    EXPECT_NE(first.find(" zone.hospital=8 "), std::string::npos) << first;
+    EXPECT_NE(first.find(" zone.hospital=5 "), std::string::npos) << first;
     EXPECT_NE(first.find(" log_error=0 "), std::string::npos) << first;
     EXPECT_NE(first.find("frames=720 "), std::string::npos) << first;
 
