@@ -1,0 +1,86 @@
+// The pace of the shipped battles: the five riflemen who open each level are still standing when
+// the player gets control, and in the first level they hold the line for a while, so the opening
+// reads as a fight the player can join rather than one that is over before it starts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "content/content_registry.h"
+#include "content/game_session.h"
+#include "content/scene_builder.h"
+#include "player/player_controller.h"
+
+namespace outpost::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BattlePace : public ::testing::TestWithParam<std::uint64_t> {
+protected:
+    void SetUp() override {
+        fs::remove_all(dataDir_);
+        fs::create_directories(dataDir_);
+    }
+    void TearDown() override {
+        session_.reset();
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+    // The shipped content at `level`, nobody at the stick.
+    GameSession& Start(std::int32_t level) {
+        session_.reset();
+        fs::remove_all(dataDir_);
+        fs::create_directories(dataDir_);
+        SessionOptions o;
+        o.seed = GetParam();
+        o.dataDir = dataDir_.string();
+        std::vector<ContentError> errors;
+        session_ = GameSession::Create(o, ContentRegistry::Game(), errors);
+        if (!session_) ADD_FAILURE() << (errors.empty() ? std::string("no session") : errors[0].ToString());
+        EXPECT_TRUE(session_->SetStartLevel(level));
+        session_->SetInputTimeline({});
+        return *session_;
+    }
+
+    std::unique_ptr<GameSession> session_;
+    fs::path dataDir_ = fs::temp_directory_path() / ("outpost-battle-pace-" + std::to_string(::getpid()));
+};
+
+TEST_P(BattlePace, TheStartingRiflemenAllStandWhenThePlayerGetsControlInEveryLevel) {
+    const std::size_t levels = Start(0).content().levels.size();
+    ASSERT_GE(levels, 8u);
+    for (std::size_t level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        GameSession& s = Start(static_cast<std::int32_t>(level));
+        bool control = false;
+        for (int frame = 0; frame < 7 * 60 && !control; ++frame) {
+            s.StepSeconds(1.0 / 60.0);
+            control = s.scene().player && s.scene().player->canControl;
+        }
+        ASSERT_TRUE(control);
+        const RunSummary at = s.Summary();
+        EXPECT_EQ(at.allies, 5) << at.ToLine();
+        EXPECT_EQ(at.enemies, static_cast<std::int32_t>(s.content().levels[level].enemies.size())) << at.ToLine();
+    }
+}
+
+TEST_P(BattlePace, InTheFirstLevelTheStartingRiflemenHoldTheLineForAWhile) {
+    GameSession& s = Start(0);
+    s.StepSeconds(12.0);
+    EXPECT_EQ(s.Summary().allies, 5) << "a rifleman fell within six seconds of the player getting control";
+    s.StepSeconds(8.0);
+    const RunSummary at20 = s.Summary();
+    EXPECT_GE(at20.allies, 3) << at20.ToLine();
+    EXPECT_GE(at20.enemies, 5) << "the enemy's line should not crumble before the player has joined in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BattlePace, ::testing::Values(1u, 2u, 3u));
+
+}  // namespace
+}  // namespace outpost::content
