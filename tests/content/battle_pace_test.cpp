@@ -14,6 +14,9 @@
 #include "content/content_registry.h"
 #include "content/game_session.h"
 #include "content/scene_builder.h"
+#include "core/global_event_manager.h"
+#include "core/global_var.h"
+#include "platform/world.h"
 #include "player/player_controller.h"
 
 namespace outpost::content {
@@ -78,6 +81,35 @@ TEST_P(BattlePace, InTheFirstLevelTheStartingRiflemenHoldTheLineForAWhile) {
     const RunSummary at20 = s.Summary();
     EXPECT_GE(at20.allies, 3) << at20.ToLine();
     EXPECT_GE(at20.enemies, 5) << "the enemy's line should not crumble before the player has joined in";
+}
+
+// The whole campaign in one run, as a player who keeps going plays it: the test player wins every
+// level, flag captured and the next level built, within 2 to 8 minutes of the level's first
+// generation (deaths and their restarts count against the level).
+TEST_P(BattlePace, TheTestPlayerWinsEveryLevelOfTheCampaignInARowWithinTwoToEightMinutes) {
+    GameSession& s = Start(0);
+    s.SetAutoPlay();
+    const std::size_t levels = s.content().levels.size();
+    PlayerController* owner = s.scene().player.get();
+    ASSERT_TRUE(owner);
+    // Generation times: the first of each level, and each level change.
+    std::vector<double> firstBuilt;
+    std::int32_t built = -1;
+    GlobalEventManager::OnLevelRestart.AddListener(owner, [&] {
+        if (GlobalVar::level != built) {
+            built = GlobalVar::level;
+            firstBuilt.push_back(s.world().time());
+        }
+    });
+    const double limit = 8.0 * 60.0 * static_cast<double>(levels) + 60.0;
+    while (firstBuilt.size() <= levels && s.world().time() < limit) s.StepSeconds(1.0);
+    ASSERT_EQ(firstBuilt.size(), levels + 1) << "the campaign was not played through: " << s.Summary().ToLine();
+    for (std::size_t i = 0; i < levels; ++i) {
+        const double took = firstBuilt[i + 1] - firstBuilt[i];
+        EXPECT_GE(took, 120.0) << "level index " << i;
+        EXPECT_LE(took, 480.0) << "level index " << i;
+    }
+    EXPECT_EQ(built, 0) << "after the last level the campaign starts again at the first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BattlePace, ::testing::Values(1u, 2u, 3u));
