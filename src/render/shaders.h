@@ -41,7 +41,10 @@ void main() {
     vec3 n = normalize(cof * aNormal * sign(det));
     vWorld = world.xyz;
     vNormal = n;
-    vUv = (iTex.w > 0.0 ? world.xz * iTex.w : aUv) + iTex.yz;
+    vec2 uv = aUv;
+    if (iTex.w > 0.0) uv = world.xz * iTex.w;
+    else if (iTex.w < 0.0) uv.x *= length(m[0]) / max(length(m[2]), 1e-4);
+    vUv = uv + iTex.yz;
     vColor = iColor;
     vLayer = iTex.x;
     vUnlit = iMisc.y;

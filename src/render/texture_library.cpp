@@ -75,6 +75,9 @@ float StarDistance(float x, float y, float cx, float cy, float r) {
     return PolygonDistance(x, y, pts, 10);
 }
 
+// Marks a texture that repeats along its mesh's length (see TextureImage::worldTiling).
+constexpr float kTileAlongLength = -1.0f;
+
 using Painter = std::function<Rgba(float x, float y)>;  // texel centre coordinates, y upward
 
 TextureImage Paint(std::string name, const Painter& p, float worldTiling = 0, bool translucent = false) {
@@ -124,19 +127,19 @@ std::vector<TextureImage> Build() {
         0.25f));
     all.push_back(Paint("flag_enemy", [](float x, float y) { return Flag(x, y, Hex(0xd23a2e), Hex(0x8e1d17), Hex(0x1e1e1e)); }));
     all.push_back(Paint("flag_allied", [](float x, float y) { return Flag(x, y, Hex(0x2f74d0), Hex(0x1d4f96), Hex(0xffffff)); }));
-    // The scrolling guide line: white chevrons on nothing, pointing along +v.
+    // The scrolling guide line: a row of white chevrons on nothing, one per square tile along the
+    // line, each pointing to -u. The line's material scrolls its offset up along u, which moves
+    // the chevrons towards -u: the way they point.
     all.push_back(Paint(
         "line_arrows",
         [](float x, float y) {
             const float u = x / N, v = y / N;
-            // Two chevrons per repeat.
-            float t = std::fmod(v * 2.0f, 1.0f);
-            const float cx = std::abs(u - 0.5f);
-            const float d = std::abs((t - 0.35f) - (0.5f - cx) * 0.9f + 0.225f);
-            const float inside = (cx < 0.38f) ? Fill((d - 0.12f) * N * 0.5f) : 0.0f;
-            return Rgba{1, 1, 1, inside};
+            const float across = std::abs(v - 0.5f);
+            const float d = std::abs((u - 0.32f) - across * 0.75f);
+            const float inside = (across < 0.36f) ? Fill((d - 0.1f) * N) : 0.0f;
+            return Rgba{1, 1, 1, inside * 0.9f};
         },
-        0.0f, true));
+        kTileAlongLength, true));
     all.push_back(Paint("sand", [](float x, float y) {
         const float u = x / N, v = y / N;
         const float l = 0.9f + 0.12f * Fbm(u, v, 8, 21) + 0.04f * Rand(static_cast<int>(x), static_cast<int>(y), 22);

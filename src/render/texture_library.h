@@ -16,6 +16,9 @@ struct TextureImage {
     std::vector<std::uint8_t> rgba;  // kTextureSize x kTextureSize, row 0 at v = 0
     // Repeats per world unit when the texture follows the world's x and z instead of the mesh's
     // coordinates (ground cover that must not stretch with the plane); 0 uses the mesh's.
+    // A negative value instead repeats the texture along the mesh's x once per width of the
+    // mesh's z, so a long thin strip (the war zone line) shows a row of square tiles instead of one
+    // tile stretched over its whole length.
     float worldTiling = 0.0f;
     bool translucent = false;  // has see-through parts: drawn in the blended pass
 };

@@ -344,3 +344,41 @@ TEST_F(RenderedField, LandscapeKeepsTheHudOnItsAnchors) {
 }
 
 }  // namespace
+
+TEST_F(RenderedField, AScrollingGuideLineShowsARowOfChevronsAlongItsLength) {
+    // A strip like the war zone line: long and thin, its texture scrolled along its length.
+    MeshRenderer* line = AddShape(world, "GuideLine", PrimitiveMesh::Plane, {0, 0.02f, -4}, {12, 1, 0.5f}, {1, 1, 1, 1});
+    line->unlit = true;
+    line->castShadows = false;
+    auto material = std::make_shared<Material>();
+    material->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"line_arrows"}));
+    line->material = material;
+
+    // Marks along the middle of the strip: one chevron per strip width, so about 24 over 12 units
+    // (a single stretched tile shows two long lines and no marks at all).
+    auto marks = [&](const Picture& p) {
+        int runs = 0;
+        bool inMark = false;
+        for (float x = -5.5f; x <= 5.5f; x += 0.02f) {
+            const Vector3 s = Project({x, 0.02f, -4.0f});
+            const bool bright = Luma(p.At(static_cast<int>(s.x), static_cast<int>(s.y))) > 0.85f;
+            if (bright && !inMark) ++runs;
+            inMark = bright;
+        }
+        return runs;
+    };
+    const Picture still = gui_test::Render(kW, kH, "guide_line");
+    EXPECT_GE(marks(still), 18);
+    EXPECT_LE(marks(still), 26);
+    // Scrolled by half a tile, the marks move along the strip: the same count, other pixels.
+    material->mainTextureOffset = {0.5f, 0.0f};
+    const Picture scrolled = gui_test::Render(kW, kH, "guide_line_scrolled");
+    EXPECT_NEAR(marks(scrolled), marks(still), 2);
+    const Vector3 mid = Project({0.1f, 0.02f, -4.0f});
+    int changed = 0;
+    for (int dx = -60; dx <= 60; ++dx) {
+        const int x = static_cast<int>(mid.x) + dx, y = static_cast<int>(mid.y);
+        if (std::abs(Luma(still.At(x, y)) - Luma(scrolled.At(x, y))) > 0.2f) ++changed;
+    }
+    EXPECT_GT(changed, 10);
+}

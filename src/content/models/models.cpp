@@ -262,8 +262,12 @@ ModelNodes BuildPlayer(Builder& b) {
     b.Part(*torso, "PackFrame", PrimitiveMesh::Box, {0.0f, 0.24f, -0.16f}, {0.34f, 0.42f, 0.05f},
            kPlayerOutfit.pack, kZero, n.bodyMaterial);
     // The token stack rises from the back. It hangs off the model rather than the torso so the
-    // stack stays upright; the player's clips move it down onto the back when he crawls.
-    n.tokenStack = &b.Node(model, "TokenStack", {0.0f, 0.80f, -0.38f}).transform();
+    // stack stays upright; the player's clips move "TokenStack" down onto the back when he crawls.
+    // A carried token is placed at its base's own local position plus its stack height, in the
+    // base's frame, so the base handed to the stack sits at the origin of the node the clips move:
+    // otherwise every token would float at twice the distance from the model, off the back.
+    GameObject& tokenCarrier = b.Node(model, "TokenStack", {0.0f, 0.80f, -0.38f});
+    n.tokenStack = &b.Node(tokenCarrier, "TokenBase").transform();
 
     // The stretcher is carried over the head with both hands; bodies are stacked on it.
     GameObject& stretcher = b.Node(model, "Stretcher", {0.0f, 2.0f, 0.0f});
@@ -275,8 +279,11 @@ ModelNodes BuildPlayer(Builder& b) {
     stretcher.SetActive(false);
     n.stretcher = &stretcher.transform();
     // Last child of the model, so that the nodes of carried bodies are found after the player's
-    // own when clips look nodes up by name.
-    n.layingPoint = &b.Node(model, "LayingPoint", {0.0f, 2.03f, 0.0f}).transform();
+    // own when clips look nodes up by name. Like the token base, the laying point itself stays at
+    // the origin of its carrier on the stretcher's top: bodies are placed at the laying point's
+    // local position plus their stack height, in its own frame.
+    GameObject& bodyCarrier = b.Node(model, "BodyCarrier", {0.0f, 2.03f, 0.0f});
+    n.layingPoint = &b.Node(bodyCarrier, "LayingPoint").transform();
     return n;
 }
 
