@@ -208,6 +208,10 @@ struct Renderer::Impl {
     std::vector<BillboardGpu> billboardUpload;
     std::vector<std::uint32_t> order;
     std::vector<float> billboardDepth;
+    struct Streak {
+        Vector3 head, step;
+    };
+    std::vector<Streak> streaked;  // tracers given this frame
     UiBatch ui;
     std::unordered_map<std::uint32_t, Motion> motion;
     std::uint64_t epoch = 0;
@@ -738,6 +742,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
         // 3. Effects and tracers, far to near, without writing depth.
         billboards.clear();
+        streaked.clear();
         for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
             if (!r || !r->unlit || !r->enabled || !r->gameObject().activeInHierarchy()) continue;
             auto it = motion.find(r->handle().index);
@@ -749,6 +754,15 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             // Only fast things get a tracer (a bullet covers most of a unit per frame); a jump of
             // many units is a pooled object placed anew, not a flight.
             if (len < 0.12f || len > 8.0f) continue;
+            // One tracer per flying thing: a bullet's glowing parts (body and head) move as one,
+            // and a streak for each would draw two parallel lines wherever it does not fly
+            // exactly along its own length.
+            // Parts of one thing are told by a close head and the same step this frame.
+            const bool shared = std::any_of(streaked.begin(), streaked.end(), [&](const Streak& o) {
+                return glm::length(o.head - m.current) < 0.5f && glm::length(o.step - step) < 0.05f * len;
+            });
+            if (shared) continue;
+            streaked.push_back({m.current, step});
             Vector4 c(r->albedo.r, r->albedo.g, r->albedo.b, 1.0f);
             if (r->material) c *= Vector4(r->material->color.r, r->material->color.g, r->material->color.b, 1.0f);
             const Vector3 tail = m.current - step * (std::min(len * 3.0f, 3.0f) / len);

@@ -233,11 +233,20 @@ TEST_F(RenderedField, FastGlowingModelsGetTracersAndSlowOrJumpingOnesDoNot) {
     bullet->unlit = true;
     MeshRenderer* lamp = AddShape(world, "Lamp", PrimitiveMesh::Sphere, {3, 1, -4}, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1});
     lamp->unlit = true;
+    // A glowing head a little ahead of the body, on the bullet's own axis (z), while it flies
+    // across it: the two parts make one tracer, not two parallel ones.
+    GameObject* head = world.CreateGameObject("BulletHead", &bullet->transform());
+    head->transform().setLocalPosition({0, 0, 0.17f});
+    auto* headRenderer = head->AddComponent<MeshRenderer>();
+    headRenderer->mesh = PrimitiveMesh::Sphere;
+    headRenderer->scale = Vector3(0.08f);
+    headRenderer->albedo = {1, 1, 0.8f, 1};
+    headRenderer->unlit = true;
     renderer.ObserveMotion();
     bullet->transform().setPosition({-2.2f, 1, -3.5f});  // ~0.9 units in one frame: a bullet's pace
     renderer.ObserveMotion();
     gui_test::Render(kW, kH, "tracer");
-    EXPECT_EQ(renderer.stats().billboards, 1) << "the bullet has a tracer, the still lamp has none";
+    EXPECT_EQ(renderer.stats().billboards, 1) << "the bullet has one tracer, the still lamp has none";
 
     bullet->transform().setPosition({10, 1, 20});  // taken from the pool and placed elsewhere
     renderer.ObserveMotion();
