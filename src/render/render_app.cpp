@@ -57,12 +57,8 @@ struct WindowState {
     int fbWidth = 1, fbHeight = 1;
     int winWidth = 1, winHeight = 1;
 
-    // Window coordinates (origin top-left, in screen units) to framebuffer pixels (origin
-    // bottom-left): on high-DPI screens the framebuffer has more pixels than the window has units.
     engine::Vector2 ToPixels(double x, double y) const {
-        const double sx = winWidth > 0 ? static_cast<double>(fbWidth) / winWidth : 1.0;
-        const double sy = winHeight > 0 ? static_cast<double>(fbHeight) / winHeight : 1.0;
-        return {static_cast<float>(x * sx), static_cast<float>(fbHeight - y * sy)};
+        return WindowToFramebuffer(x, y, winWidth, winHeight, fbWidth, fbHeight);
     }
 };
 

@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace outpost::render {
+
+engine::Vector2 WindowToFramebuffer(double x, double y, int windowWidth, int windowHeight, int framebufferWidth,
+                                    int framebufferHeight) {
+    const double sx = windowWidth > 0 ? static_cast<double>(framebufferWidth) / windowWidth : 1.0;
+    const double sy = windowHeight > 0 ? static_cast<double>(framebufferHeight) / windowHeight : 1.0;
+    return {static_cast<float>(x * sx), static_cast<float>(framebufferHeight - y * sy)};
+}
 using engine::KeyCode;
 
 void WindowInput::Key(KeyCode key, bool pressed, bool shift) {

@@ -9,6 +9,12 @@
 
 namespace outpost::render {
 
+// A point in window coordinates (origin top-left, in the desktop's screen units) to framebuffer
+// pixels (origin bottom-left), which the joystick and the interface count in. On a high-DPI
+// screen the framebuffer has more pixels than the window has units.
+engine::Vector2 WindowToFramebuffer(double x, double y, int windowWidth, int windowHeight, int framebufferWidth,
+                                    int framebufferHeight);
+
 class WindowInput final : public engine::InputSource {
 public:
     // Pointer events in framebuffer pixels, origin bottom-left.
