@@ -138,10 +138,10 @@ TEST_P(ShippedFireRates, FireAtTheirWeaponsPace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShippedFireRates,
-                         ::testing::Values(FireRateCase{"rifle", kShot, "Shot", 1.0f / 0.8f},
-                                           FireRateCase{"machine gun", kShot3, "Shot", 5.0f / 2.0f},
-                                           FireRateCase{"grenade", kThrowGrenade, "ShotWithHideWeapon", 1.0f / 3.0f},
-                                           FireRateCase{"mortar", kMortar, "Shot", 1.0f / 4.0f}),
+                         ::testing::Values(FireRateCase{"rifle", kShot, "Shot", 2.0f},
+                                           FireRateCase{"machine gun", kShot3, "Shot", 5.0f / 1.5f},
+                                           FireRateCase{"grenade", kThrowGrenade, "ShotWithHideWeapon", 0.5f},
+                                           FireRateCase{"mortar", kMortar, "Shot", 1.0f / 3.0f}),
                          [](const auto& param_info) {
                              std::string n = param_info.param.weapon;
                              std::replace(n.begin(), n.end(), ' ', '_');
