@@ -1,6 +1,7 @@
 #include "content/auto_player.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -76,11 +77,42 @@ int BuyRank(const Building& b) {
     return 6;
 }
 
+// Mortar gunners hold the mortar positions; riflemen and grenadiers share the line's positions.
+std::size_t LineOf(SoldierClass c) { return c == SoldierClass::MortarGunner ? 1 : 0; }
+
+// Battle positions of each line (0: riflemen and grenadiers, 1: mortar gunners) that a soldier made
+// now would still find free: the free ones, less those that soldiers already on their way back will
+// take (a barracks at work, the wounded in the hospital, the one the medical station heals, the
+// bodies the player carries). A barracks fed while its line has no room sends out a soldier with
+// nowhere to go.
+std::array<int, 2> PositionsLeft(const SceneContext& scene) {
+    std::array<int, 2> left{0, 0};
+    UnitsManager* units = UnitsManager::instance;
+    if (!units) return left;
+    for (const SoldierPosition& p : units->soldierPositions)
+        if (p.isFree) ++left[0];
+    for (const SoldierPosition& p : units->mortarPositions)
+        if (p.isFree) ++left[1];
+    for (const auto& ref : scene.buildings) {
+        const Building* b = ref.get();
+        if (auto* barracks = dynamic_cast<const Barracks*>(b); barracks && barracks->isOpen && barracks->isProgress)
+            --left[LineOf(barracks->spawnClass)];
+        if (auto* hospital = dynamic_cast<const Hospital*>(b))
+            for (SoldierClass c : hospital->sicksSoldiers) --left[LineOf(c)];
+        if (auto* station = dynamic_cast<const AutoMedic*>(b); station && station->isProgress) --left[LineOf(station->sick)];
+    }
+    if (PlayerController* pc = scene.player.get())
+        for (const auto& body : pc->soldiers)
+            if (const AlliedSoldier* a = body.get()) --left[LineOf(a->soldierClass)];
+    return left;
+}
+
 // Whether an open building would take a token now, and put it to use.
-bool WantsToken(const Building& b, int hiddenSoldiers, int producing) {
+bool WantsToken(const Building& b, int hiddenSoldiers, int producing, const std::array<int, 2>& positionsLeft) {
     if (!b.isOpen || b.curTokens >= b.maxSlots) return false;
     if (auto* barracks = dynamic_cast<const Barracks*>(&b))
-        return !b.isProgress && barracks->curSoldiers < barracks->maxSoldiers && hiddenSoldiers > producing;
+        return !b.isProgress && barracks->curSoldiers < barracks->maxSoldiers && hiddenSoldiers > producing &&
+               positionsLeft[LineOf(barracks->spawnClass)] > 0;
     if (auto* armory = dynamic_cast<const Armory*>(&b))
         return armory->curBoxes + b.curTokens < static_cast<int>(armory->boxes.size());
     if (dynamic_cast<const AutoMedic*>(&b)) return b.curTokens < 2;
@@ -171,10 +203,11 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
         int producing = 0;
         for (const auto& ref : s.buildings)
             if (auto* barracks = dynamic_cast<Barracks*>(ref.get()); barracks && barracks->isOpen && barracks->isProgress) ++producing;
+        const std::array<int, 2> positionsLeft = PositionsLeft(s);
         Building* feed = nullptr;
         for (const auto& ref : s.buildings) {
             Building* b = ref.get();
-            if (b && WantsToken(*b, hidden, producing) && (!feed || BuyRank(*b) < BuyRank(*feed))) feed = b;
+            if (b && WantsToken(*b, hidden, producing, positionsLeft) && (!feed || BuyRank(*b) < BuyRank(*feed))) feed = b;
         }
         // A barracks that can send a soldier comes before anything but the first two purchases.
         Building* pick = buy;

@@ -9,7 +9,8 @@
 //   3. carry wounded allies to an open hospital;
 //   4. pick up field tokens and supply drops;
 //   5. pay buy zones in a sensible order (hospital, riflemen's barracks, medical station, armory,
-//      grenadiers, mortar gunners), then feed the barracks, the armory and the medical station;
+//      grenadiers, mortar gunners), then feed the barracks (only while a battle position of its
+//      class is left for the soldier it makes), the armory and the medical station;
 //   6. otherwise wait at the front edge of the base.
 #include <cstdint>
 #include <string>
