@@ -369,11 +369,10 @@ ModelNodes BuildMortarWeapon(Builder& b) {
 // ---- Projectiles ----------------------------------------------------------------------------
 
 ModelNodes BuildBullet(Builder& b) {
-    // Bullets fly along the battlefield's depth and keep their rotation, so the tracer lies
-    // along z.
-    b.Glow(b.root(), "Tracer", PrimitiveMesh::Capsule, kZero, {0.06f, 0.40f, 0.06f}, Rgb(1.0f, 0.86f, 0.32f), kAlongZ);
-    b.Glow(b.root(), "TracerHead", PrimitiveMesh::Sphere, {0.0f, 0.0f, 0.17f}, {0.08f, 0.08f, 0.08f},
-           Rgb(1.0f, 0.97f, 0.80f));
+    // A round glowing head: a bullet keeps the rotation it was pooled with whichever way it
+    // flies, so a shape with a length would lie across its flight. The renderer draws the streak
+    // behind it along the way it moves.
+    b.Glow(b.root(), "TracerHead", PrimitiveMesh::Sphere, kZero, {0.11f, 0.11f, 0.11f}, Rgb(1.0f, 0.93f, 0.62f));
     return {};
 }
 
@@ -568,7 +567,10 @@ ModelNodes BuildBarracks(Builder& b) {
     b.Part(body, "DoorBagR", Capsule, {0.85f, 0.2f, 1.75f}, {0.3f, 0.6f, 0.3f}, Rgb(0.76f, 0.66f, 0.46f), kAlongX);
     TokenPedestal(b, r, {2.5f, 0.0f, 1.1f}, n);
     n.spawnPoint = &b.Node(r, "SpawnPoint", {0.0f, 0.0f, 2.5f}).transform();
-    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 3.7f, 0.0f}).transform();
+    // Just over the roof's ridge (3.05) and towards the back, the side the camera sees from: the
+    // count of soldiers made floats higher up over the middle, and seen from above, height alone
+    // would not keep the slot label under it apart from it.
+    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 3.35f, -0.9f}).transform();
     n.effectPoint = &b.Node(r, "EffectPoint", {0.0f, 0.1f, 2.2f}).transform();
     return n;
 }
