@@ -184,6 +184,12 @@ engine::AnimationCurve HeightCurve(const GameContent& content, std::string_view 
     return engine::AnimationCurve::Linear(0.0f, 1.2f, 1.0f, 1.2f);
 }
 
+float BlastEffectSize(const GameContent& content, std::string_view weaponType, float fallback) {
+    for (const WeaponContent& w : content.weapons)
+        if (w.type == weaponType && w.radius > 0.0f) return w.radius / kBlastReachPerSize;
+    return fallback;
+}
+
 void AddProjectile(GameObject& root, std::string_view templateName, const GameContent& content) {
     models::Build(root, ProjectileLook(templateName));
     auto* bullet = root.AddComponent<Bullet>();

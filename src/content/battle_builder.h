@@ -31,6 +31,16 @@ engine::AnimationCurve HeightCurve(const GameContent& content, std::string_view 
 // "mortar_bullet" or "grenade_bullet" look and curve).
 void AddProjectile(engine::GameObject& root, std::string_view templateName, const GameContent& content);
 
+// How far a blast's fire and smoke reach from its centre, in start sizes of its emitter: the fire
+// puffs fly out up to one start size and are most of one across, the shock ring fades out at about
+// one and a half.
+inline constexpr float kBlastReachPerSize = 1.4f;
+
+// The start size of the burst effect of a weapon kind ("Grenade", "Mortar"), so that the fire and
+// smoke reach as far as the weapon's blast radius: the cloud covers what the danger marker rings
+// and what the blast hurts, no more. A kind without a radius gives `fallback`.
+float BlastEffectSize(const GameContent& content, std::string_view weaponType, float fallback);
+
 // One allied soldier of the units manager's set: figure, animator, shot events, navigation agent,
 // body on the soldier layer, pickup volume on the pickup layer and his edge arrow.
 engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene);

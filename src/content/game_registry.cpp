@@ -41,6 +41,16 @@ PoolTemplateKind EffectKind(std::string name, Kind kind, float duration, float s
             }};
 }
 
+// A pooled blast: its size follows the blast radius of the weapon kind whose shells use it.
+PoolTemplateKind BlastKind(std::string name, std::string weaponType, float duration, engine::Color color) {
+    PoolTemplateKind kind = EffectKind(name, Kind::Burst, duration, 1.0f, color);
+    return {std::move(name), [build = std::move(kind.build), weaponType](GameObject& root, SceneContext& scene) {
+                build(root, scene);
+                if (auto* p = root.GetComponent<engine::ParticleSystem>(); p && scene.content)
+                    p->startSize = BlastEffectSize(*scene.content, weaponType, p->startSize);
+            }};
+}
+
 // The bought building's model object: the root's child "Model", which the builder made first.
 GameObject& ModelObject(GameObject& root) {
     for (int i = 0; i < root.transform().childCount(); ++i) {
@@ -158,8 +168,8 @@ ContentRegistry ContentRegistry::Game() {
         Projectile("riffle_bullet"),
         Projectile("mortar_bullet"),
         Projectile("grenade_bullet"),
-        EffectKind("mortar_explosion", Kind::Burst, 1.0f, 3.5f, {1.0f, 0.55f, 0.15f, 1.0f}),
-        EffectKind("grenade_explosion", Kind::Burst, 0.8f, 2.5f, {1.0f, 0.7f, 0.2f, 1.0f}),
+        BlastKind("mortar_explosion", "Mortar", 1.0f, {1.0f, 0.55f, 0.15f, 1.0f}),
+        BlastKind("grenade_explosion", "Grenade", 0.8f, {1.0f, 0.7f, 0.2f, 1.0f}),
         EffectKind("explosion_clouds", Kind::Smoke, 1.2f, 2.0f, {0.95f, 0.95f, 0.85f, 0.9f}),
         EffectKind("spawn_effect", Kind::Ring, 0.8f, 1.6f, {0.4f, 0.8f, 1.0f, 0.9f}),
         // SpawnDangerZone sets the marker's size and life on each use.

@@ -17,6 +17,10 @@
 #include "content/battle_builder.h"
 #include "content/content_loader.h"
 #include "content/content_registry.h"
+#include "content/game_session.h"
+#include "core/object_pooler.h"
+#include "platform/animation/particle_system.h"
+#include "platform/game_object.h"
 
 namespace outpost::content {
 namespace {
@@ -135,6 +139,44 @@ TEST(ShippedBattleContent, ShellsAndGrenadesFlyAVisibleArcOntoTheGroundAndBullet
     const engine::AnimationCurve bullet = HeightCurve(r.content, "riffle_bullet");
     EXPECT_GT(bullet.Evaluate(0.0f), 0.8f);
     EXPECT_LT(bullet.Evaluate(0.0f), 1.6f);
+}
+
+// A blast's fire and smoke reach as far as its weapon's blast radius, the radius the danger marker
+// rings and the blast hurts within, whatever radius the designer gives the weapon.
+TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
+    ContentCopy copy;
+    copy.Edit("game.json", [](Json& j) { j["weapons"][1]["radius"] = 3.0; });
+    for (const bool shipped : {true, false}) {
+        SCOPED_TRACE(shipped ? "shipped" : "grenade radius 3");
+        const fs::path dataDir = fs::temp_directory_path() / ("outpost-blast-size-" + std::to_string(::getpid()));
+        fs::create_directories(dataDir);
+        SessionOptions o;
+        o.seed = 1;
+        o.dataDir = dataDir.string();
+        o.contentDir = shipped ? kShipped.string() : copy.dir().string();
+        std::vector<ContentError> errors;
+        auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+        ASSERT_TRUE(session) << Report(errors);
+        for (const auto& [tag, weapon] : {std::pair{ObjectPooler::GrenadeExplosion, "Grenade"},
+                                          std::pair{ObjectPooler::MortarExplosion, "Mortar"}}) {
+            SCOPED_TRACE(tag);
+            float radius = 0.0f;
+            for (const WeaponContent& w : session->content().weapons)
+                if (w.type == weapon) radius = w.radius;
+            ASSERT_GT(radius, 0.0f);
+            const auto it = ObjectPooler::Instance->poolDictionary.find(tag);
+            ASSERT_NE(it, ObjectPooler::Instance->poolDictionary.end());
+            ASSERT_GT(it->second.size(), 0u);
+            for (std::size_t i = 0; i < it->second.size(); ++i) {
+                auto* effect = it->second.At(i)->GetComponent<engine::ParticleSystem>();
+                ASSERT_TRUE(effect);
+                EXPECT_NEAR(effect->startSize * kBlastReachPerSize, radius, 1e-4f);
+            }
+        }
+        session.reset();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
 }
 
 struct BadCase {
