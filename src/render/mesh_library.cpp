@@ -60,9 +60,9 @@ MeshData Box() {
 
 // A latitude-longitude sphere of radius 0.5. With capsule set, the upper half is tagged +1 and the
 // lower half -1, and the equator is doubled so the caps can be pushed apart.
-MeshData Sphere(bool capsule, Detail d) {
+MeshData Sphere(bool capsule, Detail detail) {
     Builder b;
-    const int sides = d.sides, latitudes = d.rings;
+    const int sides = detail.sides, latitudes = detail.rings;
     const int rings = capsule ? latitudes + 1 : latitudes;
     std::vector<std::uint16_t> grid;
     for (int r = 0; r <= rings; ++r) {

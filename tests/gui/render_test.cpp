@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "gui_test_support.h"
 #include "platform/animation/particle_system.h"
 #include "platform/log.h"
 #include "platform/render_model/material.h"
 #include "platform/storage.h"
+#include "render/png_writer.h"
 #include "render/render_app.h"
 
 
@@ -390,4 +393,39 @@ TEST_F(RenderedField, AScrollingGuideLineShowsARowOfChevronsAlongItsLength) {
         if (std::abs(Luma(still.At(x, y)) - Luma(scrolled.At(x, y))) > 0.2f) ++changed;
     }
     EXPECT_GT(changed, 10);
+}
+
+TEST(PngWriter, WritesEveryPixelBackExactlyAndOpaque) {
+    // Flat colour, a gradient and noise: the kinds of rows that pack best in different ways.
+    constexpr int w = 97, h = 61;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            seed = seed * 1664525u + 1013904223u;
+            if (y < 20) {
+                p[0] = 40, p[1] = 160, p[2] = 60;
+            } else if (y < 40) {
+                p[0] = static_cast<std::uint8_t>(x * 2), p[1] = static_cast<std::uint8_t>(y * 4), p[2] = 200;
+            } else {
+                p[0] = static_cast<std::uint8_t>(seed >> 24), p[1] = static_cast<std::uint8_t>(seed >> 16), p[2] = static_cast<std::uint8_t>(seed >> 8);
+            }
+            p[3] = static_cast<std::uint8_t>(x);  // whatever the frame's alpha, the file is opaque
+        }
+    const std::string path = (std::filesystem::temp_directory_path() / "outpost_png_writer_test.png").string();
+    std::string error;
+    ASSERT_TRUE(outpost::render::WritePng(path, w, h, rgba, &error)) << error;
+    const Picture back = gui_test::LoadPng(path);
+    ASSERT_EQ(back.width, w);
+    ASSERT_EQ(back.height, h);
+    int wrong = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        if (back.rgba[i] != rgba[i] || back.rgba[i + 1] != rgba[i + 1] || back.rgba[i + 2] != rgba[i + 2] || back.rgba[i + 3] != 255)
+            ++wrong;
+    EXPECT_EQ(wrong, 0);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(outpost::render::WritePng(path, w, h, std::vector<std::uint8_t>(10), &error));
+    EXPECT_NE(error.find("no picture"), std::string::npos) << error;
 }
