@@ -112,6 +112,30 @@ TEST_P(BattlePace, TheTestPlayerWinsEveryLevelOfTheCampaignInARowWithinTwoToEigh
     EXPECT_EQ(built, 0) << "after the last level the campaign starts again at the first";
 }
 
+// Each level on its own, as a player who picks it from the start plays it: won, flag captured and
+// the next level built, within 2 to 8 minutes of its first generation.
+TEST_P(BattlePace, TheTestPlayerWinsEachLevelPlayedOnItsOwnWithinTwoToEightMinutes) {
+    const std::size_t levels = Start(0).content().levels.size();
+    for (std::size_t level = 0; level < levels; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        GameSession& s = Start(static_cast<std::int32_t>(level));
+        s.SetAutoPlay();
+        PlayerController* owner = s.scene().player.get();
+        ASSERT_TRUE(owner);
+        const auto playing = static_cast<std::int32_t>(level);
+        double firstBuilt = -1.0, nextBuilt = -1.0;
+        GlobalEventManager::OnLevelRestart.AddListener(owner, [&] {
+            if (GlobalVar::level == playing && firstBuilt < 0.0) firstBuilt = s.world().time();
+            if (GlobalVar::level != playing && nextBuilt < 0.0) nextBuilt = s.world().time();
+        });
+        while (nextBuilt < 0.0 && s.world().time() < 9.0 * 60.0) s.StepSeconds(1.0);
+        ASSERT_GE(firstBuilt, 0.0);
+        ASSERT_GE(nextBuilt, 0.0) << "the level was not won: " << s.Summary().ToLine();
+        EXPECT_GE(nextBuilt - firstBuilt, 120.0);
+        EXPECT_LE(nextBuilt - firstBuilt, 480.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, BattlePace, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace
