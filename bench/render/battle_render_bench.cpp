@@ -27,6 +27,7 @@
 #include "player/player_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"
+#include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"
 #include "platform/world.h"
@@ -50,6 +51,14 @@ struct Projectile {
     float arc;     // [world units] height of the path's top over the straight line
     float period;  // [seconds] one flight
     float phase;
+};
+
+// The crowd's clips call the soldiers' shot events; nobody in the crowd fires, but the events are
+// taken, as a soldier takes them, rather than reported as having no receiver.
+struct CrowdEvents : Behaviour {
+    void Awake() override {
+        for (const char* name : {"Shot", "ShotWithHideWeapon", "ShowWeapon"}) RegisterMethod(name, [] {});
+    }
 };
 
 // The battle scene, made once for every benchmark: GL, the renderer, the game and the crowd.
@@ -123,6 +132,7 @@ struct Battle {
                 GameObject* w = world.CreateGameObject("Weapon", nodes.weaponSlot);
                 models::Build(*w, weapons[rank % 4]);
             }
+            s->AddComponent<CrowdEvents>();
             auto* animator = s->AddComponent<Animator>();
             animator->controller = controller;
             animator->SetInteger("AnimState", states[rank % 8]);
