@@ -20,11 +20,11 @@ shot() {  # name seconds seed [more flags]
 }
 shot intro 1 1                    # the flying camera over the enemy line
 shot base_open_buildings 55 1     # the hospital paid for, its slots and bars
-shot danger_zone 90 1             # a grenade's danger zone growing among allied riflemen
-shot rescue 65 1                  # a wounded ally flying onto the player's stretcher
-shot barracks_see_through 125 1   # a building between camera and player drawn see-through
-shot capture 176 1                # the last enemy down: the enemy flag comes down
-shot captured 181 1               # the allied flag up
+shot danger_zone 84 1             # a grenade's blast and danger ring among allied riflemen
+shot rescue 18.5 1                # a wounded ally flying onto the player's stretcher
+shot carrying 132.5 1             # three wounded on the stretcher, one above the other
+shot capture 157 1                # the last enemy down: the enemy flag comes down
+shot captured 164 1               # the allied flag up
 # The full battle of the render benchmark: 120 soldiers, projectiles in flight, explosions.
 if [ -x "$build/bench_render" ]; then
   OUTPOST_BENCH_PICTURE="$out/battle_120_soldiers.png" "$build/bench_render" \
