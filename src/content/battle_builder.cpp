@@ -1,3 +1,4 @@
+#include "content/effect_builder.h"
 #include "content/battle_builder.h"
 
 #include <algorithm>
@@ -65,17 +66,6 @@ AnimationSoldier SoldierAnimationByName(const std::string& name) {
     for (const AnimStateName& n : AnimStateEnum("AnimationSoldier"))
         if (n.name == name) return static_cast<AnimationSoldier>(n.value);
     return AnimationSoldier::Shot;
-}
-
-engine::ParticleSystem* Effect(GameObject& o, engine::ParticleSystem::Kind kind, float duration, float size,
-                               engine::Color color) {
-    auto* p = o.AddComponent<engine::ParticleSystem>();
-    p->kind = kind;
-    p->duration = duration;
-    p->startLifetime = duration;
-    p->startSize = size;
-    p->startColor = color;
-    return p;
 }
 
 // The renderer whose material the hit flash tints: one that draws with the figure's shared body
@@ -240,7 +230,7 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
             engine::Transform* muzzle = nodes.muzzle ? nodes.muzzle : &Child(root, "Muzzle", {0, 0, 0.8f})->transform();
             auto flash = [&]() {
                 GameObject* o = Child(muzzle->gameObject(), "MuzzleFlash");
-                return Effect(*o, engine::ParticleSystem::Kind::Flash, 0.08f, 0.5f, {1.0f, 0.85f, 0.4f, 1.0f});
+                return AddEffect(*o, engine::ParticleSystem::Kind::Flash, 0.08f, 0.5f, {1.0f, 0.85f, 0.4f, 1.0f});
             };
             Weapon* weapon = nullptr;
             const auto type = EnumByName(kWeaponTypes, w.type, WeaponType::Riffle);
@@ -364,7 +354,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     dropBox->center = {0.0f, 1.0f, 0.0f};
     dropBox->setEnabled(false);
     GameObject* sparkle = Child(*drop, "Sparkle", {0.0f, 0.8f, 0.0f});
-    auto* sparkleFx = Effect(*sparkle, engine::ParticleSystem::Kind::Sparkle, 1.0f, 1.8f, {1.0f, 0.9f, 0.4f, 1.0f});
+    auto* sparkleFx = AddEffect(*sparkle, engine::ParticleSystem::Kind::Sparkle, 1.0f, 1.8f, {1.0f, 0.9f, 0.4f, 1.0f});
     sparkleFx->loop = true;
     auto* dropTrigger = drop->AddComponent<DropBoxTrigger>();
     dropTrigger->dropBoxGO = drop;
@@ -416,7 +406,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     fillImage->setFillAmount(0.0f);
     flagBehaviour->frontImage = fillImage;
     GameObject* winFx = Child(*flag, "WinEffect", {0.0f, 1.5f, 0.0f});
-    flagBehaviour->winParticle = Effect(*winFx, engine::ParticleSystem::Kind::Sparks, 2.0f, 4.0f, {1.0f, 0.9f, 0.3f, 1.0f});
+    flagBehaviour->winParticle = AddEffect(*winFx, engine::ParticleSystem::Kind::Sparks, 2.0f, 4.0f, {1.0f, 0.9f, 0.3f, 1.0f});
     flagBehaviour->winParent = win;
     flagBehaviour->winTrigger = winTrigger;
     win->SetActive(false);

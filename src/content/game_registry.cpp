@@ -4,6 +4,7 @@
 #include "buildings/auto_medic_building.h"
 #include "buildings/barracks.h"
 #include "buildings/hospital.h"
+#include "content/effect_builder.h"
 #include "content/battle_builder.h"
 #include "content/content_loader.h"
 #include "content/content_registry.h"
@@ -31,13 +32,7 @@ PoolTemplateKind Projectile(std::string name) {
 // A pooled effect plays each time the pool hands it out (activation plays it again).
 PoolTemplateKind EffectKind(std::string name, Kind kind, float duration, float size, engine::Color color) {
     return {std::move(name), [=](GameObject& root, SceneContext&) {
-                auto* p = root.AddComponent<engine::ParticleSystem>();
-                p->kind = kind;
-                p->duration = duration;
-                p->startLifetime = duration;
-                p->startSize = size;
-                p->startColor = color;
-                p->playOnAwake = true;
+                AddEffect(root, kind, duration, size, color)->playOnAwake = true;
             }};
 }
 

@@ -1,3 +1,4 @@
+#include "content/effect_builder.h"
 #include "content/scene_builder.h"
 
 #include <algorithm>
@@ -108,17 +109,6 @@ ProgressBar* WorldBar(GameObject& parent, std::string name, Vector3 localPositio
 void BuildModel(GameObject& root, const std::string& kind, models::Team team = models::Team::Neutral) {
     if (kind.empty() || kind == "none") return;
     models::Build(root, kind, team);
-}
-
-engine::ParticleSystem* Effect(GameObject& o, engine::ParticleSystem::Kind kind, float duration, float size,
-                               engine::Color color) {
-    auto* p = o.AddComponent<engine::ParticleSystem>();
-    p->kind = kind;
-    p->duration = duration;
-    p->startLifetime = duration;
-    p->startSize = size;
-    p->startColor = color;
-    return p;
 }
 
 // A solid box: a wall, sandbags, a crate. The look is a child so the collider keeps its size.
@@ -278,7 +268,7 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
     health->progressBar = WorldBar(*o, "HealthBar", {0.0f, p.colliderHeight + 0.6f, 0.0f}, {90.0f, 12.0f},
                                    {0.25f, 0.85f, 0.3f, 1.0f});
     GameObject* heal = Child(*o, "HealEffect", {0.0f, 0.9f, 0.0f});
-    health->healparticle = Effect(*heal, engine::ParticleSystem::Kind::Glow, 0.5f, 1.5f, {0.4f, 1.0f, 0.5f, 0.8f});
+    health->healparticle = AddEffect(*heal, engine::ParticleSystem::Kind::Glow, 0.5f, 1.5f, {0.4f, 1.0f, 0.5f, 0.8f});
 
     auto* controller = o->AddComponent<PlayerController>();
     controller->speeds.assign(p.speeds.begin(), p.speeds.end());
