@@ -133,6 +133,14 @@ public:
         return obj;
     }
 
+    // A small part that adds nothing to the outline its model throws on the ground (buttons,
+    // bands, barrels, hands): it is drawn, but left out of the shadow pass, whose cost on a
+    // software rasteriser grows with every caster.
+    static GameObject& NoShadow(GameObject& obj) {
+        if (auto* r = obj.GetComponent<engine::MeshRenderer>()) r->castShadows = false;
+        return obj;
+    }
+
     GameObject& root() { return root_; }
 
 private:
@@ -170,6 +178,13 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
                     Vector3 size, Color albedo, Vector3 euler = kZero) -> GameObject& {
         return b.Part(parent, name, mesh, position, size, albedo, euler, body);
     };
+    // The figure's shadow comes from its hips, limbs, torso, head and headgear alone: the
+    // details on them (belt, boots, vest, eyes, bands, hands...) lie inside that outline or
+    // add a sliver to it no one sees on the ground.
+    auto detail = [&](GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
+                      Vector3 size, Color albedo, Vector3 euler = kZero) -> GameObject& {
+        return Builder::NoShadow(part(parent, name, mesh, position, size, albedo, euler));
+    };
     auto joint = [&](GameObject& parent, const std::string& name, Vector3 position, PrimitiveMesh mesh,
                      Vector3 size, Vector3 shapeOffset, Color albedo) -> GameObject& {
         GameObject& j = b.Node(parent, name, position);
@@ -182,7 +197,7 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
 
     GameObject& hips = joint(model, "Hips", {0.0f, 0.95f, 0.0f}, Box, {0.36f, 0.20f, 0.22f}, kZero, o.trousers);
     n.hips = &hips.transform();
-    part(hips, "Belt", Box, {0.0f, 0.08f, 0.0f}, {0.38f, 0.06f, 0.24f}, kDark);
+    detail(hips, "Belt", Box, {0.0f, 0.08f, 0.0f}, {0.38f, 0.06f, 0.24f}, kDark);
 
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? -1.0f : 1.0f;
@@ -191,40 +206,40 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
                                 {0.0f, -0.22f, 0.0f}, o.trousers);
         GameObject& shin = joint(leg, "Shin" + lr, {0.0f, -0.44f, 0.0f}, Capsule, {0.14f, 0.42f, 0.14f},
                                  {0.0f, -0.19f, 0.0f}, o.trousers);
-        part(shin, "Boot" + lr, Box, {0.0f, -0.40f, 0.04f}, {0.15f, 0.10f, 0.26f}, o.boots);
+        detail(shin, "Boot" + lr, Box, {0.0f, -0.40f, 0.04f}, {0.15f, 0.10f, 0.26f}, o.boots);
     }
 
     GameObject& torso = joint(hips, "Torso", {0.0f, 0.08f, 0.0f}, Box, {0.42f, 0.48f, 0.25f},
                               {0.0f, 0.24f, 0.0f}, o.shirt);
-    part(torso, "Vest", Box, {0.0f, 0.25f, 0.0f}, {0.44f, 0.32f, 0.27f}, o.vest);
+    detail(torso, "Vest", Box, {0.0f, 0.25f, 0.0f}, {0.44f, 0.32f, 0.27f}, o.vest);
     if (style.redCross) {
-        part(torso, "CrossChestV", Box, {0.0f, 0.27f, 0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
-        part(torso, "CrossChestH", Box, {0.0f, 0.27f, 0.139f}, {0.20f, 0.07f, 0.01f}, kMedicalRed);
-        part(torso, "CrossBackV", Box, {0.0f, 0.27f, -0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
-        part(torso, "CrossBackH", Box, {0.0f, 0.27f, -0.139f}, {0.20f, 0.07f, 0.01f}, kMedicalRed);
+        detail(torso, "CrossChestV", Box, {0.0f, 0.27f, 0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
+        detail(torso, "CrossChestH", Box, {0.0f, 0.27f, 0.139f}, {0.20f, 0.07f, 0.01f}, kMedicalRed);
+        detail(torso, "CrossBackV", Box, {0.0f, 0.27f, -0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
+        detail(torso, "CrossBackH", Box, {0.0f, 0.27f, -0.139f}, {0.20f, 0.07f, 0.01f}, kMedicalRed);
     }
     if (style.backpack)
-        part(torso, "Backpack", Box, {0.0f, 0.28f, -0.19f}, {0.30f, 0.32f, 0.13f}, o.pack);
+        detail(torso, "Backpack", Box, {0.0f, 0.28f, -0.19f}, {0.30f, 0.32f, 0.13f}, o.pack);
 
     GameObject& head = joint(torso, "Head", {0.0f, 0.50f, 0.0f}, Sphere, {0.26f, 0.27f, 0.26f},
                              {0.0f, 0.15f, 0.0f}, kSkin);
     n.head = &head.transform();
-    part(head, "Neck", Cylinder, {0.0f, 0.02f, 0.0f}, {0.12f, 0.07f, 0.12f}, kSkin);
-    part(head, "EyeL", Box, {-0.06f, 0.16f, 0.125f}, {0.04f, 0.05f, 0.02f}, kDark);
-    part(head, "EyeR", Box, {0.06f, 0.16f, 0.125f}, {0.04f, 0.05f, 0.02f}, kDark);
+    detail(head, "Neck", Cylinder, {0.0f, 0.02f, 0.0f}, {0.12f, 0.07f, 0.12f}, kSkin);
+    detail(head, "EyeL", Box, {-0.06f, 0.16f, 0.125f}, {0.04f, 0.05f, 0.02f}, kDark);
+    detail(head, "EyeR", Box, {0.06f, 0.16f, 0.125f}, {0.04f, 0.05f, 0.02f}, kDark);
     switch (style.headgear) {
         case Headgear::Helmet:
         case Headgear::MedicHelmet:
             part(head, "Helmet", Sphere, {0.0f, 0.22f, -0.005f}, {0.31f, 0.20f, 0.32f}, o.helmet);
-            part(head, "HelmetBand", Cylinder, {0.0f, 0.19f, 0.0f}, {0.305f, 0.04f, 0.315f}, o.band);
+            detail(head, "HelmetBand", Cylinder, {0.0f, 0.19f, 0.0f}, {0.305f, 0.04f, 0.315f}, o.band);
             if (style.headgear == Headgear::MedicHelmet) {
-                part(head, "HelmetCrossV", Box, {0.0f, 0.26f, 0.15f}, {0.035f, 0.09f, 0.02f}, kMedicalRed, {-25, 0, 0});
-                part(head, "HelmetCrossH", Box, {0.0f, 0.26f, 0.152f}, {0.09f, 0.035f, 0.02f}, kMedicalRed, {-25, 0, 0});
+                detail(head, "HelmetCrossV", Box, {0.0f, 0.26f, 0.15f}, {0.035f, 0.09f, 0.02f}, kMedicalRed, {-25, 0, 0});
+                detail(head, "HelmetCrossH", Box, {0.0f, 0.26f, 0.152f}, {0.09f, 0.035f, 0.02f}, kMedicalRed, {-25, 0, 0});
             }
             break;
         case Headgear::Cap:
             part(head, "Cap", Sphere, {0.0f, 0.21f, -0.005f}, {0.29f, 0.17f, 0.30f}, o.helmet);
-            part(head, "CapBrim", Box, {0.0f, 0.195f, 0.17f}, {0.24f, 0.03f, 0.15f}, o.band);
+            detail(head, "CapBrim", Box, {0.0f, 0.195f, 0.17f}, {0.24f, 0.03f, 0.15f}, o.band);
             break;
     }
 
@@ -233,10 +248,10 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
         const std::string lr = side == 0 ? "L" : "R";
         GameObject& arm = joint(torso, "Arm" + lr, {0.27f * s, 0.44f, 0.0f}, Capsule, {0.13f, 0.34f, 0.13f},
                                 {0.0f, -0.14f, 0.0f}, o.shirt);
-        if (side == 0) part(arm, "Armband", Cylinder, {0.0f, -0.10f, 0.0f}, {0.14f, 0.05f, 0.14f}, o.band);
+        if (side == 0) detail(arm, "Armband", Cylinder, {0.0f, -0.10f, 0.0f}, {0.14f, 0.05f, 0.14f}, o.band);
         GameObject& forearm = joint(arm, "Forearm" + lr, {0.0f, -0.29f, 0.0f}, Capsule, {0.12f, 0.30f, 0.12f},
                                     {0.0f, -0.13f, 0.0f}, o.shirt);
-        part(forearm, "Hand" + lr, Sphere, {0.0f, -0.28f, 0.0f}, {0.11f, 0.11f, 0.11f}, kSkin);
+        detail(forearm, "Hand" + lr, Sphere, {0.0f, -0.28f, 0.0f}, {0.11f, 0.11f, 0.11f}, kSkin);
         if (side == 1) {
             // Turned so that a weapon's +z (its muzzle) points where the hand's fingers point
             // when the arm is raised forward.
@@ -305,11 +320,11 @@ ModelNodes BuildRifle(Builder& b) {
     ModelNodes n;
     GameObject& r = b.root();
     b.Part(r, "RifleBody", Box, {0.0f, 0.03f, 0.10f}, {0.07f, 0.10f, 0.50f}, kGunMetal);
-    b.Part(r, "RifleStock", Box, {0.0f, 0.00f, -0.26f}, {0.06f, 0.12f, 0.30f}, kWood);
-    b.Part(r, "RifleForegrip", Box, {0.0f, 0.01f, 0.33f}, {0.075f, 0.07f, 0.22f}, kWood);
-    b.Part(r, "RifleBarrel", Cylinder, {0.0f, 0.05f, 0.55f}, {0.035f, 0.40f, 0.035f}, kDark, kAlongZ);
-    b.Part(r, "RifleMag", Box, {0.0f, -0.08f, 0.16f}, {0.05f, 0.16f, 0.08f}, kDark, {-15.0f, 0.0f, 0.0f});
-    b.Part(r, "RifleGrip", Box, {0.0f, -0.05f, -0.02f}, {0.05f, 0.10f, 0.05f}, kDark);
+    Builder::NoShadow(b.Part(r, "RifleStock", Box, {0.0f, 0.00f, -0.26f}, {0.06f, 0.12f, 0.30f}, kWood));
+    Builder::NoShadow(b.Part(r, "RifleForegrip", Box, {0.0f, 0.01f, 0.33f}, {0.075f, 0.07f, 0.22f}, kWood));
+    Builder::NoShadow(b.Part(r, "RifleBarrel", Cylinder, {0.0f, 0.05f, 0.55f}, {0.035f, 0.40f, 0.035f}, kDark, kAlongZ));
+    Builder::NoShadow(b.Part(r, "RifleMag", Box, {0.0f, -0.08f, 0.16f}, {0.05f, 0.16f, 0.08f}, kDark, {-15.0f, 0.0f, 0.0f}));
+    Builder::NoShadow(b.Part(r, "RifleGrip", Box, {0.0f, -0.05f, -0.02f}, {0.05f, 0.10f, 0.05f}, kDark));
     n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.77f}).transform();
     return n;
 }
@@ -320,14 +335,14 @@ ModelNodes BuildMachineGun(Builder& b) {
     GameObject& r = b.root();
     const Color body = Rgb(0.20f, 0.24f, 0.20f);
     b.Part(r, "GunBody", Box, {0.0f, 0.03f, 0.12f}, {0.10f, 0.14f, 0.62f}, body);
-    b.Part(r, "GunStock", Box, {0.0f, -0.01f, -0.30f}, {0.08f, 0.14f, 0.28f}, kDark);
-    b.Part(r, "GunShroud", Cylinder, {0.0f, 0.05f, 0.58f}, {0.075f, 0.36f, 0.075f}, kGunMetal, kAlongZ);
-    b.Part(r, "GunBarrel", Cylinder, {0.0f, 0.05f, 0.84f}, {0.035f, 0.20f, 0.035f}, kDark, kAlongZ);
-    b.Part(r, "GunDrum", Cylinder, {0.0f, -0.10f, 0.14f}, {0.20f, 0.09f, 0.20f}, kDark, kAlongX);
-    b.Part(r, "GunHandle", Box, {0.0f, 0.13f, 0.16f}, {0.03f, 0.05f, 0.18f}, kDark);
-    b.Part(r, "GunGrip", Box, {0.0f, -0.06f, -0.04f}, {0.05f, 0.11f, 0.05f}, kDark);
-    b.Part(r, "GunBipodL", Cylinder, {-0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, -15.0f});
-    b.Part(r, "GunBipodR", Cylinder, {0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, 15.0f});
+    Builder::NoShadow(b.Part(r, "GunStock", Box, {0.0f, -0.01f, -0.30f}, {0.08f, 0.14f, 0.28f}, kDark));
+    Builder::NoShadow(b.Part(r, "GunShroud", Cylinder, {0.0f, 0.05f, 0.58f}, {0.075f, 0.36f, 0.075f}, kGunMetal, kAlongZ));
+    Builder::NoShadow(b.Part(r, "GunBarrel", Cylinder, {0.0f, 0.05f, 0.84f}, {0.035f, 0.20f, 0.035f}, kDark, kAlongZ));
+    Builder::NoShadow(b.Part(r, "GunDrum", Cylinder, {0.0f, -0.10f, 0.14f}, {0.20f, 0.09f, 0.20f}, kDark, kAlongX));
+    Builder::NoShadow(b.Part(r, "GunHandle", Box, {0.0f, 0.13f, 0.16f}, {0.03f, 0.05f, 0.18f}, kDark));
+    Builder::NoShadow(b.Part(r, "GunGrip", Box, {0.0f, -0.06f, -0.04f}, {0.05f, 0.11f, 0.05f}, kDark));
+    Builder::NoShadow(b.Part(r, "GunBipodL", Cylinder, {-0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, -15.0f}));
+    Builder::NoShadow(b.Part(r, "GunBipodR", Cylinder, {0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, 15.0f}));
     n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.96f}).transform();
     return n;
 }
@@ -335,12 +350,12 @@ ModelNodes BuildMachineGun(Builder& b) {
 void GrenadeShape(Builder& b, GameObject& r, float scale) {
     using enum PrimitiveMesh;
     b.Part(r, "GrenadeBody", Sphere, kZero, Vector3{0.12f, 0.14f, 0.12f} * scale, Rgb(0.30f, 0.38f, 0.21f));
-    b.Part(r, "GrenadeCap", Cylinder, Vector3{0.0f, 0.075f, 0.0f} * scale, Vector3{0.05f, 0.04f, 0.05f} * scale,
-           kGunMetal);
-    b.Part(r, "GrenadeLever", Box, Vector3{0.0f, 0.05f, 0.035f} * scale, Vector3{0.02f, 0.09f, 0.02f} * scale,
-           kGunMetal, {20.0f, 0.0f, 0.0f});
-    b.Part(r, "GrenadeRing", Cylinder, Vector3{0.035f, 0.085f, 0.0f} * scale, Vector3{0.04f, 0.008f, 0.04f} * scale,
-           kGold, {0.0f, 0.0f, 90.0f});
+    Builder::NoShadow(b.Part(r, "GrenadeCap", Cylinder, Vector3{0.0f, 0.075f, 0.0f} * scale, Vector3{0.05f, 0.04f, 0.05f} * scale,
+           kGunMetal));
+    Builder::NoShadow(b.Part(r, "GrenadeLever", Box, Vector3{0.0f, 0.05f, 0.035f} * scale, Vector3{0.02f, 0.09f, 0.02f} * scale,
+           kGunMetal, {20.0f, 0.0f, 0.0f}));
+    Builder::NoShadow(b.Part(r, "GrenadeRing", Cylinder, Vector3{0.035f, 0.085f, 0.0f} * scale, Vector3{0.04f, 0.008f, 0.04f} * scale,
+           kGold, {0.0f, 0.0f, 90.0f}));
 }
 
 ModelNodes BuildGrenadeWeapon(Builder& b) {
@@ -358,10 +373,10 @@ ModelNodes BuildMortarWeapon(Builder& b) {
     // The tube leans 25 degrees toward the enemy.
     GameObject& tube = b.Node(r, "MortarTube", {0.0f, 0.05f, 0.0f}, {25.0f, 0.0f, 0.0f});
     b.Shape(tube, Cylinder, {0.12f, 0.90f, 0.12f}, kOlive, {0.0f, 0.45f, 0.0f});
-    b.Part(tube, "MortarMouth", Cylinder, {0.0f, 0.88f, 0.0f}, {0.15f, 0.05f, 0.15f}, kDark);
-    b.Part(tube, "MortarCollar", Cylinder, {0.0f, 0.50f, 0.0f}, {0.16f, 0.06f, 0.16f}, kDark);
-    b.Part(r, "MortarLegL", Cylinder, {-0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, -18.0f});
-    b.Part(r, "MortarLegR", Cylinder, {0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, 18.0f});
+    Builder::NoShadow(b.Part(tube, "MortarMouth", Cylinder, {0.0f, 0.88f, 0.0f}, {0.15f, 0.05f, 0.15f}, kDark));
+    Builder::NoShadow(b.Part(tube, "MortarCollar", Cylinder, {0.0f, 0.50f, 0.0f}, {0.16f, 0.06f, 0.16f}, kDark));
+    Builder::NoShadow(b.Part(r, "MortarLegL", Cylinder, {-0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, -18.0f}));
+    Builder::NoShadow(b.Part(r, "MortarLegR", Cylinder, {0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, 18.0f}));
     n.muzzle = &b.Node(tube, "Muzzle", {0.0f, 0.92f, 0.0f}).transform();
     return n;
 }
@@ -386,9 +401,9 @@ ModelNodes BuildShell(Builder& b) {
     // A shell turns to face its way, nose first along +z.
     GameObject& r = b.root();
     b.Part(r, "ShellBody", Capsule, kZero, {0.11f, 0.30f, 0.11f}, Rgb(0.30f, 0.34f, 0.22f), kAlongZ);
-    b.Part(r, "ShellNose", Cone, {0.0f, 0.0f, 0.17f}, {0.10f, 0.10f, 0.10f}, kGoldDeep, kAlongZ);
-    b.Part(r, "ShellFinA", Box, {0.0f, 0.0f, -0.16f}, {0.16f, 0.015f, 0.08f}, kDark);
-    b.Part(r, "ShellFinB", Box, {0.0f, 0.0f, -0.16f}, {0.015f, 0.16f, 0.08f}, kDark);
+    Builder::NoShadow(b.Part(r, "ShellNose", Cone, {0.0f, 0.0f, 0.17f}, {0.10f, 0.10f, 0.10f}, kGoldDeep, kAlongZ));
+    Builder::NoShadow(b.Part(r, "ShellFinA", Box, {0.0f, 0.0f, -0.16f}, {0.16f, 0.015f, 0.08f}, kDark));
+    Builder::NoShadow(b.Part(r, "ShellFinB", Box, {0.0f, 0.0f, -0.16f}, {0.015f, 0.16f, 0.08f}, kDark));
     return {};
 }
 
