@@ -8,12 +8,14 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Low-poly on purpose: the look of a mobile game, and cheap on a software rasteriser, whose
 // vertex stage is what a crowd of figures costs. The coarse detail serves small, far parts and
-// shadows, where six sides cannot be told from twelve.
+// shadows, where six sides cannot be told from twelve; the tiny one serves parts a few pixels
+// across (the limbs and heads of a distant crowd), whose facets are smaller than a pixel's blur.
 struct Detail {
-    int sides;  // around a round shape
-    int rings;  // from pole to pole of a sphere (even, so a capsule splits at its equator)
+    int sides;         // around a round shape
+    int rings;         // from pole to pole of a sphere (at least 2)
+    int capsuleRings;  // the same for a capsule (even, so it splits at its equator)
 };
-constexpr Detail kDetails[] = {{12, 8}, {6, 4}};
+constexpr Detail kDetails[] = {{12, 8, 8}, {6, 4, 4}, {5, 3, 2}};
 
 struct Builder {
     MeshData data;
@@ -59,13 +61,17 @@ MeshData Box() {
 }
 
 // A latitude-longitude sphere of radius 0.5. With capsule set, the upper half is tagged +1 and the
-// lower half -1, and the equator is doubled so the caps can be pushed apart.
+// lower half -1, and the equator is doubled so the caps can be pushed apart. Each pole is one
+// vertex with a fan of triangles around it: a ring of copies there would only add vertices and
+// triangles of no area, and vertices are what a crowd costs.
 MeshData Sphere(bool capsule, Detail detail) {
     Builder b;
     const int sides = detail.sides, latitudes = detail.rings;
     const int rings = capsule ? latitudes + 1 : latitudes;
+    // Rows 1..rings-1 are full rings; rows 0 and `rings` are the poles.
     std::vector<std::uint16_t> grid;
-    for (int r = 0; r <= rings; ++r) {
+    const int stride = sides + 1;
+    for (int r = 1; r < rings; ++r) {
         int lat = r;
         float side = 0;
         if (capsule) {
@@ -83,17 +89,23 @@ MeshData Sphere(bool capsule, Detail detail) {
         for (int s = 0; s <= sides; ++s) {
             const float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(sides);
             const float x = ring * std::cos(phi), z = -ring * std::sin(phi);
-            float v = 1.0f - static_cast<float>(lat) / static_cast<float>(latitudes);
+            const float v = 1.0f - static_cast<float>(lat) / static_cast<float>(latitudes);
             grid.push_back(b.Vertex(0.5f * x, 0.5f * y, 0.5f * z, x, y, z,
                                     static_cast<float>(s) / static_cast<float>(sides), v, side));
         }
     }
-    const int stride = sides + 1;
-    for (int r = 0; r < rings; ++r)
+    const std::uint16_t top = b.Vertex(0, 0.5f, 0, 0, 1, 0, 0.5f, 1.0f, capsule ? 1.0f : 0.0f);
+    const std::uint16_t bottom = b.Vertex(0, -0.5f, 0, 0, -1, 0, 0.5f, 0.0f, capsule ? -1.0f : 0.0f);
+    const int inner = rings - 1;  // full rings
+    for (int s = 0; s < sides; ++s) {
+        // Going down the rings and around with phi toward -z keeps the outside counter-clockwise.
+        b.Tri(top, grid[s], grid[s + 1]);
+        b.Tri(bottom, grid[(inner - 1) * stride + s + 1], grid[(inner - 1) * stride + s]);
+    }
+    for (int r = 0; r + 1 < inner; ++r)
         for (int s = 0; s < sides; ++s) {
             std::uint16_t a = grid[r * stride + s], c = grid[(r + 1) * stride + s];
             std::uint16_t d = grid[(r + 1) * stride + s + 1], e = grid[r * stride + s + 1];
-            // Going down the rings and around with phi toward -z keeps the outside counter-clockwise.
             b.QuadFace(a, c, d, e);
         }
     return b.data;
@@ -107,20 +119,29 @@ MeshData Round(float topRadius, Detail d) {
     // The side normal leans up by the slope of the cone.
     const float slope = (r0 - r1) / h;
     const float nlen = std::sqrt(1 + slope * slope);
-    for (int s = 0; s < sides; ++s) {
-        const float a0 = 2 * kPi * static_cast<float>(s) / sides;
-        const float a1 = 2 * kPi * static_cast<float>(s + 1) / sides;
-        const float am = 0.5f * (a0 + a1);
-        auto side = [&](float a, float r, float y, float u, float v, float normalAngle) {
-            const float cx = std::cos(normalAngle), sz = -std::sin(normalAngle);
-            return b.Vertex(r * std::cos(a), y, -r * std::sin(a), cx / nlen, slope / nlen, sz / nlen, u, v);
-        };
-        const float u0 = static_cast<float>(s) / sides, u1 = static_cast<float>(s + 1) / sides;
-        std::uint16_t p0 = side(a0, r0, -0.5f, u0, 0, a0), p1 = side(a1, r0, -0.5f, u1, 0, a1);
-        // A cone's apex takes the face's middle normal so the shading stays smooth without a seam.
-        std::uint16_t q1 = side(a1, r1, 0.5f, u1, 1, r1 > 0 ? a1 : am), q0 = side(a0, r1, 0.5f, u0, 1, r1 > 0 ? a0 : am);
-        if (r1 > 0) b.QuadFace(p0, p1, q1, q0);
-        else b.Tri(p0, p1, q1);
+    // Neighbouring side faces share their edge's vertices (the normals are smooth there anyway).
+    // A cone's apex takes each face's middle normal so the shading stays smooth without a seam.
+    auto side = [&](float a, float r, float y, float u, float v, float normalAngle) {
+        const float cx = std::cos(normalAngle), sz = -std::sin(normalAngle);
+        return b.Vertex(r * std::cos(a), y, -r * std::sin(a), cx / nlen, slope / nlen, sz / nlen, u, v);
+    };
+    std::vector<std::uint16_t> bottomRing;
+    for (int s = 0; s <= sides; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s) / sides;
+        bottomRing.push_back(side(a, r0, -0.5f, static_cast<float>(s) / sides, 0, a));
+    }
+    if (r1 > 0) {
+        std::vector<std::uint16_t> topRing;
+        for (int s = 0; s <= sides; ++s) {
+            const float a = 2 * kPi * static_cast<float>(s) / sides;
+            topRing.push_back(side(a, r1, 0.5f, static_cast<float>(s) / sides, 1, a));
+        }
+        for (int s = 0; s < sides; ++s) b.QuadFace(bottomRing[s], bottomRing[s + 1], topRing[s + 1], topRing[s]);
+    } else {
+        for (int s = 0; s < sides; ++s) {
+            const float a0 = 2 * kPi * static_cast<float>(s) / sides, a1 = 2 * kPi * static_cast<float>(s + 1) / sides;
+            b.Tri(bottomRing[s], bottomRing[s + 1], side(a1, r1, 0.5f, static_cast<float>(s + 1) / sides, 1, 0.5f * (a0 + a1)));
+        }
     }
     auto cap = [&](float y, float r, float ny) {
         std::uint16_t centre = b.Vertex(0, y, 0, 0, ny, 0, 0.5f, 0.5f);
@@ -158,12 +179,12 @@ MeshData Flat() {
 
 MeshData BuildPrimitive(engine::PrimitiveMesh mesh, MeshDetail detail) {
     using engine::PrimitiveMesh;
-    const Detail d = kDetails[detail == MeshDetail::Coarse ? 1 : 0];
+    const Detail d = kDetails[static_cast<int>(detail)];
     switch (mesh) {
         case PrimitiveMesh::Box: return Box();
         case PrimitiveMesh::Sphere: return Sphere(false, d);
         case PrimitiveMesh::Cylinder: return Round(0.5f, d);
-        case PrimitiveMesh::Capsule: return Sphere(true, d);
+        case PrimitiveMesh::Capsule: return Sphere(true, {d.sides, d.capsuleRings, d.capsuleRings});
         case PrimitiveMesh::Cone: return Round(0.0f, d);
         case PrimitiveMesh::Plane:
         case PrimitiveMesh::Quad: return Flat();

@@ -26,9 +26,10 @@ struct MeshData {
 inline constexpr int kPrimitiveCount = 7;
 inline int PrimitiveIndex(engine::PrimitiveMesh m) { return static_cast<int>(m); }
 
-// Full detail for what the camera sees up close; coarse for small or far parts and for shadows.
-// Boxes and flat shapes are the same at both.
-enum class MeshDetail { Full, Coarse };
+// Full detail for what the camera sees up close; coarse for small or far parts and for shadows;
+// tiny for parts only a few pixels across. Boxes and flat shapes are the same at every detail.
+enum class MeshDetail { Full, Coarse, Tiny };
+inline constexpr int kMeshDetailCount = 3;
 
 MeshData BuildPrimitive(engine::PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
 

@@ -40,8 +40,15 @@ const Vector3 kLightColor(1.0f, 0.93f, 0.8f);
 const Vector3 kSkyAmbient(0.52f, 0.58f, 0.68f);
 const Vector3 kGroundAmbient(0.36f, 0.33f, 0.28f);
 constexpr int kShadowSize = 2048;
-// A part smaller than this on screen (its bounding radius, in pixels) is drawn with the coarse shape.
+// A part smaller than this on screen (its bounding radius, in pixels) is drawn with the coarse shape,
+// below the second with the tiny one, and below the third not at all (eyes, rings, buttons of far
+// figures: less than a pixel of colour, for a whole part's vertices). Shadows are cast on.
 constexpr float kCoarseBelowPixels = 18.0f;
+constexpr float kTinyBelowPixels = 14.0f;
+constexpr float kHiddenBelowPixels = 1.5f;
+// A caster smaller than this in the shadow map (bounding radius, in its texels) throws its shadow
+// from the tiny shape: a limb's shadow is a few texels wide and softened by the filter anyway.
+constexpr float kTinyShadowBelowTexels = 24.0f;
 // Big parts (bounding radius above this) standing between the camera and what it follows are
 // drawn see-through at this opacity, so a building never hides the player.
 constexpr float kOccluderMinRadius = 0.6f;
@@ -141,17 +148,15 @@ struct GpuMesh {
 
 // Instances of one shape, split by pass.
 struct Bucket {
-    std::vector<Instance> opaque;
-    std::vector<Instance> opaqueCoarse;  // small on screen: drawn with the coarse shape
+    std::array<std::vector<Instance>, kMeshDetailCount> opaque;  // by the detail they are drawn at
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
-    std::vector<Instance> casters;
+    std::array<std::vector<Instance>, 2> casters;  // coarse, tiny
     void Clear() {
-        opaque.clear();
-        opaqueCoarse.clear();
+        for (auto& list : opaque) list.clear();
         blended.clear();
         blendedDepth.clear();
-        casters.clear();
+        for (auto& list : casters) list.clear();
     }
 };
 
@@ -187,8 +192,10 @@ struct Renderer::Impl {
     // Two builds of the model shader: opaque parts never discard, so the depth test can reject
     // hidden fragments before they are shaded; see-through parts cut out their clear texels.
     GLuint meshProgram = 0, cutoutProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0;
-    std::array<GpuMesh, kPrimitiveCount> meshes{};
-    std::array<GpuMesh, kPrimitiveCount> coarseMeshes{};  // small parts and shadows
+    // By detail, then shape: full up close, coarse for small parts and shadows, tiny for the smallest.
+    std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
+    std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
+    std::array<GpuMesh, kPrimitiveCount>& coarseMeshes = meshesAt[1];
     GLuint instanceVbo = 0;
     GLuint textureArray = 0, whiteLayer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -242,7 +249,9 @@ struct Renderer::Impl {
     void PointInstances(GLuint vao, std::size_t firstInstance);
     int LayerOf(const engine::Material* m);
     // `pixelsAtUnitDepth`: how many pixels one world unit covers at depth 1 (picks the detail).
-    void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth);
+    // `shadowTexel`: the world size of one shadow map texel.
+    void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
+                 float shadowTexel);
     void DrawBuckets(bool shadowPass, bool blended);
     void FindFocus(Vector3 cameraPosition);
     bool HidesFocus(const Matrix4& model, Vector3 centre, float radius) const;
@@ -350,11 +359,10 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
 }
 
 void Renderer::Impl::UploadMeshes() {
-    for (int k = 0; k < 2 * kPrimitiveCount; ++k) {
-        const int i = k % kPrimitiveCount;
-        const bool coarse = k >= kPrimitiveCount;
-        const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), coarse ? MeshDetail::Coarse : MeshDetail::Full);
-        GpuMesh& m = coarse ? coarseMeshes[i] : meshes[i];
+    for (int k = 0; k < kMeshDetailCount * kPrimitiveCount; ++k) {
+        const int i = k % kPrimitiveCount, detail = k / kPrimitiveCount;
+        const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i), static_cast<MeshDetail>(detail));
+        GpuMesh& m = meshesAt[static_cast<std::size_t>(detail)][static_cast<std::size_t>(i)];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ibo);
@@ -435,7 +443,8 @@ int Renderer::Impl::LayerOf(const engine::Material* m) {
     return -1;
 }
 
-void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth) {
+void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
+                             float shadowTexel) {
     for (Bucket& b : buckets) b.Clear();
     const auto& textures = TextureLibrary();
     for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
@@ -494,7 +503,7 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
 
         Bucket& b = buckets[static_cast<std::size_t>(meshIndex)];
         const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
-        if (castsShadow && !seeThrough) b.casters.push_back(inst);
+        if (castsShadow && !seeThrough) b.casters[radius < kTinyShadowBelowTexels * shadowTexel ? 1 : 0].push_back(inst);
         if (!inView || color.w <= 0.0f) continue;
         const bool fade = !seeThrough && !flat && radius > kOccluderMinRadius && HidesFocus(model, centre, radius);
         if (fade) inst.color[3] *= kOccluderAlpha;
@@ -504,8 +513,10 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
         } else {
             const float depth = -(viewMatrix * Vector4(centre, 1.0f)).z;
             inst.misc[2] = depth;
-            const bool small = depth > 0.0f && radius * pixelsAtUnitDepth < kCoarseBelowPixels * depth;
-            (small ? b.opaqueCoarse : b.opaque).push_back(inst);
+            const float pixels = depth > 0.0f ? radius * pixelsAtUnitDepth / depth : kCoarseBelowPixels;
+            if (pixels < kHiddenBelowPixels) continue;
+            const int detail = pixels >= kCoarseBelowPixels ? 0 : (pixels >= kTinyBelowPixels ? 1 : 2);
+            b.opaque[static_cast<std::size_t>(detail)].push_back(inst);
         }
     }
 }
@@ -545,7 +556,7 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
         const GpuMesh* mesh;
         std::size_t first, count;
     };
-    std::array<Batch, 2 * kPrimitiveCount> batches{};
+    std::array<Batch, kMeshDetailCount * kPrimitiveCount> batches{};
     std::size_t batchCount = 0;
     auto add = [&](const GpuMesh& mesh, const std::vector<Instance>& list) {
         if (list.empty()) return;
@@ -555,15 +566,16 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
     for (int i = 0; i < kPrimitiveCount; ++i) {
         Bucket& b = buckets[static_cast<std::size_t>(i)];
         if (shadowPass) {
-            add(coarseMeshes[static_cast<std::size_t>(i)], b.casters);
+            add(coarseMeshes[static_cast<std::size_t>(i)], b.casters[0]);
+            add(meshesAt[2][static_cast<std::size_t>(i)], b.casters[1]);
         } else if (!blended) {
             // Near to far: what stands in front fills the depth buffer first, so the parts and
             // ground it hides are rejected before they are shaded.
             auto nearFirst = [](const Instance& x, const Instance& y) { return x.misc[2] < y.misc[2]; };
-            std::sort(b.opaque.begin(), b.opaque.end(), nearFirst);
-            std::sort(b.opaqueCoarse.begin(), b.opaqueCoarse.end(), nearFirst);
-            add(meshes[static_cast<std::size_t>(i)], b.opaque);
-            add(coarseMeshes[static_cast<std::size_t>(i)], b.opaqueCoarse);
+            for (std::size_t d = 0; d < b.opaque.size(); ++d) {
+                std::sort(b.opaque[d].begin(), b.opaque[d].end(), nearFirst);
+                add(meshesAt[d][static_cast<std::size_t>(i)], b.opaque[d]);
+            }
         } else if (!b.blended.empty()) {
             // Far to near, so see-through parts of one shape cover each other properly.
             order.resize(b.blended.size());
@@ -684,7 +696,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
         FindFocus(camPos);
         const float pixelsAtUnitDepth = static_cast<float>(height) / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
-        Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth);
+        Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth, texel);
 
         // Which winding faces the camera depends on the handedness of the camera's matrices.
         const GLenum viewFront = glm::determinant(viewProj) > 0.0f ? GL_CW : GL_CCW;
