@@ -196,7 +196,12 @@ struct Renderer::Impl {
     std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
     std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
     std::array<GpuMesh, kPrimitiveCount>& coarseMeshes = meshesAt[1];
-    GLuint instanceVbo = 0;
+    // One instance buffer per pass (shadow, opaque, see-through), each kept at its largest size
+    // and refilled in place: a software driver would otherwise free and map fresh memory for each
+    // upload, and a pass must not refill a buffer an earlier pass of the frame still reads.
+    std::array<GLuint, 3> instanceVbos{};
+    std::array<std::size_t, 3> instanceCapacity{};  // [instances]
+    GLuint instanceVbo = 0;  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
@@ -295,7 +300,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     uiFont = loc(uiProgram, "uFont");
     uiSpread = loc(uiProgram, "uFontSpread");
 
-    glGenBuffers(1, &instanceVbo);
+    glGenBuffers(static_cast<GLsizei>(instanceVbos.size()), instanceVbos.data());
     UploadMeshes();
     UploadTextures();
     UploadFont();
@@ -587,8 +592,14 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
         }
     }
     if (upload.empty()) return;
+    const std::size_t pass = shadowPass ? 0 : (blended ? 2 : 1);
+    instanceVbo = instanceVbos[pass];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data(), GL_STREAM_DRAW);
+    if (upload.size() > instanceCapacity[pass]) {
+        instanceCapacity[pass] = std::max(upload.size() + upload.size() / 4, std::size_t{256});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[pass] * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data());
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
