@@ -42,7 +42,7 @@ const Vector3 kGroundAmbient(0.36f, 0.33f, 0.28f);
 constexpr int kShadowSize = 2048;
 // A part smaller than this on screen (its bounding radius, in pixels) is drawn with the coarse shape,
 // below the second with the tiny one, and below the third not at all (eyes, rings, buttons of far
-// figures: less than a pixel of colour, for a whole part's vertices). Shadows are cast on.
+// figures: less than a pixel of colour, for a whole part's vertices). Their shadows are still cast.
 constexpr float kCoarseBelowPixels = 18.0f;
 constexpr float kTinyBelowPixels = 14.0f;
 constexpr float kHiddenBelowPixels = 1.5f;
@@ -555,7 +555,7 @@ bool Renderer::Impl::HidesFocus(const Matrix4& model, Vector3 centre, float radi
 
 void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
     // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
-    // are drawn with the coarse shapes: their outline on the ground is all that shows of them.
+    // are drawn with the coarse or tiny shapes: their outline on the ground is all that shows.
     upload.clear();
     struct Batch {
         const GpuMesh* mesh;
