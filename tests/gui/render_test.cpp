@@ -429,3 +429,33 @@ TEST(PngWriter, WritesEveryPixelBackExactlyAndOpaque) {
     EXPECT_FALSE(outpost::render::WritePng(path, w, h, std::vector<std::uint8_t>(10), &error));
     EXPECT_NE(error.find("no picture"), std::string::npos) << error;
 }
+
+namespace {
+
+// Parts a few pixels across are drawn with the tiny shapes, and a speck under a pixel and a half
+// is left out of the picture, though it still throws its shadow: the far crowd of a battle.
+TEST_F(RenderedField, SmallPartsShowInTheirColourAndSpecksOnlyCastShadows) {
+    gui_test::Render(kW, kH, "small_before");
+    const outpost::render::FrameStats before = gui_test::Gpu::Get().renderer.stats();
+
+    // About 12 pixels in radius from this camera: the tiny detail.
+    const Vector3 small{-1.5f, 0.4f, -2.0f};
+    AddShape(world, "SmallBall", PrimitiveMesh::Sphere, small, {0.3f, 0.3f, 0.3f}, {0.95f, 0.1f, 0.9f, 1});
+    const Vector3 limb{1.5f, 0.4f, -2.0f};
+    AddShape(world, "SmallLimb", PrimitiveMesh::Capsule, limb, {0.12f, 0.3f, 0.12f}, {0.1f, 0.9f, 0.95f, 1});
+    // Under a pixel across.
+    AddShape(world, "Speck", PrimitiveMesh::Box, {0.0f, 0.4f, -3.0f}, {0.01f, 0.01f, 0.01f}, {0, 0, 0, 1});
+    const Picture p = gui_test::Render(kW, kH, "small_after");
+    const outpost::render::FrameStats& after = gui_test::Gpu::Get().renderer.stats();
+
+    EXPECT_EQ(after.instances, before.instances + 2) << "the speck is not drawn";
+    EXPECT_EQ(after.shadowCasters, before.shadowCasters + 3) << "every part still casts";
+    const Vector4 ball = Around(p, Project(small), 2);
+    EXPECT_GT(ball.x, ball.y + 0.2f) << "the small ball shows in its magenta";
+    EXPECT_GT(ball.z, ball.y + 0.2f);
+    const Vector4 cyan = Around(p, Project(limb), 1);
+    EXPECT_GT(cyan.z, cyan.x + 0.2f) << "the small capsule shows in its cyan";
+    EXPECT_GT(cyan.y, cyan.x + 0.2f);
+}
+
+}  // namespace
