@@ -20,7 +20,6 @@
 #include "content/models/models.h"
 #include "content/scene_builder.h"
 #include "core/level_data.h"
-#include "core/level_manager.h"
 #include "hud/fucking_flag.h"
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
@@ -424,15 +423,6 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     for (const auto& b : scene.buildings)
         if (auto* armory = dynamic_cast<Armory*>(b.get())) units->armory = armory;
     scene.unitsManager = units;
-
-    // The level cycle hands each new level to the units manager and switches the arrows off
-    // before a level is left.
-    LevelManager::loadUnits = [](LevelData& data) {
-        if (UnitsManager::instance) UnitsManager::instance->LoadNewData(data);
-    };
-    LevelManager::stopHelpIndicators = [] {
-        if (UnitsManager::instance && UnitsManager::instance->helpIndicators) UnitsManager::instance->helpIndicators->StopWork();
-    };
 }
 
 }  // namespace outpost::content

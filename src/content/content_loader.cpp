@@ -97,6 +97,16 @@ std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistr
     return out;
 }
 
+// An optional "collider" capsule of a figure: radius and end-to-end height.
+void ReadCapsule(ObjectReader& r, float& radius, float& height) {
+    ObjectReader c = r.OptObject("collider");
+    if (!c.ok()) return;
+    radius = c.Float("radius", Positive(), radius);
+    height = c.Float("height", Positive(), height);
+    if (height < 2.0f * radius)
+        r.sink().Add(c.PathOf("height"), "must be at least twice the radius (a capsule's caps alone are that tall)");
+}
+
 void ReadPlayer(ObjectReader r, PlayerContent& p) {
     if (!r.ok()) return;
     p.spawn = r.Vec3("spawn");
@@ -115,13 +125,7 @@ void ReadPlayer(ObjectReader r, PlayerContent& p) {
     p.regenerationTime = r.Float("regenerationTime", Positive(), p.regenerationTime);
     p.healingTimerTickRate = r.Float("healingTimerTickRate", Positive(), p.healingTimerTickRate);
     p.drag = r.Float("drag", NonNegative(), p.drag);
-    ObjectReader c = r.OptObject("collider");
-    if (c.ok()) {
-        p.colliderRadius = c.Float("radius", Positive(), p.colliderRadius);
-        p.colliderHeight = c.Float("height", Positive(), p.colliderHeight);
-        if (p.colliderHeight < 2.0f * p.colliderRadius)
-            r.sink().Add(c.PathOf("height"), "must be at least twice the radius (a capsule's caps alone are that tall)");
-    }
+    ReadCapsule(r, p.colliderRadius, p.colliderHeight);
 }
 
 void ReadVirtualCamera(ObjectReader r, VirtualCameraContent& c) {
@@ -420,13 +424,7 @@ std::vector<std::string_view> WeaponModelNames() {
 void ReadSoldierTemplate(ObjectReader r, SoldierTemplateContent& t, bool pickedUp) {
     if (!r.ok()) return;
     t.speed = r.Float("speed", Positive(), t.speed);
-    ObjectReader c = r.OptObject("collider");
-    if (c.ok()) {
-        t.colliderRadius = c.Float("radius", Positive(), t.colliderRadius);
-        t.colliderHeight = c.Float("height", Positive(), t.colliderHeight);
-        if (t.colliderHeight < 2.0f * t.colliderRadius)
-            r.sink().Add(c.PathOf("height"), "must be at least twice the radius (a capsule's caps alone are that tall)");
-    }
+    ReadCapsule(r, t.colliderRadius, t.colliderHeight);
     if (pickedUp) t.assistanceRadius = r.OptFloat("assistanceRadius", Positive()).value_or(t.assistanceRadius);
 }
 

@@ -23,6 +23,7 @@
 #include "core/level_storage.h"
 #include "core/object_pooler.h"
 #include "platform/log.h"
+#include "support/test_data_dir.h"
 #include "platform/physics/physics.h"
 #include "platform/storage.h"
 #include "platform/camera/camera.h"
@@ -55,12 +56,6 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() {
-        static std::atomic<int> counter{0};
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("outpost-core-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::Storage::SetPersistentDataPath(dataDir_.string());
         engine::Log::SetEcho(false);
         ResetGameStatics();
         world = std::make_unique<engine::World>();
@@ -70,16 +65,14 @@ protected:
     ~CoreTest() override {
         world.reset();
         ResetGameStatics();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
     }
 
-    std::string DataDir() const { return dataDir_.string(); }
+    std::string DataDir() const { return dataDir_.path().string(); }
 
     std::unique_ptr<engine::World> world;
 
 private:
-    std::filesystem::path dataDir_;
+    TestDataDir dataDir_{"outpost-core-test"};  // made before the world, removed after it
 };
 
 // A level template: LevelData on the root, one marker child per soldier position, and a

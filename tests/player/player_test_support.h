@@ -26,6 +26,8 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "support/event_counter.h"
+#include "support/test_data_dir.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -116,12 +118,6 @@ struct SceneOptions {
 class GameSceneTest : public ::testing::Test {
 protected:
     GameSceneTest() {
-        static std::atomic<int> counter{0};
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("outpost-player-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::Storage::SetPersistentDataPath(dataDir_.string());
         engine::Log::SetEcho(false);
         ResetGameStatics();
         world = std::make_unique<engine::World>();
@@ -134,8 +130,6 @@ protected:
         world.reset();
         ResetGameStatics();
         engine::Physics::ResetLayerMatrix();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
     }
 
     // Camera looking along +z, game manager, pool and player, built in one scope so that every
@@ -232,15 +226,8 @@ protected:
     PlayerRig player;
 
 private:
-    std::filesystem::path dataDir_;
+    TestDataDir dataDir_{"outpost-player-test"};  // made before the world, removed after it
 };
 
-// Counts raises of one event (listeners are dropped with the statics after every test).
-struct EventCounter {
-    int count = 0;
-    explicit EventCounter(engine::Event& e) {
-        e.AddListener(static_cast<const engine::Object*>(nullptr), [this] { ++count; });
-    }
-};
 
 }  // namespace outpost::testing

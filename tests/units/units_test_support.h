@@ -12,6 +12,8 @@
 
 #include "battle_scene.h"
 #include "platform/log.h"
+#include "support/event_counter.h"
+#include "support/test_data_dir.h"
 #include "platform/random.h"
 #include "platform/storage.h"
 
@@ -20,12 +22,6 @@ namespace outpost::battle {
 class UnitsTest : public ::testing::Test {
 protected:
     UnitsTest() {
-        static std::atomic<int> counter{0};
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("outpost-units-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::Storage::SetPersistentDataPath(dataDir_.string());
         engine::Log::SetEcho(false);
         ResetGameStatics();
         GlobalVar::SetSeedForRuns(7);
@@ -38,8 +34,6 @@ protected:
         GlobalVar::SetSeedForRuns(std::nullopt);
         engine::Physics::ResetLayerMatrix();
         engine::Physics::setQueriesHitTriggers(true);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
     }
 
     // Builds the scene and steps its first frame: every start, the first level's load.
@@ -75,15 +69,9 @@ protected:
     BattleScene scene;
 
 private:
-    std::filesystem::path dataDir_;
+    testing::TestDataDir dataDir_{"outpost-units-test"};  // made before the world, removed after it
 };
 
-// Counts raises of one event (listeners are dropped with the statics after every test).
-struct EventCounter {
-    int count = 0;
-    explicit EventCounter(engine::Event& e) {
-        e.AddListener(static_cast<const engine::Object*>(nullptr), [this] { ++count; });
-    }
-};
+using testing::EventCounter;
 
 }  // namespace outpost::battle
