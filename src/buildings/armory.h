@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "buildings/building.h"
-#include "combat/weapon.h"
+#include "core/game_types.h"
 #include "platform/animation/animation.h"
 #include "platform/game_object.h"
 #include "platform/object.h"

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "content/models/models.h"
+#include "core/game_types.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,8 @@ namespace outpost::content {
 const std::vector<std::string_view> kPoolTags = {
     "RiffleBullet",  "MortarBullet", "GrenadeBullet",      "MortarExplosion", "GrenadeExplosion",
     "ExplosionClouds", "SpawnEffect", "DangerZoneParticle", "Token"};
-const std::vector<std::string_view> kSoldierClasses = {"Soldier", "Grenadier", "MortarGunner"};
-const std::vector<std::string_view> kWeaponTypes = {"Riffle", "Grenade", "Mortar", "MachineGun"};
+const std::vector<std::string_view> kSoldierClasses = EnumNames<SoldierClass>();
+const std::vector<std::string_view> kWeaponTypes = EnumNames<WeaponType>();
 
 namespace {
 

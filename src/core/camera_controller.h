@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game_types.h"
 #include "core/global_var.h"
 #include "platform/behaviour.h"
 #include "platform/camera/camera.h"
@@ -14,13 +15,7 @@
 
 namespace outpost {
 
-// Index of the camera in CameraController::cmvcams.
-enum class CameraName : std::int32_t { Player = 0, Flying = 1 };
-
-template <>
-struct EnumValues<CameraName> {
-    static constexpr std::array values{CameraName::Player, CameraName::Flying};
-};
+;
 
 class CameraController : public engine::Behaviour {
 public:

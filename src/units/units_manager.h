@@ -24,7 +24,6 @@ class HelpIcon;
 class HelpIndicators;
 class LevelData;
 class WinBar;
-enum class WeaponType : std::int32_t;
 
 class UnitsManager : public engine::Behaviour {
 public:
