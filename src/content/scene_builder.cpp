@@ -8,6 +8,7 @@
 #include "buildings/buy_zone.h"
 #include "buildings/token_trigger.h"
 #include "content/battle_builder.h"
+#include "content/level_cycle_links.h"
 #include "content/models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
@@ -517,6 +518,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     gameManager->levelManager = levelManager;
     gameManager->playerController = player;
     gameManager->lineAnimation = line;
+    ConnectLevelCycle(*levelManager, scene->cameraController.get());
     managers->AddComponent<FPS>();
     scene->levelManager = levelManager;
     scene->gameManager = gameManager;

@@ -1,7 +1,6 @@
 #include "core/camera_controller.h"
 
 #include "core/game_manager.h"
-#include "player/player_controller.h"
 
 namespace outpost {
 
@@ -36,8 +35,7 @@ void CameraController::DelayStart() {
 }
 
 void CameraController::StartPlayerCamera() {
-    if (GameManager::instance && GameManager::instance->playerController)
-        GameManager::instance->playerController->CanControl(true);
+    if (givePlayerControl) givePlayerControl();
 }
 
 void CameraController::SetCameraPriority(CameraName cameraName) {

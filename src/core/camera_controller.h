@@ -3,6 +3,7 @@
 // camera, and only once the blend has had time to finish does the player get control (6 s).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/game_types.h"
@@ -24,6 +25,9 @@ public:
     std::vector<engine::Ref<engine::VirtualCamera>> cmvcams;  // [0] player camera, [1] flying camera
     engine::Ref<engine::Transform> flyingPoint;                // anchor of the flying camera
     engine::Vector3 startPoint{0.0f, 0.0f, 45.0f};            // where flyingPoint goes at each intro
+    // Hands control to the player at the end of the intro; the scene's assembly connects it
+    // (ConnectLevelCycle), and unset it is skipped.
+    std::function<void()> givePlayerControl;
 
     void Awake() override;
     void OnDestroy() override;
@@ -32,7 +36,7 @@ public:
     void StartFlyingCamera();
     // Player camera live (the brain blends to it), StartPlayerCamera after 5.9 s.
     void DelayStart();
-    // The player gets control.
+    // The player gets control (givePlayerControl).
     void StartPlayerCamera();
     // Priority 99 for cameraName's camera, i for every other index i.
     void SetCameraPriority(CameraName cameraName);

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "content/level_cycle_links.h"
 #include "core/camera_controller.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
@@ -38,7 +39,6 @@ inline void ResetGameStatics() {
     GlobalVar::ResetForTests();
     GlobalEventManager::ResetForTests();
     GameManager::ResetForTests();
-    LevelManager::ResetForTests();
     CameraController::ResetForTests();
     ObjectPooler::ResetForTests();
 }
@@ -134,6 +134,7 @@ inline CoreScene BuildCoreScene(engine::World& w, std::vector<engine::TemplatePt
     s.player = w.CreateGameObject("Player")->AddComponent<PlayerController>();
     s.gameManager->playerController = s.player;
     s.cameraController->flyingPoint = s.flyingPoint;
+    ConnectLevelCycle(*s.levelManager, s.cameraController);
     w.EndBuild();
     return s;
 }

@@ -15,6 +15,7 @@
 #include "combat/riffle.h"
 #include "combat/sub_machine_gun.h"
 #include "combat/weapon.h"
+#include "content/level_cycle_links.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
@@ -414,6 +415,7 @@ inline BattleScene BuildBattle(engine::World& w, const BattleOptions& options) {
     s.gameManager = managers->AddComponent<GameManager>();
     s.gameManager->levelManager = s.levelManager;
     s.gameManager->playerController = s.player;
+    ConnectLevelCycle(*s.levelManager, nullptr);
     w.EndBuild();
     return s;
 }
@@ -430,7 +432,6 @@ inline void ResetGameStatics() {
     GlobalVar::ResetForTests();
     GlobalEventManager::ResetForTests();
     GameManager::ResetForTests();
-    LevelManager::ResetForTests();
     ObjectPooler::ResetForTests();
     UnitsManager::ResetForTests();
 }
