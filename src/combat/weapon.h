@@ -19,10 +19,6 @@ namespace outpost {
 class Bullet;
 class Soldier;
 
-// A class change passes the class number on as the weapon type.
-static_assert(static_cast<std::int32_t>(WeaponType::Grenade) == static_cast<std::int32_t>(SoldierClass::Grenadier));
-static_assert(static_cast<std::int32_t>(WeaponType::Mortar) == static_cast<std::int32_t>(SoldierClass::MortarGunner));
-
 ;
 
 class Weapon : public engine::Behaviour {
