@@ -14,6 +14,7 @@
 
 #include "combat/weapon_kinds.h"
 #include "content/models/models.h"
+#include "core/game_layers.h"
 #include "core/game_types.h"
 
 namespace fs = std::filesystem;
@@ -30,18 +31,6 @@ namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
-// Layers whose numbers the code has built in.
-struct FixedLayer {
-    const char* name;
-    int number;
-    const char* why;
-};
-constexpr FixedLayer kFixedLayers[] = {
-    {"Player", 6, "the player's collider"},
-    {"Obstacle", 9, "obstacles that block picking up a wounded soldier"},
-    {"Soldier", 10, "soldiers' colliders, which blasts look for"},
-    {"Token", 11, "field tokens, which token piles count"},
-};
 // Trigger layers whose behaviours never look at what touches them: only the player may reach them.
 constexpr const char* kPlayerOnlyLayers[] = {"Building", "Pickup", "WinZone", "Token"};
 
@@ -279,7 +268,7 @@ void ReadLayers(ObjectReader r, LayerContent& layers) {
                 }
                 layers.names.emplace_back(name, number);
             }
-            for (const FixedLayer& f : kFixedLayers) {
+            for (const FixedLayer& f : game_layers::kFixed) {
                 std::int32_t n = layers.Find(f.name);
                 if (!obj->contains(f.name))
                     sink.Add(names.path(), std::string("has no layer \"") + f.name + "\" (the code puts " + f.why +

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/game_layers.h"
 #include "core/global_var.h"
 #include "platform/animation/particle_system.h"
 #include "platform/log.h"
@@ -14,7 +15,7 @@ namespace outpost {
 ObjectPooler* ObjectPooler::Instance = nullptr;
 
 namespace {
-constexpr int kTokenLayerMask = 1 << 11;  // layer 11: field tokens
+constexpr int kTokenLayerMask = game_layers::kToken.mask();  // field tokens
 constexpr float kTokenCountRadius = 0.5f;
 constexpr int kTokenCountMax = 20;
 
