@@ -119,7 +119,7 @@ RunSummary Summarize(engine::World& world, const SceneContext& scene) {
     s.infoLines = engine::Log::Count(engine::LogLevel::Info);
     s.warningLines = engine::Log::Count(engine::LogLevel::Warning);
     s.errorLines = engine::Log::Count(engine::LogLevel::Error);
-    if (UnitsManager* units = UnitsManager::instance) {
+    if (UnitsManager* units = UnitsManager::instance.get()) {
         for (const auto& a : units->alliedSoldiers)
             if (a && a->IsShow() && !a->IsDead) ++s.allies;
         s.enemies = static_cast<std::int32_t>(units->liveEnemySoldiers.size());

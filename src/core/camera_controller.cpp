@@ -4,7 +4,7 @@
 
 namespace outpost {
 
-CameraController* CameraController::instance = nullptr;
+engine::Ref<CameraController> CameraController::instance;
 
 void CameraController::Awake() { instance = this; }
 
@@ -51,7 +51,5 @@ void CameraController::SetPosition(CameraName cameraName, engine::Vector3 positi
     node.setPosition(position);
     node.setRotation(rotation);
 }
-
-void CameraController::ResetForTests() { instance = nullptr; }
 
 }  // namespace outpost

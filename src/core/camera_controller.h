@@ -20,7 +20,7 @@ namespace outpost {
 
 class CameraController : public engine::Behaviour {
 public:
-    static CameraController* instance;
+    static engine::Ref<CameraController> instance;  // empty once it is destroyed
 
     std::vector<engine::Ref<engine::VirtualCamera>> cmvcams;  // [0] player camera, [1] flying camera
     engine::Ref<engine::Transform> flyingPoint;                // anchor of the flying camera
@@ -41,8 +41,6 @@ public:
     // Priority 99 for cameraName's camera, i for every other index i.
     void SetCameraPriority(CameraName cameraName);
     void SetPosition(CameraName cameraName, engine::Vector3 position, engine::Quaternion rotation);
-
-    static void ResetForTests();
 };
 
 }  // namespace outpost

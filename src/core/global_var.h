@@ -87,8 +87,6 @@ public:
     // Draw below n from `random` (0 when n is 0).
     static std::uint32_t DrawBelow(std::uint32_t n);
 
-    // Back to the initial static values: no generator, no fixed seed, level 0, no battle.
-    static void ResetForTests();
 
 private:
     template <class T>

@@ -12,7 +12,7 @@
 
 namespace outpost {
 
-ObjectPooler* ObjectPooler::Instance = nullptr;
+engine::Ref<ObjectPooler> ObjectPooler::Instance;
 
 namespace {
 constexpr int kTokenLayerMask = game_layers::kToken.mask();  // field tokens
@@ -128,7 +128,5 @@ void ObjectPooler::HideAllObjectInPool(std::string_view tag) {
 void ObjectPooler::HideAllObjectsInPools() {
     for (const Pool& pool : pools) HideAllObjectInPool(pool.tag);
 }
-
-void ObjectPooler::ResetForTests() { Instance = nullptr; }
 
 }  // namespace outpost

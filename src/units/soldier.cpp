@@ -47,7 +47,7 @@ void Soldier::Shot() {
 
 void Soldier::ChangeSoldierClass(SoldierClass newClass) {
     soldierClass = newClass;
-    UnitsManager* units = UnitsManager::instance;
+    UnitsManager* units = UnitsManager::instance.get();
     // Only a plain soldier takes a box from the armory (which uses it up).
     const WeaponType armoryWeapon =
         newClass == SoldierClass::Soldier && units ? units->ReturnArmoryWeapon() : WeaponType::Riffle;

@@ -162,12 +162,10 @@ class ClassWeaponTest : public WeaponTest {
 protected:
     void SetUp() override {
         WeaponTest::SetUp();
-        UnitsManager::ResetForTests();
         units = world->CreateGameObject("UnitsManager")->AddComponent<UnitsManager>();
         units->weaponTemplates = {WeaponTemplate<Riffle>(), WeaponTemplate<Grenade>(), WeaponTemplate<Mortar>(),
                                   WeaponTemplate<SubMachineGun>()};
     }
-    void TearDown() override { UnitsManager::ResetForTests(); }
 
     template <class W>
     static engine::TemplatePtr WeaponTemplate() {
@@ -237,7 +235,6 @@ TEST_F(WeaponTest, ShotWithoutItsPoolFlashesAndEndsWithThePoolsWarning) {
     // A pooler with no projectile pools at all.
     engine::Destroy(&pooler->gameObject());
     world->StepFrames(1);
-    ObjectPooler::ResetForTests();
     auto* bare = world->CreateGameObject("BarePooler")->AddComponent<ObjectPooler>();
     ASSERT_EQ(ObjectPooler::Instance, bare);
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));

@@ -70,7 +70,7 @@ TEST_P(AutoPlayerFeeding, FeedsTheRiflemensBarracksOnlyWhileTheLineHasRoom) {
     s.SetInputTimeline({});
     // The intro: the five starting riflemen take their posts.
     s.StepSeconds(6.5);
-    UnitsManager* units = UnitsManager::instance;
+    UnitsManager* units = UnitsManager::instance.get();
     ASSERT_TRUE(units);
     // The riflemen's barracks and the hospital stand open, nothing else is for sale.
     Building* barracks = ById("barracks");

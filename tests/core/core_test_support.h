@@ -24,6 +24,7 @@
 #include "core/level_storage.h"
 #include "core/object_pooler.h"
 #include "platform/log.h"
+#include "support/game_statics.h"
 #include "support/test_data_dir.h"
 #include "platform/physics/physics.h"
 #include "platform/storage.h"
@@ -34,14 +35,6 @@
 #include "player/player_controller.h"
 
 namespace outpost::testing {
-
-inline void ResetGameStatics() {
-    GlobalVar::ResetForTests();
-    GlobalEventManager::ResetForTests();
-    GameManager::ResetForTests();
-    CameraController::ResetForTests();
-    ObjectPooler::ResetForTests();
-}
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(Carrying, FallenSoldiersLieOnTheStretcherOneAboveTheOther) {
-    outpost::UnitsManager* units = outpost::UnitsManager::instance;
+    outpost::UnitsManager* units = outpost::UnitsManager::instance.get();
     ASSERT_NE(units, nullptr);
     std::vector<outpost::AlliedSoldier*> fallen;
     for (const auto& ref : units->alliedSoldiers)

@@ -48,6 +48,7 @@
 #include "units/shoot_event.h"
 #include "units/soldier_animation.h"
 #include "units/units_manager.h"
+#include "../support/game_statics.h"  // also built into the battle benchmark
 
 namespace outpost::battle {
 
@@ -428,12 +429,6 @@ inline std::vector<engine::Vector3> Line(int count, float z, float spacing = 1.5
     return out;
 }
 
-inline void ResetGameStatics() {
-    GlobalVar::ResetForTests();
-    GlobalEventManager::ResetForTests();
-    GameManager::ResetForTests();
-    ObjectPooler::ResetForTests();
-    UnitsManager::ResetForTests();
-}
+using outpost::testing::ResetGameStatics;
 
 }  // namespace outpost::battle
