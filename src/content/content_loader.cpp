@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "combat/weapon_kinds.h"
-#include "content/models/models.h"
+#include "models/models.h"
 #include "core/game_layers.h"
 #include "core/game_types.h"
 

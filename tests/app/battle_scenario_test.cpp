@@ -20,9 +20,9 @@
 
 #include "buildings/hospital.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/run_summary.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "session/run_summary.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "core/level_data.h"

@@ -16,9 +16,9 @@
 
 #include "buildings/buy_zone.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
+#include "session/game_session.h"
 #include "content/input_timeline.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "core/level_data.h"

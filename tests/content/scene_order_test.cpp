@@ -9,7 +9,7 @@
 
 #include "content/content_loader.h"
 #include "content/content_registry.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/level_data.h"
 #include "core/level_manager.h"
 #include "platform/behaviour.h"

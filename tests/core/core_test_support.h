@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "content/level_cycle_links.h"
+#include "scene/level_cycle_links.h"
 #include "core/camera_controller.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"

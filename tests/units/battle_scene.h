@@ -15,7 +15,7 @@
 #include "combat/riffle.h"
 #include "combat/sub_machine_gun.h"
 #include "combat/weapon.h"
-#include "content/level_cycle_links.h"
+#include "scene/level_cycle_links.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"

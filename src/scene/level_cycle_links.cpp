@@ -1,4 +1,4 @@
-#include "content/level_cycle_links.h"
+#include "scene/level_cycle_links.h"
 
 #include "core/camera_controller.h"
 #include "core/game_manager.h"

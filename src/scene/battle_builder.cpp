@@ -1,5 +1,5 @@
-#include "content/effect_builder.h"
-#include "content/battle_builder.h"
+#include "scene/effect_builder.h"
+#include "scene/battle_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "combat/weapon.h"
 #include "combat/weapon_kinds.h"
 #include "content/content_loader.h"
-#include "content/models/models.h"
-#include "content/scene_builder.h"
+#include "models/models.h"
+#include "scene/scene_builder.h"
 #include "core/level_data.h"
 #include "hud/fucking_flag.h"
 #include "hud/help_icon.h"

@@ -1,4 +1,4 @@
-#include "content/auto_player.h"
+#include "autoplay/auto_player.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "buildings/drop_box_trigger.h"
 #include "buildings/hospital.h"
 #include "buildings/token_trigger.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_var.h"
 #include "core/object_pooler.h"
 #include "hud/fucking_flag.h"

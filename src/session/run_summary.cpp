@@ -1,4 +1,4 @@
-#include "content/run_summary.h"
+#include "session/run_summary.h"
 
 #include <bit>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "platform/game_object.h"

@@ -1,5 +1,5 @@
-#include "content/effect_builder.h"
-#include "content/scene_builder.h"
+#include "scene/effect_builder.h"
+#include "scene/scene_builder.h"
 
 #include <algorithm>
 #include <string>
@@ -7,9 +7,9 @@
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
 #include "buildings/token_trigger.h"
-#include "content/battle_builder.h"
-#include "content/level_cycle_links.h"
-#include "content/models/models.h"
+#include "scene/battle_builder.h"
+#include "scene/level_cycle_links.h"
+#include "models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
 #include "core/game_manager.h"
