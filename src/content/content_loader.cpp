@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "buildings/armory.h"
 #include "combat/weapon_kinds.h"
 #include "models/models.h"
 #include "core/game_layers.h"
@@ -719,8 +720,9 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
         // Allies on battle positions may carry any rifle or grenade; on mortar positions, mortars.
         const int n = static_cast<int>(level.soldierPositions.size());
         int worstLine = 0;
-        std::string worstName = "Riffle";
-        for (std::string_view t : {"Riffle", "MachineGun"}) {
+        std::string worstName(EnumName(Armory::kWeaponsByLevel.front()));
+        for (WeaponType armed : Armory::kWeaponsByLevel) {
+            const std::string_view t = EnumName(armed);
             const WeaponContent& w = weapon(t);
             const engine::AnimationClip* clip = clipOf(w);
             const int c = clip ? CopiesPerShooter(*clip, farthest / w.speed) : 0;
