@@ -16,7 +16,7 @@
 #include "scene/scene_builder.h"
 #include "core/global_var.h"
 #include "core/object_pooler.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "platform/animation/particle_system.h"
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"

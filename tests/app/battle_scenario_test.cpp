@@ -29,7 +29,7 @@
 #include "core/level_manager.h"
 #include "core/object_pooler.h"
 #include "core/save_manager.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "platform/time.h"
 #include "platform/world.h"
 #include "player/player_controller.h"

@@ -23,7 +23,7 @@
 #include "core/global_var.h"
 #include "core/level_data.h"
 #include "core/level_manager.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "player/player_controller.h"

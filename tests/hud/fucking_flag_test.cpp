@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/core_test_support.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
-#include "hud/win_trigger.h"
+#include "capture/win_trigger.h"
 #include "platform/animation/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/render_model/material.h"
