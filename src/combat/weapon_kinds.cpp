@@ -1,5 +1,6 @@
 #include "combat/weapon_kinds.h"
 
+#include "combat/bullet.h"
 #include "combat/grenade.h"
 #include "combat/mortar.h"
 #include "combat/riffle.h"
@@ -37,20 +38,33 @@ Weapon* CreateMortar(engine::GameObject& root, const WeaponSetup& setup) {
     return m;
 }
 
+void LaunchTracer(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float, std::int32_t) {
+    bullet.SpawnEnviromentBullet(a, b, time);
+}
+
+void LaunchGrenade(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius,
+                   std::int32_t damage) {
+    bullet.SpawnEnviromentGrenade(a, b, time, radius, damage);
+}
+
+void LaunchShell(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius, std::int32_t damage) {
+    bullet.SpawnEnviromentMortar(a, b, time, radius, damage);
+}
+
 }  // namespace
 
 const std::vector<WeaponKind>& WeaponKinds() {
     static const std::vector<WeaponKind> kinds = [] {
         std::vector<WeaponKind> k{
-            {WeaponType::Riffle, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f, true,
-             CreateRiffle},
+            {WeaponType::Riffle, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f, CreateRiffle,
+             LaunchTracer},
             {WeaponType::Grenade, "", "grenade_bullet", ObjectPooler::GrenadeBullet, &ObjectPooler::GrenadeExplosion,
-             Grenade::kDefaultRadius, Grenade::kDefaultDelayExplosion, true, CreateGrenade},
+             Grenade::kDefaultRadius, Grenade::kDefaultDelayExplosion, CreateGrenade, LaunchGrenade},
             {WeaponType::Mortar, "", "mortar_bullet", ObjectPooler::MortarBullet, &ObjectPooler::MortarExplosion,
-             Mortar::kDefaultRadius, 0.0f, true, CreateMortar},
-            // Scripted machine-gun fire has no projectile of its own; its shots are rifle bullets.
-            {WeaponType::MachineGun, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f, false,
-             CreateMachineGun},
+             Mortar::kDefaultRadius, 0.0f, CreateMortar, LaunchShell},
+            // Its shots are rifle bullets; scripted machine-gun fire has no projectile of its own.
+            {WeaponType::MachineGun, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f,
+             CreateMachineGun, nullptr},
         };
         for (WeaponKind& kind : k) kind.name = EnumName(kind.type);
         return k;

@@ -2,12 +2,14 @@
 // Every weapon kind in one row: the behaviour class it is, the projectile it fires and the pools
 // that serve it, its blast, and which soldier class carries it. A new kind is a WeaponType value
 // (core/game_types.h), a row here, its entry in the content's weapon list and its models.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/game_types.h"
+#include "platform/math.h"
 
 namespace engine {
 class GameObject;
@@ -16,6 +18,7 @@ class ParticleSystem;
 
 namespace outpost {
 
+class Bullet;
 class Weapon;
 
 // What content says about one weapon beyond the shared Weapon fields.
@@ -34,11 +37,14 @@ struct WeaponKind {
     const std::string* blastTag;       // the pool of its explosions; null: no blast
     float defaultRadius;               // [world units] blast radius when the content gives none; 0: no blast
     float lying;                       // [seconds] on the ground after landing, before the burst
-    bool firesFromSources;             // a scripted fire source may launch it
     // Adds the kind's behaviour to `root` and sets its own fields from `setup`.
     Weapon* (*create)(engine::GameObject& root, const WeaponSetup& setup);
+    // One shot of a scripted fire source along a -> b in `time` seconds; null: no source fires it.
+    void (*launchFromSource)(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius,
+                             std::int32_t damage);
 
     bool blast() const { return blastTag != nullptr; }
+    bool firesFromSources() const { return launchFromSource != nullptr; }
 };
 
 // One row per WeaponType, in its order.

@@ -524,7 +524,7 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
     if (!r.ok()) return f;
     f.weapon = r.Enum("weapon", kWeaponTypes);
     const WeaponKind* kind = FindWeaponKind(f.weapon);
-    if (kind && !kind->firesFromSources) {
+    if (kind && !kind->firesFromSources()) {
         sink.Add(r.PathOf("weapon"), "must be Riffle, Grenade or Mortar: a MachineGun source never fires");
     }
     f.from = r.Vec3("from");

@@ -76,7 +76,7 @@ TEST_F(WeaponTest, EachRowCreatesItsBehaviourWithTheContentsSetup) {
     EXPECT_FALSE(WeaponKindOf(WeaponType::Riffle).blast());
     ASSERT_TRUE(WeaponKindOf(WeaponType::Mortar).blast());
     EXPECT_EQ(*WeaponKindOf(WeaponType::Mortar).blastTag, ObjectPooler::MortarExplosion);
-    EXPECT_FALSE(WeaponKindOf(WeaponType::MachineGun).firesFromSources);
+    EXPECT_FALSE(WeaponKindOf(WeaponType::MachineGun).firesFromSources());
 }
 
 TEST_F(WeaponTest, ConstructionValues) {
