@@ -372,6 +372,8 @@ void BuildHud(engine::World& world, const UiContent& ui, SceneContext& scene) {
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->mode = engine::Canvas::Mode::ScreenOverlay;
     canvas->sortingOrder = 10;
+    // Laid out for a phone held upright; smaller windows and landscape scale it to fit.
+    canvas->referenceResolution = kHudReference;
     Rect(*hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
     hud->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
     hud->GetComponent<engine::RectTransform>()->anchorMax = {1, 1};
