@@ -40,7 +40,10 @@ void Element(const engine::GameObject& obj, const engine::Canvas& canvas, int sw
             if (!known && std::find(out.unknownSprites.begin(), out.unknownSprites.end(), img->sprite) == out.unknownSprites.end())
                 out.unknownSprites.push_back(img->sprite);
             float angle = 0.0f;
-            if (shape == UiShape::Arrow) {
+            if (img->sprite == "pointer") {
+                // A pointer over something in the world points straight down at it.
+                angle = -3.14159265f * 0.5f;
+            } else if (shape == UiShape::Arrow) {
                 // Edge arrows are placed, never turned: point them away from the screen's centre,
                 // toward what they show.
                 const float dx = r.x + 0.5f * r.z - 0.5f * static_cast<float>(sw);
@@ -83,7 +86,7 @@ UiShape ShapeOfSprite(const std::string& s, bool* known) {
         {"plus", UiShape::Cross},         {"heart", UiShape::Heart},       {"diamond", UiShape::Diamond},
         {"triangle", UiShape::Triangle},  {"pill", UiShape::Pill},         {"bar", UiShape::Pill},
         {"glow", UiShape::Glow},          {"shadow", UiShape::Glow},       {"token", UiShape::Token},
-        {"coin", UiShape::Token},
+        {"coin", UiShape::Token},         {"pointer", UiShape::Arrow},     {"soldier", UiShape::Soldier},
     };
     for (const Named& n : kNames)
         if (n.name == s) {

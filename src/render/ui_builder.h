@@ -18,7 +18,7 @@ class FloatingJoystick;
 
 // Shapes the interface knows by sprite name; unknown names draw as a rounded rectangle.
 enum class UiShape : int {
-    Rect = 0, Rounded, Circle, Ring, Arrow, Shield, Star, Cross, Heart, Diamond, Triangle, Pill, Glyph, Glow, Token
+    Rect = 0, Rounded, Circle, Ring, Arrow, Shield, Star, Cross, Heart, Diamond, Triangle, Pill, Glyph, Glow, Token, Soldier
 };
 UiShape ShapeOfSprite(const std::string& sprite, bool* known = nullptr);
 
