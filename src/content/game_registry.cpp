@@ -105,12 +105,12 @@ Building* CreateBarracks(GameObject& root, const BuildingContent& b, const model
     canvas->transform().setLocalPosition({0.0f, b.footprint.y + 2.0f, 0.0f});
     canvas->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
     GameObject* label = model.world().CreateGameObject("SoldierCount", &canvas->transform());
-    label->AddComponent<engine::RectTransform>()->sizeDelta = {150, 44};
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {150, 50};
     auto* backing = label->AddComponent<engine::Image>();
     backing->sprite = "rounded";
     backing->color = {0.05f, 0.07f, 0.1f, 0.62f};
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 34.0f;
+    text->fontSize = 40.0f;
     text->color = {0.7f, 0.9f, 1.0f, 1.0f};
     barracks->soldierCountText = text;
     // A soldier in front of the count, so it reads apart from the token slots under it.

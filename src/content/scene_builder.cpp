@@ -343,13 +343,14 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         GameObject* priceObject = Child(*priceCanvas, "Price");
         Rect(*priceObject, {0.5f, 0.5f}, {0, 0}, {120, 48});
         engine::Text* priceText = Label(*priceObject, 40.0f);
-        // What the zone builds, on a sign over the pad's far edge; it goes with the pad.
-        GameObject* sign = ShowOnly(world, pad, "ZoneSign", {0.0f, 0.3f, 0.62f * b.buyZone.padSize.y});
+        // What the zone builds, on a sign floating over the pad's far edge, above the head of a
+        // player standing on it; it goes with the pad.
+        GameObject* sign = ShowOnly(world, pad, "ZoneSign", {0.0f, 2.4f, 0.5f * b.buyZone.padSize.y});
         sign->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
         GameObject* signText = Child(*sign, "Title");
         const std::string title = ZoneTitle(b);
-        Rect(*signText, {0.5f, 0.5f}, {0, 0}, {24.0f + 22.0f * static_cast<float>(title.size()), 46});
-        BackedLabel(*signText, 32.0f, {1.0f, 0.9f, 0.55f, 1.0f})->text = title;
+        Rect(*signText, {0.5f, 0.5f}, {0, 0}, {28.0f + 27.0f * static_cast<float>(title.size()), 52});
+        BackedLabel(*signText, 40.0f, {1.0f, 0.9f, 0.55f, 1.0f})->text = title;
 
         // The building itself, shown once the zone is paid.
         GameObject* model = Child(*root, "Model", b.modelOffset);
@@ -365,8 +366,8 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         ProgressBar* bar = WorldBar(*model, "ProgressBar", labelAt, {120.0f, 16.0f}, {1.0f, 0.8f, 0.2f, 1.0f});
         GameObject* slotsCanvas = WorldCanvas(*model, "SlotsLabel", labelAt + Vector3(0.0f, 0.6f, 0.0f));
         GameObject* slotsObject = Child(*slotsCanvas, "Slots");
-        Rect(*slotsObject, {0.5f, 0.5f}, {0, 0}, {150, 44});
-        engine::Text* slotsText = BackedLabel(*slotsObject, 34.0f);
+        Rect(*slotsObject, {0.5f, 0.5f}, {0, 0}, {150, 50});
+        engine::Text* slotsText = BackedLabel(*slotsObject, 40.0f);
         // The slots hold tokens, except the hospital's, which hold the wounded it heals.
         if (b.type == "hospital") LabelIcon(world, *slotsObject, "cross", {0.9f, 0.15f, 0.15f, 1.0f}, 150.0f);
         else LabelIcon(world, *slotsObject, "coin", {1.0f, 0.82f, 0.2f, 1.0f}, 150.0f);
@@ -477,7 +478,7 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
         GameObject* o = Child(*root, name);
         Rect(*o, {0.5f, 1.0f}, {x, ui.winBarPosition.y}, {badge, badge});
         FilledImage(*o, color, "circle", false);
-        return Label(*o, 34.0f);
+        return Label(*o, 40.0f);
     };
     const float end = 0.5f * ui.winBarSize.x + 0.5f * badge + 4.0f;
     counts->alliedText = side("AlliedCount", ui.winBarPosition.x - end, {0.16f, 0.42f, 0.9f, 1.0f});
@@ -485,7 +486,7 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
 
     // Tokens carried: a coin and the number, on a backing at the top left.
     GameObject* tokens = Child(*root, "TokensCarried");
-    Rect(*tokens, {0.0f, 1.0f}, {16.0f, ui.levelTextPosition.y}, {150.0f, 58.0f}, {0.0f, 0.5f});
+    Rect(*tokens, {0.0f, 1.0f}, {16.0f, ui.levelTextPosition.y}, {150.0f, 62.0f}, {0.0f, 0.5f});
     FilledImage(*tokens, kBacking, "rounded", false);
     GameObject* coin = Child(*tokens, "Coin");
     Rect(*coin, {0.0f, 0.5f}, {32.0f, 0.0f}, {44.0f, 44.0f});
@@ -524,8 +525,8 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
 
     // The first steps: a hint under the top row and a pointer hung in the world.
     GameObject* hint = Child(*root, "FirstStepsHint");
-    Rect(*hint, {0.5f, 0.0f}, {0.0f, 110.0f}, {620.0f, 56.0f});
-    engine::Text* hintText = BackedLabel(*hint, 34.0f, {1.0f, 0.92f, 0.6f, 1.0f});
+    Rect(*hint, {0.5f, 0.0f}, {0.0f, 44.0f}, {680.0f, 62.0f});
+    engine::Text* hintText = BackedLabel(*hint, 40.0f, {1.0f, 0.92f, 0.6f, 1.0f});
     GameObject* pointer = ShowOnly(world, nullptr, "FirstStepsPointer");
     pointer->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
     GameObject* arrow = Child(*pointer, "Arrow");

@@ -112,6 +112,11 @@ void FirstSteps::Update() {
         Finish();
         return;
     }
+    // Not while the intro flies over the field: the player cannot act on a hint yet.
+    if (!player->canControl) {
+        Point(false, {}, std::string());
+        return;
+    }
     bob_ += engine::Time::unscaledDeltaTime();
     const std::int32_t tokens = player->playerStacking ? player->playerStacking->tokenCount : 0;
     const bool zonePaid = AnyZonePaid();

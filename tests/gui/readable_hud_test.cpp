@@ -24,8 +24,10 @@
 #include "platform/storage.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+#include "core/object_pooler.h"
 #include "player/player_controller.h"
 #include "units/allied_soldier.h"
+#include "units/enemy_soldier.h"
 #include "units/units_manager.h"
 
 namespace {
@@ -149,8 +151,55 @@ TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {
         }
     ASSERT_NE(nearest, nullptr);
     const Extent soldier = ModelExtent(nearest->transform(), "readable_soldier");
-    std::printf("soldier figure: %d x %d px\n", soldier.width(), soldier.height());
+    std::printf("allied soldier figure: %d x %d px\n", soldier.width(), soldier.height());
     EXPECT_GE(soldier.height(), 36);
+
+    // The enemy farthest up the screen that is still on it.
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    outpost::Soldier* far = nullptr;
+    float top = -1.0f;
+    for (const auto& ref : outpost::UnitsManager::instance->liveEnemySoldiers) {
+        if (!ref || !ref->gameObject().activeInHierarchy()) continue;
+        const engine::Vector3 at = cam->WorldToScreenPoint(ref->transform().position() + engine::Vector3(0, 1.8f, 0), kW, kH);
+        if (at.z > 0 && at.y < kH - 40 && at.x > 20 && at.x < kW - 20 && at.y > top) top = at.y, far = ref.get();
+    }
+    ASSERT_NE(far, nullptr) << "an enemy is in sight";
+    const Extent enemy = ModelExtent(far->transform(), "readable_enemy");
+    std::printf("farthest enemy in sight: %d x %d px\n", enemy.width(), enemy.height());
+    EXPECT_GE(enemy.height(), 36);
+
+    // A token lying on the field a few steps ahead of the player.
+    outpost::ObjectPooler::Instance->SpawnToken(player->transform().position() + engine::Vector3(1.5f, 0.0f, 2.5f));
+    session->StepSeconds(1.0 / 60.0);
+    const engine::GameObject* token = nullptr;
+    for (const auto& [tag, queue] : outpost::ObjectPooler::Instance->poolDictionary)
+        if (tag == outpost::ObjectPooler::Instance->Token)
+            for (std::size_t i = 0; i < queue.size(); ++i)
+                if (queue.At(i) && queue.At(i)->activeInHierarchy() && !token) token = queue.At(i);
+    ASSERT_NE(token, nullptr);
+    const Extent coin = ModelExtent(token->transform(), "readable_token");
+    std::printf("field token: %d x %d px\n", coin.width(), coin.height());
+    EXPECT_GE(coin.width(), 16);
+
+    // The HUD's text, as drawn over the scene: glyphs at least 24 px high.
+    const gui_test::Picture frame = gui_test::Render(kW, kH, "readable_hud");
+    std::vector<std::pair<std::string, const engine::Text*>> labels;
+    for (const engine::Text* t : engine::UiRegistry::texts()) {
+        if (!t || !t->gameObject().activeInHierarchy() || t->text.empty()) continue;
+        labels.emplace_back(t->gameObject().name(), t);
+    }
+    int measured = 0;
+    for (const auto& [name, t] : labels) {
+        const engine::RectTransform* rt = t->gameObject().GetComponent<engine::RectTransform>();
+        const Vector4 r = rt->screenRect();
+        if (r.x < 0 || r.y < 0 || r.x + r.z > kW || r.y + r.w > kH) continue;  // off screen
+        const Extent e = TextExtent(frame, *t);
+        std::printf("label %s \"%s\": glyphs %d px high\n", name.c_str(), t->text.c_str(), e.height());
+        EXPECT_GE(e.height(), 24) << name << " \"" << t->text << "\"";
+        ++measured;
+    }
+    EXPECT_GE(measured, 5) << "the level label, the counters and the world labels in sight";
 }
 
 }  // namespace
