@@ -147,6 +147,7 @@ TEST_F(FirstStepsInTheGame, AreSkippedWhenTheSaveHoldsALaterLevel) {
 }
 
 TEST_F(FirstStepsInTheGame, WipedPreferencesShowThemAgain) {
+    Launch();  // points the preferences at this device's data folder
     engine::PlayerPrefs::SetInt(FirstSteps::PrefKey, 1);
     engine::PlayerPrefs::Save();
     Launch();
