@@ -105,7 +105,9 @@ Building* CreateBarracks(GameObject& root, const BuildingContent& b, const model
     canvas->transform().setLocalPosition({0.0f, b.footprint.y + 2.0f, 0.0f});
     canvas->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
     GameObject* label = model.world().CreateGameObject("SoldierCount", &canvas->transform());
-    label->AddComponent<engine::RectTransform>()->sizeDelta = {150, 50};
+    auto* labelRect = label->AddComponent<engine::RectTransform>();
+    labelRect->sizeDelta = {150, 50};
+    labelRect->anchoredPosition = {0.0f, 36.0f};  // clear of the slot label under it
     auto* backing = label->AddComponent<engine::Image>();
     backing->sprite = "rounded";
     backing->color = {0.05f, 0.07f, 0.1f, 0.62f};

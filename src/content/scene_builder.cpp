@@ -366,7 +366,8 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         ProgressBar* bar = WorldBar(*model, "ProgressBar", labelAt, {120.0f, 16.0f}, {1.0f, 0.8f, 0.2f, 1.0f});
         GameObject* slotsCanvas = WorldCanvas(*model, "SlotsLabel", labelAt + Vector3(0.0f, 0.6f, 0.0f));
         GameObject* slotsObject = Child(*slotsCanvas, "Slots");
-        Rect(*slotsObject, {0.5f, 0.5f}, {0, 0}, {150, 50});
+        // Raised on the screen so its backing clears the progress bar under it.
+        Rect(*slotsObject, {0.5f, 0.5f}, {0, 16}, {150, 50});
         engine::Text* slotsText = BackedLabel(*slotsObject, 40.0f);
         // The slots hold tokens, except the hospital's, which hold the wounded it heals.
         if (b.type == "hospital") LabelIcon(world, *slotsObject, "cross", {0.9f, 0.15f, 0.15f, 1.0f}, 150.0f);
@@ -501,7 +502,8 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
 
     // The banner across the upper middle of the field.
     GameObject* bannerPanel = Child(*root, "Banner");
-    Rect(*bannerPanel, {0.5f, 0.5f}, {0.0f, 190.0f}, {620.0f, 150.0f});
+    // Between the top row and the field's middle, where the player and the flag stand.
+    Rect(*bannerPanel, {0.5f, 0.5f}, {0.0f, 330.0f}, {620.0f, 150.0f});
     auto* banner = root->AddComponent<LevelBanner>();
     banner->panel = bannerPanel;
     banner->backing = FilledImage(*bannerPanel, {0.05f, 0.07f, 0.1f, 0.7f}, "rounded", false);

@@ -167,6 +167,45 @@ TEST_F(HudOnAPhone, BannersSayTheLevelTheFallAndTheCaptureWithConfetti) {
     EXPECT_LT(left, 5);
 }
 
+// The barracks' two "n / 5" labels: a soldier before the soldiers made, a coin before the token
+// slots, neither on top of the other; and each pad's sign names what it builds.
+TEST_F(HudOnAPhone, LabelsSayWhatTheyCountAndPadsWhatTheyBuild) {
+    session->StepSeconds(8.0);
+    outpost::BuyZone* barracks = session->scene().buyZones[0].get();
+    barracks->purchasedObject->SetActive(true);
+    barracks->buyZoneObject->SetActive(false);
+    player->transform().setPosition(barracks->transform().position() + Vector3(2.0f, 0.0f, 1.5f));
+    session->StepSeconds(1.5);
+    const gui_test::Picture p = gui_test::Render(kW, kH, "hud_barracks_labels");
+    engine::GameObject& model = *barracks->purchasedObject;
+    engine::GameObject* soldiers = model.FindChild("SoldierCount");
+    engine::GameObject* slots = model.FindChild("Slots");
+    ASSERT_NE(soldiers, nullptr);
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(soldiers->GetComponent<engine::Text>()->text, "0 / 5");
+    EXPECT_EQ(slots->GetComponent<engine::Text>()->text, "0 / 5");
+    const Vector4 a = soldiers->GetComponent<engine::RectTransform>()->screenRect();
+    const Vector4 b = slots->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(a.y >= b.y + b.w || b.y >= a.y + a.w) << "one label above the other, not overlapping";
+    const auto iconColour = [&](engine::GameObject& label, const char* icon) {
+        engine::GameObject* o = label.FindChild(icon);
+        EXPECT_NE(o, nullptr) << icon;
+        const Vector4 c = Centre(*o);
+        return p.At(static_cast<int>(c.x), static_cast<int>(c.y + 0.1f * c.w));
+    };
+    const Vector4 soldier = iconColour(*soldiers, "Icon_soldier");
+    EXPECT_TRUE(Near(soldier, 0.7f, 0.9f, 1.0f, 0.1f)) << soldier.x << " " << soldier.y << " " << soldier.z;
+    const Vector4 coin = iconColour(*slots, "Icon_coin");
+    EXPECT_GT(coin.x, 0.8f);
+    EXPECT_LT(coin.z, 0.4f);
+
+    // The signs over the pads still to buy.
+    const outpost::BuyZone* hospital = session->scene().buyZones[1].get();
+    engine::GameObject* sign = hospital->buyZoneObject->FindChild("Title");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->GetComponent<engine::Text>()->text, "HOSPITAL");
+}
+
 TEST_F(HudOnAPhone, ThePlayerShowsThroughABuildingThatStaysSolid) {
     session->StepSeconds(8.0);
     // The hospital bought, the player standing right behind it as the camera sees it.

@@ -182,6 +182,16 @@ TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {
     std::printf("field token: %d x %d px\n", coin.width(), coin.height());
     EXPECT_GE(coin.width(), 16);
 
+    // Past the line, in the battle, the player crawls: still as big on the screen.
+    const engine::Vector3 back = player->transform().position();
+    player->transform().setPosition({back.x, 0.0f, 31.0f});
+    session->StepSeconds(1.5);
+    const Extent crawling = ModelExtent(player->transform(), "readable_player_crawling");
+    std::printf("player crawling: %d x %d px\n", crawling.width(), crawling.height());
+    EXPECT_GE(crawling.height(), 40);
+    player->transform().setPosition(back);
+    session->StepSeconds(1.5);
+
     // The HUD's text, as drawn over the scene: glyphs at least 24 px high.
     const gui_test::Picture frame = gui_test::Render(kW, kH, "readable_hud");
     std::vector<std::pair<std::string, const engine::Text*>> labels;
