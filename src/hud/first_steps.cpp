@@ -137,7 +137,9 @@ void FirstSteps::Update() {
             if (tokens == 0 && FindFieldToken(target)) {
                 Point(true, target, tokensHint);
             } else if (BuyZone* zone = ZoneToPay(); zone && zone->tokenBuyPoint) {
-                Point(true, zone->tokenBuyPoint->position() + engine::Vector3(0.0f, zonePointerHeight - pointerHeight, 0.0f),
+                Point(true,
+                      zone->tokenBuyPoint->position() +
+                          engine::Vector3(0.0f, zonePointerHeight - pointerHeight, 0.0f),
                       zoneHint);
             } else {
                 Point(false, target, zoneHint);

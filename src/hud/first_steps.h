@@ -19,30 +19,30 @@ class ObjectPooler;
 class PlayerController;
 
 class FirstSteps : public engine::Behaviour {
-public:
+  public:
     enum class Step : std::int32_t { Waiting = 0, Tokens, BuyZone, Wounded, Done };
     // The preference that says the first steps have been shown (1) on this device.
     static inline const std::string PrefKey = "FirstStepsShown";
 
     engine::Ref<PlayerController> player;
-    std::vector<engine::Ref<BuyZone>> firstZones;   // the zones shown at the start; paying one ends that step
-    engine::Ref<ObjectPooler> pooler;               // its token pool holds the field tokens
-    engine::Ref<engine::GameObject> pointer;        // hung over the target in the world; hidden without one
-    engine::Ref<engine::GameObject> hintPanel;      // the line of text at the screen's bottom
+    std::vector<engine::Ref<BuyZone>> firstZones;  // the zones shown at the start; paying one ends that step
+    engine::Ref<ObjectPooler> pooler;              // its token pool holds the field tokens
+    engine::Ref<engine::GameObject> pointer;       // hung over the target in the world; hidden without one
+    engine::Ref<engine::GameObject> hintPanel;     // the line of text at the screen's bottom
     engine::Ref<engine::Text> hintText;
     std::string tokensHint = "Pick up the coins";
     std::string zoneHint = "Pay the coins on the pad to build";
     std::string woundedHint = "Carry the wounded to the hospital";
-    float pointerHeight = 1.6f;  // [world units] above a token or a wounded soldier
+    float pointerHeight = 1.6f;      // [world units] above a token or a wounded soldier
     float zonePointerHeight = 4.2f;  // [world units] above a pad, clear of its sign
-    float bobHeight = 0.35f;     // [world units]
+    float bobHeight = 0.35f;         // [world units]
 
     void Start() override;
     void Update() override;
 
     Step step() const { return step_; }
 
-private:
+  private:
     void OnLevelRestart();
     void Finish();
     void Point(bool show, engine::Vector3 target, const std::string& hint);

@@ -14,23 +14,23 @@ class PlayerStacking;
 class WinBar;
 
 class TokenCounter : public engine::Behaviour {
-public:
+  public:
     engine::Ref<PlayerStacking> stacking;  // the player's token stack
     engine::Ref<engine::Text> countText;   // shows the tokens carried
     void Update() override;
 
-private:
+  private:
     std::int32_t shown_ = -1;
 };
 
 class BalanceCounts : public engine::Behaviour {
-public:
+  public:
     engine::Ref<WinBar> winBar;
     engine::Ref<engine::Text> alliedText;  // at the bar's allied (left) end
     engine::Ref<engine::Text> enemyText;   // at the bar's enemy (right) end
     void Update() override;
 
-private:
+  private:
     std::int32_t shownAllied_ = -1, shownEnemy_ = -1;
 };
 

@@ -4,6 +4,8 @@
 
 namespace outpost {
 
-bool IsPresentation(const engine::GameObject& object) { return object.GetComponent<Presentation>() != nullptr; }
+bool IsPresentation(const engine::GameObject& object) {
+    return object.GetComponent<Presentation>() != nullptr;
+}
 
 }  // namespace outpost

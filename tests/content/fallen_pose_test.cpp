@@ -1,14 +1,13 @@
 // A fallen soldier, in the shipped content: he lies flat on the ground with his arms by his sides
 // and his weapon lying on the ground beside him, not spread out with his rifle in the air.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "content/content_registry.h"
 #include "content/game_session.h"
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 using engine::Vector3;
 
 class FallenPose : public ::testing::Test {
-protected:
+  protected:
     fs::path dataDir = fs::temp_directory_path() / ("outpost-fallen-" + std::to_string(::getpid()));
     void SetUp() override {
         fs::create_directories(dataDir);
@@ -81,7 +80,8 @@ TEST_F(FallenPose, HeLiesFlatWithHisWeaponOnTheGroundBesideHim) {
     // His arms lie by his sides: each hand nearer his body's middle line than a spread arm's
     // length (a spread arm puts the hand about 0.8 out from the shoulder).
     for (const char* hand : {"HandL", "HandR"}) {
-        const Vector3 local = hips->transform().InverseTransformPoint(soldier->gameObject().FindChild(hand)->transform().position());
+        const Vector3 local = hips->transform().InverseTransformPoint(
+            soldier->gameObject().FindChild(hand)->transform().position());
         EXPECT_LT(std::abs(local.x), 0.6f) << hand << " lies by his side";
     }
 }

@@ -2,13 +2,12 @@
 // frames: the tokens carried and the counts at the balance bar's ends, the banners at the turns of
 // a level with the capture's confetti, and the player's silhouette behind a building.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "buildings/buy_zone.h"
 #include "content/content_registry.h"
@@ -35,7 +34,7 @@ using engine::Vector4;
 constexpr int kW = 720, kH = 1280;
 
 class HudOnAPhone : public ::testing::Test {
-protected:
+  protected:
     fs::path dataDir = fs::temp_directory_path() / ("outpost-gui-hud-" + std::to_string(::getpid()));
 
     void SetUp() override {
@@ -111,7 +110,8 @@ TEST_F(HudOnAPhone, CountersShowTheTokensCarriedAndBothSidesAtTheBarsEnds) {
     EXPECT_GT(red.x, red.z + 0.4f);
 
     // The level label sits on a dark backing: its corner is darker than the field beside it.
-    const Vector4 level = session->scene().levelText->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+    const Vector4 level =
+        session->scene().levelText->gameObject().GetComponent<engine::RectTransform>()->screenRect();
     const Vector4 backing = p.At(static_cast<int>(level.x + 10), static_cast<int>(level.y + 10));
     const Vector4 field = p.At(static_cast<int>(level.x - 30), static_cast<int>(level.y - 30));
     EXPECT_LT(backing.y, field.y - 0.25f);
@@ -155,7 +155,8 @@ TEST_F(HudOnAPhone, BannersSayTheLevelTheFallAndTheCaptureWithConfetti) {
     for (int y = 0; y < kH; y += 2)
         for (int x = 0; x < kW; x += 2) {
             const Vector4 c = p.At(x, y);
-            paper += Near(c, 0.95f, 0.25f, 0.3f, 0.06f) || Near(c, 0.85f, 0.4f, 0.95f, 0.06f) || Near(c, 0.2f, 0.6f, 1.0f, 0.06f);
+            paper += Near(c, 0.95f, 0.25f, 0.3f, 0.06f) || Near(c, 0.85f, 0.4f, 0.95f, 0.06f) ||
+                     Near(c, 0.2f, 0.6f, 1.0f, 0.06f);
         }
     EXPECT_GT(paper, 60);
     // Gone after a few seconds.
@@ -216,7 +217,8 @@ TEST_F(HudOnAPhone, ThePlayerShowsThroughABuildingThatStaysSolid) {
     session->StepSeconds(1.0 / 60.0);
     const gui_test::Picture p = gui_test::Render(kW, kH, "hud_silhouette");
     const engine::Camera* cam = engine::Camera::main();
-    const Vector3 chest = cam->WorldToScreenPoint(player->transform().position() + Vector3(0, 1.0f, 0), kW, kH);
+    const Vector3 chest =
+        cam->WorldToScreenPoint(player->transform().position() + Vector3(0, 1.0f, 0), kW, kH);
     const Vector3 wall = cam->WorldToScreenPoint(model + Vector3(1.2f, 1.0f, -1.65f), kW, kH);
     int silhouette = 0;
     for (int y = static_cast<int>(chest.y) - 12; y <= chest.y + 12; ++y)

@@ -3,6 +3,7 @@
 // Each thing is measured alone: every other model and label is hidden for one render, so the
 // pixels that differ from an empty sky are that thing's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,18 +14,16 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "content/content_registry.h"
 #include "content/game_session.h"
 #include "content/scene_builder.h"
+#include "core/object_pooler.h"
 #include "gui_test_support.h"
 #include "platform/game_object.h"
 #include "platform/render_model/mesh_renderer.h"
 #include "platform/storage.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
-#include "core/object_pooler.h"
 #include "player/player_controller.h"
 #include "units/allied_soldier.h"
 #include "units/enemy_soldier.h"
@@ -108,7 +107,7 @@ Extent TextExtent(const gui_test::Picture& p, const engine::Text& text) {
 }
 
 class ReadableOnAPhone : public ::testing::Test {
-protected:
+  protected:
     fs::path dataDir = fs::temp_directory_path() / ("outpost-gui-readable-" + std::to_string(::getpid()));
 
     void SetUp() override {
@@ -161,8 +160,10 @@ TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {
     float top = -1.0f;
     for (const auto& ref : outpost::UnitsManager::instance->liveEnemySoldiers) {
         if (!ref || !ref->gameObject().activeInHierarchy()) continue;
-        const engine::Vector3 at = cam->WorldToScreenPoint(ref->transform().position() + engine::Vector3(0, 1.8f, 0), kW, kH);
-        if (at.z > 0 && at.y < kH - 40 && at.x > 20 && at.x < kW - 20 && at.y > top) top = at.y, far = ref.get();
+        const engine::Vector3 at =
+            cam->WorldToScreenPoint(ref->transform().position() + engine::Vector3(0, 1.8f, 0), kW, kH);
+        if (at.z > 0 && at.y < kH - 40 && at.x > 20 && at.x < kW - 20 && at.y > top)
+            top = at.y, far = ref.get();
     }
     ASSERT_NE(far, nullptr) << "an enemy is in sight";
     const Extent enemy = ModelExtent(far->transform(), "readable_enemy");
@@ -170,7 +171,8 @@ TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {
     EXPECT_GE(enemy.height(), 36);
 
     // A token lying on the field a few steps ahead of the player.
-    outpost::ObjectPooler::Instance->SpawnToken(player->transform().position() + engine::Vector3(1.5f, 0.0f, 2.5f));
+    outpost::ObjectPooler::Instance->SpawnToken(player->transform().position() +
+                                                engine::Vector3(1.5f, 0.0f, 2.5f));
     session->StepSeconds(1.0 / 60.0);
     const engine::GameObject* token = nullptr;
     for (const auto& [tag, queue] : outpost::ObjectPooler::Instance->poolDictionary)

@@ -1,20 +1,20 @@
 // The first steps of a new game, in the shipped content: the pointer leads to the field's tokens,
 // then to a buy zone once tokens are carried, then to a wounded soldier; it is shown once (a
 // preference remembers it) and never for a game whose save is past the first level.
+#include "hud/first_steps.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "buildings/buy_zone.h"
 #include "content/content_registry.h"
 #include "content/game_session.h"
 #include "content/scene_builder.h"
-#include "hud/first_steps.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"
 #include "platform/world.h"
@@ -31,7 +31,7 @@ using Step = FirstSteps::Step;
 using engine::Vector3;
 
 class FirstStepsInTheGame : public ::testing::Test {
-protected:
+  protected:
     fs::path dataDir = fs::temp_directory_path() / ("outpost-first-steps-" + std::to_string(::getpid()));
 
     void SetUp() override { fs::create_directories(dataDir); }
@@ -68,7 +68,8 @@ protected:
     bool PointerShown() const { return steps->pointer && steps->pointer->activeInHierarchy(); }
     Vector3 PointerAt() const { return steps->pointer->transform().position(); }
     std::string Hint() const {
-        return steps->hintPanel && steps->hintPanel->activeInHierarchy() ? steps->hintText->text : std::string();
+        return steps->hintPanel && steps->hintPanel->activeInHierarchy() ? steps->hintText->text
+                                                                         : std::string();
     }
     // Horizontal distance from the pointer to a point.
     float FromPointer(Vector3 p) const {
