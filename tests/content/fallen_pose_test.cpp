@@ -11,9 +11,12 @@
 
 #include "content/content_registry.h"
 #include "content/game_session.h"
+#include "content/scene_builder.h"
+#include "core/global_event_manager.h"
 #include "platform/game_object.h"
 #include "platform/render_model/mesh_renderer.h"
 #include "platform/world.h"
+#include "player/player_controller.h"
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
 
@@ -83,6 +86,23 @@ TEST_F(FallenPose, HeLiesFlatWithHisWeaponOnTheGroundBesideHim) {
         const Vector3 local = hips->transform().InverseTransformPoint(
             soldier->gameObject().FindChild(hand)->transform().position());
         EXPECT_LT(std::abs(local.x), 0.6f) << hand << " lies by his side";
+    }
+}
+
+// The player's own fall: on his back, arms by his sides like a fallen soldier's.
+TEST_F(FallenPose, ThePlayerFallsWithHisArmsByHisSides) {
+    outpost::PlayerController* player = session->scene().player.get();
+    ASSERT_NE(player, nullptr);
+    outpost::GlobalEventManager::PlayerDead();
+    session->StepSeconds(1.5);  // fallen, before the level is built again
+    engine::GameObject* hips = player->gameObject().FindChild("Hips");
+    ASSERT_NE(hips, nullptr);
+    EXPECT_LT(hips->transform().position().y, 0.3f) << "he lies on the ground";
+    for (const char* hand : {"HandL", "HandR"}) {
+        const Vector3 at = player->gameObject().FindChild(hand)->transform().position();
+        EXPECT_LT(at.y, 0.35f) << hand;
+        EXPECT_LT(std::abs(hips->transform().InverseTransformPoint(at).x), 0.6f)
+            << hand << " lies by his side";
     }
 }
 
