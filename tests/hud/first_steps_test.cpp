@@ -50,10 +50,12 @@ class FirstStepsInTheGame : public ::testing::Test {
         std::vector<outpost::content::ContentError> errors;
         session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
-        if (startLevel >= 0) ASSERT_TRUE(session->SetStartLevel(startLevel));
+        if (startLevel >= 0) {
+            ASSERT_TRUE(session->SetStartLevel(startLevel));
+        }
         steps = nullptr;
-        for (engine::GameObject* o : session->world().allObjects())
-            if (o && o->name() == "Readout") steps = o->GetComponent<FirstSteps>();
+        for (engine::GameObject* obj : session->world().allObjects())
+            if (obj && obj->name() == "Readout") steps = obj->GetComponent<FirstSteps>();
         ASSERT_NE(steps, nullptr);
         player = session->scene().player.get();
     }
