@@ -615,6 +615,7 @@ void Renderer::Impl::ObserveMotion() {
 
 void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause) {
     stats = FrameStats{};
+    focusRoot = nullptr;  // found again below, for this frame's world
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
     GLint boundFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
@@ -827,7 +828,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
     // 4. The interface on top.
     engine::UiRegistry::Layout(width, height);
-    BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui);
+    BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui, focusRoot);
     if (pause && pause->paused()) pause->Build(font, ui);
     for (const std::string& s : ui.unknownSprites)
         if (warned.insert("sprite:" + s).second) engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");

@@ -24,6 +24,7 @@
 #include "platform/world.h"
 #include "player/player_controller.h"
 #include "player/player_stacking.h"
+#include "render/ui_builder.h"
 
 namespace {
 
@@ -230,6 +231,39 @@ TEST_F(HudOnAPhone, ThePlayerShowsThroughABuildingThatStaysSolid) {
     const Vector4 solid = p.At(static_cast<int>(wall.x), static_cast<int>(wall.y));
     EXPECT_GT(solid.x, 0.6f) << "the building's wall stays light and solid";
     EXPECT_LT(std::abs(solid.x - solid.z), 0.15f);
+}
+
+// A label hung over a building is drawn faint while the player stands under it, so it never hides
+// him; his own health bar and labels elsewhere keep their colours.
+TEST_F(HudOnAPhone, ALabelOverThePlayerTurnsFaint) {
+    session->StepSeconds(8.0);
+    outpost::BuyZone* hospital = session->scene().buyZones[1].get();
+    hospital->purchasedObject->SetActive(true);
+    hospital->buyZoneObject->SetActive(false);
+    engine::GameObject* slots = hospital->purchasedObject->FindChild("Slots");
+    ASSERT_NE(slots, nullptr);
+    const auto backingAlpha = [&](const engine::Transform* followed) {
+        engine::UiRegistry::Layout(kW, kH);
+        outpost::render::UiBatch batch;
+        outpost::render::BuildUi(kW, kH, nullptr, nullptr, batch, followed);
+        const Vector4 r = slots->GetComponent<engine::RectTransform>()->screenRect();
+        for (std::size_t v = 0; v + 3 < batch.vertices.size(); v += 4)
+            if (std::abs(batch.vertices[v].x - r.x) < 0.5f && std::abs(batch.vertices[v].y - r.y) < 0.5f &&
+                std::abs(batch.vertices[v].w - r.z) < 0.5f)
+                return batch.vertices[v].a;
+        return -1.0f;
+    };
+    // Under the label, behind the building.
+    player->transform().setPosition(hospital->purchasedObject->transform().position() +
+                                    Vector3(0.0f, 0.0f, 2.2f));
+    session->StepSeconds(1.0 / 60.0);
+    const float full = backingAlpha(nullptr);
+    ASSERT_GT(full, 0.5f);
+    EXPECT_LT(backingAlpha(&player->transform()), 0.5f * full);
+    // Away from it, the label is drawn as it is.
+    player->transform().setPosition({-8.0f, 0.0f, 24.0f});
+    session->StepSeconds(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(backingAlpha(&player->transform()), full);
 }
 
 }  // namespace
