@@ -19,7 +19,7 @@ shot() {  # name seconds seed [more flags]
     --data-dir "$data/$name" "$@" >/dev/null
 }
 shot intro 1.5 1                  # the flying camera over the enemy line, the level's title
-shot first_steps 8 1              # the first steps' pointer over a buy zone, its hint below
+shot first_steps 7.4 1            # the first steps' pointer over a buy zone, its hint below
 shot base_open_buildings 55 1     # the hospital paid for, its slots and bars
 shot danger_zone 84 1             # a grenade's blast and danger ring among allied riflemen
 shot rescue 18.5 1                # a wounded ally flying onto the player's stretcher

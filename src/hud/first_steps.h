@@ -34,7 +34,7 @@ class FirstSteps : public engine::Behaviour {
     std::string zoneHint = "Pay the coins on the pad to build";
     std::string woundedHint = "Carry the wounded to the hospital";
     float pointerHeight = 1.6f;      // [world units] above a token or a wounded soldier
-    float zonePointerHeight = 4.2f;  // [world units] above a pad, clear of its sign
+    float zonePointerHeight = 1.0f;  // [world units] above a pad, under its sign
     float bobHeight = 0.35f;         // [world units]
 
     void Start() override;
