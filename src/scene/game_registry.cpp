@@ -10,7 +10,7 @@
 #include "content/content_registry.h"
 #include "models/models.h"
 #include "scene/scene_builder.h"
-#include "hud/presentation.h"
+#include "readout/presentation.h"
 #include "hud/help_icon.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/particle_system.h"
