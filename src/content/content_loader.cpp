@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "content/models/models.h"
+#include "platform/storage.h"
 
 namespace fs = std::filesystem;
 
@@ -792,34 +793,65 @@ std::string DisplayPath(const std::string& path) {
     return rel.generic_string();
 }
 
+std::optional<std::string> ReadContentBytes(const std::string& path, std::string& why) {
+    return engine::Storage::ReadBoundedFile(path, kMaxFileBytes, &why);
+}
+
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        std::uint32_t cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
+        else return i;
+        if (i + len > n) return i;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, UTF-16 surrogates and values past Unicode's end are not UTF-8 either.
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        i += len;
+    }
+    return std::nullopt;
+}
+
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') ++line, column = 1;
+        else ++column;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool CheckUtf8(std::string_view text, ErrorSink& sink) {
+    const std::optional<std::size_t> bad = FirstInvalidUtf8(text);
+    if (!bad) return true;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[*bad])));
+    sink.Add(LineAndColumn(text, *bad), std::string("is not UTF-8 text: the byte ") + byte +
+                                            " here does not begin a valid character (save the file as UTF-8)");
+    return false;
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink) {
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        sink.Add("", "cannot be read: no such file");
+    std::string why;
+    std::optional<std::string> text = ReadContentBytes(path, why);
+    if (!text) {
+        sink.Add("", why);
         return std::nullopt;
     }
-    if (!fs::is_regular_file(status)) {
-        sink.Add("", "cannot be read: not a regular file");
-        return std::nullopt;
-    }
-    auto size = fs::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes) {
-        sink.Add("", "is too large for a content file (" + std::to_string(size) + " bytes; at most 8 MiB)");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        sink.Add("", std::string("cannot be read: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        sink.Add("", "cannot be read: input error");
-        return std::nullopt;
-    }
-    return text.str();
+    if (!CheckUtf8(*text, sink)) return std::nullopt;
+    return text;
 }
 
 std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink) {
@@ -829,16 +861,11 @@ std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink) {
     } catch (const Json::parse_error& e) {
         // e.byte is the 1-based offset of the character that broke the parse; the line and column
         // are what an editor shows.
-        std::size_t line = 1, column = 1;
         const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') ++line, column = 1;
-            else ++column;
-        }
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the reason.
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        sink.Add("line " + std::to_string(line) + ", column " + std::to_string(column), "is not valid JSON: " + what);
+        sink.Add(LineAndColumn(text, end), "is not valid JSON: " + what);
         return std::nullopt;
     } catch (const Json::exception& e) {
         sink.Add("", std::string("is not valid JSON: ") + e.what());
@@ -851,6 +878,11 @@ std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink) {
     return root;
 }
 
+std::optional<Json> ReadJsonFile(const std::string& path, ErrorSink& sink) {
+    std::optional<std::string> text = ReadTextFile(path, sink);
+    if (!text) return std::nullopt;
+    return ParseJsonText(*text, sink);
+}
 GameContent ReadGame(const Json& json, ErrorSink& sink, const ContentRegistry& registry) {
     GameContent g;
     ObjectReader root(json, "", sink);
@@ -915,22 +947,31 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
     result.content.dir = dir;
     {
         AnimationLoadResult animations = LoadAnimationFile((fs::path(dir) / "animation.json").string());
-        for (const AnimationFault& f : animations.faults) result.errors.push_back({DisplayPath(f.file), f.path, f.message});
+        result.errors.insert(result.errors.end(), animations.faults.begin(), animations.faults.end());
         result.content.animations = std::move(animations.library);
         // The player's animator is driven through this controller; the code needs it.
         if (animations.ok() && !result.content.animations.FindController("player"))
             result.errors.push_back({DisplayPath((fs::path(dir) / "animation.json").string()), "/controllers",
                                      "has no controller named \"player\" (the player's animator needs it)"});
     }
-    for (const std::string& file : result.content.levelFiles) {
+    for (std::size_t i = 0; i < result.content.levelFiles.size(); ++i) {
+        const std::string& file = result.content.levelFiles[i];
         const std::string path = (fs::path(dir) / "levels" / file).string();
         ErrorSink levelSink(DisplayPath(path), result.errors);
         LevelContent level;
-        if (auto levelText = ReadTextFile(path, levelSink))
-            if (auto levelJson = ParseJsonText(*levelText, levelSink))
-                if (level = ReadLevel(*levelJson, levelSink, result.content, registry); levelSink.count() == 0)
-                    CheckLevelPlaces(result.content, level, levelSink);
         level.file = file;
+        // A level file that is not there is a fault of the list that names it.
+        std::string why;
+        std::optional<std::string> levelText = ReadContentBytes(path, why);
+        if (!levelText) {
+            gameSink.Add(ChildPath("/levels", i), "names " + Describe(Json(file)) + ", but " + DisplayPath(path) + " " + why);
+        } else if (CheckUtf8(*levelText, levelSink)) {
+            if (auto levelJson = ParseJsonText(*levelText, levelSink)) {
+                level = ReadLevel(*levelJson, levelSink, result.content, registry);
+                level.file = file;
+                if (levelSink.count() == 0) CheckLevelPlaces(result.content, level, levelSink);
+            }
+        }
         result.content.levels.push_back(std::move(level));
     }
     // The checks that need several files, once each file is sound on its own.
