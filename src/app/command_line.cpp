@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/exit_code.h"
+
 namespace outpost::app {
 namespace {
 
@@ -53,7 +55,8 @@ std::string UsageText() {
            "  --help                show this text\n"
            "  --version             show the game's version\n"
            "\n"
-           "Exit codes: 0 done, 1 the window or renderer could not start, 2 bad options or content.\n";
+           "Exit codes:\n" +
+           std::string(engine::kExitCodeTable);
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -9,6 +9,7 @@
 #include "content/content_registry.h"
 #include "content/game_session.h"
 #include "content/input_timeline.h"
+#include "platform/exit_code.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #ifdef OUTPOST_HAS_RENDER
@@ -20,7 +21,7 @@ namespace {
 using outpost::app::Mode;
 namespace content = outpost::content;
 
-constexpr int kExitBadUsage = 2;
+using engine::kExitBadInput;
 
 void PrintErrors(const std::vector<content::ContentError>& errors, const char* what) {
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -35,11 +36,13 @@ int Run(const outpost::app::CommandLine& cl) {
         timeline = content::LoadInputTimeline(*cl.inputFile, errors);
         if (!errors.empty()) {
             PrintErrors(errors, "input timeline");
-            return kExitBadUsage;
+            return kExitBadInput;
         }
     }
-    // A run without a window reports through its summary; a window run shows the log as it goes.
-    engine::Log::SetEcho(cl.mode == Mode::Window);
+    // A window run shows the log as it goes; a run without one shows its errors and keeps the
+    // other lines as counts in its summary.
+    if (cl.mode == Mode::Window) engine::Log::SetEcho(true);
+    else engine::Log::SetEchoFrom(engine::LogLevel::Error);
 
     content::SessionOptions options;
     if (cl.contentDir) options.contentDir = *cl.contentDir;
@@ -49,14 +52,15 @@ int Run(const outpost::app::CommandLine& cl) {
     auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     if (!session) {
         PrintErrors(errors, "content");
-        return kExitBadUsage;
+        return kExitBadInput;
     }
+    for (const auto& w : session->contentWarnings()) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
     if (cl.inputFile) session->SetInputTimeline(std::move(timeline));
     if (cl.autoplay) session->SetAutoPlay();
     if (cl.startLevel && !session->SetStartLevel(*cl.startLevel)) {
         std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *cl.startLevel,
                      session->content().levels.size());
-        return kExitBadUsage;
+        return kExitBadInput;
     }
 
     switch (cl.mode) {
@@ -73,7 +77,7 @@ int Run(const outpost::app::CommandLine& cl) {
             }
             std::printf("%s\n", session->Summary().ToLine().c_str());
             std::fflush(stdout);
-            return 0;
+            return engine::kExitDone;
         }
         case Mode::Screenshot: {
 #ifdef OUTPOST_HAS_RENDER
@@ -87,7 +91,7 @@ int Run(const outpost::app::CommandLine& cl) {
             return rc;
 #else
             std::fprintf(stderr, "outpost: this build has no renderer, so --screenshot is not available\n");
-            return 1;
+            return engine::kExitNoDisplay;
 #endif
         }
         case Mode::Window: {
@@ -108,10 +112,10 @@ int Run(const outpost::app::CommandLine& cl) {
             });
 #else
             std::fprintf(stderr, "outpost: this build has no renderer; run with --headless --seconds S\n");
-            return 1;
+            return engine::kExitNoDisplay;
 #endif
         }
-        default: return 0;
+        default: return engine::kExitDone;
     }
 }
 
@@ -122,21 +126,21 @@ int main(int argc, char** argv) {
     auto parsed = outpost::app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "outpost: %s\n", parsed.error.c_str());
-        return kExitBadUsage;
+        return kExitBadInput;
     }
     const auto& cl = parsed.line;
     if (cl.mode == Mode::Help) {
         std::fputs(outpost::app::UsageText().c_str(), stdout);
-        return 0;
+        return engine::kExitDone;
     }
     if (cl.mode == Mode::Version) {
         std::printf("outpost %s\n", OUTPOST_VERSION);
-        return 0;
+        return engine::kExitDone;
     }
     try {
         return Run(cl);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "outpost: stopped by an unexpected error: %s\n", e.what());
-        return 1;
+        return engine::kExitUnexpected;
     }
 }

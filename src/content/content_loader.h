@@ -19,6 +19,8 @@ namespace outpost::content {
 struct LoadResult {
     GameContent content;
     std::vector<ContentError> errors;
+    // Content the game plays although part of it has no effect (one line each; not faults).
+    std::vector<ContentError> warnings;
     bool ok() const { return errors.empty(); }
 };
 
@@ -42,7 +44,9 @@ std::string LineAndColumn(std::string_view text, std::size_t byte);
 bool CheckUtf8(std::string_view text, ErrorSink& sink);
 // A file's text (ReadContentBytes, then CheckUtf8), or nullopt with the fault reported.
 std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink);
-// Strict JSON (no comments, no trailing commas); the root must be an object.
+// Strict JSON (no comments, no trailing commas), any value at the root.
+std::optional<Json> ParseJsonValue(std::string_view text, ErrorSink& sink);
+// Strict JSON whose root must be an object.
 std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink);
 // ReadTextFile, then ParseJsonText.
 std::optional<Json> ReadJsonFile(const std::string& path, ErrorSink& sink);

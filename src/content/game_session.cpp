@@ -1,5 +1,6 @@
 #include "content/game_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -29,6 +30,7 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
     std::unique_ptr<GameSession> s(new GameSession());
     s->registry_ = std::move(registry);
     s->content_ = std::move(loaded.content);
+    s->warnings_ = std::move(loaded.warnings);
 
     if (options.dataDir) {
         engine::Storage::SetPersistentDataPath(*options.dataDir);
@@ -80,7 +82,8 @@ bool GameSession::SetStartLevel(std::int32_t index) {
 }
 
 void GameSession::StepSeconds(double seconds) {
-    const auto frames = static_cast<long long>(std::llround(seconds * 60.0));
+    // A run asked for any time at all plays at least one frame, so its summary is of a started game.
+    const auto frames = seconds > 0.0 ? std::max(1LL, static_cast<long long>(std::llround(seconds * 60.0))) : 0LL;
     for (long long i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
 }
 

@@ -44,6 +44,8 @@ public:
     engine::World& world() { return *world_; }
     SceneContext& scene() { return *scene_; }
     const GameContent& content() const { return content_; }
+    // What the content loader warned about (content that plays but has parts without effect).
+    const std::vector<ContentError>& contentWarnings() const { return warnings_; }
 
     // Feeds this timeline through the engine's input from now on (times count from the run's start).
     void SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries);
@@ -61,6 +63,7 @@ private:
     GameSession() = default;
     ContentRegistry registry_;
     GameContent content_;
+    std::vector<ContentError> warnings_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<SceneContext> scene_;
     std::unique_ptr<engine::InputSource> input_;

@@ -32,6 +32,10 @@ void ErrorSink::Add(std::string path, std::string message) {
     out_->push_back({file_, std::move(path), std::move(message)});
 }
 
+void ErrorSink::Warn(std::string path, std::string message) {
+    if (warnings_) warnings_->push_back({file_, std::move(path), std::move(message)});
+}
+
 std::string IntRule::Describe() const {
     const bool lo = min > INT32_MIN, hi = max < INT32_MAX;
     if (lo && hi) return "an integer from " + std::to_string(min) + " to " + std::to_string(max);
@@ -320,7 +324,8 @@ ObjectReader ObjectReader::OptObject(std::string_view key) {
 }
 
 std::size_t ObjectReader::Array(std::string_view key, bool required, std::size_t minCount,
-                                const std::function<void(const Json&, const std::string&, std::size_t)>& each) {
+                                const std::function<void(const Json&, const std::string&, std::size_t)>& each,
+                                std::size_t maxCount) {
     const std::string expected =
         minCount > 0 ? "an array of at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries")
                      : "an array [ ... ]";
@@ -334,7 +339,11 @@ std::size_t ObjectReader::Array(std::string_view key, bool required, std::size_t
     if (v->size() < minCount) {
         sink_->Add(path, "must be " + expected + " (got " + std::to_string(v->size()) + ")");
     }
-    for (std::size_t i = 0; i < v->size(); ++i) each((*v)[i], ChildPath(path, i), i);
+    if (v->size() > maxCount)
+        sink_->Add(path, "has " + std::to_string(v->size()) + " entries; at most " + std::to_string(maxCount) +
+                             " are allowed here");
+    const std::size_t n = std::min(v->size(), maxCount);
+    for (std::size_t i = 0; i < n; ++i) each((*v)[i], ChildPath(path, i), i);
     return v->size();
 }
 
