@@ -86,8 +86,6 @@ void ReadEvents(ObjectReader& c, float length, engine::AnimationClip& clip) {
                      [](const engine::AnimationEvent& a, const engine::AnimationEvent& b) { return a.time < b.time; });
 }
 
-constexpr std::string_view kProperties[] = {"position", "euler", "scale"};
-
 bool ReadTrack(const Json& v, const std::string& at, float length, engine::AnimationTrack& track, ErrorSink& sink) {
     FaultScope scope(sink);
     ObjectReader t(v, at, sink);

@@ -880,6 +880,12 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
 
 }  // namespace
 
+void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& sink) {
+    const std::size_t before = sink.count();
+    CheckLevelPlaces(game, level, sink);
+    if (sink.count() == before) CheckLevelNavigation(game, level, sink);
+}
+
 std::int32_t LayerContent::Find(const std::string& name) const {
     for (const auto& [n, number] : names)
         if (n == name) return number;
@@ -1090,8 +1096,7 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
             if (auto levelJson = ParseJsonText(*levelText, levelSink)) {
                 level = ReadLevel(*levelJson, levelSink, result.content, registry);
                 level.file = file;
-                if (levelSink.count() == 0) CheckLevelPlaces(result.content, level, levelSink);
-                if (levelSink.count() == 0) CheckLevelNavigation(result.content, level, levelSink);
+                if (levelSink.count() == 0) CheckLevel(result.content, level, levelSink);
             }
         }
         result.content.levels.push_back(std::move(level));

@@ -54,6 +54,10 @@ GameContent ReadGame(const Json& root, ErrorSink& sink, const ContentRegistry& r
 // `game` gives the ground that every position must lie on.
 LevelContent ReadLevel(const Json& root, ErrorSink& sink, const GameContent& game, const ContentRegistry& registry);
 
+// The checks of a level that is sound on its own against the game: nothing stands inside a box,
+// and its navigation bakes with every place soldiers and the player walk to reachable.
+void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& sink);
+
 // A path as shown in messages: relative to the working folder when it lies inside it.
 std::string DisplayPath(const std::string& path);
 
