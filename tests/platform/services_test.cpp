@@ -110,6 +110,8 @@ struct BoundedRead {
     const char* why;       // part of the reason when refused
 };
 
+std::ostream& operator<<(std::ostream& o, const BoundedRead& c) { return o << c.name; }
+
 class BoundedFileRead : public ::testing::TestWithParam<BoundedRead> {};
 
 TEST_P(BoundedFileRead, ReadsOnlyRegularFilesWithinTheCap) {
