@@ -7,8 +7,9 @@ enum ExitCode : int {
     kExitUnexpected = 1,       // stopped by an unexpected error
     kExitBadInput = 2,         // bad options, content, input timeline or replay file
     kExitNoFont = 3,           // the interface font was not found
-    kExitScreenshotFailed = 4, // the screenshot file could not be written
+    kExitScreenshotFailed = 4, // the screenshot or the record file could not be written
     kExitNoDisplay = 5,        // no display, or the window or renderer could not start (or this build has none)
+    kExitReplayParted = 6,     // a replay did not reach the state its record did
 };
 
 // The table as --help prints it, one code a line.
@@ -17,7 +18,8 @@ inline constexpr const char* kExitCodeTable =
     "  1  stopped by an unexpected error\n"
     "  2  bad options, content, input timeline or replay file\n"
     "  3  the interface font was not found\n"
-    "  4  the screenshot could not be written\n"
-    "  5  no display, or the window or renderer could not start\n";
+    "  4  the screenshot or the record could not be written\n"
+    "  5  no display, or the window or renderer could not start\n"
+    "  6  the replay went another way than its record\n";
 
 }  // namespace engine

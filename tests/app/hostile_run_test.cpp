@@ -17,6 +17,7 @@
 
 #include "platform/exit_code.h"
 #include "support/content_copy.h"
+#include "support/game_run.h"
 #include "support/test_data_dir.h"
 
 namespace {
@@ -25,34 +26,9 @@ namespace fs = std::filesystem;
 using outpost::testing::ContentCopy;
 using Json = nlohmann::json;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out, err;
-    double seconds = 0.0;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the game with `args`, its data in a folder of its own.
-GameRun RunGame(const std::string& args) {
-    outpost::testing::TestDataDir data("outpost-hostile-run");
-    const fs::path out = data.path() / "stdout.txt", err = data.path() / "stderr.txt";
-    const std::string command = std::string("'") + OUTPOST_BINARY + "' " + args + " --data-dir '" +
-                                (data.path() / "save").string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    GameRun r;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
-}
+using outpost::testing::GameRun;
+using outpost::testing::ReadAll;
+using outpost::testing::RunGame;
 
 struct RefusedRun {
     const char* name;

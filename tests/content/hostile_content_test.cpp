@@ -163,6 +163,10 @@ const BadValue kBadValues[] = {
      "/obstacles/0/center", "outside the height band"},
     {"FireSourceFlightOfADay", "levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["timeFly"] = 86400; },
      "/fireSources/0/timeFly", "\u2264 60"},
+    {"KeyWithALineBreak", "game.json", [](Json& j) { j["player"]["max\nHealth"] = 1; }, "/player/max\\u000AHealth",
+     "unknown key"},
+    {"IdWithALineBreak", "game.json", [](Json& j) { j["buildings"][0]["buyZone"]["openNextBuyZone"] = {"a\nb"}; },
+     "/buildings/0/buyZone/openNextBuyZone/0", "no building has the id \"a\\u000Ab\""},
     {"BattleLineWalledOff", "levels/01-first-line.json",
      [](Json& j) {
          j["obstacles"].push_back({{"model", "none"}, {"center", {0, 0.5, 26}}, {"size", {30, 1, 0.6}}});
