@@ -1,17 +1,15 @@
 // The game executable: window, screenshot and headless modes.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/replay_command.h"
 #include "content/content_registry.h"
 #include "content/game_session.h"
 #include "content/input_timeline.h"
-#include "content/replay.h"
 #include "platform/exit_code.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -32,82 +30,8 @@ void PrintErrors(const std::vector<content::ContentError>& errors, const char* w
                  errors.size() == 1 ? "fault" : "faults");
 }
 
-// Writes the run's record when one was asked for; false (with its line) when it cannot be written.
-bool WriteRecord(const outpost::app::CommandLine& cl, content::GameSession& session) {
-    if (!cl.recordFile) return true;
-    std::string error;
-    const std::optional<content::Replay> record = session.FinishRecording();
-    if (record && content::WriteReplayFile(*cl.recordFile, *record, error)) return true;
-    std::fprintf(stderr, "outpost: the record could not be written to %s: %s\n", cl.recordFile->c_str(), error.c_str());
-    return false;
-}
-
-// A data folder of the replay's own, so that a replay neither starts from nor changes the
-// player's saved level (the record names the level it starts at).
-struct ScratchDataDir {
-    std::filesystem::path path;
-    ScratchDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-replay-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchDataDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
-int Replay(const outpost::app::CommandLine& cl) {
-    std::string error;
-    const std::optional<content::Replay> record = content::LoadReplayFile(*cl.replayFile, error);
-    if (!record) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return kExitBadInput;
-    }
-    engine::Log::SetEchoFrom(engine::LogLevel::Error);
-    ScratchDataDir scratch;
-    content::SessionOptions options;
-    if (cl.contentDir) options.contentDir = *cl.contentDir;
-    options.seed = record->seed;
-    options.dataDir = cl.dataDir ? *cl.dataDir : scratch.path.string();
-    std::vector<content::ContentError> errors;
-    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
-    if (!session) {
-        PrintErrors(errors, "content");
-        return kExitBadInput;
-    }
-    if (session->contentDigest() != record->contentDigest) {
-        std::fprintf(stderr,
-                     "outpost: %s was recorded with other content (digest %016llx; the content read now has %016llx): "
-                     "replay it with the content it was made with (--content DIR)\n",
-                     cl.replayFile->c_str(), static_cast<unsigned long long>(record->contentDigest),
-                     static_cast<unsigned long long>(session->contentDigest()));
-        return kExitBadInput;
-    }
-    const auto outcome = session->PlayReplay(*record, [&](int minute, double gameTime, std::uint64_t hash) {
-        if (cl.minuteHashes) std::printf("minute=%d time=%.3f hash=%016llx\n", minute, gameTime, static_cast<unsigned long long>(hash));
-    });
-    if (!outcome.started) {
-        std::fprintf(stderr, "outpost: %s starts at level index %d, which this content does not have\n",
-                     cl.replayFile->c_str(), record->startLevel);
-        return kExitBadInput;
-    }
-    std::printf("%s\n", session->Summary().ToLine().c_str());
-    std::fflush(stdout);
-    if (outcome.firstPartedMinute > 0 || outcome.finalHash != record->finalHash) {
-        if (outcome.firstPartedMinute > 0)
-            std::fprintf(stderr, "outpost: the replay went another way than its record from minute %d of game time on\n",
-                         outcome.firstPartedMinute);
-        else
-            std::fprintf(stderr, "outpost: the replay ended at state hash %016llx, its record at %016llx\n",
-                         static_cast<unsigned long long>(outcome.finalHash),
-                         static_cast<unsigned long long>(record->finalHash));
-        return engine::kExitReplayParted;
-    }
-    return engine::kExitDone;
-}
-
 int Run(const outpost::app::CommandLine& cl) {
-    if (cl.replayFile) return Replay(cl);
+    if (cl.replayFile) return outpost::app::RunReplay(cl);
     std::vector<engine::ScriptedInput::Entry> timeline;
     if (cl.inputFile) {
         std::vector<content::ContentError> errors;
@@ -171,7 +95,7 @@ int Run(const outpost::app::CommandLine& cl) {
             }
             std::printf("%s\n", session->Summary().ToLine().c_str());
             std::fflush(stdout);
-            return WriteRecord(cl, *session) ? engine::kExitDone : engine::kExitScreenshotFailed;
+            return outpost::app::WriteRecord(cl, *session) ? engine::kExitDone : engine::kExitScreenshotFailed;
         }
         case Mode::Screenshot: {
 #ifdef OUTPOST_HAS_RENDER
@@ -181,7 +105,7 @@ int Run(const outpost::app::CommandLine& cl) {
             ro.screenshotSeconds = static_cast<float>(*cl.seconds);
             int rc = outpost::render::RenderScreenshot(session->world(), ro, [&] { session->StepFrame(1.0f / 60.0f); });
             if (rc == 0) std::printf("%s\n", session->Summary().ToLine().c_str());
-            if (rc == 0 && !WriteRecord(cl, *session)) rc = engine::kExitScreenshotFailed;
+            if (rc == 0 && !outpost::app::WriteRecord(cl, *session)) rc = engine::kExitScreenshotFailed;
             return rc;
 #else
             std::fprintf(stderr, "outpost: this build has no renderer, so --screenshot is not available\n");
@@ -206,7 +130,7 @@ int Run(const outpost::app::CommandLine& cl) {
             if (rc == 0) {
                 std::printf("%s\n", session->Summary().ToLine().c_str());
                 std::fflush(stdout);
-                if (!WriteRecord(cl, *session)) return engine::kExitScreenshotFailed;
+                if (!outpost::app::WriteRecord(cl, *session)) return engine::kExitScreenshotFailed;
             }
             return rc;
 #else
