@@ -474,6 +474,7 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
     GameObject* root = ShowOnly(world, nullptr, "Readout");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->sortingOrder = 11;
+    canvas->referenceResolution = kHudReference;
     auto* rootRect = Rect(*root, {0, 0}, {0, 0}, {0, 0});
     rootRect->anchorMax = {1, 1};
 

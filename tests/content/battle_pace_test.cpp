@@ -196,9 +196,9 @@ TEST_P(CampaignUnderFrameProfiles, TheTestPlayerWinsEveryLevelInARowWithinTwoToE
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CampaignUnderFrameProfiles,
                          ::testing::Combine(::testing::ValuesIn(kProfiles), ::testing::Values(1u, 2u, 3u)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_Seed" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) + "_Seed" +
+                                    std::to_string(std::get<1>(param.param));
                          });
 
 }  // namespace

@@ -44,7 +44,9 @@ TEST(FrameClock, EachProfileHandsOutItsFrames) {
         EXPECT_LE(longest, c.hi + 1e-6f);
         // Jitter wobbles around the rate without drifting from it.
         EXPECT_NEAR(sum / 6000.0, 1.0 / c.profile.fps, 0.03 / c.profile.fps);
-        if (c.profile.jitter > 0.0) EXPECT_GT(longest - shortest, 0.8f * (c.hi - c.lo)) << "the wobble spans its range";
+        if (c.profile.jitter > 0.0) {
+            EXPECT_GT(longest - shortest, 0.8f * (c.hi - c.lo)) << "the wobble spans its range";
+        }
     }
 }
 
