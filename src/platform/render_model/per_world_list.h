@@ -46,7 +46,7 @@ private:
         return entries_.back()->items;
     }
     std::vector<std::unique_ptr<Entry>> entries_;
-    const std::vector<T*> empty_;
+    const std::vector<T*> empty_{};
 };
 
 }  // namespace engine::detail
