@@ -48,12 +48,14 @@ std::string UsageText() {
            "  --autoplay            let the test player steer (with --headless or --screenshot)\n"
            "  --level N             start at level index N (0 is the first) instead of the saved one\n"
            "  --trace S             with --headless, print a summary line every S seconds of play too\n"
+           "  --audio-out FILE      with --headless, write the run's sound mix to FILE (16-bit WAV)\n"
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
            "  --version             show the game's version\n"
            "\n"
-           "Exit codes: 0 done, 1 the window or renderer could not start, 2 bad options or content.\n";
+           "Exit codes: 0 done, 1 the window or renderer could not start (or the sound file could not be\n"
+           "finished), 2 bad options or content.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -132,6 +134,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 else
                     c.traceEvery = *s;
             }
+        } else if (flag == "--audio-out") {
+            if (auto v = value()) {
+                if (v->empty()) fail("--audio-out needs a file name");
+                c.audioOut = *v;
+            }
         } else if (flag == "--data-dir") {
             if (auto v = value()) {
                 if (v->empty()) fail("--data-dir needs a folder");
@@ -162,6 +169,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if ((headless || screenshot) && !c.seconds)
         return fail(std::string(headless ? "--headless" : "--screenshot") + " needs --seconds S"), r;
     if (c.traceEvery && c.mode != Mode::Headless) return fail("--trace needs --headless"), r;
+    if (c.audioOut && c.mode != Mode::Headless) return fail("--audio-out needs --headless"), r;
     if (c.autoplay && c.inputFile) return fail("--autoplay and --input cannot be used together"), r;
     if (c.mode == Mode::Window && c.autoplay)
         return fail("--autoplay needs --headless or --screenshot (the window reads the player's own input)"), r;

@@ -9,6 +9,8 @@
 #include "content/content_registry.h"
 #include "content/game_session.h"
 #include "content/input_timeline.h"
+#include "content/sound_bank.h"
+#include "platform/audio/audio.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #ifdef OUTPOST_HAS_RENDER
@@ -21,6 +23,18 @@ using outpost::app::Mode;
 namespace content = outpost::content;
 
 constexpr int kExitBadUsage = 2;
+
+// Ends the mix however the run ends, so that a WAV file always gets its sizes.
+struct SoundScope {
+    ~SoundScope() { engine::Audio::Stop(); }
+    // False after printing why, when the mix lost something.
+    static bool Finish() {
+        std::string error;
+        if (engine::Audio::Stop(&error)) return true;
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return false;
+    }
+};
 
 void PrintErrors(const std::vector<content::ContentError>& errors, const char* what) {
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -59,8 +73,16 @@ int Run(const outpost::app::CommandLine& cl) {
         return kExitBadUsage;
     }
 
+    SoundScope sound;
     switch (cl.mode) {
         case Mode::Headless: {
+            if (cl.audioOut) {
+                std::string error;
+                if (!content::StartFileSound(*cl.audioOut, &error)) {
+                    std::fprintf(stderr, "outpost: --audio-out: %s\n", error.c_str());
+                    return kExitBadUsage;
+                }
+            }
             if (cl.traceEvery) {
                 for (double t = *cl.traceEvery; t < *cl.seconds; t += *cl.traceEvery) {
                     session->StepSeconds(*cl.traceEvery);
@@ -73,7 +95,7 @@ int Run(const outpost::app::CommandLine& cl) {
             }
             std::printf("%s\n", session->Summary().ToLine().c_str());
             std::fflush(stdout);
-            return 0;
+            return SoundScope::Finish() ? 0 : 1;
         }
         case Mode::Screenshot: {
 #ifdef OUTPOST_HAS_RENDER
@@ -98,6 +120,7 @@ int Run(const outpost::app::CommandLine& cl) {
             const double limit = cl.seconds.value_or(0.0);
             double elapsed = 0.0;
             outpost::render::RenderOptions ro;
+            content::StartDeviceSound();
             return outpost::render::RunWindow(world, ro, [&] {
                 auto now = Clock::now();
                 const double dt = std::chrono::duration<double>(now - last).count();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/bullet.h"
+#include "core/game_sound.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -34,12 +35,15 @@ void BulletEnviroment::SpawnBullet() {
     const engine::Vector3 b = points[1]->position();
     switch (weaponType) {
         case WeaponType::Riffle:
+            PlaySound(GameSound::RifleShot, a);
             bullet->SpawnEnviromentBullet(a, b, timeFly);
             break;
         case WeaponType::Grenade:
+            PlaySound(GameSound::GrenadeThrow, a);
             bullet->SpawnEnviromentGrenade(a, b, timeFly, radius, damage);
             break;
         case WeaponType::Mortar:
+            PlaySound(GameSound::MortarLaunch, a);
             bullet->SpawnEnviromentMortar(a, b, timeFly, radius, damage);
             break;
         case WeaponType::MachineGun:

@@ -11,6 +11,7 @@
 #include "content/models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
+#include "core/sound_toggle.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
@@ -518,6 +519,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     gameManager->playerController = player;
     gameManager->lineAnimation = line;
     managers->AddComponent<FPS>();
+    managers->AddComponent<SoundToggle>();
     scene->levelManager = levelManager;
     scene->gameManager = gameManager;
 
