@@ -145,6 +145,11 @@ void AudioMixer::Start(SoundId id, float gain, float pan) {
     ++stats_.started;
 }
 
+void AudioMixer::SetMuted(bool muted) {
+    muted_ = muted;
+    if (stats_.framesMixed == 0) muteGain_ = muted ? 0.0f : 1.0f;
+}
+
 int AudioMixer::activeVoices() const {
     int n = 0;
     for (const Voice& v : voices_)

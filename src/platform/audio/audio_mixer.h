@@ -43,8 +43,9 @@ public:
     // Mixes `frames` stereo frames into `out` (interleaved left, right).
     void Render(std::int16_t* out, int frames);
 
-    // Muting ramps the whole mix down (voices go on playing unheard), unmuting ramps it back.
-    void SetMuted(bool muted) { muted_ = muted; }
+    // Muting ramps the whole mix down (voices go on playing unheard), unmuting ramps it back; a
+    // mixer that has not mixed yet starts in the state asked, with no ramp.
+    void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
     int activeVoices() const;  // playing and not fading out

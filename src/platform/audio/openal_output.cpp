@@ -6,14 +6,50 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/audio/audio_output.h"
 
 namespace engine {
 
 namespace {
+
+// While it lives, standard error goes nowhere: OpenAL Soft and the sound libraries under it
+// (ALSA above all) write their own lines about every backend they try and fail, and a machine
+// without a sound device should say so in one line of the game's own.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, 2);
+        if (nowhere >= 0) ::close(nowhere);
+#endif
+    }
+    ~QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 constexpr int kBuffers = 6;
 constexpr int kBufferFrames = 512;  // 6 x 512 at 48 kHz: about 64 ms queued ahead
@@ -24,7 +60,10 @@ public:
 
     bool Open(const AudioSettings& settings, std::string* why) {
         rate_ = settings.sampleRate;
-        device_ = alcOpenDevice(nullptr);
+        {
+            QuietStandardError quiet;
+            device_ = alcOpenDevice(nullptr);
+        }
         if (!device_) return Fail(why, "no sound device could be opened");
         context_ = alcCreateContext(device_, nullptr);
         if (!context_ || !alcMakeContextCurrent(context_)) return Fail(why, "the sound device refused a context");
@@ -105,8 +144,6 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenDeviceOutput(const AudioSettings& settings, std::string* why) {
-    // OpenAL Soft writes its own lines about every backend it tries; the game says it once itself.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto out = std::make_unique<OpenAlOutput>();
     if (!out->Open(settings, why)) return nullptr;
     return out;
