@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  10,
                                  0},
                       KeptSounds{"BurstsAcrossTheField", {GameSound::ShellBurst, GameSound::GrenadeBurst}, 10, 3}),
-    [](const ::testing::TestParamInfo<KeptSounds>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeptSounds>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace outpost::content

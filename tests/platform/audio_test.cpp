@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"TheEnemyLineAhead", {0, 0, 45}, 0.0f, 0.35f, 0.7f},
                       PlaceCase{"FarOutOfViewToTheLeft", {-80, 0, 0}, -0.75f, 0.0f, 0.12f},
                       PlaceCase{"BehindTheCamera", {0, 23, -40}, 0.0f, 0.2f, 0.45f}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlaceCase>& param) { return std::string(param.param.name); });
 
 TEST(SoundPlacing, WithoutACameraEverythingIsCentredAtFullVolume) {
     const SoundPlacement p = PlaceSound(AudioSettings{}, nullptr, Vector3(100.0f, 0.0f, 0.0f), 720.0f, 1280.0f);
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, WavOutputPace,
                                            FramePace{"Screen144", {1.0f / 144.0f}},
                                            FramePace{"Jitter", {0.012f, 0.021f, 0.0167f, 0.033f, 0.009f}},
                                            FramePace{"Hitches", {1.0f / 60.0f, 1.0f / 3.0f, 1.0f / 120.0f}}),
-                         [](const ::testing::TestParamInfo<FramePace>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FramePace>& param) { return std::string(param.param.name); });
 
 TEST(WavWriter, WritesWhatItIsGivenAndSaysWhyItCannotWrite) {
     outpost::testing::TestDataDir data("outpost-wav");
