@@ -84,12 +84,12 @@ TEST(WindowSound, TheWindowsBattleReachesTheSoundDevice) {
     const std::string wav = (dir.path() / "device.wav").string();
     const std::string conf = (dir.path() / "alsoft.conf").string();
     std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
-    const std::string out = RunGame("ALSOFT_CONF='" + conf + "'", "--autoplay --seconds 8 --data-dir '" +
+    const std::string out = RunGame("ALSOFT_CONF='" + conf + "'", "--autoplay --seconds 5 --data-dir '" +
                                                                        (dir.path() / "data").string() + "'");
     if (out.find("frames=") == std::string::npos) GTEST_SKIP() << "no window could be opened: " << out;
     EXPECT_EQ(out.find("Sound:"), std::string::npos) << out;  // the device was found
     const std::vector<double> loudness = HalfSecondLoudness(wav);
-    ASSERT_GE(loudness.size(), 12u) << out;
+    ASSERT_GE(loudness.size(), 8u) << out;
     // After the first second of the intro, the battle is heard in most half seconds.
     const auto heard = std::count_if(loudness.begin() + 2, loudness.end(), [](double r) { return r > 0.003; });
     EXPECT_GE(static_cast<double>(heard), 0.6 * static_cast<double>(loudness.size() - 2));

@@ -71,7 +71,15 @@ void AudioMixer::Commit() {
         if (pa != pb) return pa > pb;
         return pending_[a].loudest > pending_[b].loudest;
     };
-    std::stable_sort(pendingOrder_.begin(), pendingOrder_.begin() + pendingCount_, before);
+    // An insertion sort: stable, in place (a library sort may take a buffer), and a frame asks for
+    // at most one start per clip.
+    for (int i = 1; i < pendingCount_; ++i) {
+        const SoundId id = pendingOrder_[static_cast<std::size_t>(i)];
+        int j = i;
+        for (; j > 0 && before(id, pendingOrder_[static_cast<std::size_t>(j - 1)]); --j)
+            pendingOrder_[static_cast<std::size_t>(j)] = pendingOrder_[static_cast<std::size_t>(j - 1)];
+        pendingOrder_[static_cast<std::size_t>(j)] = id;
+    }
     for (int i = 0; i < pendingCount_; ++i) {
         const SoundId id = pendingOrder_[static_cast<std::size_t>(i)];
         Pending& p = pending_[id];
@@ -140,7 +148,8 @@ void AudioMixer::Start(SoundId id, float gain, float pan) {
     // Equal-power pan: the sum of both sides' power stays the same across the screen.
     const float angle = (pan + 1.0f) * 0.25f * 3.14159265f;
     const float g = gain * c->settings.gain;
-    *slot = Voice{c, id, 0.0, 1.0f + jitter * (2.0f * unit - 1.0f), g * std::cos(angle), g * std::sin(angle),
+    const double rate = 1.0 + static_cast<double>(jitter * (2.0f * unit - 1.0f));
+    *slot = Voice{c, id, 0, static_cast<std::uint64_t>(rate * 4294967296.0), g * std::cos(angle), g * std::sin(angle),
                   priority, nextSerial_++, -1};
     ++stats_.started;
 }
@@ -166,23 +175,34 @@ int AudioMixer::voicesOf(SoundId id) const {
 
 void AudioMixer::MixVoice(Voice& v, float* left, float* right, int frames) {
     const float* s = v.clip->samples.data();
-    const auto last = static_cast<double>(v.clip->samples.size() - 1);
-    for (int i = 0; i < frames; ++i) {
-        if (v.position >= last || v.fadeLeft == 0) {
-            v.clip = nullptr;
-            return;
+    // The last sample has no neighbour to blend with: the voice ends on reaching it.
+    const std::uint64_t end = static_cast<std::uint64_t>(v.clip->samples.size() - 1) << 32;
+    constexpr float kFraction = 1.0f / 4294967296.0f;
+    const float gl = v.gainLeft, gr = v.gainRight;
+    int i = 0;
+    if (v.fadeLeft < 0) {
+        for (; i < frames && v.position < end; ++i) {
+            const auto index = static_cast<std::size_t>(v.position >> 32);
+            const float frac = static_cast<float>(static_cast<std::uint32_t>(v.position)) * kFraction;
+            const float x = s[index] + (s[index + 1] - s[index]) * frac;
+            left[i] += x * gl;
+            right[i] += x * gr;
+            v.position += v.step;
         }
-        const auto index = static_cast<std::size_t>(v.position);
-        const float frac = static_cast<float>(v.position - static_cast<double>(index));
-        float x = s[index] + (s[index + 1] - s[index]) * frac;
-        if (v.fadeLeft > 0) {
-            x *= static_cast<float>(v.fadeLeft) / static_cast<float>(fadeSamples_);
+    } else {
+        const float perSample = 1.0f / static_cast<float>(fadeSamples_);
+        for (; i < frames && v.position < end && v.fadeLeft > 0; ++i) {
+            const auto index = static_cast<std::size_t>(v.position >> 32);
+            const float frac = static_cast<float>(static_cast<std::uint32_t>(v.position)) * kFraction;
+            const float x = (s[index] + (s[index + 1] - s[index]) * frac) * static_cast<float>(v.fadeLeft) * perSample;
             --v.fadeLeft;
+            left[i] += x * gl;
+            right[i] += x * gr;
+            v.position += v.step;
         }
-        left[i] += x * v.gainLeft;
-        right[i] += x * v.gainRight;
-        v.position += v.rate;
+        if (v.fadeLeft == 0) v.clip = nullptr;
     }
+    if (v.position >= end) v.clip = nullptr;
 }
 
 void AudioMixer::Render(std::int16_t* out, int frames) {
@@ -209,7 +229,8 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
             l *= limiterGain_;
             r *= limiterGain_;
             const auto toPcm = [](float x) {
-                return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+                const float scaled = std::clamp(x, -1.0f, 1.0f) * 32767.0f;
+                return static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
             };
             const std::int16_t pl = toPcm(l), pr = toPcm(r);
             stats_.peak = std::max({stats_.peak, std::abs(static_cast<int>(pl)), std::abs(static_cast<int>(pr))});

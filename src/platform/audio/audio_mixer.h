@@ -56,8 +56,10 @@ private:
     struct Voice {
         const SoundClip* clip = nullptr;
         SoundId id = 0;
-        double position = 0.0;   // [samples] into the clip
-        float rate = 1.0f;       // samples of the clip per mixed sample
+        // [samples, 32.32 fixed point] into the clip, and the step per mixed sample: whole
+        // numbers keep the per-sample work to a shift and a multiply.
+        std::uint64_t position = 0;
+        std::uint64_t step = std::uint64_t{1} << 32;
         float gainLeft = 0.0f, gainRight = 0.0f;
         int priority = 0;
         std::uint64_t serial = 0;  // start order: lower is older
