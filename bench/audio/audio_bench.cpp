@@ -21,14 +21,15 @@ void BM_MixFrame(benchmark::State& state) {
     engine::AudioMixer mixer;
     for (std::size_t i = 0; i < static_cast<std::size_t>(GameSound::Count); ++i)
         mixer.SetClip(static_cast<engine::SoundId>(i), content::MakeSound(static_cast<GameSound>(i), 48000));
-    const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot, GameSound::GrenadeBurst,
-                                          GameSound::ShellBurst, GameSound::SoldierDown};
+    const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot,
+                                          GameSound::GrenadeBurst, GameSound::ShellBurst,
+                                          GameSound::SoldierDown};
     std::array<std::int16_t, 2 * kFrameSamples> out{};
     int frame = 0;
     auto step = [&] {
         for (int i = 0; i < starts; ++i)
-            mixer.Request(SoundIdOf(battle[static_cast<std::size_t>((i + frame) % 5)]), 0.2f + 0.01f * (i % 60),
-                          -1.0f + 0.05f * (i % 40));
+            mixer.Request(SoundIdOf(battle[static_cast<std::size_t>((i + frame) % 5)]),
+                          0.2f + 0.01f * (i % 60), -1.0f + 0.05f * (i % 40));
         mixer.Commit();
         mixer.Render(out.data(), kFrameSamples);
         ++frame;

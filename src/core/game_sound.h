@@ -36,23 +36,29 @@ enum class GameSound : std::uint16_t {
 };
 
 inline constexpr std::array<std::string_view, static_cast<std::size_t>(GameSound::Count)> kGameSoundNames{
-    "RifleShot",     "MachineGunShot",  "GrenadeThrow",    "MortarLaunch",     "GrenadeBurst",
-    "ShellBurst",    "SoldierDown",     "TokenPickup",     "TokenPaid",        "BuildingUnlocked",
-    "SoldierReady",  "WeaponBoxReady",  "WoundedPickedUp", "SoldierHealed",    "SupplyDropLanded",
-    "SupplyDropOpened", "PlayerHurt",   "PlayerDeath",     "BattleWon",        "FlagCapture",
+    "RifleShot",        "MachineGunShot", "GrenadeThrow",    "MortarLaunch",  "GrenadeBurst",
+    "ShellBurst",       "SoldierDown",    "TokenPickup",     "TokenPaid",     "BuildingUnlocked",
+    "SoldierReady",     "WeaponBoxReady", "WoundedPickedUp", "SoldierHealed", "SupplyDropLanded",
+    "SupplyDropOpened", "PlayerHurt",     "PlayerDeath",     "BattleWon",     "FlagCapture",
     "LevelWon"};
 
 static_assert(static_cast<std::size_t>(GameSound::Count) <= engine::kMaxSoundIds);
 
-inline engine::SoundId SoundIdOf(GameSound sound) { return static_cast<engine::SoundId>(sound); }
+inline engine::SoundId SoundIdOf(GameSound sound) {
+    return static_cast<engine::SoundId>(sound);
+}
 inline std::string_view NameOf(GameSound sound) {
     const auto i = static_cast<std::size_t>(sound);
     return i < kGameSoundNames.size() ? kGameSoundNames[i] : std::string_view("?");
 }
 
 // Heard from `where` [world].
-inline void PlaySound(GameSound sound, engine::Vector3 where) { engine::Audio::Play(SoundIdOf(sound), where); }
+inline void PlaySound(GameSound sound, engine::Vector3 where) {
+    engine::Audio::Play(SoundIdOf(sound), where);
+}
 // Heard centred at full volume: the game's own cues.
-inline void PlaySoundFlat(GameSound sound) { engine::Audio::PlayFlat(SoundIdOf(sound)); }
+inline void PlaySoundFlat(GameSound sound) {
+    engine::Audio::PlayFlat(SoundIdOf(sound));
+}
 
 }  // namespace outpost

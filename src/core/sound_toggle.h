@@ -6,7 +6,7 @@
 namespace outpost {
 
 class SoundToggle : public engine::Behaviour {
-public:
+  public:
     void Update() override;
 };
 

@@ -2,7 +2,6 @@
 // its frames, audible through most of a battle, with many distinct onsets and never a clipped
 // sample; the mute key silences it from its frame on and the choice is kept for the next run.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -80,7 +79,7 @@ struct Loudness {
 };
 
 class AudioOut : public ::testing::Test {
-protected:
+  protected:
     engine::WavData Read(const std::string& path) {
         engine::WavData wav;
         std::string error;
@@ -93,7 +92,7 @@ protected:
 
 TEST_F(AudioOut, AMinuteOfAutoplayIsAMinuteOfAudibleUnclippedBattle) {
     const GameRun run = RunGame("--headless --autoplay --seconds 60 --seed 1 --audio-out '" + Path("a.wav") +
-                            "' --data-dir '" + Path("data-a") + "'");
+                                "' --data-dir '" + Path("data-a") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::WavData wav = Read(Path("a.wav"));
     EXPECT_EQ(wav.sampleRate, 48000);
@@ -109,7 +108,8 @@ TEST_F(AudioOut, AMinuteOfAutoplayIsAMinuteOfAudibleUnclippedBattle) {
     EXPECT_GT(loud.peak, 8000);
 
     // The sound never changes the run.
-    const GameRun silent = RunGame("--headless --autoplay --seconds 60 --seed 1 --data-dir '" + Path("data-b") + "'");
+    const GameRun silent =
+        RunGame("--headless --autoplay --seconds 60 --seed 1 --data-dir '" + Path("data-b") + "'");
     ASSERT_EQ(silent.exitCode, 0) << silent.output;
     EXPECT_EQ(HashOf(run.output), HashOf(silent.output));
     EXPECT_FALSE(HashOf(run.output).empty()) << run.output;
@@ -120,8 +120,8 @@ TEST_F(AudioOut, TheMuteKeySilencesTheMixFromItsFrameAndTheNextRunStartsMuted) {
     std::ofstream(timeline) << R"({"timeline": [{"time": 0, "axes": {"Horizontal": 0, "Vertical": 0}},
                                                 {"time": 20, "keys": ["M"]}]})";
     const std::string data = " --data-dir '" + Path("data") + "'";
-    GameRun run = RunGame("--headless --seconds 30 --seed 1 --input '" + timeline + "' --audio-out '" + Path("m.wav") +
-                      "'" + data);
+    GameRun run = RunGame("--headless --seconds 30 --seed 1 --input '" + timeline + "' --audio-out '" +
+                          Path("m.wav") + "'" + data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Loudness first(Read(Path("m.wav")));
     ASSERT_EQ(first.rms.size(), 600u);
@@ -133,8 +133,8 @@ TEST_F(AudioOut, TheMuteKeySilencesTheMixFromItsFrameAndTheNextRunStartsMuted) {
 
     // Kept: the next run is silent from its first frame; M brings the sound back.
     std::ofstream(timeline) << R"({"timeline": [{"time": 10, "keys": ["M"]}]})";
-    run = RunGame("--headless --seconds 30 --seed 1 --input '" + timeline + "' --audio-out '" + Path("n.wav") + "'" +
-                  data);
+    run = RunGame("--headless --seconds 30 --seed 1 --input '" + timeline + "' --audio-out '" +
+                  Path("n.wav") + "'" + data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Loudness second(Read(Path("n.wav")));
     EXPECT_EQ(second.Peak(0, 199), 0.0);  // the key's own frame ends at 10 s
@@ -142,10 +142,11 @@ TEST_F(AudioOut, TheMuteKeySilencesTheMixFromItsFrameAndTheNextRunStartsMuted) {
 }
 
 TEST_F(AudioOut, AFileThatCannotBeWrittenOrAMixWithoutAHeadlessRunIsRefused) {
-    const GameRun bad = RunGame("--headless --seconds 1 --audio-out '" + Path("no/such/folder/a.wav") + "' --data-dir '" +
-                            Path("data") + "'");
+    const GameRun bad = RunGame("--headless --seconds 1 --audio-out '" + Path("no/such/folder/a.wav") +
+                                "' --data-dir '" + Path("data") + "'");
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
-    EXPECT_NE(bad.output.find("--audio-out: cannot write '" + Path("no/such/folder/a.wav") + "'"), std::string::npos)
+    EXPECT_NE(bad.output.find("--audio-out: cannot write '" + Path("no/such/folder/a.wav") + "'"),
+              std::string::npos)
         << bad.output;
     const GameRun window = RunGame("--seconds 1 --audio-out '" + Path("w.wav") + "'");
     EXPECT_EQ(window.exitCode, 2);

@@ -1,5 +1,7 @@
 // The game's sounds: every one in the bank is made and fit to play, and a played campaign asks
 // for them where they happen, without the sound changing the run.
+#include "core/game_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,14 +18,13 @@
 #include "content/run_summary.h"
 #include "content/scene_builder.h"
 #include "content/sound_bank.h"
-#include "core/game_sound.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/sound_placement.h"
 #include "platform/audio/wav_writer.h"
 #include "platform/camera/camera.h"
-#include "platform/world.h"
 #include "platform/time.h"
+#include "platform/world.h"
 #include "player/player_controller.h"
 #include "support/test_data_dir.h"
 
@@ -59,7 +60,8 @@ TEST(SoundBank, EverySoundIsMadeFitToPlay) {
         EXPECT_GE(clip.settings.maxInstances, 1);
     }
     // The same bank on every run: noise comes from each sound's own seed.
-    EXPECT_EQ(MakeSound(GameSound::ShellBurst, 48000).samples, MakeSound(GameSound::ShellBurst, 48000).samples);
+    EXPECT_EQ(MakeSound(GameSound::ShellBurst, 48000).samples,
+              MakeSound(GameSound::ShellBurst, 48000).samples);
 }
 
 struct Heard {
@@ -71,7 +73,7 @@ struct Heard {
 };
 
 class CampaignSounds : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         engine::Audio::SetObserver(nullptr);
         engine::Audio::Stop();
@@ -189,7 +191,8 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
     ASSERT_TRUE(StartFileSound(path, &error)) << error;
     const std::set<GameSound>& kept = GetParam().kept;
     for (std::size_t i = 0; i < kSounds; ++i)
-        if (!kept.count(static_cast<GameSound>(i))) engine::Audio::SetClip(static_cast<engine::SoundId>(i), {});
+        if (!kept.count(static_cast<GameSound>(i)))
+            engine::Audio::SetClip(static_cast<engine::SoundId>(i), {});
 
     struct Start {
         std::uint64_t frame;
@@ -213,7 +216,8 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
     ASSERT_EQ(frames, 60L * 48000L);
     ASSERT_GE(starts.size(), GetParam().minStarts);
     auto level = [&](long i) {
-        return std::max(std::abs(static_cast<int>(wav.samples[2 * i])), std::abs(static_cast<int>(wav.samples[2 * i + 1])));
+        return std::max(std::abs(static_cast<int>(wav.samples[2 * i])),
+                        std::abs(static_cast<int>(wav.samples[2 * i + 1])));
     };
     // A start asked in frame k (counted from 1) sounds from sample (k - 1) x 800 on.
     std::vector<long> first;
@@ -235,8 +239,10 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
                            (n + 1 == starts.size() || first[n + 1] - first[n] > 2400);
         if (alone && std::fabs(starts[n].pan) > 0.25f) {
             ++sided;
-            if (starts[n].pan > 0.0f) EXPECT_GT(right, 2.0 * left);
-            else EXPECT_GT(left, 2.0 * right);
+            if (starts[n].pan > 0.0f)
+                EXPECT_GT(right, 2.0 * left);
+            else
+                EXPECT_GT(left, 2.0 * right);
         }
     }
     EXPECT_GE(sided, GetParam().minSided);
@@ -249,7 +255,8 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
         }
         if (rest >= 960) {
             ++onsets;
-            const bool asked = std::any_of(first.begin(), first.end(), [i](long f) { return i >= f && i <= f + 4; });
+            const bool asked =
+                std::any_of(first.begin(), first.end(), [i](long f) { return i >= f && i <= f + 4; });
             EXPECT_TRUE(asked) << "a sound at sample " << i << " that nothing asked for";
         }
         rest = 0;
@@ -263,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {GameSound::TokenPickup, GameSound::TokenPaid, GameSound::BuildingUnlocked},
                                  10,
                                  0},
-                      KeptSounds{"BurstsAcrossTheField", {GameSound::ShellBurst, GameSound::GrenadeBurst}, 10, 3}),
+                      KeptSounds{
+                          "BurstsAcrossTheField", {GameSound::ShellBurst, GameSound::GrenadeBurst}, 10, 3}),
     [](const ::testing::TestParamInfo<KeptSounds>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The pause panel's sound button: it fits beside the other buttons on every screen the game meets,
 // switches the sound off and on, says which it is, and keeps the choice in the preferences.
+#include "render/pause_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_output.h"
 #include "platform/storage.h"
-#include "render/pause_panel.h"
 #include "render/play_controls.h"
 #include "support/test_data_dir.h"
 
@@ -47,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PausePanelScreens,
                                            ScreenCase{"Small360x640", 360, 640, 56.0f},
                                            ScreenCase{"Landscape640x360", 640, 360, 56.0f},
                                            ScreenCase{"Landscape1280x720", 1280, 720, 88.0f}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 engine::Vector2 CentreOf(const PausePanel& panel, PausePanel::Action action) {
     for (const auto& b : panel.buttons())

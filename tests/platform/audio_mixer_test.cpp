@@ -1,14 +1,14 @@
 // The mixer: a start is heard from the next rendered sample, placed between the speakers; a busy
 // frame does not stack into noise (one start per clip and frame, a voice limit per clip and in
 // all, priorities deciding who is heard); the mix never clips; muting ramps it away.
+#include "platform/audio/audio_mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "platform/audio/audio_mixer.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,8 @@ struct Mix {
         const int frames = static_cast<int>(samples.size() / 2);
         if (to < 0 || to > frames) to = frames;
         int peak = 0;
-        for (int i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[2 * i + channel])));
+        for (int i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(samples[2 * i + channel])));
         return peak;
     }
 };
@@ -117,7 +118,7 @@ TEST(AudioMixer, AClipNeverHasMoreThanItsVoicesAndANewStartTakesOverTheOldest) {
 }
 
 class AudioMixerPriority : public ::testing::Test {
-protected:
+  protected:
     AudioMixer Mixer(int voices) {
         AudioSettings settings = Plain();
         settings.maxVoices = voices;
@@ -204,8 +205,8 @@ TEST(AudioMixer, MutingRampsTheMixAwayAndUnmutingBringsItBack) {
     EXPECT_GT(Render(mixer, 800).Peak(0), 5000);
     mixer.SetMuted(true);
     const Mix fading = Render(mixer, 2400);
-    EXPECT_GT(fading.Peak(0, 0, 100), 0);      // a ramp, not a click
-    EXPECT_EQ(fading.Peak(0, 960, 2400), 0);   // silent after 20 ms
+    EXPECT_GT(fading.Peak(0, 0, 100), 0);     // a ramp, not a click
+    EXPECT_EQ(fading.Peak(0, 960, 2400), 0);  // silent after 20 ms
     // The voice plays on unheard; unmuting brings back what is still playing.
     mixer.SetMuted(false);
     EXPECT_GT(Render(mixer, 2400).Peak(0, 1200), 5000);
@@ -214,9 +215,9 @@ TEST(AudioMixer, MutingRampsTheMixAwayAndUnmutingBringsItBack) {
 
 TEST(AudioMixer, RequestsForUnknownOrSilentClipsAreDroppedQuietly) {
     AudioMixer mixer(Plain());
-    mixer.Request(kA, 1.0f, 0.0f);         // no clip installed
+    mixer.Request(kA, 1.0f, 0.0f);            // no clip installed
     mixer.Request(kMaxSoundIds, 1.0f, 0.0f);  // past the id range
-    mixer.Request(kB, 0.0f, 0.0f);         // inaudible
+    mixer.Request(kB, 0.0f, 0.0f);            // inaudible
     mixer.Commit();
     EXPECT_EQ(mixer.activeVoices(), 0);
     EXPECT_EQ(mixer.stats().dropped, 3u);

@@ -1,5 +1,7 @@
 // The sound service as the game uses it: where a sound sits for the main camera, requests before
 // any mix, the mute toggle kept in the preferences, and a WAV file in step with the frames.
+#include "platform/audio/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sound_placement.h"
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlaceCase>& param) { return std::string(param.param.name); });
 
 TEST(SoundPlacing, WithoutACameraEverythingIsCentredAtFullVolume) {
-    const SoundPlacement p = PlaceSound(AudioSettings{}, nullptr, Vector3(100.0f, 0.0f, 0.0f), 720.0f, 1280.0f);
+    const SoundPlacement p =
+        PlaceSound(AudioSettings{}, nullptr, Vector3(100.0f, 0.0f, 0.0f), 720.0f, 1280.0f);
     EXPECT_EQ(p.pan, 0.0f);
     EXPECT_EQ(p.gain, 1.0f);
 }
@@ -79,7 +81,7 @@ SoundClip Beep(bool positional = true) {
 }
 
 class AudioService : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Audio::SetObserver(nullptr);
         Audio::Stop();
@@ -181,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, WavOutputPace,
                                            FramePace{"Screen144", {1.0f / 144.0f}},
                                            FramePace{"Jitter", {0.012f, 0.021f, 0.0167f, 0.033f, 0.009f}},
                                            FramePace{"Hitches", {1.0f / 60.0f, 1.0f / 3.0f, 1.0f / 120.0f}}),
-                         [](const ::testing::TestParamInfo<FramePace>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<FramePace>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(WavWriter, WritesWhatItIsGivenAndSaysWhyItCannotWrite) {
     outpost::testing::TestDataDir data("outpost-wav");

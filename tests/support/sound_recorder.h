@@ -9,7 +9,7 @@
 namespace outpost::testing {
 
 class SoundRecorder {
-public:
+  public:
     struct Request {
         GameSound sound;
         engine::Vector3 where;

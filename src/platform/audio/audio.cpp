@@ -2,8 +2,8 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
-#include "platform/camera/camera.h"
 #include "platform/audio/sound_placement.h"
+#include "platform/camera/camera.h"
 #include "platform/storage.h"
 
 namespace engine {
@@ -21,7 +21,9 @@ Service& TheService() {
     return s;
 }
 
-bool MutedInPreferences() { return PlayerPrefs::GetInt(Audio::MutedPreference, 0) != 0; }
+bool MutedInPreferences() {
+    return PlayerPrefs::GetInt(Audio::MutedPreference, 0) != 0;
+}
 
 void Ask(SoundId sound, Vector3 position, bool placed) {
     Service& s = TheService();
@@ -33,8 +35,9 @@ void Ask(SoundId sound, Vector3 position, bool placed) {
         s.mixer->Request(sound, 1.0f, 0.0f);
         return;
     }
-    const SoundPlacement p = PlaceSound(s.mixer->settings(), Camera::main(), position,
-                                        static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const SoundPlacement p =
+        PlaceSound(s.mixer->settings(), Camera::main(), position, static_cast<float>(Screen::width()),
+                   static_cast<float>(Screen::height()));
     // Too far to matter: it would only take a voice from one that can be heard.
     if (p.gain < s.mixer->settings().minimumGain) return;
     s.mixer->Request(sound, p.gain, p.pan);
@@ -59,18 +62,26 @@ bool Audio::Stop(std::string* error) {
     return ok;
 }
 
-bool Audio::running() { return TheService().mixer != nullptr; }
+bool Audio::running() {
+    return TheService().mixer != nullptr;
+}
 
-AudioMixer* Audio::mixer() { return TheService().mixer.get(); }
+AudioMixer* Audio::mixer() {
+    return TheService().mixer.get();
+}
 
 bool Audio::SetClip(SoundId id, SoundClip clip) {
     AudioMixer* m = mixer();
     return m && m->SetClip(id, std::move(clip));
 }
 
-void Audio::Play(SoundId sound, Vector3 position) { Ask(sound, position, true); }
+void Audio::Play(SoundId sound, Vector3 position) {
+    Ask(sound, position, true);
+}
 
-void Audio::PlayFlat(SoundId sound) { Ask(sound, Vector3(0.0f), false); }
+void Audio::PlayFlat(SoundId sound) {
+    Ask(sound, Vector3(0.0f), false);
+}
 
 void Audio::SetMuted(bool value) {
     Service& s = TheService();
@@ -78,7 +89,9 @@ void Audio::SetMuted(bool value) {
     PlayerPrefs::SetInt(MutedPreference, value ? 1 : 0);
 }
 
-void Audio::ToggleMuted() { SetMuted(!muted()); }
+void Audio::ToggleMuted() {
+    SetMuted(!muted());
+}
 
 bool Audio::muted() {
     const Service& s = TheService();
@@ -92,6 +105,8 @@ void Audio::EndFrame(float frameSeconds) {
     if (s.output) s.output->Pump(*s.mixer, frameSeconds);
 }
 
-void Audio::SetObserver(Observer observer) { TheService().observer = std::move(observer); }
+void Audio::SetObserver(Observer observer) {
+    TheService().observer = std::move(observer);
+}
 
 }  // namespace engine

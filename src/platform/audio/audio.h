@@ -21,7 +21,7 @@ class AudioMixer;
 class AudioOutput;
 
 class Audio {
-public:
+  public:
     // The preference that keeps the mute toggle between runs (1 muted, 0 not).
     static constexpr const char* MutedPreference = "SoundMuted";
 

@@ -18,7 +18,7 @@
 namespace engine {
 
 class AudioMixer {
-public:
+  public:
     struct Stats {
         std::uint64_t requested = 0;  // requests made
         std::uint64_t merged = 0;     // requests heard as part of another start of the same frame
@@ -26,7 +26,7 @@ public:
         std::uint64_t stolen = 0;     // voices cut short (faded out) for a newer start
         std::uint64_t dropped = 0;    // starts not heard: no voice free at their priority, or no clip
         std::uint64_t framesMixed = 0;
-        int peak = 0;                 // [0, 32767] largest sample magnitude written
+        int peak = 0;  // [0, 32767] largest sample magnitude written
     };
 
     explicit AudioMixer(const AudioSettings& settings = {});
@@ -52,7 +52,7 @@ public:
     int voicesOf(SoundId id) const;
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct Voice {
         const SoundClip* clip = nullptr;
         SoundId id = 0;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // Mixes what the output needs now; `frameSeconds` is the unscaled length of the frame just run.
     virtual void Pump(AudioMixer& mixer, float frameSeconds) = 0;
@@ -24,14 +24,14 @@ public:
 // The mix of a run, frame by frame, into a 16-bit stereo WAV file: a frame of 1/60 s at 48 kHz
 // is exactly 800 samples, and uneven frames carry their remainder to the next.
 class WavFileOutput final : public AudioOutput {
-public:
+  public:
     // Null with the reason when the file cannot be created.
     static std::unique_ptr<WavFileOutput> Create(const std::string& path, int sampleRate, std::string* error);
     void Pump(AudioMixer& mixer, float frameSeconds) override;
     bool Close(std::string* error) override;
     std::uint64_t framesWritten() const { return writer_.framesWritten(); }
 
-private:
+  private:
     WavWriter writer_;
     int sampleRate_ = 48000;
     double seconds_ = 0.0;

@@ -25,7 +25,7 @@ namespace {
 // (ALSA above all) write their own lines about every backend they try and fail, and a machine
 // without a sound device should say so in one line of the game's own.
 class QuietStandardError {
-public:
+  public:
     QuietStandardError() {
 #ifndef __EMSCRIPTEN__
         std::fflush(stderr);
@@ -47,7 +47,7 @@ public:
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 
@@ -55,7 +55,7 @@ constexpr int kBuffers = 6;
 constexpr int kBufferFrames = 512;  // 6 x 512 at 48 kHz: about 64 ms queued ahead
 
 class OpenAlOutput final : public AudioOutput {
-public:
+  public:
     ~OpenAlOutput() override { Close(nullptr); }
 
     bool Open(const AudioSettings& settings, std::string* why) {
@@ -66,7 +66,8 @@ public:
         }
         if (!device_) return Fail(why, "no sound device could be opened");
         context_ = alcCreateContext(device_, nullptr);
-        if (!context_ || !alcMakeContextCurrent(context_)) return Fail(why, "the sound device refused a context");
+        if (!context_ || !alcMakeContextCurrent(context_))
+            return Fail(why, "the sound device refused a context");
         alGetError();
         alGenSources(1, &source_);
         alGenBuffers(kBuffers, buffers_.data());
@@ -117,7 +118,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Fail(std::string* why, const char* what) {
         if (why) *why = what;
         Close(nullptr);
@@ -125,8 +126,10 @@ private:
     }
 
     void Queue(ALuint buffer, AudioMixer* mixer) {
-        if (mixer) mixer->Render(samples_.data(), kBufferFrames);
-        else std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
+        if (mixer)
+            mixer->Render(samples_.data(), kBufferFrames);
+        else
+            std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
         alBufferData(buffer, AL_FORMAT_STEREO16, samples_.data(),
                      static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)), rate_);
         alSourceQueueBuffers(source_, 1, &buffer);

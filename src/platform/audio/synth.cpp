@@ -19,9 +19,12 @@ struct Svf {
         const float high = x - low - q * band;
         band += f * high;
         switch (kind) {
-            case FilterKind::LowPass: return low;
-            case FilterKind::BandPass: return band;
-            case FilterKind::HighPass: return high;
+            case FilterKind::LowPass:
+                return low;
+            case FilterKind::BandPass:
+                return band;
+            case FilterKind::HighPass:
+                return high;
         }
         return low;
     }
@@ -34,10 +37,14 @@ float Glide(float from, float to, float share) {
 
 float Oscillator(Wave wave, float phase) {  // phase in [0, 1)
     switch (wave) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-        case Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
-        case Wave::Saw: return 2.0f * phase - 1.0f;
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle:
+            return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+        case Wave::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
+        case Wave::Saw:
+            return 2.0f * phase - 1.0f;
     }
     return 0.0f;
 }
@@ -65,7 +72,8 @@ float Envelope::At(float t, float length) const {
 }
 
 std::vector<float> Silence(float seconds, int rate) {
-    return std::vector<float>(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)), 0.0f);
+    return std::vector<float>(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)),
+                              0.0f);
 }
 
 void Add(std::vector<float>& out, int rate, const Tone& tone) {

@@ -9,7 +9,8 @@ namespace {
 constexpr int kChunkFrames = 1024;
 }
 
-std::unique_ptr<WavFileOutput> WavFileOutput::Create(const std::string& path, int sampleRate, std::string* error) {
+std::unique_ptr<WavFileOutput> WavFileOutput::Create(const std::string& path, int sampleRate,
+                                                     std::string* error) {
     std::unique_ptr<WavFileOutput> out(new WavFileOutput());
     if (!out->writer_.Open(path, sampleRate, 2, error)) return nullptr;
     out->sampleRate_ = sampleRate;
@@ -30,6 +31,8 @@ void WavFileOutput::Pump(AudioMixer& mixer, float frameSeconds) {
     }
 }
 
-bool WavFileOutput::Close(std::string* error) { return writer_.Close(error); }
+bool WavFileOutput::Close(std::string* error) {
+    return writer_.Close(error);
+}
 
 }  // namespace engine

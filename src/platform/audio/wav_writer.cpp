@@ -38,7 +38,9 @@ void Header(std::uint8_t* h, int rate, int channels, std::uint32_t dataBytes) {
 
 }  // namespace
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() {
+    Close();
+}
 
 bool WavWriter::Open(const std::string& path, int sampleRate, int channels, std::string* error) {
     Close();
@@ -71,7 +73,8 @@ bool WavWriter::Write(const std::int16_t* samples, int frames) {
     std::size_t done = 0;
     while (done < count) {
         const std::size_t n = std::min(count - done, sizeof buffer / 2);
-        for (std::size_t i = 0; i < n; ++i) PutLe(buffer + 2 * i, static_cast<std::uint16_t>(samples[done + i]), 2);
+        for (std::size_t i = 0; i < n; ++i)
+            PutLe(buffer + 2 * i, static_cast<std::uint16_t>(samples[done + i]), 2);
         if (std::fwrite(buffer, 2, n, file_) != n) {
             failed_ = true;
             return false;
@@ -119,7 +122,8 @@ bool ReadWav(const std::string& path, WavData& out, std::string* error) {
     std::size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("not a RIFF WAVE file");
     bool haveFormat = false;
     std::size_t at = 12;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class WavWriter {
-public:
+  public:
     WavWriter() = default;
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
@@ -24,7 +24,7 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     std::uint64_t framesWritten() const { return frames_; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::string path_;
     int channels_ = 2;
