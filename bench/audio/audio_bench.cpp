@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "alloc_counter.h"
-#include "content/sound_bank.h"
+#include "models/sound_bank.h"
 #include "platform/audio/audio_mixer.h"
 
 using namespace outpost;
@@ -20,7 +20,7 @@ void BM_MixFrame(benchmark::State& state) {
     const int starts = static_cast<int>(state.range(0));
     engine::AudioMixer mixer;
     for (std::size_t i = 0; i < static_cast<std::size_t>(GameSound::Count); ++i)
-        mixer.SetClip(static_cast<engine::SoundId>(i), content::MakeSound(static_cast<GameSound>(i), 48000));
+        mixer.SetClip(static_cast<engine::SoundId>(i), models::MakeSound(static_cast<GameSound>(i), 48000));
     const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot,
                                           GameSound::GrenadeBurst, GameSound::ShellBurst,
                                           GameSound::SoldierDown};

@@ -16,7 +16,7 @@
 
 #include "../../tests/units/battle_scene.h"
 #include "alloc_counter.h"
-#include "content/sound_bank.h"
+#include "session/game_sound_output.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"

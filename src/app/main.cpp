@@ -6,9 +6,9 @@
 
 #include "app/command_line.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
+#include "session/game_session.h"
 #include "content/input_timeline.h"
-#include "content/sound_bank.h"
+#include "session/game_sound_output.h"
 #include "platform/audio/audio.h"
 #include "platform/log.h"
 #include "platform/world.h"

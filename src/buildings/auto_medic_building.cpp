@@ -26,7 +26,7 @@ void AutoMedic::LoadNewSick(SoldierClass soldierClass) {
 
 void AutoMedic::ProgressFunc() {
     isProgress = false;
-    if (UnitsManager* units = UnitsManager::instance; units && medicalCarPoint)
+    if (UnitsManager* units = UnitsManager::instance.get(); units && medicalCarPoint)
         units->SpawnSoldier(medicalCarPoint->position(), sick);
     PlaySound(GameSound::SoldierHealed, medicalCarPoint ? medicalCarPoint->position() : transform().position());
     // Released even when no soldier of the set was out of play to be sent out.

@@ -14,10 +14,11 @@
 
 #include "buildings/buy_zone.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/run_summary.h"
-#include "content/scene_builder.h"
-#include "content/sound_bank.h"
+#include "session/game_session.h"
+#include "session/run_summary.h"
+#include "scene/scene_builder.h"
+#include "models/sound_bank.h"
+#include "session/game_sound_output.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/sound_placement.h"
@@ -39,7 +40,7 @@ TEST(SoundBank, EverySoundIsMadeFitToPlay) {
         const auto sound = static_cast<GameSound>(i);
         SCOPED_TRACE(std::string(NameOf(sound)));
         EXPECT_TRUE(names.insert(NameOf(sound)).second);
-        const engine::SoundClip clip = MakeSound(sound, 48000);
+        const engine::SoundClip clip = models::MakeSound(sound, 48000);
         const float seconds = static_cast<float>(clip.samples.size()) / 48000.0f;
         EXPECT_GT(seconds, 0.05f);
         EXPECT_LT(seconds, 3.0f);
@@ -60,8 +61,8 @@ TEST(SoundBank, EverySoundIsMadeFitToPlay) {
         EXPECT_GE(clip.settings.maxInstances, 1);
     }
     // The same bank on every run: noise comes from each sound's own seed.
-    EXPECT_EQ(MakeSound(GameSound::ShellBurst, 48000).samples,
-              MakeSound(GameSound::ShellBurst, 48000).samples);
+    EXPECT_EQ(models::MakeSound(GameSound::ShellBurst, 48000).samples,
+              models::MakeSound(GameSound::ShellBurst, 48000).samples);
 }
 
 struct Heard {

@@ -1,18 +1,13 @@
 #pragma once
-// The game's sounds, synthesised in code when the mix starts (nothing is read from disk), and the
-// three ways a run hears them: the sound device, a WAV file of the run, or nothing.
+// The three ways a run hears the game: the sound device, a WAV file of the run, or nothing (when
+// neither is started). Each starts the engine's mix with every sound of the bank installed.
 #include <memory>
 #include <string>
 
-#include "core/game_sound.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_settings.h"
-#include "platform/audio/sound_clip.h"
 
 namespace outpost::content {
-
-// The clip of one sound at `sampleRate`, with its loudness, priority and voice limit.
-engine::SoundClip MakeSound(GameSound sound, int sampleRate);
 
 // Starts the mix into `output` with every sound of the bank installed.
 void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings = {});
