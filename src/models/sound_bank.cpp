@@ -65,6 +65,20 @@ Tone Glide(Wave wave, float start, float length, float from, float to, float gai
     return t;
 }
 
+struct CallNote {
+    float hz, start, length;
+    Envelope envelope;
+};
+
+// A bugle's call: two brass notes, the second held with a little vibrato.
+Buffer Call(int rate, const CallNote& first, const CallNote& second, float vibratoDepth, float corner) {
+    Tone held = Note(Wave::Saw, second.start, second.length, second.hz, 0.45f, second.envelope);
+    held.vibratoRate = 5.5f;
+    held.vibratoDepth = vibratoDepth;
+    return Brass(rate, {Note(Wave::Saw, first.start, first.length, first.hz, 0.45f, first.envelope), held},
+                 corner);
+}
+
 Noise Hiss(float start, float length, float gain, Envelope env, FilterKind kind, float from, float to,
            float resonance = 0.7f) {
     return Noise{start, length, gain, env, kind, from, to, resonance};
@@ -169,14 +183,9 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             }
             return b;
         }
-        case GameSound::SoldierReady: {
-            Tone second = Note(Wave::Saw, 0.18f, 0.45f, kC5, 0.45f, Env(0.015f, 0.2f, 0.15f, 0.06f));
-            second.vibratoRate = 5.5f;
-            second.vibratoDepth = 0.008f;
-            return Brass(rate,
-                         {Note(Wave::Saw, 0.0f, 0.16f, kG4, 0.45f, Env(0.012f, 0.1f, 0.05f, 0.03f)), second},
-                         2200.0f);
-        }
+        case GameSound::SoldierReady:
+            return Call(rate, {kG4, 0.0f, 0.16f, Env(0.012f, 0.1f, 0.05f, 0.03f)},
+                        {kC5, 0.18f, 0.45f, Env(0.015f, 0.2f, 0.15f, 0.06f)}, 0.008f, 2200.0f);
         case GameSound::WeaponBoxReady: {
             const std::array<std::pair<float, float>, 4> partials{
                 {{523.0f, 0.15f}, {1247.0f, 0.1f}, {2093.0f, 0.07f}, {3180.0f, 0.05f}}};
@@ -252,14 +261,9 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
                    rng);
             return b;
         }
-        case GameSound::BattleWon: {
-            Tone call = Note(Wave::Saw, 0.25f, 0.7f, kG5, 0.45f, Env(0.02f, 0.3f, 0.2f, 0.1f));
-            call.vibratoRate = 5.5f;
-            call.vibratoDepth = 0.006f;
-            return Brass(rate,
-                         {Note(Wave::Saw, 0.0f, 0.22f, kC5, 0.45f, Env(0.015f, 0.15f, 0.06f, 0.04f)), call},
-                         2400.0f);
-        }
+        case GameSound::BattleWon:
+            return Call(rate, {kC5, 0.0f, 0.22f, Env(0.015f, 0.15f, 0.06f, 0.04f)},
+                        {kG5, 0.25f, 0.7f, Env(0.02f, 0.3f, 0.2f, 0.1f)}, 0.006f, 2400.0f);
         case GameSound::FlagCapture: {
             // A drum roll that quickens while the flag comes down.
             float at = 0.0f, gap = 0.11f;

@@ -2,7 +2,6 @@
 // its frames, audible through most of a battle, with many distinct onsets and never a clipped
 // sample; the mute key silences it from its frame on and the choice is kept for the next run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,27 +11,14 @@
 #include <vector>
 
 #include "platform/audio/wav_writer.h"
+#include "support/run_game.h"
 #include "support/test_data_dir.h"
 
 namespace outpost {
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-GameRun RunGame(const std::string& args) {
-    const std::string command = std::string("'") + OUTPOST_BINARY + "' " + args + " 2>&1";
-    GameRun r;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-        const int status = ::pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return r;
-}
+using testing::GameRun;
+using testing::RunGame;
 
 std::string HashOf(const std::string& output) {
     const auto at = output.find("hash=");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_game.h"
 #include "support/test_data_dir.h"
 
 namespace {
@@ -20,15 +21,9 @@ namespace {
 // Each run gets an X server of its own: a window that loses its focus to another test's window
 // pauses (as it should for a player), and would then never reach the end of its seconds.
 std::string RunGame(const std::string& environment, const std::string& args) {
-    const std::string command = environment + " timeout 120 xvfb-run -a -s '-screen 0 1280x1280x24' '" +
-                                std::string(OUTPOST_BINARY) + "' " + args + " 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-    }
-    return out;
+    return outpost::testing::RunGame(args,
+                                     environment + " timeout 120 xvfb-run -a -s '-screen 0 1280x1280x24'")
+        .output;
 }
 
 std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
