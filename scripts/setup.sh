@@ -17,6 +17,7 @@ OUTPOST_PACKAGES=(
   "libglfw3-dev:/usr/include/GLFW/glfw3.h"
   "libgl-dev:/usr/include/GL/gl.h"
   "libgl1-mesa-dri:/usr/lib/x86_64-linux-gnu/dri"
+  "libopenal-dev:/usr/include/AL/al.h"
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "libgmock-dev:/usr/include/gmock/gmock.h"
   "libbenchmark-dev:/usr/include/benchmark/benchmark.h"

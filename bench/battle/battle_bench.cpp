@@ -1,9 +1,11 @@
 // One frame of a running battle: N allied soldiers at their posts against N enemies, every rifle,
 // machine gun, grenade and mortar firing pooled projectiles from its animation's events, hits and
 // blasts landing, flashes fading. Targets: under 0.1 ms a frame for 60 against 60, under 1 ms for
-// 500 against 500, growing no faster than the number of soldiers; nothing allocated per frame.
+// 500 against 500, growing no faster than the number of soldiers; nothing allocated per frame, with
+// the sound on as well (every shot and burst asked for and mixed).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +16,10 @@
 
 #include "../../tests/units/battle_scene.h"
 #include "alloc_counter.h"
+#include "session/game_sound_output.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_output.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
@@ -43,8 +49,17 @@ LevelLayout Field(int perSide) {
     return level;
 }
 
-void BM_BattleFrame(benchmark::State& state) {
-    const int perSide = static_cast<int>(state.range(0));
+// Mixes each frame into memory, as the sound device or a file would take it.
+class MemoryOutput final : public engine::AudioOutput {
+public:
+    void Pump(engine::AudioMixer& mixer, float) override { mixer.Render(samples_.data(), kFrameSamples); }
+
+private:
+    static constexpr int kFrameSamples = 800;  // 1/60 s at 48 kHz
+    std::array<std::int16_t, 2 * kFrameSamples> samples_{};
+};
+
+void RunBattleFrames(benchmark::State& state, int perSide, bool sound) {
     engine::Log::SetEcho(false);
     static std::atomic<int> counter{0};
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -55,6 +70,7 @@ void BM_BattleFrame(benchmark::State& state) {
     ResetGameStatics();
     GlobalVar::SetSeedForRuns(5);
     engine::Random::InitState(5);
+    if (sound) content::StartGameSound(std::make_unique<MemoryOutput>());
     {
         engine::World world;
         BattleOptions options;
@@ -91,20 +107,32 @@ void BM_BattleFrame(benchmark::State& state) {
             for (std::size_t i = 0; i < q.size(); ++i) inFlight += q.At(i) && q.At(i)->activeSelf();
         }
 
+        const std::uint64_t askedBefore = sound ? engine::Audio::mixer()->stats().requested : 0;
         const std::uint64_t before = bench::AllocationCount();
         for (auto _ : state) world.Step(1.0f / 60.0f);
         const double iterations = static_cast<double>(state.iterations());
         state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / iterations;
+        if (sound) {
+            state.counters["sounds_asked/frame"] =
+                static_cast<double>(engine::Audio::mixer()->stats().requested - askedBefore) / iterations;
+            state.counters["voices"] = engine::Audio::mixer()->activeVoices();
+        }
         state.counters["allies_fighting"] = fighting;
         state.counters["enemies_live"] = static_cast<double>(s.units->liveEnemySoldiers.size());
         state.counters["projectiles_in_flight"] = inFlight;
         state.SetComplexityN(perSide);
     }
+    engine::Audio::Stop();
     ResetGameStatics();
     GlobalVar::SetSeedForRuns(std::nullopt);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
+void BM_BattleFrame(benchmark::State& state) { RunBattleFrames(state, static_cast<int>(state.range(0)), false); }
+void BM_BattleFrameWithSound(benchmark::State& state) {
+    RunBattleFrames(state, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_BattleFrameWithSound)->Arg(125)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->Arg(60)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace

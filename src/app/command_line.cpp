@@ -60,6 +60,7 @@ std::string UsageText() {
            "  --replay FILE         play a record without a window, to the state it reached; prints\n"
            "                        the summary, and exits 6 when the replay went another way\n"
            "  --minute-hashes       with --replay, print the state hash at every minute of game time\n"
+           "  --audio-out FILE      with --headless, write the run's sound mix to FILE (16-bit WAV)\n"
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
@@ -145,6 +146,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 else
                     c.traceEvery = *s;
             }
+        } else if (flag == "--audio-out") {
+            if (auto v = value()) {
+                if (v->empty()) fail("--audio-out needs a file name");
+                c.audioOut = *v;
+            }
         } else if (flag == "--fps" || flag == "--jitter" || flag == "--hitch") {
             if (auto v = value()) {
                 auto s = ParseSeconds(*v);
@@ -211,6 +217,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if ((headless || screenshot) && !c.seconds)
         return fail(std::string(headless ? "--headless" : "--screenshot") + " needs --seconds S"), r;
     if (c.traceEvery && c.mode != Mode::Headless) return fail("--trace needs --headless"), r;
+    if (c.audioOut && c.mode != Mode::Headless) return fail("--audio-out needs --headless"), r;
     if (c.autoplay && c.inputFile) return fail("--autoplay and --input cannot be used together"), r;
     if ((c.fps || c.jitter || c.hitch) && c.mode != Mode::Headless)
         return fail("--fps, --jitter and --hitch need --headless (the window runs on the real clock)"), r;

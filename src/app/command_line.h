@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::string screenshotFile;
+    std::optional<std::string> audioOut;   // headless: the run's mix as a 16-bit WAV file
     // Headless frame lengths: --fps, --jitter, --hitch (the lab's 1/60 s when none is given).
     std::optional<double> fps;
     std::optional<double> jitter;

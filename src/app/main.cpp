@@ -10,7 +10,9 @@
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "content/input_timeline.h"
+#include "platform/audio/audio.h"
 #include "platform/exit_code.h"
+#include "session/game_sound_output.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #ifdef OUTPOST_HAS_RENDER
@@ -23,6 +25,18 @@ using outpost::app::Mode;
 namespace content = outpost::content;
 
 using engine::kExitBadInput;
+
+// Ends the mix however the run ends, so that a WAV file always gets its sizes.
+struct SoundScope {
+    ~SoundScope() { engine::Audio::Stop(); }
+    // False after printing why, when the mix lost something.
+    static bool Finish() {
+        std::string error;
+        if (engine::Audio::Stop(&error)) return true;
+        std::fprintf(stderr, "outpost: %s\n", error.c_str());
+        return false;
+    }
+};
 
 void PrintErrors(const std::vector<content::ContentError>& errors, const char* what) {
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -81,8 +95,16 @@ int Run(const outpost::app::CommandLine& cl) {
     }
     if (cl.recordFile) session->StartRecording();
 
+    SoundScope sound;
     switch (cl.mode) {
         case Mode::Headless: {
+            if (cl.audioOut) {
+                std::string error;
+                if (!content::StartFileSound(*cl.audioOut, &error)) {
+                    std::fprintf(stderr, "outpost: --audio-out: %s\n", error.c_str());
+                    return kExitBadInput;
+                }
+            }
             if (cl.traceEvery) {
                 for (double t = *cl.traceEvery; t < *cl.seconds; t += *cl.traceEvery) {
                     session->StepSeconds(*cl.traceEvery);
@@ -95,7 +117,9 @@ int Run(const outpost::app::CommandLine& cl) {
             }
             std::printf("%s\n", session->Summary().ToLine().c_str());
             std::fflush(stdout);
-            return outpost::app::WriteRecord(cl, *session) ? engine::kExitDone : engine::kExitScreenshotFailed;
+            const bool recorded = outpost::app::WriteRecord(cl, *session);
+            const bool mixed = SoundScope::Finish();
+            return recorded && mixed ? engine::kExitDone : engine::kExitScreenshotFailed;
         }
         case Mode::Screenshot: {
 #ifdef OUTPOST_HAS_RENDER
@@ -117,6 +141,7 @@ int Run(const outpost::app::CommandLine& cl) {
             const double limit = cl.seconds.value_or(0.0);
             double elapsed = 0.0;
             outpost::render::RenderOptions ro;
+            content::StartDeviceSound();
             ro.windowInput = !cl.autoplay;
             outpost::render::WindowCallbacks callbacks;
             callbacks.stepFrame = [&](float seconds) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/game_sound.h"
 #include "core/global_var.h"
 #include "platform/math.h"
 #include "platform/time.h"
@@ -44,6 +45,8 @@ void Armory::AddBox() {
     // until a rifleman takes a box, whose replacement delivery then uses one of them.
     if (curBoxes < BoxPlaces()) {
         SetBoxShown(curBoxes, true);
+        const engine::GameObject* box = boxes[static_cast<std::size_t>(curBoxes)].get();
+        PlaySound(GameSound::WeaponBoxReady, box ? box->transform().position() : transform().position());
         curBoxes += 1;
         MinusToken();
     }

@@ -1,6 +1,7 @@
 #include "buildings/drop_box_trigger.h"
 
 #include "core/game_manager.h"
+#include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/object_pooler.h"
 #include "hud/help_icon.h"
@@ -27,6 +28,7 @@ void DropBoxTrigger::Spawn(engine::Vector3 position) {
         dropBoxGO->SetActive(true);
     }
     if (sparkleParticle) sparkleParticle->Play();
+    PlaySound(GameSound::SupplyDropLanded, position);
     if (HelpIndicators* indicators = Indicators()) indicators->AddDrop(helpIcon.get());
     // On the game manager, so that nothing cancels it: a drop taken away within the 6 seconds
     // still gets its volume back when they end (the last Hide switched it off).
@@ -49,6 +51,7 @@ void DropBoxTrigger::OnTriggerStay(engine::Collider&) {
     Hide();
     GlobalEventManager::PlayerTakeDrop();
     const engine::Vector3 position = transform().position();
+    PlaySound(GameSound::SupplyDropOpened, position);
     if (ObjectPooler* pooler = ObjectPooler::Instance.get()) pooler->SpawnToken(position, TokensInDrop);
     if (HelpIndicators* indicators = Indicators()) indicators->RemoveOther(helpIcon.get());
     if (ObjectPooler* pooler = ObjectPooler::Instance.get())

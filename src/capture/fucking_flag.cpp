@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/level_manager.h"
 #include "hud/help_icon.h"
@@ -32,11 +33,15 @@ void FuckingFlag::Start() {
 }
 
 void FuckingFlag::ShowWinTrigger() {
+    PlaySoundFlat(GameSound::BattleWon);
     if (winParent) winParent->SetActive(true);
     if (HelpIndicators* indicators = Indicators()) indicators->AddFlag(helpIcon.get());
 }
 
-void FuckingFlag::StartCapture() { StartCoroutine(Capture()); }
+void FuckingFlag::StartCapture() {
+    PlaySound(GameSound::FlagCapture, flagTrans ? flagTrans->position() : transform().position());
+    StartCoroutine(Capture());
+}
 
 void FuckingFlag::LevelRestart() {
     // The player is not protected during a capture: a shell that kills him there brings the level
@@ -97,6 +102,7 @@ engine::Routine FuckingFlag::Capture() {
     }
     if (frontImage) frontImage->setFillAmount(1.0f);
     if (winParticle) winParticle->Play();
+    PlaySoundFlat(GameSound::LevelWon);
     co_await engine::Seconds(5.0f);
 
     // From here the level change is the capture's own: its restart event must not call it off.

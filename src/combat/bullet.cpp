@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/game_sound.h"
 #include "core/object_pooler.h"
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
@@ -123,6 +124,7 @@ engine::Routine Bullet::MortarTrajectory(engine::Vector3 a, engine::Vector3 b, f
     while (true) {
         if (timer > time) {
             SpawnExplosion(ObjectPooler::MortarExplosion);
+            PlaySound(GameSound::ShellBurst, transform().position());
             DamageAoE(blastRadius);
             co_return;
         }
@@ -144,6 +146,7 @@ engine::Routine Bullet::GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, 
             // Lies where it landed, then bursts there.
             co_await engine::Seconds(delay);
             SpawnExplosion(ObjectPooler::GrenadeExplosion);
+            PlaySound(GameSound::GrenadeBurst, transform().position());
             DamageAoE(blastRadius);
             co_return;
         }

@@ -4,6 +4,7 @@
 
 #include "combat/bullet.h"
 #include "combat/weapon_kinds.h"
+#include "core/game_sound.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -34,7 +35,10 @@ void BulletEnviroment::SpawnBullet() {
     const engine::Vector3 a = points[0]->position();
     const engine::Vector3 b = points[1]->position();
     // A kind no source fires (scripted machine-gun fire): the schedule runs silently.
-    if (auto launch = WeaponKindOf(weaponType).launchFromSource) launch(*bullet, a, b, timeFly, radius, damage);
+    const WeaponKind& kind = WeaponKindOf(weaponType);
+    if (!kind.launchFromSource) return;
+    PlaySound(kind.shotSound, a);
+    kind.launchFromSource(*bullet, a, b, timeFly, radius, damage);
 }
 
 void BulletEnviroment::CancelSpawnBullet() { CancelInvoke(SpawnBulletMethod); }

@@ -1,6 +1,7 @@
 #include "combat/mortar.h"
 
 #include "combat/bullet.h"
+#include "core/game_sound.h"
 #include "core/object_pooler.h"
 
 namespace outpost {
@@ -8,6 +9,7 @@ namespace outpost {
 void Mortar::Shot(engine::Ref<Soldier> targetSoldier) {
     StoreMuzzlePosition();
     if (muzzleFlash) muzzleFlash->Play();
+    PlaySound(GameSound::MortarLaunch, startPos);
     if (Bullet* bullet = TakeProjectile(ObjectPooler::MortarBullet))
         bullet->SpawnMortar(startPos, targetSoldier, speed, damage, radius, showDangerZone, isDamagedPlayer);
 }

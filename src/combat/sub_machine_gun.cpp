@@ -1,7 +1,12 @@
 #include "combat/sub_machine_gun.h"
 
+#include "core/game_sound.h"
+
 namespace outpost {
 
-void SubMachineGun::Shot(engine::Ref<Soldier> targetSoldier) { ShotSingleBullet(targetSoldier, muzzleFlash.get()); }
+void SubMachineGun::Shot(engine::Ref<Soldier> targetSoldier) {
+    ShotSingleBullet(targetSoldier, muzzleFlash.get());
+    PlaySound(GameSound::MachineGunShot, startPos);
+}
 
 }  // namespace outpost

@@ -57,14 +57,15 @@ const std::vector<WeaponKind>& WeaponKinds() {
     static const std::vector<WeaponKind> kinds = [] {
         std::vector<WeaponKind> k{
             {WeaponType::Riffle, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f, CreateRiffle,
-             LaunchTracer},
+             LaunchTracer, GameSound::RifleShot},
             {WeaponType::Grenade, "", "grenade_bullet", ObjectPooler::GrenadeBullet, &ObjectPooler::GrenadeExplosion,
-             Grenade::kDefaultRadius, Grenade::kDefaultDelayExplosion, CreateGrenade, LaunchGrenade},
+             Grenade::kDefaultRadius, Grenade::kDefaultDelayExplosion, CreateGrenade, LaunchGrenade,
+             GameSound::GrenadeThrow},
             {WeaponType::Mortar, "", "mortar_bullet", ObjectPooler::MortarBullet, &ObjectPooler::MortarExplosion,
-             Mortar::kDefaultRadius, 0.0f, CreateMortar, LaunchShell},
+             Mortar::kDefaultRadius, 0.0f, CreateMortar, LaunchShell, GameSound::MortarLaunch},
             // Its shots are rifle bullets; scripted machine-gun fire has no projectile of its own.
             {WeaponType::MachineGun, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f,
-             CreateMachineGun, nullptr},
+             CreateMachineGun, nullptr, GameSound::MachineGunShot},
         };
         for (WeaponKind& kind : k) kind.name = EnumName(kind.type);
         return k;

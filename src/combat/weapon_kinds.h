@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_sound.h"
 #include "core/game_types.h"
 #include "platform/math.h"
 
@@ -42,6 +43,7 @@ struct WeaponKind {
     // One shot of a scripted fire source along a -> b in `time` seconds; null: no source fires it.
     void (*launchFromSource)(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius,
                              std::int32_t damage);
+    GameSound shotSound;  // heard at the muzzle as it fires (a soldier's weapon or a scripted source)
 
     bool blast() const { return blastTag != nullptr; }
     bool firesFromSources() const { return launchFromSource != nullptr; }

@@ -7,7 +7,7 @@ enum ExitCode : int {
     kExitUnexpected = 1,       // stopped by an unexpected error
     kExitBadInput = 2,         // bad options, content, input timeline or replay file
     kExitNoFont = 3,           // the interface font was not found
-    kExitScreenshotFailed = 4, // the screenshot or the record file could not be written
+    kExitScreenshotFailed = 4, // the screenshot, the record or the sound file could not be written
     kExitNoDisplay = 5,        // no display, or the window or renderer could not start (or this build has none)
     kExitReplayParted = 6,     // a replay did not reach the state its record did
 };
@@ -18,7 +18,7 @@ inline constexpr const char* kExitCodeTable =
     "  1  stopped by an unexpected error\n"
     "  2  bad options, content, input timeline or replay file\n"
     "  3  the interface font was not found\n"
-    "  4  the screenshot or the record could not be written\n"
+    "  4  the screenshot, the record or the sound file could not be written\n"
     "  5  no display, or the window or renderer could not start\n"
     "  6  the replay went another way than its record\n";
 

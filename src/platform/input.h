@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class KeyCode : int { None = 0, Q, W, E, R, A, S, D, Up, Down, Left, Right, Space, Escape, Count };
+enum class KeyCode : int { None = 0, Q, W, E, R, A, S, D, Up, Down, Left, Right, Space, Escape, M, Count };
 
 struct InputState {
     float horizontal = 0.0f;

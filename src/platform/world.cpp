@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/animation/animation_system.h"
+#include "platform/audio/audio.h"
 #include "platform/behaviour.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -158,6 +159,9 @@ void World::Step(float frameSeconds) {
     RunLateUpdates();
     // 8. Destruction is flushed at one point, so that nothing vanishes in the middle of a pass.
     FlushDestroyed();
+    // 9. Sound last: everything the frame asked to be heard starts together, and a file of the mix
+    //    takes exactly this frame's length, so it stays in step with the simulation.
+    Audio::EndFrame(unscaledDeltaTime_);
 }
 
 void World::StepFrames(int frames, float frameSeconds) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/game_manager.h"
+#include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "player/player_health.h"
 #include "player/player_stacking.h"
@@ -92,6 +93,7 @@ void PlayerController::LoadBody(AlliedSoldier* alliedSoldier) {
             manager->StackingObject(&alliedSoldier->transform(), layingPoints.get(), offsetBody, bodies, true, true,
                                     kBodyFlyTime, true);
         soldiers.emplace_back(alliedSoldier);
+        PlaySound(GameSound::WoundedPickedUp, transform().position());
         GlobalEventManager::PlayerLoadNewBody();
     }
     if (bodies > 0) {

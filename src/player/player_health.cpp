@@ -1,15 +1,19 @@
 #include "player/player_health.h"
 
+#include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "hud/progress_bar.h"
 #include "platform/time.h"
+#include "platform/transform.h"
 
 namespace outpost {
 
 void PlayerHealth::Damage(std::int32_t damage) {
     fullHealth = false;
     health -= damage;
+    // The fall has its own sound; a dead character hit again is silent.
+    if (health > 0 && damage > 0) PlaySound(GameSound::PlayerHurt, transform().position());
     if (health <= 0) {
         if (!isDead) Dead();
         // Health stays at 0 while the character is dead, so the blasts that still land before the
@@ -40,6 +44,7 @@ void PlayerHealth::Regeneration(std::int32_t healthValue) {
 void PlayerHealth::Dead() {
     isDead = true;
     health = 0;
+    PlaySound(GameSound::PlayerDeath, transform().position());
     GlobalVar::BattleStart = false;
     GlobalEventManager::PlayerDead();
 }

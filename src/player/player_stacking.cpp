@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/game_manager.h"
+#include "core/game_sound.h"
 #include "core/global_var.h"
 #include "core/object_pooler.h"
 #include "platform/log.h"
@@ -28,6 +29,7 @@ bool PlayerStacking::AddToken(engine::Transform* token) {
     manager->StackingObject(token, tokenPosition.get(), GlobalVar::TokenOffset, tokenCount, true, true,
                             TokenFlyTime, true);
     transforms[static_cast<std::size_t>(tokenCount)] = token;
+    PlaySound(GameSound::TokenPickup, token->position());
     isCoolDown = true;
     tokenCount += 1;
     manager->DelayMethod(
@@ -49,6 +51,7 @@ bool PlayerStacking::DeleteToken(engine::Transform* endPosition, std::int32_t to
     engine::Transform* token = static_cast<std::size_t>(tokenCount) < transforms.size()
                                    ? transforms[static_cast<std::size_t>(tokenCount)].get()
                                    : nullptr;
+    if (endPosition) PlaySound(GameSound::TokenPaid, endPosition->position());
     if (GameManager* manager = GameManager::instance.get())
         manager->StackingObject(token, endPosition, GlobalVar::TokenOffset, tokenNumber, true, isActive, time,
                                 convertWorld);

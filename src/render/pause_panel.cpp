@@ -8,6 +8,10 @@ namespace outpost::render {
 
 using engine::Vector4;
 
+namespace {
+const char* SoundLabel(bool muted) { return muted ? "Sound: off" : "Sound: on"; }
+}  // namespace
+
 PausePanel::PausePanel(bool offerQuit) : offerQuit_(offerQuit) { Layout(720, 1280); }
 
 void PausePanel::Layout(int width, int height) {
@@ -18,16 +22,24 @@ void PausePanel::Layout(int width, int height) {
     const float shortSide = std::min(w, h);
     const float buttonHeight = std::max(0.14f * shortSide, 56.0f);
     const float buttonWidth = std::min(0.7f * shortSide, w - 24.0f);
-    const float gap = 0.35f * buttonHeight;
+    float gap = 0.35f * buttonHeight;
     textSize_ = 0.42f * buttonHeight;
 
     buttons_.clear();
     buttons_.push_back({Action::Resume, "Resume", {}});
     buttons_.push_back({Action::Restart, "Restart level", {}});
+    buttons_.push_back({Action::Sound, SoundLabel(soundMuted_), {}});
     if (offerQuit_) buttons_.push_back({Action::Quit, "Quit", {}});
 
-    const float titleHeight = 1.3f * buttonHeight;
+    float titleHeight = 1.3f * buttonHeight;
     const auto n = static_cast<float>(buttons_.size());
+    // A short screen (a phone on its side) tightens the spacing and then the title, never the
+    // buttons themselves.
+    const float room = 0.94f * h;
+    if (titleHeight + n * (buttonHeight + gap) > room) {
+        gap = std::max(0.12f * buttonHeight, (room - titleHeight - n * buttonHeight) / n);
+        titleHeight = std::max(0.9f * buttonHeight, std::min(titleHeight, room - n * (buttonHeight + gap)));
+    }
     const float block = titleHeight + n * buttonHeight + n * gap;
     float top = std::min(h, 0.5f * (h + block));
     title_ = Vector4(0.5f * (w - buttonWidth), top - titleHeight, buttonWidth, titleHeight);
@@ -36,6 +48,12 @@ void PausePanel::Layout(int width, int height) {
         b.rect = Vector4(0.5f * (w - buttonWidth), top - buttonHeight, buttonWidth, buttonHeight);
         top -= buttonHeight + gap;
     }
+}
+
+void PausePanel::SetSoundMuted(bool muted) {
+    soundMuted_ = muted;
+    for (Button& b : buttons_)
+        if (b.action == Action::Sound) b.label = SoundLabel(muted);
 }
 
 PausePanel::Action PausePanel::HitTest(engine::Vector2 p) const {

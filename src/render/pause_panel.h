@@ -1,6 +1,7 @@
 #pragma once
 // The pause panel: the game stops when the window loses focus or is minimised, when the page is
-// hidden, or when the player presses Escape or P, and this panel offers the way back. Its buttons
+// hidden, or when the player presses Escape or P, and this panel offers the way back, and the sound
+// switched off or on (as M does). Its buttons
 // are sized for a thumb: at least 88 pixels tall on a screen 720 pixels wide, larger on larger
 // screens, and they stay inside the screen down to 360 x 640 and in landscape.
 #include <string>
@@ -15,7 +16,7 @@ struct UiBatch;
 
 class PausePanel {
 public:
-    enum class Action { None, Resume, Restart, Quit };
+    enum class Action { None, Resume, Restart, Sound, Quit };
 
     // The buttons offered; Quit only where a program can be closed (not in a browser tab).
     explicit PausePanel(bool offerQuit = true);
@@ -24,6 +25,8 @@ public:
     void Pause() { paused_ = true; }
     void Resume() { paused_ = false; }
     void Toggle() { paused_ = !paused_; }
+    // The sound button says what the player hears now: "Sound: on" or "Sound: off".
+    void SetSoundMuted(bool muted);
 
     // Lays the buttons out for a screen of this many framebuffer pixels.
     void Layout(int width, int height);
@@ -42,6 +45,7 @@ public:
 private:
     bool paused_ = false;
     bool offerQuit_;
+    bool soundMuted_ = false;
     int width_ = 1, height_ = 1;
     float textSize_ = 24.0f;
     engine::Vector4 title_{0.0f};

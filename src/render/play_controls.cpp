@@ -1,5 +1,7 @@
 #include "render/play_controls.h"
 
+#include "platform/audio/audio.h"
+
 namespace outpost::render {
 
 void PlayControls::PointerDown(engine::Vector2 p) {
@@ -13,6 +15,7 @@ void PlayControls::PointerDown(engine::Vector2 p) {
             restart_ = true;
             Resume();
             break;
+        case PausePanel::Action::Sound: ToggleSound(); break;
         case PausePanel::Action::Quit: quit_ = true; break;
         case PausePanel::Action::None: break;
     }
@@ -25,6 +28,8 @@ void PlayControls::PointerMove(engine::Vector2 p) {
 void PlayControls::PointerUp() { input_.PointerUp(); }
 
 void PlayControls::Key(engine::KeyCode key, bool pressed, bool shift) {
+    // While paused the game does not run, so the panel takes M itself.
+    if (pause_.paused() && pressed && key == engine::KeyCode::M) ToggleSound();
     // Keys let go while paused still count as let go, or they would stay held after the resume.
     if (!pause_.paused() || !pressed) input_.Key(key, pressed, shift);
 }
@@ -41,7 +46,14 @@ void PlayControls::Leave() {
 
 void PlayControls::Pause() {
     input_.ReleaseAll();
+    // M may have been pressed in play since the panel last showed.
+    pause_.SetSoundMuted(engine::Audio::muted());
     pause_.Pause();
+}
+
+void PlayControls::ToggleSound() {
+    engine::Audio::ToggleMuted();
+    pause_.SetSoundMuted(engine::Audio::muted());
 }
 
 void PlayControls::Resume() {

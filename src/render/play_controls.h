@@ -31,6 +31,8 @@ public:
     void Leave();
     void Pause();
     void Resume();
+    // Mutes or unmutes the game (kept in the preferences), as the panel's sound button does.
+    void ToggleSound();
     void SetScreenSize(int width, int height);
 
     // The length of the frame starting at `now` [seconds], or none while paused. The first frame

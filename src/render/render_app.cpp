@@ -49,6 +49,7 @@ engine::KeyCode KeyOf(int glfwKey) {
         case GLFW_KEY_RIGHT: return KeyCode::Right;
         case GLFW_KEY_SPACE: return KeyCode::Space;
         case GLFW_KEY_ESCAPE: return KeyCode::Escape;
+        case GLFW_KEY_M: return KeyCode::M;
         default: return KeyCode::None;
     }
 }

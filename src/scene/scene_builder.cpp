@@ -13,6 +13,7 @@
 #include "models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
+#include "core/sound_toggle.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
@@ -660,6 +661,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     gameManager->lineAnimation = line;
     ConnectLevelCycle(*levelManager, scene->cameraController.get());
     managers->AddComponent<FPS>();
+    managers->AddComponent<SoundToggle>();
     scene->levelManager = levelManager;
     scene->gameManager = gameManager;
 

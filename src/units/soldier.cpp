@@ -2,6 +2,7 @@
 
 #include "combat/weapon.h"
 #include "combat/weapon_kinds.h"
+#include "core/game_sound.h"
 #include "platform/game_object.h"
 #include "platform/render_model/material.h"
 #include "platform/time.h"
@@ -32,6 +33,7 @@ void Soldier::Damaged(std::int32_t damage) {
     if (health > 0 || IsDead) return;
     IsDead = true;
     aimAtMe = 0;
+    PlaySound(GameSound::SoldierDown, transform().position());
     // He no longer aims at anyone; his target stays named, so a last shot of his animation may still go.
     if (Soldier* target = targetSoldier.get()) {
         if (target->aimAtMe > 0) target->aimAtMe -= 1;

@@ -2,6 +2,7 @@
 // animation shows, hides and re-seats it.
 #include "combat/weapon_kinds.h"
 #include "combat_test_support.h"
+#include "support/sound_recorder.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
 
@@ -308,6 +309,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"AlliedGrenadeWithMarker", false, false, true, true, 60},
                       BurstCase{"AlliedGrenadeWithoutMarker", false, false, false, false, 100}),
     [](const ::testing::TestParamInfo<BurstCase>& param) { return std::string(param.param.name); });
+
+// Each weapon kind is heard at its muzzle as it fires, and a grenade or a shell again where it bursts.
+struct SoundCase {
+    const char* name;
+    WeaponType type;
+    GameSound shot;
+    bool bursts;
+    GameSound burst;
+};
+
+class WeaponSoundTest : public WeaponTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(WeaponSoundTest, TheShotIsHeardAtTheMuzzleAndTheBurstWhereItLands) {
+    const SoundCase& c = GetParam();
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 12.0f));
+    const Vector3 base(2.0f, 0.0f, 1.0f), muzzle(0.0f, 1.4f, 0.6f);
+    Weapon* weapon = nullptr;
+    switch (c.type) {
+        case WeaponType::Riffle: weapon = AddWeapon<Riffle>(base, muzzle); break;
+        case WeaponType::MachineGun: weapon = AddWeapon<SubMachineGun>(base, muzzle); break;
+        case WeaponType::Grenade: weapon = AddWeapon<Grenade>(base, muzzle); break;
+        case WeaponType::Mortar: weapon = AddWeapon<Mortar>(base, muzzle); break;
+    }
+    ASSERT_TRUE(weapon);
+    weapon->speed = 20.0f;
+    SoundRecorder sounds;
+    weapon->Shot(target);
+    ASSERT_EQ(sounds.requests.size(), 1u);
+    EXPECT_EQ(sounds.requests[0].sound, c.shot);
+    EXPECT_EQ(WeaponKindOf(c.type).shotSound, c.shot);  // what a scripted fire source of the kind plays
+    EXPECT_TRUE(sounds.requests[0].placed);
+    ExpectNear(sounds.requests[0].where, base + muzzle);
+
+    world->StepSeconds(3.0f);
+    if (!c.bursts) {
+        EXPECT_EQ(sounds.requests.size(), 1u);  // a bullet's hit is not a sound of its own
+        return;
+    }
+    ASSERT_EQ(sounds.Count(c.burst), 1);
+    const Vector3 at = sounds.First(c.burst)->where;
+    EXPECT_NEAR(at.x, 0.0f, 0.01f);
+    EXPECT_NEAR(at.z, 12.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WeaponSoundTest,
+    ::testing::Values(SoundCase{"Rifle", WeaponType::Riffle, GameSound::RifleShot, false, GameSound::Count},
+                      SoundCase{"MachineGun", WeaponType::MachineGun, GameSound::MachineGunShot, false, GameSound::Count},
+                      SoundCase{"Grenade", WeaponType::Grenade, GameSound::GrenadeThrow, true, GameSound::GrenadeBurst},
+                      SoundCase{"Mortar", WeaponType::Mortar, GameSound::MortarLaunch, true, GameSound::ShellBurst}),
+    [](const ::testing::TestParamInfo<SoundCase>& param) { return std::string(param.param.name); });
 
 TEST_F(WeaponTest, GrenadeHasNoFlashAndBurstsAfterItsOwnDelay) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));

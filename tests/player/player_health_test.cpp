@@ -1,6 +1,7 @@
 // The player's health: hits, the bar, the 5-second wait and the 50-point heal steps, death and
 // the refill of a new level.
 #include "player/player_test_support.h"
+#include "support/sound_recorder.h"
 
 namespace outpost {
 namespace {
@@ -103,6 +104,20 @@ TEST_F(PlayerHealthTest, AHitToExactlyZeroKillsOnce) {
     Wait(7.0f);
     EXPECT_EQ(health->health, 0);  // no healing while dead
     EXPECT_FALSE(health->isRegeneration);
+}
+
+TEST_F(PlayerHealthTest, AHitIsHeardAsAHurtTheFallAsADeathOnceAndHitsOnTheFallenAreSilent) {
+    Build(100);
+    testing::SoundRecorder sounds;
+    health->Damage(30);
+    ASSERT_EQ(sounds.requests.size(), 1u);
+    EXPECT_EQ(sounds.requests[0].sound, GameSound::PlayerHurt);
+    EXPECT_EQ(sounds.requests[0].where, health->transform().position());
+    sounds.Clear();
+    health->Damage(70);  // to exactly 0: the fall, not a hurt
+    health->Damage(40);
+    ASSERT_EQ(sounds.requests.size(), 1u);
+    EXPECT_EQ(sounds.requests[0].sound, GameSound::PlayerDeath);
 }
 
 TEST_F(PlayerHealthTest, AHitBelowZeroAlsoKills) {

@@ -1,0 +1,20 @@
+#pragma once
+// How the game's mix is made: rate, voices, how place and distance shape a sound, the master bus.
+namespace engine {
+
+struct AudioSettings {
+    int sampleRate = 48000;           // [Hz] of the clips and the mix; 800 samples per 1/60 s frame
+    int maxVoices = 24;               // [voices] heard at once; more requests steal by priority
+    float referenceDistance = 30.0f;  // [world units, > 0] from the listener: full volume within it
+    float rolloff = 1.2f;             // [> 0] gain = (reference / distance) ^ rolloff beyond it
+    float minimumGain = 0.05f;        // [0, 1] below this a placed sound is not started at all
+    float panWidth = 0.75f;           // [0, 1] how far to its side a sound at the screen's edge sits
+    float offscreenFalloff = 1.5f;    // [> 0] gain divides by 1 + this x screens outside the view
+    float masterGain = 0.55f;         // [0, 1] the whole mix, before the limiter
+    float limiterCeiling = 0.89f;     // [0, 1) the mix's peaks are held below this (about -1 dBFS)
+    float limiterRelease = 0.25f;     // [seconds] the limiter lets go this slowly after a peak
+    float fadeSeconds = 0.005f;       // [seconds] a stolen voice fades out over this
+    float muteFadeSeconds = 0.02f;    // [seconds] muting and unmuting ramp over this
+};
+
+}  // namespace engine

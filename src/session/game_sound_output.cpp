@@ -1,0 +1,38 @@
+#include "session/game_sound_output.h"
+
+#include <utility>
+
+#include "core/game_sound.h"
+#include "models/sound_bank.h"
+#include "platform/audio/audio.h"
+#include "platform/log.h"
+
+namespace outpost::content {
+
+void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings) {
+    engine::Audio::Start(settings, std::move(output));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(GameSound::Count); ++i) {
+        const auto sound = static_cast<GameSound>(i);
+        engine::Audio::SetClip(SoundIdOf(sound), models::MakeSound(sound, settings.sampleRate));
+    }
+}
+
+void StartDeviceSound(const engine::AudioSettings& settings) {
+    std::string why;
+    auto device = engine::OpenDeviceOutput(settings, &why);
+    if (!device) {
+        // Nothing is mixed for nobody; the mute key still works and is still kept.
+        engine::Log::Warning("Sound: " + why + "; the game plays silently");
+        return;
+    }
+    StartGameSound(std::move(device), settings);
+}
+
+bool StartFileSound(const std::string& path, std::string* error, const engine::AudioSettings& settings) {
+    auto file = engine::WavFileOutput::Create(path, settings.sampleRate, error);
+    if (!file) return false;
+    StartGameSound(std::move(file), settings);
+    return true;
+}
+
+}  // namespace outpost::content

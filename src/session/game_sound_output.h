@@ -1,0 +1,20 @@
+#pragma once
+// The three ways a run hears the game: the sound device, a WAV file of the run, or nothing (when
+// neither is started). Each starts the engine's mix with every sound of the bank installed.
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_settings.h"
+
+namespace outpost::content {
+
+// Starts the mix into `output` with every sound of the bank installed.
+void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings = {});
+// The sound device; a machine without one plays silently, after one log line saying so.
+void StartDeviceSound(const engine::AudioSettings& settings = {});
+// The run's mix into a 16-bit stereo WAV file, frame by frame. False with the reason when the
+// file cannot be created.
+bool StartFileSound(const std::string& path, std::string* error, const engine::AudioSettings& settings = {});
+
+}  // namespace outpost::content
