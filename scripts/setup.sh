@@ -25,9 +25,13 @@ OUTPOST_PACKAGES=(
   "xauth:/usr/bin/xauth"
 )
 
+# Installs the packages of the given "package:probe" entries (default: OUTPOST_PACKAGES) whose
+# probe file is missing.
 outpost_install_packages() {
   local missing=()
-  for entry in "${OUTPOST_PACKAGES[@]}"; do
+  local entries=("$@")
+  [ ${#entries[@]} -eq 0 ] && entries=("${OUTPOST_PACKAGES[@]}")
+  for entry in "${entries[@]}"; do
     local pkg="${entry%%:*}" probe="${entry#*:}"
     [ -e "$probe" ] || missing+=("$pkg")
   done

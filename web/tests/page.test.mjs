@@ -1,0 +1,210 @@
+// The browser build as a player meets it: the page served from 127.0.0.1 and opened in
+// Debian's chromium on a phone screen with touch.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { PHONE, openBrowser, parseSummary, sleep } from './browser.mjs';
+
+const MB = 1024 * 1024;
+let env;
+const pageErrors = [];
+
+// A page of the game, watched for errors, with its first frame drawn.
+async function openGame(query = '', context = env.browser) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => pageErrors.push(`${query || '/'}: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') pageErrors.push(`${query || '/'}: console: ${m.text()}`); });
+  await page.setViewport(PHONE);
+  await page.goto(env.url + query);
+  await page.waitForFunction(() => window.outpostFirstFrameMs > 0, { timeout: 30000 });
+  return page;
+}
+
+const summaryOf = async (page) => parseSummary(await page.evaluate(() => window.outpostSummary()));
+
+async function waitForGameTime(page, seconds) {
+  await page.waitForFunction((t) => Number((window.outpostSummary().match(/ time=([0-9.]+)/) || [])[1]) >= t,
+    { timeout: 60000, polling: 100 }, seconds);
+}
+
+// What a screenshot holds: how many colours (4 bits a channel) and the share of the commonest.
+async function pictureStats(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const blob = await (await fetch('data:image/png;base64,' + data)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const px = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const key = ((px[i] >> 4) << 8) | ((px[i + 1] >> 4) << 4) | (px[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    return { colours: counts.size, commonest: Math.max(...counts.values()) / (px.length / 4) };
+  }, png);
+}
+
+// A finger on the touch screen, in CSS pixels; the other fingers held stay where they are.
+class Touches {
+  constructor(cdp) { this.cdp = cdp; this.points = new Map(); }
+  async send(type) {
+    const touchPoints = [...this.points].map(([id, p]) => ({ id, x: p.x, y: p.y, radiusX: 8, radiusY: 8, force: 1 }));
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
+  }
+  async down(id, x, y) { this.points.set(id, { x, y }); await this.send('touchStart'); }
+  async drag(id, x, y, steps = 8, ms = 200) {
+    const from = this.points.get(id);
+    for (let i = 1; i <= steps; ++i) {
+      this.points.set(id, { x: from.x + ((x - from.x) * i) / steps, y: from.y + ((y - from.y) * i) / steps });
+      await this.send('touchMove');
+      await sleep(ms / steps);
+    }
+  }
+  async up(id) {
+    this.points.delete(id);
+    await this.send(this.points.size ? 'touchMove' : 'touchEnd');
+  }
+}
+
+const sub = (a, b) => a.map((v, i) => v - b[i]);
+const length = (v) => Math.hypot(...v);
+
+before(async () => { env = await openBrowser(); });
+after(async () => {
+  await env?.browser.close();
+  env?.server.close();
+});
+
+describe('the page on a phone', () => {
+  test('loads under a megabyte, compressed, and draws the game at the capped pixel ratio', async () => {
+    const page = await env.browser.newPage();
+    page.on('pageerror', (e) => pageErrors.push(e.message));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    let transferred = 0;
+    const files = [];
+    cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+    cdp.on('Network.responseReceived', (e) => files.push(`${e.response.url.split('/').pop() || 'index.html'} ${e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || 'plain'}`));
+    await page.setViewport(PHONE);
+    await page.goto(env.url + '?seed=1');
+    await page.waitForFunction(() => window.outpostFirstFrameMs > 0, { timeout: 30000 });
+    const firstFrame = await page.evaluate(() => window.outpostFirstFrameMs);
+    console.log(`# download ${(transferred / 1024).toFixed(0)} KB in ${files.length} files (${files.join(', ')}); first frame ${firstFrame.toFixed(0)} ms after navigation`);
+    assert.ok(transferred <= 1 * MB, `the page downloads ${transferred} bytes`);
+
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    assert.deepEqual(canvas, [PHONE.width * 2, PHONE.height * 2], 'canvas pixels are the page size times the capped ratio of 2');
+
+    await waitForGameTime(page, 1);
+    const a = await summaryOf(page);
+    await sleep(3000);
+    const b = await summaryOf(page);
+    console.log(`# ${((b.frames - a.frames) / 3).toFixed(1)} frames a second at ${canvas.join(' x ')} under SwiftShader`);
+    assert.ok(b.frames > a.frames, 'frames keep coming');
+
+    const picture = await pictureStats(page);
+    assert.ok(picture.colours >= 24, `a real picture has many colours, this one ${picture.colours}`);
+    assert.ok(picture.commonest < 0.85, `no colour covers the screen (${(picture.commonest * 100).toFixed(0)} %)`);
+    await page.close();
+  });
+
+  test('a thumb steers the player; a second finger does not take the joystick from it', async () => {
+    const page = await openGame('?seed=2');
+    await waitForGameTime(page, 7);  // the level's camera intro is over: the player is free to move
+    const touch = new Touches(await page.createCDPSession());
+    const p0 = (await summaryOf(page)).position;
+    await touch.down(1, 150, 700);
+    await touch.drag(1, 230, 700);  // to the right, past the ring's edge
+    await sleep(500);
+    const p1 = (await summaryOf(page)).position;
+    await touch.down(2, 200, 300);   // the other thumb lands and swipes upwards
+    await touch.drag(2, 200, 150);
+    await sleep(300);
+    await touch.up(2);
+    await sleep(300);
+    const p2 = (await summaryOf(page)).position;
+    await touch.up(1);
+    await sleep(500);
+    const p3 = (await summaryOf(page)).position;
+    await sleep(500);
+    const p4 = (await summaryOf(page)).position;
+    await page.close();
+
+    const first = sub(p1, p0), second = sub(p2, p1);
+    assert.ok(length(first) > 1, `the player moved ${length(first).toFixed(2)} units under the thumb`);
+    assert.ok(length(second) > 0.5, `the player kept moving while the second finger swiped (${length(second).toFixed(2)})`);
+    const cos = (first[0] * second[0] + first[2] * second[2]) / (length(first) * length(second));
+    assert.ok(cos > 0.8, `the second finger turned the player (direction agreement ${cos.toFixed(2)})`);
+    assert.ok(length(sub(p4, p3)) < 0.05, 'the player stops when the thumb lifts');
+  });
+
+  test('the battle is fought within 40 s of play', async () => {
+    const page = await openGame('?seed=3');
+    const start = await summaryOf(page);
+    let now = start;
+    while (now.allies >= start.allies && now.enemies >= start.enemies && now.time < 40) {
+      await sleep(500);
+      now = await summaryOf(page);
+    }
+    await page.close();
+    assert.ok(now.allies < start.allies || now.enemies < start.enemies,
+      `nobody fell in ${now.time} s (allies ${start.allies} -> ${now.allies}, enemies ${start.enemies} -> ${now.enemies})`);
+    console.log(`# someone fell after ${now.time.toFixed(1)} s of play (allies ${start.allies} -> ${now.allies}, enemies ${start.enemies} -> ${now.enemies})`);
+  });
+
+  test('the game waits while the page is hidden and goes on when it shows again', async () => {
+    const page = await openGame('?seed=4');
+    await waitForGameTime(page, 1);
+    const other = await env.browser.newPage();
+    await other.bringToFront();
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+    const hidden = await summaryOf(page);
+    await sleep(2000);
+    const stillHidden = await summaryOf(page);
+    assert.equal(stillHidden.time, hidden.time, 'no game time passes while hidden');
+    assert.equal(stillHidden.frames, hidden.frames);
+    await page.bringToFront();
+    await other.close();
+    await sleep(1500);
+    const back = await summaryOf(page);
+    assert.ok(back.time > hidden.time + 0.3, `play goes on once shown (${hidden.time} -> ${back.time})`);
+    assert.ok(back.time < hidden.time + 1.5 + 0.5, 'the time away is not played afterwards');
+    await page.close();
+  });
+
+  test('the save survives a reload and a closed tab', async () => {
+    const context = await env.browser.createBrowserContext();  // its own, empty IndexedDB
+    let page = await openGame('', context);
+    assert.equal((await summaryOf(page)).level, 0, 'a new player starts at the first level');
+    assert.ok(await page.evaluate(() => window.outpostCompleteLevel()));
+    await page.waitForFunction(() => window.Module.outpostPersisted >= 1, { timeout: 10000 });
+    await page.reload();
+    await page.waitForFunction(() => window.outpostFirstFrameMs > 0, { timeout: 30000 });
+    assert.equal((await summaryOf(page)).level, 1, 'the reached level is read after a reload');
+    await page.close();
+    page = await openGame('', context);
+    assert.equal((await summaryOf(page)).level, 1, 'and after the tab was closed');
+    await context.close();
+  });
+
+  test('options by address: seed and level as on the command line, bad ones said on the page', async () => {
+    const page = await openGame('?level=2&seed=5&utm_source=x');
+    assert.equal((await summaryOf(page)).level, 2);
+    await page.close();
+    for (const [query, says] of [['?level=99', /past the last level/], ['?seed=abc', /seed/]]) {
+      const bad = await env.browser.newPage();
+      bad.on('pageerror', (e) => pageErrors.push(`${query}: ${e.message}`));
+      await bad.goto(env.url + query);
+      await bad.waitForFunction(() => document.getElementById('message').className === 'error', { timeout: 30000 });
+      assert.match(await bad.evaluate(() => document.getElementById('message').textContent), says);
+      assert.equal(await bad.evaluate(() => window.outpostFirstFrameMs), undefined, `${query} starts no game`);
+      await bad.close();
+    }
+  });
+
+  test('no page raised an error', () => {
+    assert.deepEqual(pageErrors, []);
+  });
+});
