@@ -35,6 +35,10 @@
   window.outpostSummary = function () {
     return ready ? window.Module.ccall('outpost_summary', 'string', [], []) : '';
   };
+  // The pause panel's buttons in CSS pixels of the canvas ([] while playing).
+  window.outpostPauseButtons = function () {
+    return ready ? JSON.parse(window.Module.ccall('outpost_pause_buttons', 'string', [], [])) : [];
+  };
   // Completes the level being played, as a win does (it saves the reached level).
   window.outpostCompleteLevel = function () {
     return ready ? window.Module.ccall('outpost_complete_level', 'number', [], []) === 1 : false;

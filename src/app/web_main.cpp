@@ -1,6 +1,6 @@
 // The game in a web page: the same session as the desktop window, stepped by the browser's
 // animation frames instead of a loop of our own. Options come from the page's address
-// (index.html?seed=7&level=2), as --seed and --level on the command line.
+// (index.html?seed=7&level=2, autoplay=1 for the test player's demo), as on the command line.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "render/play_controls.h"
 #include "render/web_view.h"
 
 namespace {
@@ -28,7 +29,6 @@ constexpr const char* kContentDir = "/content";
 constexpr const char* kFontPath = "/font/DejaVuSans-Bold.ttf";
 constexpr const char* kDataDir = "/data";  // IndexedDB behind it
 constexpr float kMaxPixelRatio = 2.0f;
-constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 // The page's address options as command-line flags. Only the options that make sense in a page
 // are taken; anything else in the address (a host's tracking tags) is left alone.
@@ -38,6 +38,8 @@ EM_JS(int, outpost_page_options, (char* out, int capacity), {
     ['seed', 'level'].forEach(function(name) {
         if (params.has(name)) args.push('--' + name + '=' + params.get(name));
     });
+    var demo = params.get('autoplay');
+    if (demo !== null && demo !== '0' && demo !== 'false') args.push('--autoplay');
     var text = args.join('\n');
     stringToUTF8(text, out, capacity);
     return lengthBytesUTF8(text);
@@ -82,29 +84,27 @@ void Fail(const std::string& message) {
 struct WebGame {
     std::unique_ptr<content::GameSession> session;
     outpost::render::WebView view;
-    double lastFrame = 0.0;  // [ms] emscripten_get_now of the last stepped frame; 0 before the first
+    bool playerSteers = true;  // false: the test player's demo (autoplay)
     bool firstFrameShown = false;
-    std::string summary;  // the last line outpost_summary gave out
+    std::string summary;  // the last text outpost_summary or outpost_pause_buttons gave out
 };
 
 WebGame* gGame = nullptr;
 
 void Frame(void* user) {
     auto& game = *static_cast<WebGame*>(user);
-    engine::World& world = game.session->world();
-    const double now = emscripten_get_now();
-    if (game.view.hidden()) {
-        // Hidden: the world waits, and the clock starts afresh when the page shows again, so
-        // the time away is not played in one long frame.
-        game.lastFrame = 0.0;
-        return;
-    }
-    const double dt = game.lastFrame > 0.0 ? (now - game.lastFrame) / 1000.0 : kFirstFrameSeconds;
-    game.lastFrame = now;
+    outpost::render::PlayControls& controls = game.view.controls();
+    if (game.view.hidden()) return;  // paused when it hid; nothing to draw for nobody
+    if (controls.TakeRestart()) game.session->RestartLevel();
     game.view.RefreshSize();
-    world.Step(static_cast<float>(dt));
-    game.view.ObserveMotion();
-    game.view.Render();
+    // The clock starts at the first frame and again after each pause, so neither loading the
+    // page nor the time away is played as one long frame.
+    if (const auto length = controls.BeginFrame(outpost::render::PlayControls::Clock::now(),
+                                                game.session->world().targetFrameRate)) {
+        game.session->StepFrame(*length);
+        game.view.ObserveMotion();
+    }
+    game.view.Render(game.playerSteers);
     if (!game.firstFrameShown) {
         game.firstFrameShown = true;
         outpost_page_first_frame();
@@ -138,6 +138,8 @@ int Start() {
         Fail(std::to_string(errors.size()) + " content fault(s); the game does not start");
         return 2;
     }
+    if (cl.autoplay) game->session->SetAutoPlay();
+    game->playerSteers = !cl.autoplay;
     if (cl.startLevel && !game->session->SetStartLevel(*cl.startLevel)) {
         Fail("level=" + std::to_string(*cl.startLevel) + " is past the last level (the content has " +
              std::to_string(game->session->content().levels.size()) + ")");
@@ -149,7 +151,7 @@ int Start() {
         Fail(error);
         return 1;
     }
-    game->session->world().SetInputSource(&game->view.input());
+    if (game->playerSteers) game->session->world().SetInputSource(&game->view.controls().input());
     gGame = game.release();
     // The browser paces the frames (requestAnimationFrame); main returns and the page lives on.
     emscripten_set_main_loop_arg(Frame, gGame, 0, false);
@@ -165,6 +167,28 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_summary() {
     if (!gGame) return "";
     gGame->summary = gGame->session->Summary().ToLine();
     return gGame->summary.c_str();
+}
+
+// The pause panel's buttons while it is up, for tests that tap them: a JSON list of
+// {"label", "x", "y", "w", "h"} in CSS pixels from the canvas's top-left corner; [] while playing.
+EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
+    if (!gGame) return "[]";
+    const outpost::render::PlayControls& controls = gGame->view.controls();
+    std::string& out = gGame->summary;
+    out = "[";
+    if (controls.paused()) {
+        const double scale = gGame->view.pixelsPerCssPixel();
+        const double height = gGame->view.height();
+        char item[256];
+        for (const auto& b : controls.panel().buttons()) {
+            std::snprintf(item, sizeof item, "%s{\"label\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+                          out.size() > 1 ? "," : "", b.label.c_str(), b.rect.x / scale, (height - b.rect.y - b.rect.w) / scale,
+                          b.rect.z / scale, b.rect.w / scale);
+            out += item;
+        }
+    }
+    out += "]";
+    return out.c_str();
 }
 
 // A developer shortcut, as the desktop's keys: completes the level now, which advances and

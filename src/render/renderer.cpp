@@ -22,6 +22,7 @@
 #include "render/gl.h"
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
+#include "render/pause_panel.h"
 #include "render/shader_dialect.h"
 #include "render/shaders.h"
 #include "render/texture_library.h"
@@ -264,7 +265,7 @@ struct Renderer::Impl {
     void FindFocus(Vector3 cameraPosition);
     bool HidesFocus(const Matrix4& model, Vector3 centre, float radius) const;
     void ObserveMotion();
-    void Render(int width, int height, const FloatingJoystick* joystick);
+    void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause);
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -272,7 +273,9 @@ Renderer::~Renderer() = default;
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 bool Renderer::Init(const std::string& fontPath, std::string* error) { return impl_->Init(fontPath, error); }
 void Renderer::ObserveMotion() { impl_->ObserveMotion(); }
-void Renderer::Render(int width, int height, const FloatingJoystick* joystick) { impl_->Render(width, height, joystick); }
+void Renderer::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause) {
+    impl_->Render(width, height, joystick, pause);
+}
 
 bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     if (!font.Load(fontPath, error)) return false;
@@ -636,7 +639,7 @@ void Renderer::Impl::ObserveMotion() {
     }
 }
 
-void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick) {
+void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause) {
     stats = FrameStats{};
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
     GLint boundFramebuffer = 0;
@@ -837,7 +840,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
     // 4. The interface on top.
     engine::UiRegistry::Layout(width, height);
-    BuildUi(width, height, &font, joystick, ui);
+    BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui);
+    if (pause && pause->paused()) pause->Build(font, ui);
     for (const std::string& s : ui.unknownSprites)
         if (warned.insert("sprite:" + s).second) engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");
     if (ui.quads() > 0) {

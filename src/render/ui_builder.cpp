@@ -94,6 +94,10 @@ UiShape ShapeOfSprite(const std::string& s, bool* known) {
     return UiShape::Rounded;
 }
 
+void BuildShape(UiShape shape, Vector4 rect, Vector4 color, UiBatch& out) {
+    Quad(out, rect, Vector4(0, 0, 1, 1), color, static_cast<float>(static_cast<int>(shape)), 0, 1, 0, rect.z, rect.w);
+}
+
 void BuildText(const FontAtlas& font, const std::string& text, float px, int align, Vector4 color, bool outline,
                Vector4 rect, UiBatch& out) {
     if (px <= 0.5f) return;

@@ -44,6 +44,9 @@ struct UiBatch {
 // UiRegistry::Layout for the same screen size.
 void BuildUi(int screenWidth, int screenHeight, const FontAtlas* font, const FloatingJoystick* joystick, UiBatch& out);
 
+// Appends one plain shape filling `rect` (x, y, w, h in pixels).
+void BuildShape(UiShape shape, engine::Vector4 rect, engine::Vector4 color, UiBatch& out);
+
 // Appends the quads of one label inside `rect` (x, y, w, h in pixels).
 void BuildText(const FontAtlas& font, const std::string& text, float pixelSize, int align, engine::Vector4 color,
                bool outline, engine::Vector4 rect, UiBatch& out);

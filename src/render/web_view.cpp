@@ -9,6 +9,7 @@
 #include "platform/storage.h"
 #include "render/gl.h"
 #include "render/renderer.h"
+#include "render/play_controls.h"
 #include "render/web_gl_loader.h"
 #include "render/window_input.h"
 
@@ -26,7 +27,6 @@ engine::KeyCode KeyOfCode(const char* code) {
         {"KeyR", KeyCode::R},       {"KeyA", KeyCode::A},         {"KeyS", KeyCode::S},
         {"KeyD", KeyCode::D},       {"ArrowUp", KeyCode::Up},     {"ArrowDown", KeyCode::Down},
         {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"Space", KeyCode::Space},
-        {"Escape", KeyCode::Escape},
     };
     for (const Entry& e : kKeys)
         if (std::strcmp(code, e.code) == 0) return e.key;
@@ -39,14 +39,13 @@ struct WebView::Impl {
     std::string selector;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     Renderer renderer;
-    WindowInput input;
+    PlayControls controls{false};  // a browser tab is closed by the browser, not by the game
     float maxPixelRatio = 2.0f;
     int fbWidth = 1, fbHeight = 1;        // canvas pixels
     double cssWidth = 1, cssHeight = 1;   // the canvas's size on the page
     long steeringTouch = -1;              // the finger on the joystick, if any
     bool mouseDown = false;
     bool hidden = false;
-    std::function<void(bool)> visibilityHandler;
 
     engine::Vector2 ToPixels(double x, double y) const {
         return WindowToFramebuffer(x, y, static_cast<int>(std::lround(cssWidth)), static_cast<int>(std::lround(cssHeight)),
@@ -56,7 +55,7 @@ struct WebView::Impl {
     void LetGo() {
         steeringTouch = -1;
         mouseDown = false;
-        input.ReleaseAll();
+        controls.input().ReleaseAll();
     }
 
     void InstallCallbacks();
@@ -74,7 +73,7 @@ void WebView::Impl::InstallCallbacks() {
             if (!t.isChanged) continue;
             self->steeringTouch = t.identifier;
             self->mouseDown = false;
-            self->input.PointerDown(self->ToPixels(t.targetX, t.targetY));
+            self->controls.PointerDown(self->ToPixels(t.targetX, t.targetY));
             break;
         }
         return EM_TRUE;
@@ -83,7 +82,7 @@ void WebView::Impl::InstallCallbacks() {
         auto* self = static_cast<Impl*>(user);
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
-            if (t.isChanged && t.identifier == self->steeringTouch) self->input.PointerMove(self->ToPixels(t.targetX, t.targetY));
+            if (t.isChanged && t.identifier == self->steeringTouch) self->controls.PointerMove(self->ToPixels(t.targetX, t.targetY));
         }
         return EM_TRUE;
     });
@@ -93,7 +92,7 @@ void WebView::Impl::InstallCallbacks() {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (t.isChanged && t.identifier == self->steeringTouch) {
                 self->steeringTouch = -1;
-                self->input.PointerUp();
+                self->controls.PointerUp();
             }
         }
         return EM_TRUE;
@@ -106,14 +105,14 @@ void WebView::Impl::InstallCallbacks() {
         auto* self = static_cast<Impl*>(user);
         if (e->button != 0 || self->steeringTouch >= 0) return EM_FALSE;
         self->mouseDown = true;
-        self->input.PointerDown(self->ToPixels(e->targetX, e->targetY));
+        self->controls.PointerDown(self->ToPixels(e->targetX, e->targetY));
         return EM_TRUE;
     });
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
                                       [](int, const EmscriptenMouseEvent* e, void* user) -> EM_BOOL {
                                           auto* self = static_cast<Impl*>(user);
                                           if (!self->mouseDown) return EM_FALSE;
-                                          self->input.PointerMove(self->ToPixels(e->canvasX, e->canvasY));
+                                          self->controls.PointerMove(self->ToPixels(e->canvasX, e->canvasY));
                                           return EM_TRUE;
                                       });
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
@@ -121,15 +120,21 @@ void WebView::Impl::InstallCallbacks() {
                                         auto* self = static_cast<Impl*>(user);
                                         if (e->button != 0 || !self->mouseDown) return EM_FALSE;
                                         self->mouseDown = false;
-                                        self->input.PointerUp();
+                                        self->controls.PointerUp();
                                         return EM_TRUE;
                                     });
 
     const auto key = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<Impl*>(user);
+        const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
+        // Escape or P: the pause panel, as in the window.
+        if (std::strcmp(e->code, "Escape") == 0 || std::strcmp(e->code, "KeyP") == 0) {
+            if (pressed && !e->repeat) self->controls.PauseKey();
+            return EM_TRUE;
+        }
         const engine::KeyCode k = KeyOfCode(e->code);
         if (k == engine::KeyCode::None) return EM_FALSE;  // the browser's own keys keep working
-        if (!e->repeat) self->input.Key(k, type == EMSCRIPTEN_EVENT_KEYDOWN, e->shiftKey);
+        if (!e->repeat) self->controls.Key(k, pressed, e->shiftKey);
         return EM_TRUE;  // arrows and space would scroll the page
     };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, key);
@@ -144,8 +149,10 @@ void WebView::Impl::InstallCallbacks() {
         const bool nowHidden = e->hidden != 0;
         if (nowHidden == self->hidden) return EM_FALSE;
         self->hidden = nowHidden;
-        if (nowHidden) self->LetGo();
-        if (self->visibilityHandler) self->visibilityHandler(nowHidden);
+        if (nowHidden) {
+            self->LetGo();
+            self->controls.Leave();
+        }
         return EM_FALSE;
     });
 }
@@ -185,7 +192,7 @@ bool WebView::Open(const std::string& selector, const std::string& fontPath, std
     return true;
 }
 
-engine::InputSource& WebView::input() { return impl_->input; }
+PlayControls& WebView::controls() { return impl_->controls; }
 
 void WebView::SetMaxPixelRatio(float maxPixelRatio) { impl_->maxPixelRatio = std::max(0.5f, maxPixelRatio); }
 
@@ -203,21 +210,21 @@ void WebView::RefreshSize() {
     s.fbHeight = fh;
     emscripten_set_canvas_element_size(s.selector.c_str(), fw, fh);
     engine::Screen::SetSize(fw, fh);
-    s.input.joystick().SetScreenSize(fw, fh);
+    s.controls.SetScreenSize(fw, fh);
 }
 
 int WebView::width() const { return impl_->fbWidth; }
 int WebView::height() const { return impl_->fbHeight; }
+double WebView::pixelsPerCssPixel() const { return impl_->fbWidth / std::max(1.0, impl_->cssWidth); }
 
-void WebView::SetVisibilityHandler(std::function<void(bool)> handler) { impl_->visibilityHandler = std::move(handler); }
 bool WebView::hidden() const { return impl_->hidden; }
 
 void WebView::ObserveMotion() { impl_->renderer.ObserveMotion(); }
 
-void WebView::Render() {
+void WebView::Render(bool showJoystick) {
     Impl& s = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    s.renderer.Render(s.fbWidth, s.fbHeight, &s.input.joystick());
+    s.renderer.Render(s.fbWidth, s.fbHeight, showJoystick ? &s.controls.input().joystick() : nullptr, &s.controls.panel());
 }
 
 }  // namespace outpost::render

@@ -2,15 +2,12 @@
 // The game's view in a web page: a WebGL 2 context on the page's canvas, the renderer, and the
 // page's input (touch, mouse, keyboard) for the world. The browser counterpart of RunWindow, but
 // driven one frame at a time, since a page cannot run a loop of its own.
-#include <functional>
 #include <memory>
 #include <string>
 
-namespace engine {
-class InputSource;
-}
-
 namespace outpost::render {
+
+class PlayControls;
 
 class WebView {
 public:
@@ -24,9 +21,10 @@ public:
     // has no WebGL 2 or the renderer cannot start.
     bool Open(const std::string& selector, const std::string& fontPath, std::string* error);
 
-    // Touch (one finger steers the floating joystick; other fingers leave it alone), the mouse
-    // and the keyboard, in the window's terms.
-    engine::InputSource& input();
+    // What the page's touch (one finger steers the floating joystick; other fingers leave it
+    // alone), mouse and keyboard do, as in the window: steering, the developer keys, and the pause
+    // panel (Escape or P, the page hidden) with Resume and Restart level.
+    PlayControls& controls();
 
     // The canvas follows its size on the page: its pixels are the page's size times the device's
     // pixel ratio, capped at `maxPixelRatio` so a dense phone screen keeps its frame rate.
@@ -34,14 +32,17 @@ public:
     void RefreshSize();
     int width() const;   // [pixels] of the canvas
     int height() const;
+    double pixelsPerCssPixel() const;  // canvas pixels per CSS pixel of the page
 
-    // Called with true when the page is hidden (another tab, the phone locked) and false when it
-    // shows again. Held keys and the joystick are let go when it hides or loses focus.
-    void SetVisibilityHandler(std::function<void(bool hidden)> handler);
+    // The page is hidden (another tab, the phone locked): the game pauses, as a window that loses
+    // focus does, and stays paused with its panel up when the page shows again. Losing focus
+    // only lets go of held keys and the joystick, since a page loses it to its own address bar.
     bool hidden() const;
 
     void ObserveMotion();  // once per stepped frame
-    void Render();         // the current world into the canvas
+    // The current world into the canvas, with the joystick when `showJoystick` (the player's own
+    // input steers) and the pause panel while it is up.
+    void Render(bool showJoystick);
 
 private:
     struct Impl;

@@ -154,23 +154,39 @@ describe('the page on a phone', () => {
     console.log(`# someone fell after ${now.time.toFixed(1)} s of play (allies ${start.allies} -> ${now.allies}, enemies ${start.enemies} -> ${now.enemies})`);
   });
 
-  test('the game waits while the page is hidden and goes on when it shows again', async () => {
+  test('the game pauses while the page is hidden; the pause panel takes it back to play', async () => {
     const page = await openGame('?seed=4');
     await waitForGameTime(page, 1);
+    assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), [], 'no panel while playing');
     const other = await env.browser.newPage();
     await other.bringToFront();
     assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
     const hidden = await summaryOf(page);
-    await sleep(2000);
-    const stillHidden = await summaryOf(page);
-    assert.equal(stillHidden.time, hidden.time, 'no game time passes while hidden');
-    assert.equal(stillHidden.frames, hidden.frames);
+    await sleep(1500);
     await page.bringToFront();
     await other.close();
-    await sleep(1500);
+    await sleep(1000);
     const back = await summaryOf(page);
-    assert.ok(back.time > hidden.time + 0.3, `play goes on once shown (${hidden.time} -> ${back.time})`);
-    assert.ok(back.time < hidden.time + 1.5 + 0.5, 'the time away is not played afterwards');
+    assert.ok(back.time - hidden.time < 0.2, `no game time passes while hidden or after, until resumed (${hidden.time} -> ${back.time})`);
+    const buttons = await page.evaluate(() => window.outpostPauseButtons());
+    assert.deepEqual(buttons.map((b) => b.label), ['Resume', 'Restart level'], 'the pause panel, without Quit in a browser tab');
+
+    // A thumb on Resume.
+    const resume = buttons[0];
+    const origin = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; });
+    const touch = new Touches(await page.createCDPSession());
+    await touch.down(1, origin[0] + resume.x + resume.w / 2, origin[1] + resume.y + resume.h / 2);
+    await touch.up(1);
+    await sleep(1000);
+    const resumed = await summaryOf(page);
+    assert.ok(resumed.time > back.time + 0.3, `play goes on after Resume (${back.time} -> ${resumed.time})`);
+    assert.ok(resumed.time < back.time + 1.5, 'the pause is not played afterwards');
+
+    // Escape pauses and resumes on a desktop browser.
+    await page.keyboard.press('Escape');
+    assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 2);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), []);
     await page.close();
   });
 
