@@ -58,7 +58,7 @@ outpost_install_packages() {
 
 outpost_build() {
   local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  jobs="${OUTPOST_JOBS:-$(nproc 2>/dev/null || echo 2)}"  # OUTPOST_JOBS caps the parallel jobs
   cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$OUTPOST_BUILD" -j "$jobs"
 }

@@ -107,6 +107,15 @@ describe('the page on a phone', () => {
     const picture = await pictureStats(page);
     assert.ok(picture.colours >= 24, `a real picture has many colours, this one ${picture.colours}`);
     assert.ok(picture.commonest < 0.85, `no colour covers the screen (${(picture.commonest * 100).toFixed(0)} %)`);
+
+    // Turned to landscape, the canvas follows and the game goes on drawing.
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true });
+    await page.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 10000 }, PHONE.height * 2);
+    const turned = await summaryOf(page);
+    await sleep(500);
+    assert.ok((await summaryOf(page)).frames > turned.frames, 'frames keep coming in landscape');
+    const landscape = await pictureStats(page);
+    assert.ok(landscape.colours >= 24 && landscape.commonest < 0.85, 'a real picture in landscape');
     await page.close();
   });
 
@@ -130,6 +139,9 @@ describe('the page on a phone', () => {
     const p3 = (await summaryOf(page)).position;
     await sleep(500);
     const p4 = (await summaryOf(page)).position;
+
+    const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+    assert.deepEqual(view, [0, 0, 1], 'the page neither scrolls nor zooms under the fingers');
     await page.close();
 
     const first = sub(p1, p0), second = sub(p2, p1);
