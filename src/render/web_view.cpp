@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <emscripten/html5.h>
@@ -38,7 +39,9 @@ engine::KeyCode KeyOfCode(const char* code) {
 struct WebView::Impl {
     std::string selector;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    Renderer renderer;
+    std::unique_ptr<Renderer> renderer;
+    std::string fontPath;
+    bool contextLost = false;
     PlayControls controls{false};  // a browser tab is closed by the browser, not by the game
     float maxPixelRatio = 2.0f;
     int fbWidth = 1, fbHeight = 1;        // canvas pixels
@@ -144,6 +147,30 @@ void WebView::Impl::InstallCallbacks() {
         static_cast<Impl*>(user)->LetGo();
         return EM_FALSE;
     });
+    // A phone may take the GL context back (memory pressure, a long time in the background):
+    // the game pauses, and when the browser gives a new context everything is uploaded again.
+    // Returning true from the loss asks the browser to restore the context.
+    emscripten_set_webglcontextlost_callback(canvas, this, true, [](int, const void*, void* user) -> EM_BOOL {
+        auto* self = static_cast<Impl*>(user);
+        self->contextLost = true;
+        self->LetGo();
+        self->controls.Leave();
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback(canvas, this, true, [](int, const void*, void* user) -> EM_BOOL {
+        auto* self = static_cast<Impl*>(user);
+        emscripten_webgl_make_context_current(self->context);
+        std::string error;
+        auto fresh = std::make_unique<Renderer>();
+        if (!fresh->Init(self->fontPath, &error)) {
+            std::fprintf(stderr, "outpost: the renderer cannot start again after the browser restored its GL context: %s\n",
+                         error.c_str());
+            return EM_TRUE;
+        }
+        self->renderer = std::move(fresh);
+        self->contextLost = false;
+        return EM_TRUE;
+    });
     emscripten_set_visibilitychange_callback(this, true, [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<Impl*>(user);
         const bool nowHidden = e->hidden != 0;
@@ -184,7 +211,9 @@ bool WebView::Open(const std::string& selector, const std::string& fontPath, std
         if (error) *error = std::string("the browser's WebGL 2 lacks ") + (missing ? missing : "a needed function");
         return false;
     }
-    if (!s.renderer.Init(fontPath, error)) return false;
+    s.fontPath = fontPath;
+    s.renderer = std::make_unique<Renderer>();
+    if (!s.renderer->Init(fontPath, error)) return false;
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) s.hidden = visibility.hidden != 0;
     s.InstallCallbacks();
@@ -219,12 +248,15 @@ double WebView::pixelsPerCssPixel() const { return impl_->fbWidth / std::max(1.0
 
 bool WebView::hidden() const { return impl_->hidden; }
 
-void WebView::ObserveMotion() { impl_->renderer.ObserveMotion(); }
+void WebView::ObserveMotion() {
+    if (!impl_->contextLost) impl_->renderer->ObserveMotion();
+}
 
 void WebView::Render(bool showJoystick) {
     Impl& s = *impl_;
+    if (s.contextLost) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    s.renderer.Render(s.fbWidth, s.fbHeight, showJoystick ? &s.controls.input().joystick() : nullptr, &s.controls.panel());
+    s.renderer->Render(s.fbWidth, s.fbHeight, showJoystick ? &s.controls.input().joystick() : nullptr, &s.controls.panel());
 }
 
 }  // namespace outpost::render

@@ -202,6 +202,26 @@ describe('the page on a phone', () => {
     await page.close();
   });
 
+  test('a GL context the browser takes back pauses the game, which draws again once it is restored', async () => {
+    const page = await openGame('?seed=6');
+    await waitForGameTime(page, 1);
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => window.outpostPauseButtons().length > 0, { timeout: 5000 });
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await sleep(1000);
+    await page.keyboard.press('Escape');
+    const resumed = await summaryOf(page);
+    await sleep(1500);
+    const later = await summaryOf(page);
+    assert.ok(later.frames > resumed.frames && later.time > resumed.time, 'play goes on after the restore');
+    const picture = await pictureStats(page);
+    assert.ok(picture.colours >= 24 && picture.commonest < 0.85, 'the restored context draws the game');
+    await page.close();
+  });
+
   test('the save survives a reload and a closed tab', async () => {
     const context = await env.browser.createBrowserContext();  // its own, empty IndexedDB
     let page = await openGame('', context);
