@@ -1,13 +1,13 @@
 // The game in a web page: the same session as the desktop window, stepped by the browser's
 // animation frames instead of a loop of our own. Options come from the page's address
 // (index.html?seed=7&level=2, autoplay=1 for the test player's demo), as on the command line.
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <emscripten/emscripten.h>
 
 #include "app/command_line.h"
 #include "content/content_registry.h"
@@ -35,11 +35,11 @@ constexpr float kMaxPixelRatio = 2.0f;
 EM_JS(int, outpost_page_options, (char* out, int capacity), {
     var params = new URLSearchParams(window.location.search);
     var args = [];
-    ['seed', 'level'].forEach(function(name) {
+    [ 'seed', 'level' ].forEach(function(name) {
         if (params.has(name)) args.push('--' + name + '=' + params.get(name));
     });
     var demo = params.get('autoplay');
-    if (demo !== null && demo !== '0' && demo !== 'false') args.push('--autoplay');
+    if (demo != = null&& demo != = '0' && demo != = 'false') args.push('--autoplay');
     var text = args.join('\n');
     stringToUTF8(text, out, capacity);
     return lengthBytesUTF8(text);
@@ -181,9 +181,10 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
         const double height = gGame->view.height();
         char item[256];
         for (const auto& b : controls.panel().buttons()) {
-            std::snprintf(item, sizeof item, "%s{\"label\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
-                          out.size() > 1 ? "," : "", b.label.c_str(), b.rect.x / scale, (height - b.rect.y - b.rect.w) / scale,
-                          b.rect.z / scale, b.rect.w / scale);
+            std::snprintf(item, sizeof item,
+                          "%s{\"label\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+                          out.size() > 1 ? "," : "", b.label.c_str(), b.rect.x / scale,
+                          (height - b.rect.y - b.rect.w) / scale, b.rect.z / scale, b.rect.w / scale);
             out += item;
         }
     }

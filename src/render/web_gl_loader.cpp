@@ -1,15 +1,19 @@
 #include "render/web_gl_loader.h"
 
-#include <cstring>
-
 #include <GLES3/gl3.h>
 #include <emscripten/html5_webgl.h>
+
+#include <cstring>
 
 namespace outpost::render {
 namespace {
 
-void ClearDepthAsDouble(double depth) { glClearDepthf(static_cast<GLfloat>(depth)); }
-void DrawBufferAsList(GLenum buffer) { glDrawBuffers(1, &buffer); }
+void ClearDepthAsDouble(double depth) {
+    glClearDepthf(static_cast<GLfloat>(depth));
+}
+void DrawBufferAsList(GLenum buffer) {
+    glDrawBuffers(1, &buffer);
+}
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace outpost::render {
 class PlayControls;
 
 class WebView {
-public:
+  public:
     WebView();
     ~WebView();
     WebView(const WebView&) = delete;
@@ -30,7 +30,7 @@ public:
     // pixel ratio, capped at `maxPixelRatio` so a dense phone screen keeps its frame rate.
     void SetMaxPixelRatio(float maxPixelRatio);
     void RefreshSize();
-    int width() const;   // [pixels] of the canvas
+    int width() const;  // [pixels] of the canvas
     int height() const;
     double pixelsPerCssPixel() const;  // canvas pixels per CSS pixel of the page
 
@@ -44,7 +44,7 @@ public:
     // input steers) and the pause panel while it is up.
     void Render(bool showJoystick);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
