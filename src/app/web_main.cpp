@@ -30,16 +30,18 @@ constexpr const char* kFontPath = "/font/DejaVuSans-Bold.ttf";
 constexpr const char* kDataDir = "/data";  // IndexedDB behind it
 constexpr float kMaxPixelRatio = 2.0f;
 
+// The page's JavaScript is kept as written (clang-format would break its operators).
+// clang-format off
 // The page's address options as command-line flags. Only the options that make sense in a page
 // are taken; anything else in the address (a host's tracking tags) is left alone.
 EM_JS(int, outpost_page_options, (char* out, int capacity), {
     var params = new URLSearchParams(window.location.search);
     var args = [];
-    [ 'seed', 'level' ].forEach(function(name) {
+    ['seed', 'level'].forEach(function(name) {
         if (params.has(name)) args.push('--' + name + '=' + params.get(name));
     });
     var demo = params.get('autoplay');
-    if (demo != = null&& demo != = '0' && demo != = 'false') args.push('--autoplay');
+    if (demo !== null && demo !== '0' && demo !== 'false') args.push('--autoplay');
     var text = args.join('\n');
     stringToUTF8(text, out, capacity);
     return lengthBytesUTF8(text);
@@ -56,6 +58,7 @@ EM_JS(void, outpost_page_first_frame, (), {
 EM_JS(void, outpost_page_persist, (), {
     if (Module['outpostPersist']) Module['outpostPersist']();
 });
+// clang-format on
 
 // False when the address's options do not fit the buffer (no sound value is that long).
 bool PageArguments(std::vector<std::string>& args) {

@@ -241,6 +241,9 @@ describe('the page on a phone', () => {
     const page = await openGame('?level=2&seed=5&utm_source=x');
     assert.equal((await summaryOf(page)).level, 2);
     await page.close();
+    const demo = await openGame('?autoplay=1&seed=5');
+    assert.ok('activity' in (await summaryOf(demo)), 'the test player steers the demo');
+    await demo.close();
     for (const [query, says] of [['?level=99', /past the last level/], ['?seed=abc', /seed/]]) {
       const bad = await env.browser.newPage();
       bad.on('pageerror', (e) => pageErrors.push(`${query}: ${e.message}`));
