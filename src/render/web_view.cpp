@@ -147,9 +147,14 @@ void WebView::Impl::InstallCallbacks() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, key);
 
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+    // Not in the capture phase: there it would also catch every element of the page losing focus.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
                                  [](int, const EmscriptenFocusEvent*, void* user) -> EM_BOOL {
-                                     static_cast<Impl*>(user)->LetGo();
+                                     // The player turned to another window, the address bar or
+                                     // the phone's notification shade: paused, as the window does.
+                                     auto* self = static_cast<Impl*>(user);
+                                     self->LetGo();
+                                     self->controls.Leave();
                                      return EM_FALSE;
                                  });
     // A phone may take the GL context back (memory pressure, a long time in the background):

@@ -34,9 +34,8 @@ class WebView {
     int height() const;
     double pixelsPerCssPixel() const;  // canvas pixels per CSS pixel of the page
 
-    // The page is hidden (another tab, the phone locked): the game pauses, as a window that loses
-    // focus does, and stays paused with its panel up when the page shows again. Losing focus
-    // only lets go of held keys and the joystick, since a page loses it to its own address bar.
+    // The page is hidden (another tab, the phone locked) or loses focus: the game pauses, as a
+    // window that loses focus does, and stays paused with its panel up when the page comes back.
     bool hidden() const;
 
     void ObserveMotion();  // once per stepped frame

@@ -124,12 +124,13 @@ describe('the page on a phone', () => {
     await waitForGameTime(page, 7);  // the level's camera intro is over: the player is free to move
     const touch = new Touches(await page.createCDPSession());
     const p0 = (await summaryOf(page)).position;
-    await touch.down(1, 150, 700);
-    await touch.drag(1, 230, 700);  // to the right, past the ring's edge
+    // Downwards, past the ring's edge: the open field towards the battle, away from the base's walls.
+    await touch.down(1, 195, 600);
+    await touch.drag(1, 195, 680);
     await sleep(500);
     const p1 = (await summaryOf(page)).position;
-    await touch.down(2, 200, 300);   // the other thumb lands and swipes upwards
-    await touch.drag(2, 200, 150);
+    await touch.down(2, 100, 300);   // the other thumb lands and swipes sideways
+    await touch.drag(2, 300, 300);
     await sleep(300);
     await touch.up(2);
     await sleep(300);
@@ -166,7 +167,7 @@ describe('the page on a phone', () => {
     console.log(`# someone fell after ${now.time.toFixed(1)} s of play (allies ${start.allies} -> ${now.allies}, enemies ${start.enemies} -> ${now.enemies})`);
   });
 
-  test('the game pauses while the page is hidden; the pause panel takes it back to play', async () => {
+  test('the game pauses while the page is hidden or the window loses focus; the pause panel takes it back to play', async () => {
     const page = await openGame('?seed=4');
     await waitForGameTime(page, 1);
     assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), [], 'no panel while playing');
@@ -199,6 +200,12 @@ describe('the page on a phone', () => {
     assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 2);
     await page.keyboard.press('Escape');
     assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), []);
+
+    // Focus moving inside the page leaves play alone; the window losing it pauses.
+    await page.evaluate(() => { const c = document.getElementById('canvas'); c.focus(); c.blur(); });
+    assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), [], 'an element losing focus does not pause');
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 2, 'the window losing focus pauses');
     await page.close();
   });
 
