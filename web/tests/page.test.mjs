@@ -77,7 +77,7 @@ after(async () => {
   env?.server.close();
 });
 
-describe('the page on a phone', () => {
+describe('the browser version', () => {
   test('loads under a megabyte, compressed, and draws the game at the capped pixel ratio', async () => {
     const page = await env.browser.newPage();
     page.on('pageerror', (e) => pageErrors.push(e.message));
@@ -151,6 +151,28 @@ describe('the page on a phone', () => {
     const cos = (first[0] * second[0] + first[2] * second[2]) / (length(first) * length(second));
     assert.ok(cos > 0.8, `the second finger turned the player (direction agreement ${cos.toFixed(2)})`);
     assert.ok(length(sub(p4, p3)) < 0.05, 'the player stops when the thumb lifts');
+  });
+
+  test('on a desktop browser the mouse and the arrow keys steer', async () => {
+    const page = await openGame('?seed=7');
+    await page.setViewport({ width: 1280, height: 800 });
+    await waitForGameTime(page, 7);
+    const p0 = (await summaryOf(page)).position;
+    await page.mouse.move(640, 400);
+    await page.mouse.down();
+    await page.mouse.move(640, 480, { steps: 5 });  // downwards, into the open field
+    await sleep(600);
+    await page.mouse.up();
+    await sleep(300);
+    const p1 = (await summaryOf(page)).position;
+    await page.keyboard.down('ArrowDown');
+    await sleep(600);
+    await page.keyboard.up('ArrowDown');
+    await sleep(300);
+    const p2 = (await summaryOf(page)).position;
+    await page.close();
+    assert.ok(length(sub(p1, p0)) > 1, `the mouse moved the player ${length(sub(p1, p0)).toFixed(2)} units`);
+    assert.ok(length(sub(p2, p1)) > 1, `the arrow key moved the player ${length(sub(p2, p1)).toFixed(2)} units`);
   });
 
   test('the battle is fought within 40 s of play', async () => {
