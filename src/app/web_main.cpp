@@ -97,7 +97,7 @@ WebGame* gGame = nullptr;
 void Frame(void* user) {
     auto& game = *static_cast<WebGame*>(user);
     outpost::render::PlayControls& controls = game.view.controls();
-    if (game.view.hidden()) return;  // paused when it hid; nothing to draw for nobody
+    if (game.view.hidden()) return;  // paused when it hid, and no frame would be seen
     if (controls.TakeRestart()) game.session->RestartLevel();
     game.view.RefreshSize();
     // The clock starts at the first frame and again after each pause, so neither loading the
