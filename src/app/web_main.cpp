@@ -89,7 +89,8 @@ struct WebGame {
     outpost::render::WebView view;
     bool playerSteers = true;  // false: the test player's demo (autoplay)
     bool firstFrameShown = false;
-    std::string summary;  // the last text outpost_summary or outpost_pause_buttons gave out
+    bool pausedFrameDrawn = false;  // the paused scene with its panel has been drawn
+    std::string summary;            // the last text outpost_summary or outpost_pause_buttons gave out
 };
 
 WebGame* gGame = nullptr;
@@ -99,13 +100,18 @@ void Frame(void* user) {
     outpost::render::PlayControls& controls = game.view.controls();
     if (game.view.hidden()) return;  // paused when it hid, and no frame would be seen
     if (controls.TakeRestart()) game.session->RestartLevel();
-    game.view.RefreshSize();
+    const bool resized = game.view.RefreshSize();
     // The clock starts at the first frame and again after each pause, so neither loading the
     // page nor the time away is played as one long frame.
     if (const auto length = controls.BeginFrame(outpost::render::PlayControls::Clock::now(),
                                                 game.session->world().targetFrameRate)) {
         game.session->StepFrame(*length);
         game.view.ObserveMotion();
+        game.pausedFrameDrawn = false;
+    } else if (game.pausedFrameDrawn && !resized) {
+        return;  // the still scene under the panel is on the screen already; spare the battery
+    } else {
+        game.pausedFrameDrawn = true;
     }
     game.view.Render(game.playerSteers);
     if (!game.firstFrameShown) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/storage.h"
 #include "render/gl.h"
@@ -42,6 +43,7 @@ struct WebView::Impl {
     std::unique_ptr<Renderer> renderer;
     std::string fontPath;
     bool contextLost = false;
+    bool redraw = false;           // the last picture may be gone (a new context, the page shown again)
     PlayControls controls{false};  // a browser tab is closed by the browser, not by the game
     float maxPixelRatio = 2.0f;
     int fbWidth = 1, fbHeight = 1;       // canvas pixels
@@ -182,6 +184,7 @@ void WebView::Impl::InstallCallbacks() {
             }
             self->renderer = std::move(fresh);
             self->contextLost = false;
+            self->redraw = true;
             return EM_TRUE;
         });
     emscripten_set_visibilitychange_callback(
@@ -190,6 +193,7 @@ void WebView::Impl::InstallCallbacks() {
             const bool nowHidden = e->hidden != 0;
             if (nowHidden == self->hidden) return EM_FALSE;
             self->hidden = nowHidden;
+            if (!nowHidden) self->redraw = true;
             if (nowHidden) {
                 self->LetGo();
                 self->controls.Leave();
@@ -245,24 +249,26 @@ void WebView::SetMaxPixelRatio(float maxPixelRatio) {
     impl_->maxPixelRatio = std::max(0.5f, maxPixelRatio);
 }
 
-void WebView::RefreshSize() {
+bool WebView::RefreshSize() {
     Impl& s = *impl_;
+    const bool redraw = std::exchange(s.redraw, false);
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(s.selector.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 ||
         h < 1)
-        return;
+        return redraw;
     const double ratio =
         std::min(static_cast<double>(s.maxPixelRatio), std::max(0.5, emscripten_get_device_pixel_ratio()));
     const int fw = std::max(1, static_cast<int>(std::lround(w * ratio)));
     const int fh = std::max(1, static_cast<int>(std::lround(h * ratio)));
     s.cssWidth = w;
     s.cssHeight = h;
-    if (fw == s.fbWidth && fh == s.fbHeight) return;
+    if (fw == s.fbWidth && fh == s.fbHeight) return redraw;
     s.fbWidth = fw;
     s.fbHeight = fh;
     emscripten_set_canvas_element_size(s.selector.c_str(), fw, fh);
     engine::Screen::SetSize(fw, fh);
     s.controls.SetScreenSize(fw, fh);
+    return true;
 }
 
 int WebView::width() const {

@@ -29,7 +29,9 @@ class WebView {
     // The canvas follows its size on the page: its pixels are the page's size times the device's
     // pixel ratio, capped at `maxPixelRatio` so a dense phone screen keeps its frame rate.
     void SetMaxPixelRatio(float maxPixelRatio);
-    void RefreshSize();
+    // True when the canvas needs drawing anew even while the game stands still: its pixel size
+    // changed, its GL context came back, or the page shows again.
+    bool RefreshSize();
     int width() const;  // [pixels] of the canvas
     int height() const;
     double pixelsPerCssPixel() const;  // canvas pixels per CSS pixel of the page

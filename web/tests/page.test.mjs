@@ -241,13 +241,15 @@ describe('the browser version', () => {
     await page.waitForFunction(() => window.outpostPauseButtons().length > 0, { timeout: 5000 });
     await page.evaluate(() => window.loseContext.restoreContext());
     await sleep(1000);
+    const paused = await pictureStats(page);
+    assert.ok(paused.colours >= 24 && paused.commonest < 0.85, 'the restored context draws the still game under the panel');
     await page.keyboard.press('Escape');
     const resumed = await summaryOf(page);
     await sleep(1500);
     const later = await summaryOf(page);
     assert.ok(later.frames > resumed.frames && later.time > resumed.time, 'play goes on after the restore');
     const picture = await pictureStats(page);
-    assert.ok(picture.colours >= 24 && picture.commonest < 0.85, 'the restored context draws the game');
+    assert.ok(picture.colours >= 24 && picture.commonest < 0.85, 'and draws the game');
     await page.close();
   });
 
