@@ -210,12 +210,14 @@ describe('the browser version', () => {
     const resume = buttons[0];
     const origin = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; });
     const touch = new Touches(await page.createCDPSession());
+    const tapped = Date.now();
     await touch.down(1, origin[0] + resume.x + resume.w / 2, origin[1] + resume.y + resume.h / 2);
     await touch.up(1);
     await sleep(1000);
     const resumed = await summaryOf(page);
+    const wall = (Date.now() - tapped) / 1000;
     assert.ok(resumed.time > back.time + 0.3, `play goes on after Resume (${back.time} -> ${resumed.time})`);
-    assert.ok(resumed.time < back.time + 1.5, 'the pause is not played afterwards');
+    assert.ok(resumed.time - back.time < wall + 0.1, `the time away is not played afterwards (${back.time} -> ${resumed.time} in ${wall.toFixed(1)} s)`);
 
     // Escape pauses and resumes on a desktop browser.
     await page.keyboard.press('Escape');
