@@ -330,6 +330,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     auto* canvas = arrowsRoot->AddComponent<engine::Canvas>();
     canvas->mode = engine::Canvas::Mode::ScreenOverlay;
     canvas->sortingOrder = 20;
+    canvas->referenceResolution = kHudReference;
     auto* indicators = arrowsRoot->AddComponent<HelpIndicators>();
     indicators->helpIconTemplate = ArrowTemplate("SoldierArrow", "cross", {1.0f, 0.3f, 0.25f, 1.0f});
     indicators->flagIconTemplate = ArrowTemplate("FlagArrow", "star", {1.0f, 0.85f, 0.2f, 1.0f});

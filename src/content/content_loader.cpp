@@ -208,6 +208,7 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
             if (!fresh) sink.Add(r.PathOf("id"), "repeats the id of " + it->second + " (ids name one building each)");
         }
         b.type = r.Enum("type", types);
+        b.title = r.OptString("title").value_or("");
         b.position = r.Vec3("position");
         onGround(b.position, r.PathOf("position"), sink);
         b.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(0.0f);
