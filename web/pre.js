@@ -26,4 +26,6 @@ Module['preRun'].push(function () {
       if (again) { again = false; Module['outpostPersist'](); }
     });
   };
+  // True while a write-back runs or waits: the latest change is not lasting yet.
+  Module['outpostPersistPending'] = function () { return writing || again; };
 })();

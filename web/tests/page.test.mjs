@@ -259,8 +259,11 @@ describe('the browser version', () => {
     const context = await env.browser.createBrowserContext();  // its own, empty IndexedDB
     let page = await openGame('', context);
     assert.equal((await summaryOf(page)).level, 0, 'a new player starts at the first level');
+    const before = await page.evaluate(() => window.Module.outpostPersisted || 0);
     assert.ok(await page.evaluate(() => window.outpostCompleteLevel()));
-    await page.waitForFunction(() => window.Module.outpostPersisted >= 1, { timeout: 10000 });
+    // Written back to IndexedDB, the save with it (not only a preference written earlier).
+    await page.waitForFunction((n) => (window.Module.outpostPersisted || 0) > n && !window.Module.outpostPersistPending(),
+      { timeout: 10000 }, before);
     await page.reload();
     await page.waitForFunction(() => window.outpostFirstFrameMs > 0, { timeout: 30000 });
     assert.equal((await summaryOf(page)).level, 1, 'the reached level is read after a reload');
