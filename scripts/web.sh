@@ -26,9 +26,15 @@ OUTPOST_WEB_TEST_PACKAGES=(
 outpost_recast_source() {
   if [ -n "${OUTPOST_RECAST_SOURCE:-}" ]; then
     echo "$OUTPOST_RECAST_SOURCE"
-  elif [ -f "$OUTPOST_ROOT/../shared/third_party/recastnavigation-e75adf8/Detour/Include/DetourNavMesh.h" ]; then
-    (cd "$OUTPOST_ROOT/../shared/third_party/recastnavigation-e75adf8" && pwd)
+    return
   fi
+  local dir
+  for dir in "$OUTPOST_ROOT/../shared/third_party/recastnavigation-e75adf8" /work/shared/third_party/recastnavigation-e75adf8; do
+    if [ -f "$dir/Detour/Include/DetourNavMesh.h" ]; then
+      (cd "$dir" && pwd)
+      return
+    fi
+  done
 }
 
 outpost_web_build() {
