@@ -135,6 +135,9 @@ void WebView::Impl::InstallCallbacks() {
 
     const auto key = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<Impl*>(user);
+        // Ctrl+R, Ctrl+W, Cmd+Q and the like belong to the browser, and must not reach the game's
+        // developer keys on the way (R wipes the preferences).
+        if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
         const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
         // Escape or P: the pause panel, as in the window.
         if (std::strcmp(e->code, "Escape") == 0 || std::strcmp(e->code, "KeyP") == 0) {

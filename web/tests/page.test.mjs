@@ -170,8 +170,16 @@ describe('the browser version', () => {
     await page.keyboard.up('ArrowDown');
     await sleep(300);
     const p2 = (await summaryOf(page)).position;
+    // The browser's own shortcuts stay the browser's: Ctrl+D (a bookmark) is no D to the game.
+    await page.keyboard.down('Control');
+    await page.keyboard.down('KeyD');
+    await sleep(600);
+    await page.keyboard.up('KeyD');
+    await page.keyboard.up('Control');
+    const p3 = (await summaryOf(page)).position;
     await page.close();
     assert.ok(length(sub(p1, p0)) > 1, `the mouse moved the player ${length(sub(p1, p0)).toFixed(2)} units`);
+    assert.ok(length(sub(p3, p2)) < 0.5, `Ctrl+D moved the player ${length(sub(p3, p2)).toFixed(2)} units`);
     assert.ok(length(sub(p2, p1)) > 1, `the arrow key moved the player ${length(sub(p2, p1)).toFixed(2)} units`);
   });
 
