@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
+#include "session/game_session.h"
 #include "content/input_timeline.h"
 #include "platform/log.h"
 #include "platform/world.h"

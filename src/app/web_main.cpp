@@ -11,8 +11,8 @@
 
 #include "app/command_line.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "core/level_manager.h"
 #include "platform/log.h"
 #include "platform/storage.h"

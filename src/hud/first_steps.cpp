@@ -93,7 +93,7 @@ bool FirstSteps::FindFieldToken(engine::Vector3& at) const {
 }
 
 bool FirstSteps::FindWounded(engine::Vector3& at) const {
-    UnitsManager* units = UnitsManager::instance;
+    UnitsManager* units = UnitsManager::instance.get();
     if (!units || !player) return false;
     const engine::Vector3 from = player->transform().position();
     float best = 1e30f;

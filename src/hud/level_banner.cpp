@@ -5,7 +5,7 @@
 
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"
 #include "platform/world.h"

@@ -170,7 +170,7 @@ void AlliedSoldier::Death() {
     SetAgent(false);
     SetTrigger(true);
     MinusAim(true);
-    UnitsManager* units = UnitsManager::instance;
+    UnitsManager* units = UnitsManager::instance.get();
     if (units && units->helpIndicators && helpIcon) units->helpIndicators->Add(helpIcon.get());
     if (units) units->RemoveAlliedLiveSoldier(this);
 }

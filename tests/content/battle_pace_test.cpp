@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "platform/world.h"

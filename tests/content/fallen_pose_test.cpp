@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "platform/game_object.h"
 #include "platform/render_model/mesh_renderer.h"

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "content/content_registry.h"
-#include "content/frame_profile.h"
-#include "content/game_session.h"
+#include "session/frame_profile.h"
+#include "session/game_session.h"
 
 namespace outpost::content {
 namespace {

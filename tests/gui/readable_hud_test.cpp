@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "core/object_pooler.h"
 #include "gui_test_support.h"
 #include "platform/game_object.h"

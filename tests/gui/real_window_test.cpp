@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "content/content_registry.h"
-#include "content/game_session.h"
+#include "session/game_session.h"
 #include "gui_test_support.h"
 #include "platform/storage.h"
 #include "platform/ui/ui.h"

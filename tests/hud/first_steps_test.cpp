@@ -13,8 +13,8 @@
 
 #include "buildings/buy_zone.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"
 #include "platform/world.h"

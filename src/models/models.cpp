@@ -1,4 +1,4 @@
-#include "content/models/models.h"
+#include "models/models.h"
 
 #include <array>
 #include <cmath>

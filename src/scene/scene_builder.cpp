@@ -1,5 +1,5 @@
-#include "content/effect_builder.h"
-#include "content/scene_builder.h"
+#include "scene/effect_builder.h"
+#include "scene/scene_builder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,8 +8,9 @@
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
 #include "buildings/token_trigger.h"
-#include "content/battle_builder.h"
-#include "content/models/models.h"
+#include "scene/battle_builder.h"
+#include "scene/level_cycle_links.h"
+#include "models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
 #include "core/game_manager.h"
@@ -653,6 +654,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     gameManager->levelManager = levelManager;
     gameManager->playerController = player;
     gameManager->lineAnimation = line;
+    ConnectLevelCycle(*levelManager, scene->cameraController.get());
     managers->AddComponent<FPS>();
     scene->levelManager = levelManager;
     scene->gameManager = gameManager;

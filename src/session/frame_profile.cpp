@@ -1,4 +1,4 @@
-#include "content/frame_profile.h"
+#include "session/frame_profile.h"
 
 #include <cmath>
 #include <cstdio>

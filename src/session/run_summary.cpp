@@ -1,4 +1,4 @@
-#include "content/run_summary.h"
+#include "session/run_summary.h"
 
 #include <bit>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "hud/presentation.h"
@@ -123,7 +123,7 @@ RunSummary Summarize(engine::World& world, const SceneContext& scene) {
     s.infoLines = engine::Log::Count(engine::LogLevel::Info);
     s.warningLines = engine::Log::Count(engine::LogLevel::Warning);
     s.errorLines = engine::Log::Count(engine::LogLevel::Error);
-    if (UnitsManager* units = UnitsManager::instance) {
+    if (UnitsManager* units = UnitsManager::instance.get()) {
         for (const auto& a : units->alliedSoldiers)
             if (a && a->IsShow() && !a->IsDead) ++s.allies;
         s.enemies = static_cast<std::int32_t>(units->liveEnemySoldiers.size());

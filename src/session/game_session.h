@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "content/content_registry.h"
-#include "content/frame_profile.h"
+#include "session/frame_profile.h"
 #include "content/game_content.h"
 #include "content/json_reader.h"
-#include "content/run_summary.h"
+#include "session/run_summary.h"
 #include "platform/input.h"
 #include "platform/object.h"
 

@@ -1,12 +1,12 @@
-#include "content/game_session.h"
+#include "session/game_session.h"
 
 #include <chrono>
 #include <cmath>
 
-#include "content/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "content/content_loader.h"
 #include "content/publisher_settings_loader.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_var.h"
 #include "core/level_manager.h"
 #include "platform/log.h"
