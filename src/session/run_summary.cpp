@@ -9,7 +9,7 @@
 #include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
-#include "hud/presentation.h"
+#include "readout/presentation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"

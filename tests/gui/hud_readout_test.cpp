@@ -16,7 +16,7 @@
 #include "core/global_event_manager.h"
 #include "gui_test_support.h"
 #include "capture/fucking_flag.h"
-#include "hud/level_banner.h"
+#include "readout/level_banner.h"
 #include "hud/win_bar.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"

@@ -1,7 +1,7 @@
 // The first steps of a new game, in the shipped content: the pointer leads to the field's tokens,
 // then to a buy zone once tokens are carried, then to a wounded soldier; it is shown once (a
 // preference remembers it) and never for a game whose save is past the first level.
-#include "hud/first_steps.h"
+#include "readout/first_steps.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

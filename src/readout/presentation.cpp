@@ -1,4 +1,4 @@
-#include "hud/presentation.h"
+#include "readout/presentation.h"
 
 #include "platform/game_object.h"
 

@@ -1,4 +1,4 @@
-#include "hud/hud_counters.h"
+#include "readout/hud_counters.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "hud/first_steps.h"
+#include "readout/first_steps.h"
 
 #include <cmath>
 

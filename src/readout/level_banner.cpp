@@ -1,4 +1,4 @@
-#include "hud/level_banner.h"
+#include "readout/level_banner.h"
 
 #include <algorithm>
 #include <cmath>
