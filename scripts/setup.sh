@@ -26,9 +26,13 @@ OUTPOST_PACKAGES=(
   "xauth:/usr/bin/xauth"
 )
 
+# Installs the packages of the given "package:probe" entries (default: OUTPOST_PACKAGES) whose
+# probe file is missing.
 outpost_install_packages() {
   local missing=()
-  for entry in "${OUTPOST_PACKAGES[@]}"; do
+  local entries=("$@")
+  [ ${#entries[@]} -eq 0 ] && entries=("${OUTPOST_PACKAGES[@]}")
+  for entry in "${entries[@]}"; do
     local pkg="${entry%%:*}" probe="${entry#*:}"
     [ -e "$probe" ] || missing+=("$pkg")
   done
@@ -55,7 +59,7 @@ outpost_install_packages() {
 
 outpost_build() {
   local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  jobs="${OUTPOST_JOBS:-$(nproc 2>/dev/null || echo 2)}"  # OUTPOST_JOBS caps the parallel jobs
   cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$OUTPOST_BUILD" -j "$jobs"
 }

@@ -63,6 +63,14 @@ std::string Unescape(const std::string& s) {
     }
     return out;
 }
+std::function<void()>& WrittenHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+void AfterWrite() {
+    if (auto& hook = WrittenHook()) hook();
+}
+
 std::string PrefsFile() { return Storage::PersistentDataPath() + "/prefs.txt"; }
 
 Prefs& LoadedPrefs() {
@@ -217,7 +225,12 @@ bool Storage::WriteFileAtomic(const std::string& path, const void* data, std::si
         ::fsync(dfd);
         ::close(dfd);
     }
+    AfterWrite();
     return true;
+}
+
+void Storage::SetWrittenHook(std::function<void()> hook) {
+    WrittenHook() = std::move(hook);
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
@@ -263,7 +276,11 @@ void PlayerPrefs::Save() {
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
-    if (ec) Log::Error("Could not write preferences to " + path + ": " + ec.message());
+    if (ec) {
+        Log::Error("Could not write preferences to " + path + ": " + ec.message());
+        return;
+    }
+    AfterWrite();
 }
 void PlayerPrefs::Reload() { ThePrefs() = Prefs{}; }
 

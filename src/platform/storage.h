@@ -35,6 +35,9 @@ public:
     // false with the reason in *error.
     static bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size,
                                 std::string* error = nullptr);
+    // Called after every file written through Storage or PlayerPrefs, so a platform that keeps
+    // the data folder in memory (the browser, which copies it to IndexedDB) can make it last.
+    static void SetWrittenHook(std::function<void()> hook);
 };
 
 // Key-value preferences kept in "prefs.txt" in the persistent data folder, one "key=value" line

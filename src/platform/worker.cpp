@@ -19,8 +19,14 @@ std::vector<std::thread>& Threads() {
 }  // namespace
 
 void Worker::Run(std::function<void()> work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without cross-origin isolation has no threads: the job runs here, and its result
+    // still reaches the game through the main-thread queue at the next frame, as from a thread.
+    work();
+#else
     std::lock_guard<std::mutex> g(Lock());
     Threads().emplace_back(std::move(work));
+#endif
 }
 
 void Worker::JoinAll() {

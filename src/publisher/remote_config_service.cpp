@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/number_text.h"
 #include "platform/storage.h"
 #include "platform/worker.h"
 
@@ -36,8 +37,7 @@ bool ParseValue(const std::string& text, ConfigValue& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
     if (ec == std::errc() && p == text.data() + text.size()) return out = i, true;
     double d = 0;
-    auto [q, ec2] = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (ec2 == std::errc() && q == text.data() + text.size()) return out = d, true;
+    if (engine::ParseDouble(text, d)) return out = d, true;
     return false;
 }
 }  // namespace

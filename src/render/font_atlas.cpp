@@ -10,6 +10,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/storage.h"
+#include "render/font_charset.h"
 
 namespace outpost::render {
 namespace {
@@ -22,15 +23,10 @@ const stbtt_fontinfo& Info(const std::vector<std::uint8_t>& storage) {
     return *reinterpret_cast<const stbtt_fontinfo*>(storage.data());
 }
 
-// What the interface writes: Latin with its accents, Cyrillic, and a few signs.
 std::vector<char32_t> Charset() {
     std::vector<char32_t> cps;
-    for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
-    for (char32_t c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
-    for (char32_t c = 0x400; c <= 0x45F; ++c) cps.push_back(c);
-    for (char32_t c : {U'\u2013', U'\u2014', U'\u2022', U'\u2026', U'\u2190', U'\u2191', U'\u2192', U'\u2193', U'\u2605',
-                       U'\u2665', U'\u00D7', U'\u221E', U'\uFFFD'})
-        cps.push_back(c);
+    for (const CodepointRange& r : kInterfaceCharset)
+        for (char32_t c = r.first; c <= r.last; ++c) cps.push_back(c);
     return cps;
 }
 

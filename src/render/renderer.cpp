@@ -23,6 +23,7 @@
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
 #include "render/pause_panel.h"
+#include "render/shader_dialect.h"
 #include "render/shaders.h"
 #include "render/texture_library.h"
 #include "render/ui_builder.h"
@@ -79,7 +80,9 @@ struct BillboardGpu {
 
 GLuint Compile(GLenum type, const char* src, std::string* error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const std::string text = ShaderForThisGl(src);
+    const char* source = text.c_str();
+    glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

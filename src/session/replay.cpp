@@ -25,7 +25,11 @@ public:
     void U(std::uint64_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
-    void F(float v) { U(std::bit_cast<std::uint32_t>(v), 4); }
+    void F(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);  // the browser's library has no std::bit_cast
+        U(bits, 4);
+    }
     std::vector<std::uint8_t> out;
 };
 
@@ -39,7 +43,12 @@ public:
         at_ += static_cast<std::size_t>(bytes);
         return v;
     }
-    float F() { return std::bit_cast<float>(static_cast<std::uint32_t>(U(4))); }
+    float F() {
+        const auto bits = static_cast<std::uint32_t>(U(4));
+        float v = 0.0f;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
     std::size_t at() const { return at_; }
     std::size_t left() const { return b_.size() - at_; }
     const std::uint8_t* here() const { return b_.data() + at_; }

@@ -37,7 +37,7 @@ public:
     void F32(float v) {
         // -0 and 0 are the same place.
         if (v == 0.0f) v = 0.0f;
-        I32(std::bit_cast<std::int32_t>(v));
+        Bytes(&v, sizeof v);  // its bits
     }
     void Str(const std::string& s) {
         U64(s.size());

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Shared by ./play --web and ./test: installs what the browser build and its tests need, builds
+# the page into build-web/site/ and runs the browser tests. Sourced after setup.sh, not run.
+set -euo pipefail
+
+OUTPOST_WEB_BUILD="${OUTPOST_WEB_BUILD_DIR:-$OUTPOST_ROOT/build-web}"
+OUTPOST_WEB_SITE="$OUTPOST_WEB_BUILD/site"
+
+# Debian's emscripten (3.1.6) with the acorn module its optimiser needs, and fontTools, which
+# cuts the font down. The header-only libraries and the font come from OUTPOST_PACKAGES.
+OUTPOST_WEB_PACKAGES=(
+  "emscripten:/usr/bin/emcc"
+  "node-acorn:/usr/share/nodejs/acorn/package.json"
+  "python3-fonttools:/usr/lib/python3/dist-packages/fontTools/subset/__init__.py"
+  "nodejs:/usr/bin/node"
+)
+# The browser the tests drive, and npm for the tests' one package.
+OUTPOST_WEB_TEST_PACKAGES=(
+  "chromium:/usr/bin/chromium"
+  "npm:/usr/bin/npm"
+)
+
+# Recast/Detour are compiled for the browser from the upstream commit Debian's librecast-dev is
+# built from. Where GitHub is out of reach, a checkout of it is used: $OUTPOST_RECAST_SOURCE, or
+# the one kept beside the project.
+outpost_recast_source() {
+  if [ -n "${OUTPOST_RECAST_SOURCE:-}" ]; then
+    echo "$OUTPOST_RECAST_SOURCE"
+    return
+  fi
+  local dir
+  for dir in "$OUTPOST_ROOT/../shared/third_party/recastnavigation-e75adf8" /work/shared/third_party/recastnavigation-e75adf8; do
+    if [ -f "$dir/Detour/Include/DetourNavMesh.h" ]; then
+      (cd "$dir" && pwd)
+      return
+    fi
+  done
+}
+
+outpost_web_build() {
+  local jobs recast
+  jobs="${OUTPOST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+  # Without it every optimised link fails with "Cannot find module 'acorn'". EM_CACHE stays
+  # unset: Debian's emscripten ships a frozen cache of its system libraries.
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  unset EM_CACHE
+  local args=(-DCMAKE_BUILD_TYPE=Release)
+  recast="$(outpost_recast_source)"
+  [ -n "$recast" ] && args+=("-DFETCHCONTENT_SOURCE_DIR_RECASTNAVIGATION=$recast")
+  # emcmake announces its cmake line on stderr; only cmake's own complaints are shown.
+  emcmake cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_WEB_BUILD" "${args[@]}" >/dev/null 2> >(grep -v '^configure: ' >&2)
+  cmake --build "$OUTPOST_WEB_BUILD" -j "$jobs"
+}
+
+# The test package, exactly as the lock file has it (puppeteer-core, which downloads no browser).
+outpost_web_test_modules() {
+  local dir="$OUTPOST_ROOT/web"
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.outpost-lock"; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$dir/node_modules/.outpost-lock"
+  fi
+}
+
+outpost_web_test() {
+  outpost_web_test_modules
+  OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" node --test --test-reporter=spec "$OUTPOST_ROOT"/web/tests/*.test.mjs
+}

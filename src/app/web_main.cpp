@@ -1,0 +1,226 @@
+// The game in a web page: the same session as the desktop window, stepped by the browser's
+// animation frames instead of a loop of our own. Options come from the page's address
+// (index.html?seed=7&level=2, autoplay=1 for the test player's demo), as on the command line.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "content/content_registry.h"
+#include "session/game_session.h"
+#include "session/game_sound_output.h"
+#include "scene/scene_builder.h"
+#include "core/level_manager.h"
+#include "platform/log.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+#include "render/play_controls.h"
+#include "render/web_view.h"
+
+namespace {
+
+namespace content = outpost::content;
+
+// Where the page's files sit in the module's file system (see cmake/web_site.cmake and web/pre.js).
+constexpr const char* kContentDir = "/content";
+constexpr const char* kFontPath = "/font/DejaVuSans-Bold.ttf";
+constexpr const char* kDataDir = "/data";  // IndexedDB behind it
+constexpr float kMaxPixelRatio = 2.0f;
+
+// The page's JavaScript is kept as written (clang-format would break its operators).
+// clang-format off
+// The page's address options as command-line flags. Only the options that make sense in a page
+// are taken; anything else in the address (a host's tracking tags) is left alone.
+EM_JS(int, outpost_page_options, (char* out, int capacity), {
+    var params = new URLSearchParams(window.location.search);
+    var args = [];
+    ['seed', 'level'].forEach(function(name) {
+        if (params.has(name)) args.push('--' + name + '=' + params.get(name));
+    });
+    var demo = params.get('autoplay');
+    if (demo !== null && demo !== '0' && demo !== 'false') args.push('--autoplay');
+    var text = args.join('\n');
+    stringToUTF8(text, out, capacity);
+    return lengthBytesUTF8(text);
+});
+
+EM_JS(void, outpost_page_error, (const char* message), {
+    if (Module['outpostShowError']) Module['outpostShowError'](UTF8ToString(message));
+});
+
+EM_JS(void, outpost_page_first_frame, (), {
+    if (Module['outpostFirstFrame']) Module['outpostFirstFrame']();
+});
+
+EM_JS(void, outpost_page_persist, (), {
+    if (Module['outpostPersist']) Module['outpostPersist']();
+});
+// clang-format on
+
+// False when the address's options do not fit the buffer (no sound value is that long).
+bool PageArguments(std::vector<std::string>& args) {
+    char joined[1024] = {};
+    if (outpost_page_options(joined, sizeof joined) >= static_cast<int>(sizeof joined)) return false;
+    std::string line;
+    for (const char* c = joined; *c; ++c) {
+        if (*c == '\n') {
+            args.push_back(line);
+            line.clear();
+        } else {
+            line += *c;
+        }
+    }
+    if (!line.empty()) args.push_back(line);
+    return true;
+}
+
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "outpost: %s\n", message.c_str());
+    outpost_page_error(message.c_str());
+}
+
+// Everything the page's frames need; lives on the heap for as long as the page, since main()
+// returns before the first frame.
+struct WebGame {
+    std::unique_ptr<content::GameSession> session;
+    outpost::render::WebView view;
+    bool playerSteers = true;  // false: the test player's demo (autoplay)
+    bool firstFrameShown = false;
+    bool pausedFrameDrawn = false;  // the paused scene with its panel has been drawn
+    std::string summary;            // the last text outpost_summary or outpost_pause_buttons gave out
+};
+
+WebGame* gGame = nullptr;
+
+void Frame(void* user) {
+    auto& game = *static_cast<WebGame*>(user);
+    outpost::render::PlayControls& controls = game.view.controls();
+    if (game.view.hidden()) return;  // paused when it hid, and no frame would be seen
+    if (controls.TakeRestart()) game.session->RestartLevel();
+    const bool resized = game.view.RefreshSize();
+    // The clock starts at the first frame and again after each pause, so neither loading the
+    // page nor the time away is played as one long frame.
+    if (const auto length = controls.BeginFrame(outpost::render::PlayControls::Clock::now(),
+                                                game.session->world().targetFrameRate)) {
+        game.session->StepFrame(*length);
+        game.view.ObserveMotion();
+        game.pausedFrameDrawn = false;
+    } else if (game.pausedFrameDrawn && !resized) {
+        return;  // the still scene under the panel is on the screen already; spare the battery
+    } else {
+        game.pausedFrameDrawn = true;
+    }
+    game.view.Render(game.playerSteers);
+    if (!game.firstFrameShown) {
+        game.firstFrameShown = true;
+        outpost_page_first_frame();
+    }
+}
+
+int Start() {
+    std::vector<std::string> args;
+    if (!PageArguments(args)) {
+        Fail("the page's address: the seed or level option is too long");
+        return 2;
+    }
+    auto parsed = outpost::app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        Fail("the page's address: " + parsed.error);
+        return 2;
+    }
+    const auto& cl = parsed.line;
+    engine::Log::SetEcho(true);  // the browser's console
+
+    content::SessionOptions options;
+    options.contentDir = kContentDir;
+    options.seed = cl.seed;
+    options.dataDir = kDataDir;
+    engine::Storage::SetWrittenHook([] { outpost_page_persist(); });
+    std::vector<content::ContentError> errors;
+    auto game = std::make_unique<WebGame>();
+    game->session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    if (!game->session) {
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        Fail(std::to_string(errors.size()) + " content fault(s); the game does not start");
+        return 2;
+    }
+    if (cl.autoplay) game->session->SetAutoPlay();
+    game->playerSteers = !cl.autoplay;
+    // Through the browser's own OpenAL; pages start their sound at the player's first touch.
+    content::StartDeviceSound();
+    if (cl.startLevel && !game->session->SetStartLevel(*cl.startLevel)) {
+        Fail("level=" + std::to_string(*cl.startLevel) + " is past the last level (the content has " +
+             std::to_string(game->session->content().levels.size()) + ")");
+        return 2;
+    }
+    std::string error;
+    game->view.SetMaxPixelRatio(kMaxPixelRatio);
+    if (!game->view.Open("#canvas", kFontPath, &error)) {
+        Fail(error);
+        return 1;
+    }
+    if (game->playerSteers) game->session->world().SetInputSource(&game->view.controls().input());
+    gGame = game.release();
+    // The browser paces the frames (requestAnimationFrame); main returns and the page lives on.
+    emscripten_set_main_loop_arg(Frame, gGame, 0, false);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The summary line a headless run prints, for the state of the page's game at this moment.
+EMSCRIPTEN_KEEPALIVE const char* outpost_summary() {
+    if (!gGame) return "";
+    gGame->summary = gGame->session->Summary().ToLine();
+    return gGame->summary.c_str();
+}
+
+// The pause panel's buttons while it is up, for tests that tap them: a JSON list of
+// {"label", "x", "y", "w", "h"} in CSS pixels from the canvas's top-left corner; [] while playing.
+EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
+    if (!gGame) return "[]";
+    const outpost::render::PlayControls& controls = gGame->view.controls();
+    std::string& out = gGame->summary;
+    out = "[";
+    if (controls.paused()) {
+        const double scale = gGame->view.pixelsPerCssPixel();
+        const double height = gGame->view.height();
+        char item[256];
+        for (const auto& b : controls.panel().buttons()) {
+            std::snprintf(item, sizeof item,
+                          "%s{\"label\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+                          out.size() > 1 ? "," : "", b.label.c_str(), b.rect.x / scale,
+                          (height - b.rect.y - b.rect.w) / scale, b.rect.z / scale, b.rect.w / scale);
+            out += item;
+        }
+    }
+    out += "]";
+    return out.c_str();
+}
+
+// A developer shortcut, as the desktop's keys: completes the level now, which advances and
+// saves the reached level as a win does.
+EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {
+    if (!gGame) return 0;
+    auto& manager = gGame->session->scene().levelManager;
+    if (!manager) return 0;
+    manager->CompleteLevel();
+    return 1;
+}
+
+}  // extern "C"
+
+int main() {
+    try {
+        return Start();
+    } catch (const std::exception& e) {
+        Fail(std::string("stopped by an unexpected error: ") + e.what());
+        return 1;
+    }
+}

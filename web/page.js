@@ -1,0 +1,48 @@
+// The page around the game's module: where it draws, where its messages go, and what the page
+// offers to tests (window.outpostSummary, window.outpostFirstFrameMs).
+'use strict';
+(function () {
+  var message = document.getElementById('message');
+  var canvas = document.getElementById('canvas');
+  var ready = false;
+
+  function showError(text) {
+    message.textContent = text;
+    message.className = 'error';
+    message.style.display = '';
+  }
+
+  // No pinch zoom, double-tap zoom or long-press menu on the page (iOS ignores user-scalable).
+  ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () { ready = true; },
+    onAbort: function (what) { showError('The game stopped: ' + what); },
+    outpostShowError: showError,
+    outpostFirstFrame: function () {
+      window.outpostFirstFrameMs = performance.now();
+      message.style.display = 'none';
+    },
+  };
+
+  // The summary line a headless run prints, for the game as it stands now ('' before it runs).
+  window.outpostSummary = function () {
+    return ready ? window.Module.ccall('outpost_summary', 'string', [], []) : '';
+  };
+  // The pause panel's buttons in CSS pixels of the canvas ([] while playing).
+  window.outpostPauseButtons = function () {
+    return ready ? JSON.parse(window.Module.ccall('outpost_pause_buttons', 'string', [], [])) : [];
+  };
+  // Completes the level being played, as a win does (it saves the reached level).
+  window.outpostCompleteLevel = function () {
+    return ready ? window.Module.ccall('outpost_complete_level', 'number', [], []) === 1 : false;
+  };
+
+  window.addEventListener('error', function (e) { if (!ready) showError('The game could not load: ' + e.message); });
+})();
