@@ -1,5 +1,7 @@
 #include "units/soldier.h"
 
+#include <cstring>
+
 #include "combat/weapon.h"
 #include "platform/game_object.h"
 #include "platform/render_model/material.h"
@@ -98,12 +100,33 @@ bool Soldier::SearchTarget(SoldierOwn soldierOwn) {
     return false;
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Soldier::RotateTo(engine::Vector3 enemyPos) {
-    if (!rotator) return;
+    engine::Transform* turned = rotator.get();
+    if (!turned) return;
     const engine::Vector3 direction = enemyPos - transform().position();
     if (glm::dot(direction, direction) < 1e-10f) return;
-    const engine::Quaternion look = engine::LookRotation(direction, engine::kUp);
-    rotator->setLocalRotation(engine::Slerp(rotator->localRotation(), look, rotationSpeed * engine::Time::deltaTime()));
+    const float step = rotationSpeed * engine::Time::deltaTime();
+    const engine::Quaternion current = turned->localRotation();
+    if (!turn_.known || !SameBits(direction, turn_.direction)) {
+        turn_.direction = direction;
+        turn_.look = engine::LookRotation(direction, engine::kUp);
+        turn_.known = true;
+        turn_.settled = false;
+    } else if (turn_.settled && SameBits(step, turn_.step) && SameBits(current, turn_.result)) {
+        return;
+    }
+    const engine::Quaternion next = engine::Slerp(current, turn_.look, step);
+    turned->setLocalRotation(next);
+    turn_.result = next;
+    turn_.step = step;
+    turn_.settled = SameBits(next, current);
 }
 
 void Soldier::CheckTargetIsDead() {

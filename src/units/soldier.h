@@ -138,6 +138,18 @@ private:
     void HitFlashEffect();
     void SetFlashColor(engine::Color color);
     engine::Routine HitFlash();
+
+    // The last turn, so that a soldier already facing a target who stands still does no work:
+    // the same direction and step would give the same rotation again.
+    struct TurnMemory {
+        engine::Vector3 direction{0.0f};
+        engine::Quaternion look{1.0f, 0.0f, 0.0f, 0.0f};
+        engine::Quaternion result{1.0f, 0.0f, 0.0f, 0.0f};
+        float step = 0.0f;
+        bool known = false;    // direction and look hold a pair
+        bool settled = false;  // the last turn left the rotation as it found it
+    };
+    TurnMemory turn_;
 };
 
 }  // namespace outpost
