@@ -17,6 +17,7 @@ class Collider;
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     // Engine callbacks.
     virtual void Awake() {}        // at creation, once the whole template copy exists

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
@@ -17,6 +18,10 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // This component as a behaviour, or null: what the scene asks of every component when it
+    // delivers callbacks and events, without a type lookup.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     Component() = default;

@@ -21,7 +21,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->RegisterBehaviour(b);
+    if (auto* b = raw->AsBehaviour()) world_->RegisterBehaviour(b);
     raw->OnAttached();
 }
 

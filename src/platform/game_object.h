@@ -76,6 +76,7 @@ private:
     void RefreshHierarchyActive();
 
     World* world_;
+    std::size_t ownedSlot_ = 0;  // where the world keeps this object's ownership
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -52,6 +52,7 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
+    raw->ownedSlot_ = owned_.size();
     owned_.push_back(std::move(obj));
     objects_.push_back(raw);
     if (parent) raw->transform().SetParent(parent, false);
@@ -230,7 +231,7 @@ void World::FreeObject(GameObject* object) {
     // Callbacks first, while the whole subtree still exists.
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 if (b->enabledCallbackState_) {
                     b->enabledCallbackState_ = false;
                     b->OnDisable();
@@ -247,13 +248,15 @@ void World::FreeObject(GameObject* object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) doomedBehaviours_.insert(b);
+            if (auto* b = c->AsBehaviour()) doomedBehaviours_.insert(b);
         doomedObjects_.insert(o);
         Transform& t = o->transform();
         t.children_.clear();
         t.parent_ = nullptr;
-        auto owned = std::find_if(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
-        if (owned != owned_.end()) graveyard_.push_back(std::move(*owned));
+        if (o->ownedSlot_ < owned_.size() && owned_[o->ownedSlot_].get() == o) {
+            graveyard_.push_back(std::move(owned_[o->ownedSlot_]));
+            ++freedSlots_;
+        }
     }
 }
 
@@ -270,7 +273,7 @@ void World::FlushDestroyed() {
             if (!Object::IsLive(handles[i])) continue;
             Component* c = components[i];
             GameObject& go = c->gameObject();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = c->AsBehaviour()) {
                 if (b->enabledCallbackState_) {
                     b->enabledCallbackState_ = false;
                     b->OnDisable();
@@ -299,7 +302,12 @@ void World::FlushDestroyed() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [this](GameObject* o) { return o == nullptr || doomedObjects_.count(o) > 0; }),
                    objects_.end());
-    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+    // Freed slots are closed up once they are half the list, so freeing stays linear overall.
+    if (freedSlots_ > 0 && freedSlots_ * 2 >= owned_.size()) {
+        owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+        for (std::size_t i = 0; i < owned_.size(); ++i) owned_[i]->ownedSlot_ = i;
+        freedSlots_ = 0;
+    }
     doomedBehaviours_.clear();
     doomedObjects_.clear();
     graveyard_.clear();  // children were moved in first, so they are freed first

@@ -99,7 +99,8 @@ private:
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 
-    std::vector<std::unique_ptr<GameObject>> owned_;  // every object, children included
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every object, children included; null: freed
+    std::size_t freedSlots_ = 0;                      // nulls in owned_
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;              // creation order; freed ones are nulled
     std::vector<Behaviour*> updaters_;                // those that override Update, and so on

@@ -1,6 +1,5 @@
 #include "platform/animation/animation_system.h"
 
-#include <algorithm>
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
@@ -17,43 +16,61 @@ void AdvanceAll(std::vector<T*>& list, float dt) {
         if (part && part->gameObject().activeInHierarchy()) part->Advance(dt);
     }
 }
-template <class T>
-void Sweep(std::vector<T*>& list) {
-    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-}
-template <class T>
-void Add(std::vector<T*>& list, T* item) {
-    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
 }  // namespace
+
+template <class T>
+void AnimationSystem::Parts<T>::Add(T* item) {
+    if (!item || index.count(item)) return;
+    index.emplace(item, items.size());
+    items.push_back(item);
+}
+
+template <class T>
+void AnimationSystem::Parts<T>::Remove(const T* item) {
+    auto it = index.find(item);
+    if (it == index.end()) return;
+    items[it->second] = nullptr;
+    ++holes;
+    index.erase(it);
+}
+
+template <class T>
+void AnimationSystem::Parts<T>::Close() {
+    if (holes == 0) return;
+    std::size_t w = 0;
+    for (T* item : items) {
+        if (!item) continue;
+        index[item] = w;
+        items[w++] = item;
+    }
+    items.resize(w);
+    holes = 0;
+}
 
 AnimationSystem::AnimationSystem() = default;
 AnimationSystem::~AnimationSystem() = default;
 
-template <class T>
-void AnimationSystem::Remove(std::vector<T*>& list, T* item, bool updating) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
-    if (updating) *it = nullptr;
-    else list.erase(it);
-}
-
 void AnimationSystem::Update(float dt) {
     updating_ = true;
-    AdvanceAll(animators_, dt);
-    AdvanceAll(players_, dt);
-    AdvanceAll(particles_, dt);
+    AdvanceAll(animators_.items, dt);
+    AdvanceAll(players_.items, dt);
+    AdvanceAll(particles_.items, dt);
     updating_ = false;
-    Sweep(animators_);
-    Sweep(players_);
-    Sweep(particles_);
+    animators_.Close();
+    players_.Close();
+    particles_.Close();
 }
 
-void AnimationSystem::Register(Animator* a) { Add(animators_, a); }
-void AnimationSystem::Unregister(Animator* a) { Remove(animators_, a, updating_); }
-void AnimationSystem::Register(Animation* a) { Add(players_, a); }
-void AnimationSystem::Unregister(Animation* a) { Remove(players_, a, updating_); }
-void AnimationSystem::Register(ParticleSystem* p) { Add(particles_, p); }
-void AnimationSystem::Unregister(ParticleSystem* p) { Remove(particles_, p, updating_); }
+const std::vector<ParticleSystem*>& AnimationSystem::particleSystems() {
+    if (!updating_) particles_.Close();
+    return particles_.items;
+}
+
+void AnimationSystem::Register(Animator* a) { animators_.Add(a); }
+void AnimationSystem::Unregister(Animator* a) { animators_.Remove(a); }
+void AnimationSystem::Register(Animation* a) { players_.Add(a); }
+void AnimationSystem::Unregister(Animation* a) { players_.Remove(a); }
+void AnimationSystem::Register(ParticleSystem* p) { particles_.Add(p); }
+void AnimationSystem::Unregister(ParticleSystem* p) { particles_.Remove(p); }
 
 }  // namespace engine

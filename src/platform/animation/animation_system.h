@@ -1,6 +1,8 @@
 #pragma once
 // Advances animators, clip players and particle emitters in the frame's animation phase, in the
 // order they were created.
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -24,15 +26,25 @@ public:
     void Register(ParticleSystem* p);
     void Unregister(ParticleSystem* p);
 
-    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+    const std::vector<ParticleSystem*>& particleSystems();
 
 private:
+    // Parts in the order they joined. A part that leaves is nulled in place (an update may be
+    // walking the list) and the list is closed up after the update, so that adding and removing
+    // cost the same with a hundred thousand parts as with ten.
     template <class T>
-    static void Remove(std::vector<T*>& list, T* item, bool updating);
-    bool updating_ = false;  // parts removed during an update are nulled, then swept after it
-    std::vector<Animator*> animators_;
-    std::vector<Animation*> players_;
-    std::vector<ParticleSystem*> particles_;
+    struct Parts {
+        std::vector<T*> items;
+        std::unordered_map<const T*, std::size_t> index;
+        std::size_t holes = 0;
+        void Add(T* item);
+        void Remove(const T* item);
+        void Close();
+    };
+    bool updating_ = false;
+    Parts<Animator> animators_;
+    Parts<Animation> players_;
+    Parts<ParticleSystem> particles_;
 };
 
 }  // namespace engine
