@@ -199,7 +199,7 @@ void PhysicsWorld::Sync(bool checkParams) {
         }
         syncedClock_ = clock;
     }
-    if (!gridValid_ || loose_.size() > 32 + proxies_.size() / 16) RebuildGrid();
+    if (!gridValid_ || loose_.size() > 8 + proxies_.size() / 64) RebuildGrid();
 }
 
 // ---- Grid ---------------------------------------------------------------------------------------
