@@ -39,13 +39,11 @@ const Matrix4& Transform::WorldInverse() const {
 }
 
 void Transform::setPosition(Vector3 world) {
-    localPosition_ = parent_ ? Vector3(parent_->WorldInverse() * Vector4(world, 1.0f)) : world;
-    MarkChanged();
+    Write(localPosition_, parent_ ? Vector3(parent_->WorldInverse() * Vector4(world, 1.0f)) : world);
 }
 
 void Transform::setRotation(Quaternion world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
-    MarkChanged();
+    Write(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

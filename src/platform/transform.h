@@ -1,6 +1,7 @@
 #pragma once
 // A scene node: local placement relative to its parent, world placement derived from the chain.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/component.h"
@@ -11,11 +12,13 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; MarkChanged(); }
+    // Writing the value a node already holds changes nothing, so it marks nothing as moved (an
+    // animation holding a pose, a soldier standing still).
+    void setLocalPosition(Vector3 p) { Write(localPosition_, p); }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; MarkChanged(); }
+    void setLocalRotation(Quaternion q) { Write(localRotation_, q); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; MarkChanged(); }
+    void setLocalScale(Vector3 s) { Write(localScale_, s); }
 
     Vector3 position() const { return Pose().position; }
     void setPosition(Vector3 world);
@@ -80,6 +83,12 @@ private:
     void MarkChanged() {
         changeStamp_ = ++changeClock_;
         MarkWorldStale();
+    }
+    template <class T>
+    void Write(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        MarkChanged();
     }
     static inline std::uint64_t changeClock_ = 0;
     static inline std::uint64_t hierarchyClock_ = 0;

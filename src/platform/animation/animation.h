@@ -41,6 +41,7 @@ public:
 protected:
     void OnAttached() override;
     void OnDetaching() override;
+    void OnHierarchyActiveChanged(bool active) override;
 
 private:
     std::string playing_;

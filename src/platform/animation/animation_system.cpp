@@ -9,11 +9,11 @@
 namespace engine {
 namespace {
 template <class T>
-void AdvanceAll(std::vector<T*>& list, float dt) {
+void AdvanceAll(std::vector<T*>& list, const std::vector<unsigned char>& active, float dt) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        T* part = list[i];
-        if (part && part->gameObject().activeInHierarchy()) part->Advance(dt);
+        if (!active[i]) continue;
+        if (T* part = list[i]) part->Advance(dt);
     }
 }
 }  // namespace
@@ -23,6 +23,7 @@ void AnimationSystem::Parts<T>::Add(T* item) {
     if (!item || index.count(item)) return;
     index.emplace(item, items.size());
     items.push_back(item);
+    active.push_back(item->gameObject().activeInHierarchy());
 }
 
 template <class T>
@@ -30,6 +31,7 @@ void AnimationSystem::Parts<T>::Remove(const T* item) {
     auto it = index.find(item);
     if (it == index.end()) return;
     items[it->second] = nullptr;
+    active[it->second] = 0;
     ++holes;
     index.erase(it);
 }
@@ -38,12 +40,15 @@ template <class T>
 void AnimationSystem::Parts<T>::Close() {
     if (holes == 0) return;
     std::size_t w = 0;
-    for (T* item : items) {
+    for (std::size_t r = 0; r < items.size(); ++r) {
+        T* item = items[r];
         if (!item) continue;
         index[item] = w;
+        active[w] = active[r];
         items[w++] = item;
     }
     items.resize(w);
+    active.resize(w);
     holes = 0;
 }
 
@@ -52,9 +57,9 @@ AnimationSystem::~AnimationSystem() = default;
 
 void AnimationSystem::Update(float dt) {
     updating_ = true;
-    AdvanceAll(animators_.items, dt);
-    AdvanceAll(players_.items, dt);
-    AdvanceAll(particles_.items, dt);
+    AdvanceAll(animators_.items, animators_.active, dt);
+    AdvanceAll(players_.items, players_.active, dt);
+    AdvanceAll(particles_.items, particles_.active, dt);
     updating_ = false;
     animators_.Close();
     players_.Close();

@@ -25,6 +25,11 @@ public:
     void Unregister(Animation* a);
     void Register(ParticleSystem* p);
     void Unregister(ParticleSystem* p);
+    // A part's object became active or inactive in the scene: kept beside the list, so that the
+    // update skips the parts of hidden objects (most pooled copies) without visiting them.
+    void SetActive(const Animator* a, bool active) { animators_.SetActive(a, active); }
+    void SetActive(const Animation* a, bool active) { players_.SetActive(a, active); }
+    void SetActive(const ParticleSystem* p, bool active) { particles_.SetActive(p, active); }
 
     const std::vector<ParticleSystem*>& particleSystems();
 
@@ -35,10 +40,14 @@ private:
     template <class T>
     struct Parts {
         std::vector<T*> items;
+        std::vector<unsigned char> active;  // per item: its object is active in the scene
         std::unordered_map<const T*, std::size_t> index;
         std::size_t holes = 0;
         void Add(T* item);
         void Remove(const T* item);
+        void SetActive(const T* item, bool on) {
+            if (auto it = index.find(item); it != index.end()) active[it->second] = on;
+        }
         void Close();
     };
     bool updating_ = false;

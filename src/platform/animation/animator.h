@@ -42,6 +42,7 @@ public:
 protected:
     void OnAttached() override;
     void OnDetaching() override;
+    void OnHierarchyActiveChanged(bool active) override;
 
 private:
     struct Param {

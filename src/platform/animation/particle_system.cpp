@@ -24,6 +24,7 @@ void ParticleSystem::OnAttached() { world().animation().Register(this); }
 void ParticleSystem::OnDetaching() { world().animation().Unregister(this); }
 
 void ParticleSystem::OnHierarchyActiveChanged(bool active) {
+    world().animation().SetActive(this, active);
     if (!active) {
         playing_ = false;
         stopTime_ = -1.0f;
