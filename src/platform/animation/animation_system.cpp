@@ -9,10 +9,10 @@
 namespace engine {
 namespace {
 template <class T>
-void AdvanceAll(std::vector<T*>& list, const std::vector<unsigned char>& active, float dt) {
+void AdvanceAll(std::vector<T*>& list, const std::vector<unsigned char>& flags, unsigned char run, float dt) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!active[i]) continue;
+        if (flags[i] != run) continue;
         if (T* part = list[i]) part->Advance(dt);
     }
 }
@@ -23,7 +23,7 @@ void AnimationSystem::Parts<T>::Add(T* item) {
     if (!item || index.count(item)) return;
     index.emplace(item, items.size());
     items.push_back(item);
-    active.push_back(item->gameObject().activeInHierarchy());
+    flags.push_back(item->gameObject().activeInHierarchy() ? kActive : 0);
 }
 
 template <class T>
@@ -31,7 +31,7 @@ void AnimationSystem::Parts<T>::Remove(const T* item) {
     auto it = index.find(item);
     if (it == index.end()) return;
     items[it->second] = nullptr;
-    active[it->second] = 0;
+    flags[it->second] = 0;
     ++holes;
     index.erase(it);
 }
@@ -44,11 +44,11 @@ void AnimationSystem::Parts<T>::Close() {
         T* item = items[r];
         if (!item) continue;
         index[item] = w;
-        active[w] = active[r];
+        flags[w] = flags[r];
         items[w++] = item;
     }
     items.resize(w);
-    active.resize(w);
+    flags.resize(w);
     holes = 0;
 }
 
@@ -57,9 +57,9 @@ AnimationSystem::~AnimationSystem() = default;
 
 void AnimationSystem::Update(float dt) {
     updating_ = true;
-    AdvanceAll(animators_.items, animators_.active, dt);
-    AdvanceAll(players_.items, players_.active, dt);
-    AdvanceAll(particles_.items, particles_.active, dt);
+    AdvanceAll(animators_.items, animators_.flags, Parts<Animator>::kActive, dt);
+    AdvanceAll(players_.items, players_.flags, Parts<Animation>::kActive, dt);
+    AdvanceAll(particles_.items, particles_.flags, Parts<ParticleSystem>::kActive, dt);
     updating_ = false;
     animators_.Close();
     players_.Close();

@@ -30,6 +30,8 @@ public:
     void SetActive(const Animator* a, bool active) { animators_.SetActive(a, active); }
     void SetActive(const Animation* a, bool active) { players_.SetActive(a, active); }
     void SetActive(const ParticleSystem* p, bool active) { particles_.SetActive(p, active); }
+    // An emitter with nothing left to show sleeps until it is played again.
+    void SetAsleep(const ParticleSystem* p, bool asleep) { particles_.SetAsleep(p, asleep); }
 
     const std::vector<ParticleSystem*>& particleSystems();
 
@@ -40,14 +42,22 @@ private:
     template <class T>
     struct Parts {
         std::vector<T*> items;
-        std::vector<unsigned char> active;  // per item: its object is active in the scene
+        // Per item: kActive while its object is active in the scene, kAsleep while it asked not
+        // to be advanced; advanced when exactly kActive.
+        static constexpr unsigned char kActive = 1, kAsleep = 2;
+        std::vector<unsigned char> flags;
         std::unordered_map<const T*, std::size_t> index;
         std::size_t holes = 0;
         void Add(T* item);
         void Remove(const T* item);
-        void SetActive(const T* item, bool on) {
-            if (auto it = index.find(item); it != index.end()) active[it->second] = on;
+        void Set(const T* item, unsigned char flag, bool on) {
+            auto it = index.find(item);
+            if (it == index.end()) return;
+            unsigned char& f = flags[it->second];
+            f = on ? (f | flag) : (f & ~flag);
         }
+        void SetActive(const T* item, bool on) { Set(item, kActive, on); }
+        void SetAsleep(const T* item, bool on) { Set(item, kAsleep, on); }
         void Close();
     };
     bool updating_ = false;

@@ -35,7 +35,8 @@ public:
     // gives the same seeds.
     unsigned seed() const { return seed_; }
 
-    // Advanced by the animation phase while the object is active in the scene.
+    // Advanced by the animation phase while the object is active in the scene, until it has
+    // nothing left to show; Play wakes it.
     void Advance(float dt);
 
 protected:
