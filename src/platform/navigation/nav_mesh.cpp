@@ -243,6 +243,7 @@ struct BakedMesh {
     float boundsMin[3] = {0, 0, 0};
     float boundsMax[3] = {0, 0, 0};
     int polyCount = 0;
+    bool keep = true;  // worth keeping for the next bake of the same inputs
 };
 
 namespace {
@@ -289,7 +290,7 @@ public:
     void Fill(const std::string& key, std::shared_ptr<const BakedMesh> mesh) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (mesh) Store(key, std::move(mesh));
+            if (mesh && mesh->keep) Store(key, std::move(mesh));
             inFlight_.erase(key);
         }
         done_.notify_all();
@@ -328,7 +329,9 @@ std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, 
         if (!quiet) Log::Error(line);
         return nullptr;
     };
-    auto warn = [quiet](const std::string& line) {
+    bool warned = false;  // a mesh whose bake warned is not kept, so that every bake warns again
+    auto warn = [quiet, &warned](const std::string& line) {
+        warned = true;
         if (!quiet) Log::Warning(line);
     };
     if (std::string fault = CheckSettings(settings); !fault.empty()) {
@@ -474,6 +477,7 @@ std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, 
     rcVcopy(baked->boundsMin, pmesh->bmin);
     rcVcopy(baked->boundsMax, pmesh->bmax);
     baked->polyCount = pmesh->npolys;
+    baked->keep = !warned;
     return baked;
 }
 
@@ -487,7 +491,7 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     if (!baked) {
         baked = BakeData(settings, obstacles, false);
         if (!baked) return false;
-        Baked().Put(key, baked);
+        if (baked->keep) Baked().Put(key, baked);
     }
     return Load(*baked);
 }
