@@ -82,6 +82,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool doomed_ = false;  // freed in the destruction flush under way
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "platform/animation/animation_system.h"
 #include "platform/behaviour.h"
@@ -248,8 +247,8 @@ void World::FreeObject(GameObject* object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->components_)
-            if (auto* b = c->AsBehaviour()) doomedBehaviours_.insert(b);
-        doomedObjects_.insert(o);
+            if (auto* b = c->AsBehaviour()) b->doomed_ = true;
+        o->doomed_ = true;
         Transform& t = o->transform();
         t.children_.clear();
         t.parent_ = nullptr;
@@ -279,7 +278,7 @@ void World::FlushDestroyed() {
                     b->OnDisable();
                 }
                 if (b->awoken_) b->OnDestroy();
-                doomedBehaviours_.insert(b);
+                b->doomed_ = true;
             }
             c->OnDetaching();
             auto& list = go.components_;
@@ -294,13 +293,14 @@ void World::FlushDestroyed() {
         std::vector<ObjectHandle> ohandles;
         for (GameObject* o : objects) ohandles.push_back(o->handle());
         for (std::size_t i = 0; i < objects.size(); ++i)
-            if (Object::IsLive(ohandles[i]) && !doomedObjects_.count(objects[i])) FreeObject(objects[i]);
+            if (Object::IsLive(ohandles[i]) && !objects[i]->doomed_) FreeObject(objects[i]);
     }
-    auto doomedB = [this](Behaviour* b) { return b == nullptr || doomedBehaviours_.count(b) > 0; };
+    // Freed memory goes only below, so the flags of what was freed can still be read here.
+    auto doomedB = [](Behaviour* b) { return b == nullptr || b->doomed_; };
     for (auto* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &unstarted_, &pendingAwake_})
         list->erase(std::remove_if(list->begin(), list->end(), doomedB), list->end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [this](GameObject* o) { return o == nullptr || doomedObjects_.count(o) > 0; }),
+                                  [](GameObject* o) { return o == nullptr || o->doomed_; }),
                    objects_.end());
     // Freed slots are closed up once they are half the list, so freeing stays linear overall.
     if (freedSlots_ > 0 && freedSlots_ * 2 >= owned_.size()) {
@@ -308,8 +308,6 @@ void World::FlushDestroyed() {
         for (std::size_t i = 0; i < owned_.size(); ++i) owned_[i]->ownedSlot_ = i;
         freedSlots_ = 0;
     }
-    doomedBehaviours_.clear();
-    doomedObjects_.clear();
     graveyard_.clear();  // children were moved in first, so they are freed first
     freedComponents.clear();
 }

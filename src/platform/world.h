@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -111,8 +110,6 @@ private:
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::unordered_set<Behaviour*> doomedBehaviours_;  // freed in the flush under way
-    std::unordered_set<GameObject*> doomedObjects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
 
     std::unique_ptr<RoutineScheduler> scheduler_;

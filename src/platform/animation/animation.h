@@ -7,6 +7,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ public:
     // Advanced by the animation phase while the object is active in the scene. With
     // playAutomatically, the first advance plays the default clip.
     void Advance(float dt);
+
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
 
 protected:
     void OnAttached() override;

@@ -20,20 +20,26 @@ void AdvanceAll(std::vector<T*>& list, const std::vector<unsigned char>& flags, 
 
 template <class T>
 void AnimationSystem::Parts<T>::Add(T* item) {
-    if (!item || index.count(item)) return;
-    index.emplace(item, items.size());
+    if (!item || item->listSlot.list) return;
+    item->listSlot = {this, items.size()};
     items.push_back(item);
     flags.push_back(item->gameObject().activeInHierarchy() ? kActive : 0);
 }
 
 template <class T>
 void AnimationSystem::Parts<T>::Remove(const T* item) {
-    auto it = index.find(item);
-    if (it == index.end()) return;
-    items[it->second] = nullptr;
-    flags[it->second] = 0;
+    if (!item || item->listSlot.list != this) return;
+    items[item->listSlot.index] = nullptr;
+    flags[item->listSlot.index] = 0;
     ++holes;
-    index.erase(it);
+    item->listSlot = {};
+}
+
+template <class T>
+void AnimationSystem::Parts<T>::Set(const T* item, unsigned char flag, bool on) {
+    if (item->listSlot.list != this) return;
+    unsigned char& f = flags[item->listSlot.index];
+    f = static_cast<unsigned char>(on ? (f | flag) : (f & ~flag));
 }
 
 template <class T>
@@ -43,7 +49,7 @@ void AnimationSystem::Parts<T>::Close() {
     for (std::size_t r = 0; r < items.size(); ++r) {
         T* item = items[r];
         if (!item) continue;
-        index[item] = w;
+        item->listSlot.index = w;
         flags[w] = flags[r];
         items[w++] = item;
     }
@@ -77,5 +83,13 @@ void AnimationSystem::Register(Animation* a) { players_.Add(a); }
 void AnimationSystem::Unregister(Animation* a) { players_.Remove(a); }
 void AnimationSystem::Register(ParticleSystem* p) { particles_.Add(p); }
 void AnimationSystem::Unregister(ParticleSystem* p) { particles_.Remove(p); }
+void AnimationSystem::SetActive(const Animator* a, bool active) { animators_.Set(a, Parts<Animator>::kActive, active); }
+void AnimationSystem::SetActive(const Animation* a, bool active) { players_.Set(a, Parts<Animation>::kActive, active); }
+void AnimationSystem::SetActive(const ParticleSystem* p, bool active) {
+    particles_.Set(p, Parts<ParticleSystem>::kActive, active);
+}
+void AnimationSystem::SetAsleep(const ParticleSystem* p, bool asleep) {
+    particles_.Set(p, Parts<ParticleSystem>::kAsleep, asleep);
+}
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 // Advances animators, clip players and particle emitters in the frame's animation phase, in the
 // order they were created.
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -27,11 +26,11 @@ public:
     void Unregister(ParticleSystem* p);
     // A part's object became active or inactive in the scene: kept beside the list, so that the
     // update skips the parts of hidden objects (most pooled copies) without visiting them.
-    void SetActive(const Animator* a, bool active) { animators_.SetActive(a, active); }
-    void SetActive(const Animation* a, bool active) { players_.SetActive(a, active); }
-    void SetActive(const ParticleSystem* p, bool active) { particles_.SetActive(p, active); }
+    void SetActive(const Animator* a, bool active);
+    void SetActive(const Animation* a, bool active);
+    void SetActive(const ParticleSystem* p, bool active);
     // An emitter with nothing left to show sleeps until it is played again.
-    void SetAsleep(const ParticleSystem* p, bool asleep) { particles_.SetAsleep(p, asleep); }
+    void SetAsleep(const ParticleSystem* p, bool asleep);
 
     const std::vector<ParticleSystem*>& particleSystems();
 
@@ -46,18 +45,10 @@ private:
         // to be advanced; advanced when exactly kActive.
         static constexpr unsigned char kActive = 1, kAsleep = 2;
         std::vector<unsigned char> flags;
-        std::unordered_map<const T*, std::size_t> index;
         std::size_t holes = 0;
         void Add(T* item);
         void Remove(const T* item);
-        void Set(const T* item, unsigned char flag, bool on) {
-            auto it = index.find(item);
-            if (it == index.end()) return;
-            unsigned char& f = flags[it->second];
-            f = on ? (f | flag) : (f & ~flag);
-        }
-        void SetActive(const T* item, bool on) { Set(item, kActive, on); }
-        void SetAsleep(const T* item, bool on) { Set(item, kAsleep, on); }
+        void Set(const T* item, unsigned char flag, bool on);
         void Close();
     };
     bool updating_ = false;

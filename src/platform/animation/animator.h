@@ -6,6 +6,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
     // enters another state ends this advance; the new state starts at 0 on the next one.
     // Allocates nothing once its nodes are bound.
     void Advance(float dt);
+
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
 
 protected:
     void OnAttached() override;

@@ -3,30 +3,33 @@
 // never sees the parts of the one before. Parts join the list of their own object's world when
 // attached and leave it when detached (and again, harmlessly, when freed).
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/list_slot.h"
 #include "platform/world.h"
 
 namespace engine::detail {
 
-template <class T>
+// Each part keeps its place in the list in a ListSlot member (a part in two lists has two).
+template <class T, ListSlot T::*Slot = &T::listSlot>
 class PerWorldList {
 public:
     void Add(const World* world, T* item) {
-        if (!item || where_.count(item)) return;
+        if (!item || (item->*Slot).list) return;
         Entry& e = EntryOf(world);
-        where_.emplace(item, Place{&e, e.items.size()});
+        item->*Slot = {&e, e.items.size()};
         e.items.push_back(item);
     }
     // Removes the item from whichever world holds it; unknown items are ignored. The slot is left
     // empty and the list closed up when it is next read, so freeing many parts stays linear.
     void Remove(const T* item) {
-        auto it = where_.find(item);
-        if (it == where_.end()) return;
-        it->second.entry->items[it->second.index] = nullptr;
-        ++it->second.entry->holes;
-        where_.erase(it);
+        if (!item) return;
+        ListSlot& slot = const_cast<T*>(item)->*Slot;  // the slot is the list's own bookkeeping
+        if (!slot.list) return;
+        auto* e = static_cast<Entry*>(slot.list);
+        e->items[slot.index] = nullptr;
+        ++e->holes;
+        slot = {};
     }
     // The list of the current world (empty when there is none), in the order the parts joined.
     // The reference stays valid for the life of the program; its contents change as parts come
@@ -44,10 +47,6 @@ private:
         std::vector<T*> items;
         std::size_t holes = 0;  // removed parts still standing as nulls in items
     };
-    struct Place {
-        Entry* entry;
-        std::size_t index;
-    };
     Entry& EntryOf(const World* world) {
         for (auto& e : entries_)
             if (e->world == world) return *e;
@@ -56,18 +55,17 @@ private:
         entries_.push_back(std::make_unique<Entry>(Entry{world, {}, 0}));
         return *entries_.back();
     }
-    void Close(Entry& e) {
+    static void Close(Entry& e) {
         std::size_t w = 0;
         for (T* item : e.items) {
             if (!item) continue;
-            where_[item].index = w;
+            (item->*Slot).index = w;
             e.items[w++] = item;
         }
         e.items.resize(w);
         e.holes = 0;
     }
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const T*, Place> where_;
     const std::vector<T*> empty_;
 };
 
