@@ -265,28 +265,37 @@ std::string BakeKey(const NavMeshBuildSettings& settings, const std::vector<NavM
 // a bake would make.
 class BakeCache {
 public:
-    // The mesh for these inputs: waits while a worker is baking it; null when nobody has.
+    // The mesh for these inputs: waits while a worker is baking it; null when nobody has, and
+    // then a worker that was to bake it later leaves it to the caller.
     std::shared_ptr<const BakedMesh> Take(const std::string& key) {
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [&] { return inFlight_.count(key) == 0; });
         for (const auto& [k, mesh] : meshes_)
             if (k == key) return mesh;
+        queued_.erase(key);
         return nullptr;
     }
     void Put(const std::string& key, std::shared_ptr<const BakedMesh> mesh) {
         std::lock_guard<std::mutex> lock(mutex_);
         Store(key, std::move(mesh));
     }
-    // True when the caller should bake these inputs (nobody has, nobody is).
-    bool Claim(const std::string& key) {
+    // Queues these inputs for a worker: true when nobody has baked them, is baking them or is to.
+    bool Queue(const std::string& key) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (inFlight_.count(key)) return false;
+        if (inFlight_.count(key) || queued_.count(key)) return false;
         for (const auto& entry : meshes_)
             if (entry.first == key) return false;
+        queued_.insert(key);
+        return true;
+    }
+    // The worker is about to bake queued inputs: false when the main thread has taken them over.
+    bool Start(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queued_.erase(key) == 0) return false;
         inFlight_.insert(key);
         return true;
     }
-    // Ends a claim, with the mesh or with null when the bake failed.
+    // Ends a worker's bake, with the mesh or with null when the bake failed.
     void Fill(const std::string& key, std::shared_ptr<const BakedMesh> mesh) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -311,7 +320,8 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;
     std::deque<std::pair<std::string, std::shared_ptr<const BakedMesh>>> meshes_;
-    std::set<std::string> inFlight_;
+    std::set<std::string> queued_;    // for a worker, not started
+    std::set<std::string> inFlight_;  // being baked by a worker
 };
 
 // Never destroyed: a worker may still be filling it while the program exits.
@@ -512,12 +522,13 @@ void NavMesh::BakeAhead(std::vector<BakeInputs> inputs) {
     std::vector<std::string> keys;
     for (const BakeInputs& in : inputs) {
         std::string key = BakeKey(in.settings, in.obstacles);
-        if (clean(in) && Baked().Claim(key)) keys.push_back(std::move(key));
+        if (clean(in) && Baked().Queue(key)) keys.push_back(std::move(key));
         else keys.emplace_back();
     }
     Worker::Run([inputs = std::move(inputs), keys = std::move(keys)] {
         for (std::size_t i = 0; i < inputs.size(); ++i)
-            if (!keys[i].empty()) Baked().Fill(keys[i], BakeData(inputs[i].settings, inputs[i].obstacles, true));
+            if (!keys[i].empty() && Baked().Start(keys[i]))
+                Baked().Fill(keys[i], BakeData(inputs[i].settings, inputs[i].obstacles, true));
     });
 #endif
 }

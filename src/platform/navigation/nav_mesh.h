@@ -43,7 +43,8 @@ public:
     // before in this program (or being baked ahead) are loaded instead: the same mesh, byte for byte.
     bool Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles);
     // Bakes these inputs on a worker, one after the other, so that a later Bake of any of them only
-    // loads the result (waiting for it if the worker is not done). Nothing is logged from there.
+    // loads the result: it waits for the one the worker is at, and bakes itself one the worker has
+    // not reached yet. Nothing is logged from there.
     static void BakeAhead(std::vector<BakeInputs> inputs);
     bool baked() const;
 
