@@ -19,11 +19,13 @@ void Transform::RefreshWorld() const {
         world_.position = Vector3(up.matrix * Vector4(localPosition_, 1.0f));
         world_.rotation = glm::normalize(up.rotation * localRotation_);
         world_.scale = up.scale * localScale_;
+        world_.stamp = std::max(up.stamp, changeStamp_);
     } else {
         world_.matrix = local;
         world_.position = localPosition_;
         world_.rotation = localRotation_;
         world_.scale = localScale_;
+        world_.stamp = changeStamp_;
     }
     worldStale_ = false;
     inverseStale_ = true;

@@ -54,6 +54,9 @@ public:
     // unchanged since clock value T when neither it nor any ancestor has a stamp above T.
     // Re-parenting also advances the hierarchy clock.
     std::uint64_t changeStamp() const { return changeStamp_; }
+    // The latest stamp of this node and its ancestors: the world placement is unchanged since
+    // clock value T when this is not above T. A load once the placement has been read since.
+    std::uint64_t worldChangeStamp() const { return Pose().stamp; }
     static std::uint64_t changeClock() { return changeClock_; }
     static std::uint64_t hierarchyClock() { return hierarchyClock_; }
 
@@ -68,6 +71,7 @@ private:
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vector3 position{0.0f};
         Vector3 scale{1.0f};
+        std::uint64_t stamp = 0;  // worldChangeStamp
     };
     const WorldPose& Pose() const {
         if (worldStale_) RefreshWorld();

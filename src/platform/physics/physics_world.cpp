@@ -128,9 +128,7 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
 
 bool PhysicsWorld::IsStale(const Proxy& p) const {
     if (p.shapeAt == 0 || p.bodyEpoch != bodyEpoch_) return true;
-    for (const Transform* t = p.transform; t; t = t->parent())
-        if (t->changeStamp() > p.shapeAt) return true;
-    return false;
+    return p.transform->worldChangeStamp() > p.shapeAt;
 }
 
 void PhysicsWorld::Refresh(std::uint32_t i) {
