@@ -1,6 +1,7 @@
 // Scene nodes: world and local placement, re-parenting, rotations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -99,7 +100,9 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAboveTheNode) {
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         (void)leaf.position();  // read before the change, so a stale copy would be kept
+        const std::uint64_t before = leaf.worldChangeStamp();
         c.apply();
+        EXPECT_GT(leaf.worldChangeStamp(), before) << "what caches of the placement go by";
         ExpectNear(leaf.position(), expected());
         ExpectNear(Vector3(leaf.localToWorldMatrix()[3]), expected());
         ExpectNear(mid.InverseTransformPoint(leaf.position()), leaf.localPosition());
