@@ -113,20 +113,24 @@ void Soldier::RotateTo(engine::Vector3 enemyPos) {
     const engine::Vector3 direction = enemyPos - transform().position();
     if (glm::dot(direction, direction) < 1e-10f) return;
     const float step = rotationSpeed * engine::Time::deltaTime();
-    const engine::Quaternion current = turned->localRotation();
-    if (!turn_.known || !SameBits(direction, turn_.direction)) {
+    if (!turn_.known || !SameBits(direction, turn_.direction) || !SameBits(step, turn_.step)) {
+        if (!turn_.known || !SameBits(direction, turn_.direction))
+            turn_.look = engine::LookRotation(direction, engine::kUp);
         turn_.direction = direction;
-        turn_.look = engine::LookRotation(direction, engine::kUp);
+        turn_.step = step;
         turn_.known = true;
-        turn_.settled = false;
-    } else if (turn_.settled && SameBits(step, turn_.step) && SameBits(current, turn_.result)) {
-        return;
+        turn_.turns[0].known = turn_.turns[1].known = false;
     }
-    const engine::Quaternion next = engine::Slerp(current, turn_.look, step);
-    turned->setLocalRotation(next);
-    turn_.result = next;
-    turn_.step = step;
-    turn_.settled = SameBits(next, current);
+    const engine::Quaternion current = turned->localRotation();
+    for (const TurnMemory::Turn& t : turn_.turns)
+        if (t.known && SameBits(t.from, current)) {
+            turned->setLocalRotation(t.to);
+            return;
+        }
+    const engine::Quaternion to = engine::Slerp(current, turn_.look, step);
+    turn_.turns[turn_.next] = {current, to, true};
+    turn_.next ^= 1;
+    turned->setLocalRotation(to);
 }
 
 void Soldier::CheckTargetIsDead() {

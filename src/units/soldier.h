@@ -139,15 +139,21 @@ private:
     void SetFlashColor(engine::Color color);
     engine::Routine HitFlash();
 
-    // The last turn, so that a soldier already facing a target who stands still does no work:
-    // the same direction and step would give the same rotation again.
+    // The last turns, so that a soldier already facing a target who stands still does no work: a
+    // turn depends only on the rotation it starts from, the direction and the step, and once he
+    // faces the target the rotation stays put or swings between two values a rounding apart.
     struct TurnMemory {
+        struct Turn {
+            engine::Quaternion from{1.0f, 0.0f, 0.0f, 0.0f};
+            engine::Quaternion to{1.0f, 0.0f, 0.0f, 0.0f};
+            bool known = false;
+        };
         engine::Vector3 direction{0.0f};
         engine::Quaternion look{1.0f, 0.0f, 0.0f, 0.0f};
-        engine::Quaternion result{1.0f, 0.0f, 0.0f, 0.0f};
         float step = 0.0f;
-        bool known = false;    // direction and look hold a pair
-        bool settled = false;  // the last turn left the rotation as it found it
+        bool known = false;  // direction, step and look hold together
+        Turn turns[2];       // made with this direction and step
+        int next = 0;        // the entry the next new turn replaces
     };
     TurnMemory turn_;
 };
