@@ -7,7 +7,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
 
 void Transform::RefreshWorld() const {
