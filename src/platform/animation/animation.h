@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/bound_track.h"
 #include "platform/component.h"
 #include "platform/list_slot.h"
 #include "platform/object.h"
@@ -55,7 +56,7 @@ private:
     bool autoChecked_ = false;
     bool warnedReceiver_ = false;
     unsigned epoch_ = 0;       // bumped by every Play and Stop
-    std::vector<Ref<Transform>> trackNodes_;
+    std::vector<detail::BoundTrack> trackNodes_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/bound_track.h"
 #include "platform/component.h"
 #include "platform/list_slot.h"
 #include "platform/object.h"
@@ -62,7 +63,7 @@ private:
     ClipPtr clip_;
     const AnimatorController* boundController_ = nullptr;
     bool tracksBound_ = false;
-    std::vector<Ref<Transform>> trackNodes_;
+    std::vector<detail::BoundTrack> trackNodes_;
     unsigned epoch_ = 0;          // bumped at every state entry, so an advance notices a change
     bool warnedReceiver_ = false;
 };

@@ -44,7 +44,7 @@ void MakeRotations(const AnimationTrack& track) {
 }
 }  // namespace
 
-void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<Ref<Transform>>& nodes) {
+void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<BoundTrack>& nodes) {
     nodes.resize(clip.tracks.size());
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimationTrack& track = clip.tracks[i];
@@ -53,32 +53,39 @@ void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<Ref<Tra
         if (!node)
             Log::Warning("Animation clip '" + clip.name + "' on '" + root.name() + "': no child node '" +
                          track.node + "'; its track is skipped");
-        nodes[i] = node ? &node->transform() : nullptr;
+        nodes[i] = {node ? &node->transform() : nullptr, 0};
     }
 }
 
 namespace {
-Vector3 Sample(const AnimationTrack& track, float t) {
+// The key before t among n ascending times (times[lo] <= t < times[lo + 1]), for t inside
+// (times[0], times[n - 1]): the remembered key or the next when they fit, else a search.
+std::size_t KeyBefore(const std::vector<float>& times, std::size_t n, float t, std::size_t& key) {
+    for (std::size_t lo = key; lo < key + 2 && lo + 1 < n; ++lo)
+        if (times[lo] <= t && t < times[lo + 1]) return key = lo;
+    auto it = std::upper_bound(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(n), t);
+    return key = static_cast<std::size_t>(it - times.begin()) - 1;
+}
+
+Vector3 Sample(const AnimationTrack& track, float t, std::size_t& key) {
     const std::size_t n = std::min(track.times.size(), track.values.size());
     if (n == 0) return Vector3(0.0f);
     if (n == 1 || t <= track.times[0]) return track.values[0];
     if (t >= track.times[n - 1]) return track.values[n - 1];
-    auto it = std::upper_bound(track.times.begin(), track.times.begin() + static_cast<std::ptrdiff_t>(n), t);
-    std::size_t hi = static_cast<std::size_t>(it - track.times.begin());
-    std::size_t lo = hi - 1;
+    const std::size_t lo = KeyBefore(track.times, n, t, key);
+    const std::size_t hi = lo + 1;
     float span = track.times[hi] - track.times[lo];
     float f = span > 0.0f ? (t - track.times[lo]) / span : 1.0f;
     return track.values[lo] + (track.values[hi] - track.values[lo]) * f;
 }
 
-Quaternion SampleRotation(const AnimationTrack::Rotations& r, float t) {
+Quaternion SampleRotation(const AnimationTrack::Rotations& r, float t, std::size_t& key) {
     const std::size_t n = r.keys.size();
     if (n == 0) return Identity();
     if (n == 1 || t <= r.times[0]) return r.keys[0];
     if (t >= r.times[n - 1]) return r.keys[n - 1];
-    auto it = std::upper_bound(r.times.begin(), r.times.end(), t);
-    const std::size_t hi = static_cast<std::size_t>(it - r.times.begin());
-    const std::size_t lo = hi - 1;
+    const std::size_t lo = KeyBefore(r.times, n, t, key);
+    const std::size_t hi = lo + 1;
     const float span = r.times[hi] - r.times[lo];
     const float f = span > 0.0f ? (t - r.times[lo]) / span : 1.0f;
     const Quaternion& a = r.keys[lo];
@@ -88,19 +95,20 @@ Quaternion SampleRotation(const AnimationTrack::Rotations& r, float t) {
 }
 }  // namespace
 
-void PoseTracks(const AnimationClip& clip, float t, const std::vector<Ref<Transform>>& nodes) {
+void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
     const std::size_t n = std::min(clip.tracks.size(), nodes.size());
     for (std::size_t i = 0; i < n; ++i) {
-        Transform* node = nodes[i].get();
+        Transform* node = nodes[i].node.get();
         if (!node) continue;
         const AnimationTrack& track = clip.tracks[i];
+        std::size_t& key = nodes[i].key;
         switch (track.property) {
-            case AnimationTrack::Property::LocalPosition: node->setLocalPosition(Sample(track, t)); break;
+            case AnimationTrack::Property::LocalPosition: node->setLocalPosition(Sample(track, t, key)); break;
             case AnimationTrack::Property::LocalEulerAngles:
                 if (!track.rotations.made) MakeRotations(track);
-                node->setLocalRotation(SampleRotation(track.rotations, t));
+                node->setLocalRotation(SampleRotation(track.rotations, t, key));
                 break;
-            case AnimationTrack::Property::LocalScale: node->setLocalScale(Sample(track, t)); break;
+            case AnimationTrack::Property::LocalScale: node->setLocalScale(Sample(track, t, key)); break;
         }
     }
 }
