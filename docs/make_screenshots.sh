@@ -18,13 +18,18 @@ shot() {  # name seconds seed [more flags]
   "$build/outpost" --screenshot "$out/$name.png" --seconds "$seconds" --seed "$seed" --autoplay \
     --data-dir "$data/$name" "$@" >/dev/null
 }
-shot intro 1 1                    # the flying camera over the enemy line
+shot intro 1.5 1                  # the flying camera over the enemy line, the level's title
+shot first_steps 7.4 1            # the first steps' pointer over a buy zone, its hint below
 shot base_open_buildings 55 1     # the hospital paid for, its slots and bars
 shot danger_zone 84 1             # a grenade's blast and danger ring among allied riflemen
 shot rescue 18.5 1                # a wounded ally flying onto the player's stretcher
 shot carrying 132.5 1             # three wounded on the stretcher, one above the other
 shot capture 157 1                # the last enemy down: the enemy flag comes down
 shot captured 164 1               # the allied flag up
+shot level_complete 168 1         # "Level 1 complete" and the confetti
+# The player behind the hospital, drawn through it as a silhouette (a scripted walk).
+"$build/outpost" --screenshot "$out/silhouette.png" --seconds 12 --seed 1 --input "$here/silhouette_walk.json" \
+  --data-dir "$data/silhouette" >/dev/null
 # The full battle of the render benchmark: 120 soldiers, projectiles in flight, explosions.
 if [ -x "$build/bench_render" ]; then
   OUTPOST_BENCH_PICTURE="$out/battle_120_soldiers.png" "$build/bench_render" \

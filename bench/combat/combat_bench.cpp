@@ -54,7 +54,6 @@ W* MakeWeapon(engine::World& world, Vector3 position) {
 void BM_BattleFire(benchmark::State& state) {
     const int rifles = static_cast<int>(state.range(0));
     const int mortars = rifles / 4;
-    outpost::ObjectPooler::ResetForTests();
     engine::World world;
     world.BeginBuild();
     auto* pooler = world.CreateGameObject("ObjectPooler")->AddComponent<outpost::ObjectPooler>();
@@ -103,7 +102,6 @@ void BM_BattleFire(benchmark::State& state) {
     for (auto _ : state) fire();
     state.counters["allocs/frame"] = benchmark::Counter(
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
-    outpost::ObjectPooler::ResetForTests();
 }
 
 }  // namespace

@@ -27,12 +27,13 @@ struct Lcg {
     }
 };
 
-NavMeshBuildSettings Square(float half) {
+NavMeshBuildSettings Rectangle(Vector2 min, Vector2 max) {
     NavMeshBuildSettings s;
-    s.groundMin = {-half, -half};
-    s.groundMax = {half, half};
+    s.groundMin = min;
+    s.groundMax = max;
     return s;
 }
+NavMeshBuildSettings Square(float half) { return Rectangle({-half, -half}, {half, half}); }
 
 // Sandbag walls and crates scattered over a square field, none on the middle cross so agents
 // can start there.
@@ -141,7 +142,7 @@ BENCHMARK(BM_AgentsWalkingOneFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_Bake(benchmark::State& state) {
     const bool gameField = state.range(0) == 0;
-    const NavMeshBuildSettings settings = gameField ? NavMeshBuildSettings{} : Square(50.0f);
+    const NavMeshBuildSettings settings = gameField ? Rectangle({-15.0f, -5.0f}, {15.0f, 70.0f}) : Square(50.0f);
     const std::vector<NavMeshBox> boxes = gameField ? GameField() : Scatter(50, 50.0f, 7);
     int polygons = 0;
     for (auto _ : state) {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "content/content_registry.h"
-#include "content/game_session.h"
+#include "session/game_session.h"
 #include "platform/log.h"
 
 namespace outpost::bench {

@@ -5,7 +5,7 @@
 // the next level of the campaign, so every level's build is in the figure.
 #include <benchmark/benchmark.h>
 
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_var.h"
 #include "core/level_manager.h"
 #include "core/level_storage.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/object_pooler.h"
 #include "game_fixture.h"
 #include "platform/world.h"

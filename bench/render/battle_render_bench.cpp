@@ -21,9 +21,9 @@
 
 #include "content/animation_loader.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/models/models.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "models/models.h"
+#include "scene/scene_builder.h"
 #include "player/player_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"

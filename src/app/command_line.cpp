@@ -45,9 +45,14 @@ std::string UsageText() {
            "  --seed N              fix both random sources (a whole number); otherwise the clock seeds them\n"
            "  --input FILE          feed a joystick and key timeline (JSON) instead of a player\n"
            "                        (with --headless or --screenshot)\n"
-           "  --autoplay            let the test player steer (with --headless or --screenshot)\n"
+           "  --autoplay            let the test player steer (in the window too: a demo)\n"
            "  --level N             start at level index N (0 is the first) instead of the saved one\n"
            "  --trace S             with --headless, print a summary line every S seconds of play too\n"
+           "  --fps N               with --headless, N frames a second (default 60; 1 to 1000)\n"
+           "  --jitter F            with --headless, each frame lasts 1/N x (1 +- up to F), drawn from\n"
+           "                        the seed (F from 0 to 0.9)\n"
+           "  --hitch S             with --headless, one frame of S seconds at the first frame and after\n"
+           "                        every level build (up to 0.333, the longest frame the game takes)\n"
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
@@ -132,6 +137,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 else
                     c.traceEvery = *s;
             }
+        } else if (flag == "--fps" || flag == "--jitter" || flag == "--hitch") {
+            if (auto v = value()) {
+                auto s = ParseSeconds(*v);
+                if (!s) {
+                    fail(flag + " must be a decimal number (got '" + *v + "')");
+                } else if (flag == "--fps") {
+                    if (*s < 1.0 || *s > 1000.0) fail("--fps must be from 1 to 1000 frames a second (got '" + *v + "')");
+                    c.fps = *s;
+                } else if (flag == "--jitter") {
+                    if (*s > 0.9) fail("--jitter must be a share from 0 to 0.9 (got '" + *v + "')");
+                    c.jitter = *s;
+                } else {
+                    if (*s > 1.0 / 3.0 + 1e-9)
+                        fail("--hitch must be from 0 to 0.333 seconds, the longest frame the game takes (got '" + *v + "')");
+                    c.hitch = *s;
+                }
+            }
         } else if (flag == "--data-dir") {
             if (auto v = value()) {
                 if (v->empty()) fail("--data-dir needs a folder");
@@ -163,8 +185,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(std::string(headless ? "--headless" : "--screenshot") + " needs --seconds S"), r;
     if (c.traceEvery && c.mode != Mode::Headless) return fail("--trace needs --headless"), r;
     if (c.autoplay && c.inputFile) return fail("--autoplay and --input cannot be used together"), r;
-    if (c.mode == Mode::Window && c.autoplay)
-        return fail("--autoplay needs --headless or --screenshot (the window reads the player's own input)"), r;
+    if ((c.fps || c.jitter || c.hitch) && c.mode != Mode::Headless)
+        return fail("--fps, --jitter and --hitch need --headless (the window runs on the real clock)"), r;
     if (c.mode == Mode::Window && c.inputFile)
         return fail("--input needs --headless or --screenshot (the window reads the player's own input)"), r;
     return r;

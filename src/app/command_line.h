@@ -17,11 +17,15 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> inputFile;
     bool autoplay = false;                 // the test player steers (headless and screenshot runs)
-    std::optional<std::int32_t> startLevel;
-    std::optional<double> traceEvery;      // [s] headless: a summary line every so many seconds of play  // play this level index instead of the saved one
+    std::optional<std::int32_t> startLevel;  // play this level index instead of the saved one
+    std::optional<double> traceEvery;      // [s] headless: a summary line every so many seconds of play
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::string screenshotFile;
+    // Headless frame lengths: --fps, --jitter, --hitch (the lab's 1/60 s when none is given).
+    std::optional<double> fps;
+    std::optional<double> jitter;
+    std::optional<double> hitch;
 };
 
 struct ParseResult {

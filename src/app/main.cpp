@@ -1,5 +1,4 @@
 // The game executable: window, screenshot and headless modes.
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -7,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
+#include "session/game_session.h"
 #include "content/input_timeline.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -59,6 +58,18 @@ int Run(const outpost::app::CommandLine& cl) {
         return kExitBadUsage;
     }
 
+    if (cl.fps || cl.jitter || cl.hitch) {
+        content::FrameProfile profile;
+        profile.fps = cl.fps.value_or(profile.fps);
+        profile.jitter = cl.jitter.value_or(profile.jitter);
+        profile.hitch = cl.hitch.value_or(profile.hitch);
+        if (const std::string fault = profile.Check(); !fault.empty()) {
+            std::fprintf(stderr, "outpost: %s\n", fault.c_str());
+            return kExitBadUsage;
+        }
+        session->SetFrameProfile(profile);
+    }
+
     switch (cl.mode) {
         case Mode::Headless: {
             if (cl.traceEvery) {
@@ -92,20 +103,24 @@ int Run(const outpost::app::CommandLine& cl) {
         }
         case Mode::Window: {
 #ifdef OUTPOST_HAS_RENDER
-            engine::World& world = session->world();
-            using Clock = std::chrono::steady_clock;
-            auto last = Clock::now();
             const double limit = cl.seconds.value_or(0.0);
             double elapsed = 0.0;
             outpost::render::RenderOptions ro;
-            return outpost::render::RunWindow(world, ro, [&] {
-                auto now = Clock::now();
-                const double dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-                elapsed += dt;
-                world.Step(static_cast<float>(dt));
+            ro.windowInput = !cl.autoplay;
+            outpost::render::WindowCallbacks callbacks;
+            callbacks.stepFrame = [&](float seconds) {
+                session->StepFrame(seconds);
+                elapsed += seconds;
                 return limit <= 0.0 || elapsed < limit;
-            });
+            };
+            callbacks.restartLevel = [&] { session->RestartLevel(); };
+            const int rc = outpost::render::RunWindow(session->world(), ro, callbacks);
+            // However the window ended (its time up, closed, quit), the run tells what happened.
+            if (rc == 0) {
+                std::printf("%s\n", session->Summary().ToLine().c_str());
+                std::fflush(stdout);
+            }
+            return rc;
 #else
             std::fprintf(stderr, "outpost: this build has no renderer; run with --headless --seconds S\n");
             return 1;

@@ -3,12 +3,13 @@
 // wait the helicopter on the roof delivers: its rotors spin, its delivery clip plays, and each
 // production cycle turns one token into one shown weapon box. A rifleman who gets his weapon takes
 // the last shown box and with it the better weapon; with no box shown he gets the plain one.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "buildings/building.h"
-#include "combat/weapon.h"
+#include "core/game_types.h"
 #include "platform/animation/animation.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
@@ -27,7 +28,9 @@ public:
     engine::Ref<engine::Transform> rotorMain;               // content: spun about its own y axis
     engine::Ref<engine::Transform> rotorTail;               // content: spun about its own x axis
     std::int32_t weaponLvl = 1;                             // index into weaponType of what a box gives
-    std::vector<WeaponType> weaponType{WeaponType::Riffle, WeaponType::MachineGun};  // [0]: no box
+    // What a plain allied soldier carries at each weapon level; [0]: no box.
+    static constexpr std::array kWeaponsByLevel{WeaponType::Riffle, WeaponType::MachineGun};
+    std::vector<WeaponType> weaponType{kWeaponsByLevel.begin(), kWeaponsByLevel.end()};
     float rotationSpeed = 1250.0f;                          // [degrees / second] both rotors
     std::int32_t curBoxes = 0;                              // boxes 0 .. curBoxes - 1 are shown
 

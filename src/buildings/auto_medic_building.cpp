@@ -25,7 +25,7 @@ void AutoMedic::LoadNewSick(SoldierClass soldierClass) {
 
 void AutoMedic::ProgressFunc() {
     isProgress = false;
-    if (UnitsManager* units = UnitsManager::instance; units && medicalCarPoint)
+    if (UnitsManager* units = UnitsManager::instance.get(); units && medicalCarPoint)
         units->SpawnSoldier(medicalCarPoint->position(), sick);
     // Released even when no soldier of the set was out of play to be sent out.
     if (alliedMedic) alliedMedic->StartWork();

@@ -3,11 +3,11 @@
 // slots; each token pays for one rescue. The medic brings a wounded soldier to the car, the station
 // heals him for one production cycle and sends him out at the car, and the medic is free again.
 #include "buildings/building.h"
+#include "core/game_types.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/particle_system.h"
 #include "platform/object.h"
 #include "platform/transform.h"
-#include "units/soldier.h"
 
 namespace outpost {
 

@@ -25,7 +25,7 @@ void Barracks::ProgressFunc() {
     MinusAllTokens();
     isProgress = false;
     // Counted and paid even when every soldier of the set is already in play.
-    if (UnitsManager* units = UnitsManager::instance; units && spawnPoint)
+    if (UnitsManager* units = UnitsManager::instance.get(); units && spawnPoint)
         units->SpawnSoldier(spawnPoint->position(), spawnClass);
     if (breathAnim) breathAnim->Stop();
 }

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "buildings/building.h"
+#include "core/game_types.h"
 #include "platform/animation/animation.h"
 #include "platform/object.h"
 #include "platform/transform.h"
 #include "platform/ui/ui.h"
-#include "units/soldier.h"
 
 namespace outpost {
 

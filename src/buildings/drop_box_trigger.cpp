@@ -30,7 +30,7 @@ void DropBoxTrigger::Spawn(engine::Vector3 position) {
     if (HelpIndicators* indicators = Indicators()) indicators->AddDrop(helpIcon.get());
     // On the game manager, so that nothing cancels it: a drop taken away within the 6 seconds
     // still gets its volume back when they end (the last Hide switched it off).
-    if (GameManager* manager = GameManager::instance)
+    if (GameManager* manager = GameManager::instance.get())
         manager->DelayMethod(
             [self = engine::Ref<DropBoxTrigger>(this)] {
                 if (self) self->EnableCollider();
@@ -49,9 +49,9 @@ void DropBoxTrigger::OnTriggerStay(engine::Collider&) {
     Hide();
     GlobalEventManager::PlayerTakeDrop();
     const engine::Vector3 position = transform().position();
-    if (ObjectPooler* pooler = ObjectPooler::Instance) pooler->SpawnToken(position, TokensInDrop);
+    if (ObjectPooler* pooler = ObjectPooler::Instance.get()) pooler->SpawnToken(position, TokensInDrop);
     if (HelpIndicators* indicators = Indicators()) indicators->RemoveOther(helpIcon.get());
-    if (ObjectPooler* pooler = ObjectPooler::Instance)
+    if (ObjectPooler* pooler = ObjectPooler::Instance.get())
         pooler->SpawnFromPool(ObjectPooler::ExplosionClouds, position, engine::Identity());
 }
 

@@ -67,7 +67,7 @@ void Hospital::ProgressFunc() {
     } else {
         const int index = engine::Random::Range(0, static_cast<int>(spawnPositions.size()));
         engine::Transform* at = spawnPositions[static_cast<std::size_t>(index)].get();
-        if (UnitsManager* units = UnitsManager::instance; units && at) units->SpawnSoldier(at->position(), healed);
+        if (UnitsManager* units = UnitsManager::instance.get(); units && at) units->SpawnSoldier(at->position(), healed);
     }
     // One soldier of that class leaves, whoever of them arrived first.
     sicksSoldiers.erase(std::find(sicksSoldiers.begin(), sicksSoldiers.end(), healed));

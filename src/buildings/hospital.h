@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "core/game_types.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/particle_system.h"
 #include "platform/object.h"
 #include "platform/transform.h"
-#include "units/soldier.h"
 
 namespace outpost {
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game_layers.h"
 #include "platform/animation/animation_curve.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -20,8 +21,8 @@ class Soldier;
 
 class Bullet : public engine::Behaviour {
 public:
-    static constexpr int SoldierLayerMask = 1 << 10;  // layer 10: soldiers' colliders
-    static constexpr int PlayerLayerMask = 1 << 6;    // layer 6: the player's collider
+    static constexpr int SoldierLayerMask = game_layers::kSoldier.mask();  // soldiers' colliders
+    static constexpr int PlayerLayerMask = game_layers::kPlayer.mask();    // the player's collider
     static constexpr int MaxSoldiersInBurst = 10;     // the burst's result buffer
     static constexpr float EnviromentGrenadeDelay = 1.0f;  // [seconds] on the ground
     static constexpr float ExplosionLift = 0.25f;     // [world units] effect above the burst point

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/bullet.h"
+#include "combat/weapon_kinds.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -32,20 +33,8 @@ void BulletEnviroment::SpawnBullet() {
     // The markers may move: their positions at the moment of the shot count.
     const engine::Vector3 a = points[0]->position();
     const engine::Vector3 b = points[1]->position();
-    switch (weaponType) {
-        case WeaponType::Riffle:
-            bullet->SpawnEnviromentBullet(a, b, timeFly);
-            break;
-        case WeaponType::Grenade:
-            bullet->SpawnEnviromentGrenade(a, b, timeFly, radius, damage);
-            break;
-        case WeaponType::Mortar:
-            bullet->SpawnEnviromentMortar(a, b, timeFly, radius, damage);
-            break;
-        case WeaponType::MachineGun:
-            // Scripted machine-gun fire has no projectile of its own: the schedule runs silently.
-            break;
-    }
+    // A kind no source fires (scripted machine-gun fire): the schedule runs silently.
+    if (auto launch = WeaponKindOf(weaponType).launchFromSource) launch(*bullet, a, b, timeFly, radius, damage);
 }
 
 void BulletEnviroment::CancelSpawnBullet() { CancelInvoke(SpawnBulletMethod); }

@@ -8,8 +8,11 @@ namespace outpost {
 
 class Grenade : public Weapon {
 public:
-    float radius = 1.35f;          // [world units, > 0] blast radius
-    float delayExplosion = 1.0f;   // [seconds, >= 0] on the ground before the burst
+    static constexpr float kDefaultRadius = 1.35f;
+    static constexpr float kDefaultDelayExplosion = 1.0f;
+
+    float radius = kDefaultRadius;                  // [world units, > 0] blast radius
+    float delayExplosion = kDefaultDelayExplosion;  // [seconds, >= 0] on the ground before the burst
     bool showDangerZone = false;   // marker at the landing point; also lets the burst hurt the player
 
     void Shot(engine::Ref<Soldier> targetSoldier) override;

@@ -7,7 +7,9 @@ namespace outpost {
 
 class Mortar : public Weapon {
 public:
-    float radius = 2.5f;                              // [world units, > 0] blast radius
+    static constexpr float kDefaultRadius = 2.5f;
+
+    float radius = kDefaultRadius;                    // [world units, > 0] blast radius
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
     bool showDangerZone = false;                      // marker at the landing point
 

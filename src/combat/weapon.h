@@ -6,36 +6,20 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game_types.h"
 #include "core/global_var.h"
 #include "platform/animation/particle_system.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/transform.h"
-#include "units/soldier.h"
 
 namespace outpost {
 
 class Bullet;
+class Soldier;
 
-// Names a weapon kind. The values are indices into the units manager's weapon templates, and
-// Grenade and Mortar share their numbers with SoldierClass's Grenadier and MortarGunner: a class
-// change passes the class number on as the weapon type.
-enum class WeaponType : std::int32_t {
-    Riffle = 0,      // class Riffle
-    Grenade = 1,     // class Grenade
-    Mortar = 2,      // class Mortar
-    MachineGun = 3,  // class SubMachineGun
-};
-
-static_assert(static_cast<std::int32_t>(WeaponType::Grenade) == static_cast<std::int32_t>(SoldierClass::Grenadier));
-static_assert(static_cast<std::int32_t>(WeaponType::Mortar) == static_cast<std::int32_t>(SoldierClass::MortarGunner));
-
-template <>
-struct EnumValues<WeaponType> {
-    static constexpr std::array values{WeaponType::Riffle, WeaponType::Grenade, WeaponType::Mortar,
-                                       WeaponType::MachineGun};
-};
+;
 
 class Weapon : public engine::Behaviour {
 public:

@@ -12,19 +12,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game_types.h"
+
 namespace outpost::content {
 namespace {
 
 using Json = nlohmann::json;
 
 // The values of "AnimState" the game sets, as its enumerations name them.
-constexpr std::array<AnimStateName, 7> kAnimationType{{
-    {"Idle", 0}, {"CrawlFwd", 1}, {"RunResque", 2}, {"Run", 3}, {"IdleCraw", 4}, {"IdleResque", 5}, {"Death", 6},
-}};
-constexpr std::array<AnimStateName, 13> kAnimationSoldier{{
-    {"Death", 0}, {"LayingIdle", 1}, {"Run", 2}, {"ThrowGrenade", 3}, {"Shot", 4}, {"Idle", 5}, {"Mortar", 6},
-    {"RunGrenade", 7}, {"Sprint", 8}, {"WalkWithSick", 9}, {"CrawlFwd", 10}, {"SickDragged", 11}, {"Shot3", 12},
-}};
+template <class E>
+constexpr auto AnimStateNames() {
+    std::array<AnimStateName, EnumValues<E>::entries.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = {EnumValues<E>::entries[i].name, static_cast<int>(EnumValues<E>::entries[i].value)};
+    return out;
+}
+constexpr auto kAnimationType = AnimStateNames<AnimationType>();
+constexpr auto kAnimationSoldier = AnimStateNames<AnimationSoldier>();
 
 std::string Child(const std::string& parent, std::string_view key) {
     std::string out = parent + "/";

@@ -12,7 +12,11 @@
 #include <set>
 #include <sstream>
 
-#include "content/models/models.h"
+#include "buildings/armory.h"
+#include "combat/weapon_kinds.h"
+#include "models/models.h"
+#include "core/game_layers.h"
+#include "core/game_types.h"
 
 namespace fs = std::filesystem;
 
@@ -21,25 +25,13 @@ namespace outpost::content {
 const std::vector<std::string_view> kPoolTags = {
     "RiffleBullet",  "MortarBullet", "GrenadeBullet",      "MortarExplosion", "GrenadeExplosion",
     "ExplosionClouds", "SpawnEffect", "DangerZoneParticle", "Token"};
-const std::vector<std::string_view> kSoldierClasses = {"Soldier", "Grenadier", "MortarGunner"};
-const std::vector<std::string_view> kWeaponTypes = {"Riffle", "Grenade", "Mortar", "MachineGun"};
+const std::vector<std::string_view> kSoldierClasses = EnumNames<SoldierClass>();
+const std::vector<std::string_view> kWeaponTypes = EnumNames<WeaponType>();
 
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
-// Layers whose numbers the code has built in.
-struct FixedLayer {
-    const char* name;
-    int number;
-    const char* why;
-};
-constexpr FixedLayer kFixedLayers[] = {
-    {"Player", 6, "the player's collider"},
-    {"Obstacle", 9, "obstacles that block picking up a wounded soldier"},
-    {"Soldier", 10, "soldiers' colliders, which blasts look for"},
-    {"Token", 11, "field tokens, which token piles count"},
-};
 // Trigger layers whose behaviours never look at what touches them: only the player may reach them.
 constexpr const char* kPlayerOnlyLayers[] = {"Building", "Pickup", "WinZone", "Token"};
 
@@ -208,6 +200,7 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
             if (!fresh) sink.Add(r.PathOf("id"), "repeats the id of " + it->second + " (ids name one building each)");
         }
         b.type = r.Enum("type", types);
+        b.title = r.OptString("title").value_or("");
         b.position = r.Vec3("position");
         onGround(b.position, r.PathOf("position"), sink);
         b.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(0.0f);
@@ -277,7 +270,7 @@ void ReadLayers(ObjectReader r, LayerContent& layers) {
                 }
                 layers.names.emplace_back(name, number);
             }
-            for (const FixedLayer& f : kFixedLayers) {
+            for (const FixedLayer& f : game_layers::kFixed) {
                 std::int32_t n = layers.Find(f.name);
                 if (!obj->contains(f.name))
                     sink.Add(names.path(), std::string("has no layer \"") + f.name + "\" (the code puts " + f.why +
@@ -461,9 +454,9 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
                                             "fires only from its clip's events (got \"" + w.animation + "\")");
         w.damage = r.Int("damage", AtLeast(0), w.damage);
         w.speed = r.Float("speed", Positive(), w.speed);
-        const bool blast = w.type == "Grenade" || w.type == "Mortar";
-        if (blast) {
-            w.radius = r.Float("radius", Positive(), w.type == "Grenade" ? 1.35f : 2.5f);
+        const WeaponKind* kind = FindWeaponKind(w.type);
+        if (kind && kind->blast()) {
+            w.radius = r.Float("radius", Positive(), kind->defaultRadius);
             w.showDangerZone = r.OptBool("showDangerZone").value_or(false);
         }
         g.weapons.push_back(std::move(w));
@@ -531,7 +524,8 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
     ObjectReader r(v, path, sink);
     if (!r.ok()) return f;
     f.weapon = r.Enum("weapon", kWeaponTypes);
-    if (f.weapon == "MachineGun") {
+    const WeaponKind* kind = FindWeaponKind(f.weapon);
+    if (kind && !kind->firesFromSources()) {
         sink.Add(r.PathOf("weapon"), "must be Riffle, Grenade or Mortar: a MachineGun source never fires");
     }
     f.from = r.Vec3("from");
@@ -540,8 +534,7 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
     onGround(f.to, r.PathOf("to"), sink);
     f.timeFly = r.Float("timeFly", Positive(), f.timeFly);
     f.recharge = r.Float("recharge", Positive(), f.recharge);
-    const bool blast = f.weapon == "Grenade" || f.weapon == "Mortar";
-    if (blast) {
+    if (kind && kind->blast()) {
         f.radius = r.Float("radius", Positive(), 2.0f);
         f.damage = r.Int("damage", AtLeast(0), 0);
     } else if (f.weapon == "Riffle" && (r.Has("radius") || r.Has("damage"))) {
@@ -551,7 +544,7 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
         sink.Add(path, "is a tracer source (Riffle): its bullets hurt nobody, so radius and damage do not apply (remove them)");
     }
     // One projectile per source: a shot must be over before the next one starts.
-    const float busy = f.timeFly + (f.weapon == "Grenade" ? 1.0f : 0.0f);
+    const float busy = f.timeFly + (kind ? kind->lying : 0.0f);
     if (!f.weapon.empty() && r.Has("recharge") && f.recharge <= busy)
         sink.Add(r.PathOf("recharge"), "must be greater than " + Num(busy) + " (the flight" +
                                            (f.weapon == "Grenade" ? std::string(" plus the grenade's 1 s on the ground") : "") +
@@ -569,10 +562,8 @@ EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, 
         if (!e.soldierClass.empty() && e.soldierClass != "Soldier")
             sink.Add(r.PathOf("weapon"), "is chosen only by plain soldiers (class Soldier); a " + e.soldierClass +
                                              " always carries the weapon of his class");
-    } else if (e.soldierClass == "Grenadier") {
-        e.weapon = "Grenade";
-    } else if (e.soldierClass == "MortarGunner") {
-        e.weapon = "Mortar";
+    } else if (auto c = EnumFromName<SoldierClass>(e.soldierClass); c && *c != SoldierClass::Soldier) {
+        e.weapon = std::string(EnumName(WeaponFor(*c, WeaponType::Riffle)));
     }
     e.position = r.Vec3("position");
     onGround(e.position, r.PathOf("position"), sink);
@@ -694,7 +685,6 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
             if (g.pools[i].tag == tag) return index = i, g.pools[i].size;
         return -1;
     };
-    constexpr float kGrenadeLying = 1.0f;    // [s] a grenade lies this long before it bursts
     constexpr float kEffectTime = 1.5f;      // [s] an explosion effect's copy counts as busy this long
     constexpr float kMuzzleHeight = 2.0f;    // [units] added to horizontal distances
     for (const LevelContent& level : g.levels) {
@@ -714,15 +704,12 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
             const engine::AnimationClip* clip = clipOf(w);
             if (!clip || count <= 0) return;
             const float flight = farthest / w.speed;
-            if (w.type == "Riffle" || w.type == "MachineGun") {
-                add("RiffleBullet", count * CopiesPerShooter(*clip, flight + 0.05f));
-            } else if (w.type == "Grenade") {
-                add("GrenadeBullet", count * CopiesPerShooter(*clip, flight + kGrenadeLying + 0.05f));
-                add("GrenadeExplosion", count * CopiesPerShooter(*clip, kEffectTime));
-                if (w.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
-            } else if (w.type == "Mortar") {
-                add("MortarBullet", count * CopiesPerShooter(*clip, flight + 0.05f));
-                add("MortarExplosion", count * CopiesPerShooter(*clip, kEffectTime));
+            const WeaponKind* kind = FindWeaponKind(w.type);
+            if (!kind) return;
+            // A projectile is busy for its flight and its time on the ground.
+            add(kind->projectileTag, count * CopiesPerShooter(*clip, flight + kind->lying + 0.05f));
+            if (kind->blast()) {
+                add(*kind->blastTag, count * CopiesPerShooter(*clip, kEffectTime));
                 if (w.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
             }
         };
@@ -734,8 +721,9 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
         // Allies on battle positions may carry any rifle or grenade; on mortar positions, mortars.
         const int n = static_cast<int>(level.soldierPositions.size());
         int worstLine = 0;
-        std::string worstName = "Riffle";
-        for (std::string_view t : {"Riffle", "MachineGun"}) {
+        std::string worstName(EnumName(Armory::kWeaponsByLevel.front()));
+        for (WeaponType armed : Armory::kWeaponsByLevel) {
+            const std::string_view t = EnumName(armed);
             const WeaponContent& w = weapon(t);
             const engine::AnimationClip* clip = clipOf(w);
             const int c = clip ? CopiesPerShooter(*clip, farthest / w.speed) : 0;
@@ -747,9 +735,10 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
         for (const EnemyContent& e : level.enemies) shooter(weapon(e.weapon), 1);
         // Scripted sources own their projectile but take effects and markers from the pools.
         for (const FireSourceContent& f : level.fireSources) {
-            if (f.weapon != "Grenade" && f.weapon != "Mortar") continue;
+            const WeaponKind* kind = FindWeaponKind(f.weapon);
+            if (!kind || !kind->blast()) continue;
             const int shots = static_cast<int>(std::ceil(kEffectTime / f.recharge)) + 1;
-            add(f.weapon == "Grenade" ? "GrenadeExplosion" : "MortarExplosion", shots);
+            add(*kind->blastTag, shots);
             add("DangerZoneParticle", static_cast<int>(std::ceil(f.timeFly / f.recharge)) + 1);
         }
         for (const auto& [tag, d] : demand) {

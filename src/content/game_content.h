@@ -59,6 +59,7 @@ struct BuyZoneContent {
 struct BuildingContent {
     std::string id;    // unique; what openNextBuyZone names
     std::string type;  // picks the building class from the registry
+    std::string title;  // what the buy zone's sign calls it; empty: the id, in capitals
     engine::Vector3 position{0.0f};  // the buy zone's pad centre; the player stands here to pay
     float yaw = 0.0f;
     BuyZoneContent buyZone;

@@ -1,11 +1,10 @@
 #include "core/camera_controller.h"
 
 #include "core/game_manager.h"
-#include "player/player_controller.h"
 
 namespace outpost {
 
-CameraController* CameraController::instance = nullptr;
+engine::Ref<CameraController> CameraController::instance;
 
 void CameraController::Awake() { instance = this; }
 
@@ -36,8 +35,7 @@ void CameraController::DelayStart() {
 }
 
 void CameraController::StartPlayerCamera() {
-    if (GameManager::instance && GameManager::instance->playerController)
-        GameManager::instance->playerController->CanControl(true);
+    if (givePlayerControl) givePlayerControl();
 }
 
 void CameraController::SetCameraPriority(CameraName cameraName) {
@@ -53,7 +51,5 @@ void CameraController::SetPosition(CameraName cameraName, engine::Vector3 positi
     node.setPosition(position);
     node.setRotation(rotation);
 }
-
-void CameraController::ResetForTests() { instance = nullptr; }
 
 }  // namespace outpost

@@ -3,8 +3,10 @@
 // camera, and only once the blend has had time to finish does the player get control (6 s).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "core/game_types.h"
 #include "core/global_var.h"
 #include "platform/behaviour.h"
 #include "platform/camera/camera.h"
@@ -14,21 +16,18 @@
 
 namespace outpost {
 
-// Index of the camera in CameraController::cmvcams.
-enum class CameraName : std::int32_t { Player = 0, Flying = 1 };
-
-template <>
-struct EnumValues<CameraName> {
-    static constexpr std::array values{CameraName::Player, CameraName::Flying};
-};
+;
 
 class CameraController : public engine::Behaviour {
 public:
-    static CameraController* instance;
+    static engine::Ref<CameraController> instance;  // empty once it is destroyed
 
     std::vector<engine::Ref<engine::VirtualCamera>> cmvcams;  // [0] player camera, [1] flying camera
     engine::Ref<engine::Transform> flyingPoint;                // anchor of the flying camera
     engine::Vector3 startPoint{0.0f, 0.0f, 45.0f};            // where flyingPoint goes at each intro
+    // Hands control to the player at the end of the intro; the scene's assembly connects it
+    // (ConnectLevelCycle), and unset it is skipped.
+    std::function<void()> givePlayerControl;
 
     void Awake() override;
     void OnDestroy() override;
@@ -37,13 +36,11 @@ public:
     void StartFlyingCamera();
     // Player camera live (the brain blends to it), StartPlayerCamera after 5.9 s.
     void DelayStart();
-    // The player gets control.
+    // The player gets control (givePlayerControl).
     void StartPlayerCamera();
     // Priority 99 for cameraName's camera, i for every other index i.
     void SetCameraPriority(CameraName cameraName);
     void SetPosition(CameraName cameraName, engine::Vector3 position, engine::Quaternion rotation);
-
-    static void ResetForTests();
 };
 
 }  // namespace outpost

@@ -12,7 +12,7 @@
 
 namespace outpost {
 
-GameManager* GameManager::instance = nullptr;
+engine::Ref<GameManager> GameManager::instance;
 
 void GameManager::Awake() {
     instance = this;
@@ -101,7 +101,5 @@ engine::Routine GameManager::MoveObjectTo(engine::Transform* aNode, engine::Tran
     a->setRotation(b->rotation());
     if (!isActive) a->gameObject().SetActive(false);
 }
-
-void GameManager::ResetForTests() { instance = nullptr; }
 
 }  // namespace outpost

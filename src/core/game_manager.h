@@ -20,7 +20,7 @@ class LineAnimation;
 
 class GameManager : public engine::Behaviour {
 public:
-    static GameManager* instance;
+    static engine::Ref<GameManager> instance;  // empty once it is destroyed
 
     engine::Ref<LevelManager> levelManager;          // content: the level cycle
     engine::Ref<PlayerController> playerController;  // content: the player; everyone reaches it here
@@ -52,8 +52,6 @@ public:
     // towards b. Then a jumps into place. Ends without effect once a or b has been destroyed.
     engine::Routine MoveObjectTo(engine::Transform* a, engine::Transform* b, float offset, std::int32_t count,
                                  bool setParent, bool isActive, float time, bool convertWorld);
-
-    static void ResetForTests();
 };
 
 }  // namespace outpost

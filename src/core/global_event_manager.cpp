@@ -16,13 +16,4 @@ void GlobalEventManager::PlayerDead() { OnPlayerDead.Raise(); }
 void GlobalEventManager::LevelRestart() { OnLevelRestart.Raise(); }
 void GlobalEventManager::LevelComplete() { OnLevelComplete.Raise(); }
 
-void GlobalEventManager::ResetForTests() {
-    OnPlayerLoadNewBody.ClearForTests();
-    OnPlayerUnloadNewBody.ClearForTests();
-    OnPlayerTakeDrop.ClearForTests();
-    OnPlayerDead.ClearForTests();
-    OnLevelRestart.ClearForTests();
-    OnLevelComplete.ClearForTests();
-}
-
 }  // namespace outpost

@@ -23,9 +23,6 @@ public:
     static void PlayerDead();
     static void LevelRestart();
     static void LevelComplete();
-
-    // Drops every listener of every event.
-    static void ResetForTests();
 };
 
 }  // namespace outpost

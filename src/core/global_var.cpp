@@ -54,11 +54,4 @@ void GlobalVar::LookAtXZ(engine::Transform* transformR, engine::Vector3 point) {
     transformR->setRotation(engine::LookRotation(d, engine::kUp));
 }
 
-void GlobalVar::ResetForTests() {
-    BattleStart = false;
-    level = 0;
-    random.reset();
-    seedForRuns_.reset();
-}
-
 }  // namespace outpost

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_types.h"
 #include "platform/math.h"
 #include "platform/random.h"
 
@@ -18,14 +19,6 @@ class Transform;
 }
 
 namespace outpost {
-
-// The list of every value of an enumeration, for RandomEnumValue. C++ cannot list an enum's
-// values by itself, so the header that declares an enum specialises this next to it:
-//   template <> struct EnumValues<CameraName> {
-//       static constexpr std::array values{CameraName::Player, CameraName::Flying};
-//   };
-template <class E>
-struct EnumValues;
 
 class GlobalVar {
 public:
@@ -70,7 +63,7 @@ public:
         ShuffleRange(array.data(), N);
     }
 
-    // One of the enumeration's values, each equally likely (needs EnumValues<E>).
+    // One of the enumeration's values, each equally likely (needs EnumValues<E>, core/game_types.h).
     template <class E>
     static E RandomEnumValue() {
         const auto& values = EnumValues<E>::values;
@@ -94,8 +87,6 @@ public:
     // Draw below n from `random` (0 when n is 0).
     static std::uint32_t DrawBelow(std::uint32_t n);
 
-    // Back to the initial static values: no generator, no fixed seed, level 0, no battle.
-    static void ResetForTests();
 
 private:
     template <class T>

@@ -11,14 +11,8 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "hud/help_indicators.h"
-#include "player/player_controller.h"
-#include "units/units_manager.h"
 
 namespace outpost {
-
-std::function<void(LevelData&)> LevelManager::loadUnits;
-std::function<void()> LevelManager::stopHelpIndicators;
 
 void LevelManager::Start() {
     GlobalEventManager::OnPlayerDead.AddListener(this, &LevelManager::RestartLevel);
@@ -28,27 +22,14 @@ void LevelManager::Start() {
 void LevelManager::GenerateNewLevel() {
     GlobalVar::BattleStart = true;
     LoadLevelData();
-    if (GameManager::instance && GameManager::instance->playerController)
-        GameManager::instance->playerController->Restart();
-    // The units manager takes the new level's enemies, positions and drops here.
-    if (levelData) {
-        if (UnitsManager::instance) {
-            UnitsManager::instance->LoadNewData(*levelData);
-        } else if (loadUnits) {
-            loadUnits(*levelData);
-        }
-    }
+    if (restartPlayer) restartPlayer();
+    if (levelData && loadUnits) loadUnits(*levelData);
     if (CameraController::instance) CameraController::instance->StartFlyingCamera();
     GlobalEventManager::LevelRestart();
 }
 
 void LevelManager::StopHelpIndicators() {
-    HelpIndicators* arrows = UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr;
-    if (arrows) {
-        arrows->StopWork();
-    } else if (stopHelpIndicators) {
-        stopHelpIndicators();
-    }
+    if (stopHelpIndicators) stopHelpIndicators();
 }
 
 void LevelManager::LoadNextLevel() {
@@ -98,11 +79,6 @@ void LevelManager::LoadLevelData() {
     levelData = copy->GetComponent<LevelData>();
     if (!levelData)
         engine::Log::Error("LevelManager: level template '" + level->name + "' has no LevelData on its root");
-}
-
-void LevelManager::ResetForTests() {
-    loadUnits = nullptr;
-    stopHelpIndicators = nullptr;
 }
 
 }  // namespace outpost

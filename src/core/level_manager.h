@@ -17,18 +17,16 @@ public:
     engine::Ref<LevelData> levelData;  // the level copy now in the scene; empty before the first
     std::shared_ptr<Storage> storage;  // content: the level templates
 
-    // GenerateNewLevel hands the new level to UnitsManager::instance->LoadNewData (after the
-    // player's restart, before the camera intro). A scene without a units manager (the core's
-    // own tests) gets this hook instead, when set.
-    static std::function<void(LevelData&)> loadUnits;
-    // Before a restart or the next level the units manager's help indicators stop (StopWork).
-    // A scene without them gets this hook instead, when set.
-    static std::function<void()> stopHelpIndicators;
+    // What the cycle asks of the player and the units, which sit above the core; the scene's
+    // assembly connects them (ConnectLevelCycle), and an unset one is skipped.
+    std::function<void()> restartPlayer;        // first thing after the new copy is made
+    std::function<void(LevelData&)> loadUnits;  // the new level's enemies, positions and drops, next
+    std::function<void()> stopHelpIndicators;   // the help arrows off, before a restart or the next level
 
     // Subscribes RestartLevel to OnPlayerDead and CompleteLevel to OnLevelComplete.
     void Start() override;
 
-    // Battle on; fresh copy of the current template; player restart; units load; camera intro;
+    // Battle on; fresh copy of the current template; restartPlayer; loadUnits; camera intro;
     // level-restart event.
     void GenerateNewLevel();
     // Pointers off, then GenerateNewLevel.
@@ -40,10 +38,8 @@ public:
     // Destroys the current copy (end of frame) and copies in the template at GlobalVar::level.
     // An index outside the list (a save from a longer list) starts over at 0 with a warning.
     void LoadLevelData();
-    // StopWork of the units manager's help indicators (or the hook above).
+    // The stopHelpIndicators hook, when set.
     void StopHelpIndicators();
-
-    static void ResetForTests();
 };
 
 }  // namespace outpost

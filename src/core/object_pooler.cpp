@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/game_layers.h"
 #include "core/global_var.h"
 #include "platform/animation/particle_system.h"
 #include "platform/log.h"
@@ -11,10 +12,10 @@
 
 namespace outpost {
 
-ObjectPooler* ObjectPooler::Instance = nullptr;
+engine::Ref<ObjectPooler> ObjectPooler::Instance;
 
 namespace {
-constexpr int kTokenLayerMask = 1 << 11;  // layer 11: field tokens
+constexpr int kTokenLayerMask = game_layers::kToken.mask();  // field tokens
 constexpr float kTokenCountRadius = 0.5f;
 constexpr int kTokenCountMax = 20;
 
@@ -127,7 +128,5 @@ void ObjectPooler::HideAllObjectInPool(std::string_view tag) {
 void ObjectPooler::HideAllObjectsInPools() {
     for (const Pool& pool : pools) HideAllObjectInPool(pool.tag);
 }
-
-void ObjectPooler::ResetForTests() { Instance = nullptr; }
 
 }  // namespace outpost

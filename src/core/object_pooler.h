@@ -53,7 +53,7 @@ private:
 
 class ObjectPooler : public engine::Behaviour {
 public:
-    static ObjectPooler* Instance;
+    static engine::Ref<ObjectPooler> Instance;  // empty once it is destroyed
 
     static inline const std::string RiffleBullet = "RiffleBullet";
     static inline const std::string MortarBullet = "MortarBullet";
@@ -88,8 +88,6 @@ public:
     // Deactivates every active copy of one pool; the cycle position stays.
     void HideAllObjectInPool(std::string_view tag);
     void HideAllObjectsInPools();
-
-    static void ResetForTests();
 };
 
 }  // namespace outpost

@@ -66,14 +66,18 @@ void HelpIndicators::RemoveOther(HelpIcon* icon) {
 
 void HelpIndicators::StartWork() {
     number = 0;
-    const float W = static_cast<float>(engine::Screen::width());
-    const float H = static_cast<float>(engine::Screen::height());
-    center = {W * 0.5f, H * 0.5f, 0.0f};
-    angle2 = std::atan2(H - center.y, W - center.x) * 57.29578f;
+    MeasureScreen();
     // A level is often left and the next one loaded in the same frame: end the last level's
     // routine here, or every level would add one more that never ends.
     StopAllCoroutines();
     if (gameObject().activeInHierarchy()) StartCoroutine(Calculate());
+}
+
+void HelpIndicators::MeasureScreen() {
+    const float W = static_cast<float>(engine::Screen::width());
+    const float H = static_cast<float>(engine::Screen::height());
+    center = {W * 0.5f, H * 0.5f, 0.0f};
+    angle2 = std::atan2(H - center.y, W - center.x) * 57.29578f;
 }
 
 void HelpIndicators::StopWork() {
@@ -100,6 +104,8 @@ bool HelpIndicators::OnScreen(engine::Vector2 input) const {
 void HelpIndicators::CalculateArrowsHelpIndicator() {
     if (!_camera) _camera = engine::Camera::main();
     if (!_camera) return;
+    // A window resized or a phone turned during the level moves the screen's centre.
+    MeasureScreen();
     for (std::size_t i = 0; i < helpIcon.size(); ++i) {
         HelpIcon* icon = helpIcon[i].get();
         if (!icon) continue;  // its owner is gone (a level was replaced under it)

@@ -51,6 +51,8 @@ public:
     void CalculateArrowsHelpIndicator();
 
 private:
+    // The screen's centre and the angle to its top-right corner, for the screen's current size.
+    void MeasureScreen();
     void AddAt(HelpIcon* icon, int slot);
     engine::Routine Calculate();
 };

@@ -88,7 +88,7 @@ void PlayerController::LoadBody(AlliedSoldier* alliedSoldier) {
     if (bodies > maxBodies) {
         bodies = maxBodies;
     } else {
-        if (GameManager* manager = GameManager::instance)
+        if (GameManager* manager = GameManager::instance.get())
             manager->StackingObject(&alliedSoldier->transform(), layingPoints.get(), offsetBody, bodies, true, true,
                                     kBodyFlyTime, true);
         soldiers.emplace_back(alliedSoldier);
@@ -110,7 +110,7 @@ SoldierClass PlayerController::UnloadBody(engine::Transform* endPoint) {
     SoldierClass soldierClass = SoldierClass::Soldier;
     if (AlliedSoldier* soldier = soldiers[index].get()) {
         soldierClass = soldier->soldierClass;
-        if (GameManager* manager = GameManager::instance)
+        if (GameManager* manager = GameManager::instance.get())
             manager->StackingObject(&soldier->transform(), endPoint, offsetBody, bodies, false, false, kBodyFlyTime,
                                     false);
         // Off the character at once, so the body does not walk away with it while it flies.

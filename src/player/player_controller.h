@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_types.h"
 #include "core/global_var.h"
 #include "platform/animation/animator.h"
 #include "platform/behaviour.h"
@@ -16,7 +17,6 @@
 #include "platform/object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/transform.h"
-#include "units/soldier.h"
 
 namespace outpost {
 
@@ -24,23 +24,7 @@ class AlliedSoldier;
 class PlayerHealth;
 class PlayerStacking;
 
-// The values of the player animator's integer parameter "AnimState".
-enum class AnimationType : std::int32_t {
-    Idle = 0,        // standing, outside the war zone, carrying no one
-    CrawlFwd = 1,    // crawling forward in the war zone
-    RunResque = 2,   // running while carrying wounded soldiers
-    Run = 3,         // running outside the war zone
-    IdleCraw = 4,    // lying still in the war zone
-    IdleResque = 5,  // standing still while carrying wounded soldiers
-    Death = 6,
-};
-
-template <>
-struct EnumValues<AnimationType> {
-    static constexpr std::array values{AnimationType::Idle,      AnimationType::CrawlFwd, AnimationType::RunResque,
-                                       AnimationType::Run,       AnimationType::IdleCraw, AnimationType::IdleResque,
-                                       AnimationType::Death};
-};
+;
 
 class PlayerController : public engine::Behaviour {
 public:

@@ -18,7 +18,7 @@ bool PlayerStacking::AddToken(engine::Transform* token) {
     // The places were sized by Init; a stack without them (Init not run, or maxCount raised
     // afterwards) refuses rather than writing past its end.
     if (tokenCount < 0 || static_cast<std::size_t>(tokenCount) >= transforms.size()) return false;
-    GameManager* manager = GameManager::instance;
+    GameManager* manager = GameManager::instance.get();
     if (!manager || !token) {
         // Without the game manager there is neither a flight nor the end of the cooldown.
         if (!manager) engine::Log::Error("PlayerStacking: no game manager, so no token can be taken");
@@ -49,7 +49,7 @@ bool PlayerStacking::DeleteToken(engine::Transform* endPosition, std::int32_t to
     engine::Transform* token = static_cast<std::size_t>(tokenCount) < transforms.size()
                                    ? transforms[static_cast<std::size_t>(tokenCount)].get()
                                    : nullptr;
-    if (GameManager* manager = GameManager::instance)
+    if (GameManager* manager = GameManager::instance.get())
         manager->StackingObject(token, endPosition, GlobalVar::TokenOffset, tokenNumber, true, isActive, time,
                                 convertWorld);
     return true;
@@ -65,7 +65,7 @@ void PlayerStacking::Restart() {
     }
     tokenCount = 0;
     // Every token copy goes, the carried ones and those lying on the field alike.
-    if (ObjectPooler* pooler = ObjectPooler::Instance) pooler->HideAllObjectInPool(pooler->Token);
+    if (ObjectPooler* pooler = ObjectPooler::Instance.get()) pooler->HideAllObjectInPool(pooler->Token);
 }
 
 void PlayerStacking::Cooldown() { isCoolDown = false; }

@@ -21,15 +21,6 @@ std::shared_ptr<RemoteConfigService>& DefaultService() {
 RemoteConfigService& RemoteConfigService::Default() { return *DefaultService(); }
 void RemoteConfigService::SetDefault(std::shared_ptr<RemoteConfigService> s) { DefaultService() = std::move(s); }
 
-void RemoteConfigValues::ResetForTests() {
-    int_grace_time = 0.0;
-    int_grace_level = 0;
-    cooldown_between_INTs = 0.0;
-    cooldown_after_RVs = 0.0;
-    Show_int_if_fail = false;
-    INT_in_stage = false;
-}
-
 void FirebaseManager::Start() {
     if (!PublisherSettings::Load().Firebase) {
         world().Destroy(this);

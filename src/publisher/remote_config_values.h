@@ -13,8 +13,6 @@ struct RemoteConfigValues {
     static inline double cooldown_after_RVs = 0.0;
     static inline bool Show_int_if_fail = false;
     static inline bool INT_in_stage = false;
-
-    static void ResetForTests();
 };
 
 }  // namespace outpost

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "render/font_atlas.h"
 #include "render/gl_context.h"
 #include "render/joystick.h"
+#include "render/play_controls.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
 #include "render/window_input.h"
@@ -52,8 +54,9 @@ engine::KeyCode KeyOf(int glfwKey) {
 
 // What the window's callbacks reach.
 struct WindowState {
-    WindowInput input;
+    PlayControls controls;
     bool pointerDown = false;
+    bool hadFocus = false;
     int fbWidth = 1, fbHeight = 1;
     int winWidth = 1, winHeight = 1;
 
@@ -72,25 +75,41 @@ void InstallCallbacks(GLFWwindow* window) {
         glfwGetCursorPos(w, &x, &y);
         if (action == GLFW_PRESS) {
             s->pointerDown = true;
-            s->input.PointerDown(s->ToPixels(x, y));
+            s->controls.PointerDown(s->ToPixels(x, y));
         } else if (action == GLFW_RELEASE) {
             s->pointerDown = false;
-            s->input.PointerUp();
+            s->controls.PointerUp();
         }
     });
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
         WindowState* s = StateOf(w);
-        if (s->pointerDown) s->input.PointerMove(s->ToPixels(x, y));
+        if (s->pointerDown) s->controls.PointerMove(s->ToPixels(x, y));
     });
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
         if (action == GLFW_REPEAT) return;
-        StateOf(w)->input.Key(KeyOf(key), action == GLFW_PRESS, (mods & GLFW_MOD_SHIFT) != 0);
+        WindowState* s = StateOf(w);
+        if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_P) {
+            if (action == GLFW_PRESS) s->controls.PauseKey();
+            return;
+        }
+        s->controls.Key(KeyOf(key), action == GLFW_PRESS, (mods & GLFW_MOD_SHIFT) != 0);
     });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
-        if (!focused) {
+        WindowState* s = StateOf(w);
+        // Some X servers without a window manager report a loss before the window ever had focus;
+        // only a window the player was using pauses when he turns away.
+        if (focused) {
+            s->hadFocus = true;
+        } else if (s->hadFocus) {
+            s->pointerDown = false;
+            s->controls.Leave();
+        }
+    });
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        if (iconified) {
             WindowState* s = StateOf(w);
             s->pointerDown = false;
-            s->input.ReleaseAll();
+            s->controls.Leave();
         }
     });
 }
@@ -100,7 +119,7 @@ void RefreshSize(GLFWwindow* window, WindowState& s) {
     glfwGetWindowSize(window, &s.winWidth, &s.winHeight);
     if (s.fbWidth > 0 && s.fbHeight > 0) {
         engine::Screen::SetSize(s.fbWidth, s.fbHeight);
-        s.input.joystick().SetScreenSize(s.fbWidth, s.fbHeight);
+        s.controls.SetScreenSize(s.fbWidth, s.fbHeight);
     }
 }
 
@@ -124,7 +143,7 @@ std::string FindFontOrExplain() {
 
 }  // namespace
 
-int RunWindow(engine::World& world, const RenderOptions& options, const std::function<bool()>& stepFrame) {
+int RunWindow(engine::World& world, const RenderOptions& options, const WindowCallbacks& callbacks) {
     const std::string fontPath = FindFontOrExplain();
     if (fontPath.empty()) return 3;
     GlContext context;
@@ -146,7 +165,7 @@ int RunWindow(engine::World& world, const RenderOptions& options, const std::fun
     RefreshSize(window, state);
 
     engine::InputSource* previousInput = world.inputSource();
-    world.SetInputSource(&state.input);
+    if (options.windowInput) world.SetInputSource(&state.controls.input());
     std::string pendingCapture;
     engine::ScreenCapture::SetHook([&pendingCapture](const std::string& path) {
         pendingCapture = path;
@@ -159,6 +178,8 @@ int RunWindow(engine::World& world, const RenderOptions& options, const std::fun
     while (!glfwWindowShouldClose(window)) {
         glfwPollEvents();
         RefreshSize(window, state);
+        if (state.controls.TakeQuit()) break;
+        if (state.controls.TakeRestart() && callbacks.restartLevel) callbacks.restartLevel();
 
         // Vertical sync as the game asks; without it the loop keeps the target rate itself.
         const int vsync = std::max(0, world.vSyncCount);
@@ -166,13 +187,17 @@ int RunWindow(engine::World& world, const RenderOptions& options, const std::fun
             glfwSwapInterval(vsync);
             swapInterval = vsync;
         }
-        if (!stepFrame()) break;
-        renderer.ObserveMotion();
+        // Timed from the start of one step to the next, so rendering and pacing count as play.
+        if (const std::optional<float> length = state.controls.BeginFrame(Clock::now(), world.targetFrameRate)) {
+            if (callbacks.stepFrame && !callbacks.stepFrame(*length)) break;
+            renderer.ObserveMotion();
+        }
 
         const bool drawable = state.fbWidth > 0 && state.fbHeight > 0;
         if (drawable) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            renderer.Render(state.fbWidth, state.fbHeight, &state.input.joystick());
+            const FloatingJoystick* stick = options.windowInput ? &state.controls.input().joystick() : nullptr;
+            renderer.Render(state.fbWidth, state.fbHeight, stick, &state.controls.panel());
             if (!pendingCapture.empty()) {
                 std::vector<std::uint8_t> pixels;
                 ReadPixels(state.fbWidth, state.fbHeight, pixels);
@@ -181,8 +206,9 @@ int RunWindow(engine::World& world, const RenderOptions& options, const std::fun
                 pendingCapture.clear();
             }
         }
-        if (vsync == 0 && world.targetFrameRate > 0) {
-            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / world.targetFrameRate));
+        const int rate = world.targetFrameRate > 0 ? world.targetFrameRate : (state.controls.paused() ? 30 : 0);
+        if (vsync == 0 && rate > 0) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             nextFrame += period;
             const auto now = Clock::now();
             // After a long stall, start pacing afresh instead of racing to catch up.

@@ -15,15 +15,28 @@ struct RenderOptions {
     bool visible = true;             // false: a hidden window (screenshots, timing runs)
     std::string screenshotPath;      // PNG written by RenderScreenshot
     float screenshotSeconds = 0;     // [seconds] of play stepped before the picture is taken
+    bool windowInput = true;         // false: the world keeps its own input (the test player plays a demo);
+                                     // the window still pauses, resumes and closes
 };
 
-// Opens the window and runs the frame loop until the window closes or `stepFrame` returns false.
-// Each pass polls events, lets the world sample the window's input (set as the world's input
-// source for the duration), calls `stepFrame` (which advances the world by the real frame time),
-// renders, paces to Time::targetFrameRate() when Time::vSyncCount() is 0, and swaps.
+// What the window loop asks of the game.
+struct WindowCallbacks {
+    // Advances the world by one frame of `seconds` of real time; false ends the run.
+    std::function<bool(float seconds)> stepFrame;
+    // The pause panel's "Restart level".
+    std::function<void()> restartLevel;
+};
+
+// Opens the window and runs the frame loop until the window closes, the player quits from the
+// pause panel, or `stepFrame` returns false. Each pass polls events, lets the world sample the
+// window's input (set as the world's input source for the duration), calls `stepFrame` with the
+// real length of the frame (the clock starts at the first frame: opening the window is not
+// played), renders, paces to the world's target frame rate when vertical sync is off, and swaps.
+// While paused (focus lost, minimised, Escape or P) the world is not stepped and the pause panel
+// is drawn over the still scene.
 // Returns 0 on a normal close; non-zero after printing a clear error line to stderr when the
 // window or GL 3.3 cannot start (no display) or the interface font is missing.
-int RunWindow(engine::World& world, const RenderOptions& options, const std::function<bool()>& stepFrame);
+int RunWindow(engine::World& world, const RenderOptions& options, const WindowCallbacks& callbacks);
 
 // Steps the world with `stepFixedFrame` (one 1/60 s frame each call) for options.screenshotSeconds,
 // renders one frame off screen at options.width x options.height and writes it to

@@ -22,6 +22,7 @@
 #include "render/gl.h"
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
+#include "render/pause_panel.h"
 #include "render/shaders.h"
 #include "render/texture_library.h"
 #include "render/ui_builder.h"
@@ -49,29 +50,15 @@ constexpr float kHiddenBelowPixels = 1.5f;
 // A caster smaller than this in the shadow map (bounding radius, in its texels) throws its shadow
 // from the tiny shape: a limb's shadow is a few texels wide and softened by the filter anyway.
 constexpr float kTinyShadowBelowTexels = 24.0f;
-// Big parts (bounding radius above this) standing between the camera and what it follows are
-// drawn see-through at this opacity, so a building never hides the player.
-constexpr float kOccluderMinRadius = 0.6f;
-constexpr float kOccluderAlpha = 0.3f;
+// The followed figure's colour where something hides it.
+const Vector3 kSilhouetteColor(0.35f, 0.62f, 1.0f);
 
-// Whether the segment a-b passes through the unit box (-0.5..0.5 on each axis, grown by `grow`).
-bool SegmentHitsUnitBox(Vector3 a, Vector3 b, float grow) {
-    float t0 = 0.0f, t1 = 1.0f;
-    const Vector3 d = b - a;
-    for (int k = 0; k < 3; ++k) {
-        const float lo = -0.5f - grow, hi = 0.5f + grow;
-        if (std::abs(d[k]) < 1e-8f) {
-            if (a[k] < lo || a[k] > hi) return false;
-            continue;
-        }
-        float u0 = (lo - a[k]) / d[k], u1 = (hi - a[k]) / d[k];
-        if (u0 > u1) std::swap(u0, u1);
-        t0 = std::max(t0, u0);
-        t1 = std::min(t1, u1);
-        if (t0 > t1) return false;
-    }
-    return true;
+bool IsUnder(const engine::Transform* t, const engine::Transform* root) {
+    for (; t; t = t->parent())
+        if (t == root) return true;
+    return false;
 }
+
 constexpr float kShadowDistance = 70.0f;  // [world units] how far from the camera shadows reach
 
 // Per-instance data: three rows of the model matrix, colour, texture, extras (24 floats).
@@ -151,11 +138,13 @@ struct Bucket {
     std::array<std::vector<Instance>, kMeshDetailCount> opaque;  // by the detail they are drawn at
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
+    std::vector<Instance> focus;  // opaque parts of the followed figure, drawn after its silhouette
     std::array<std::vector<Instance>, 2> casters;  // coarse, tiny
     void Clear() {
         for (auto& list : opaque) list.clear();
         blended.clear();
         blendedDepth.clear();
+        focus.clear();
         for (auto& list : casters) list.clear();
     }
 };
@@ -191,16 +180,17 @@ struct Renderer::Impl {
     FontAtlas font;
     // Two builds of the model shader: opaque parts never discard, so the depth test can reject
     // hidden fragments before they are shaded; see-through parts cut out their clear texels.
-    GLuint meshProgram = 0, cutoutProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0;
+    GLuint meshProgram = 0, cutoutProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0,
+           silhouetteProgram = 0;
     // By detail, then shape: full up close, coarse for small parts and shadows, tiny for the smallest.
     std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
     std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
     std::array<GpuMesh, kPrimitiveCount>& coarseMeshes = meshesAt[1];
-    // One instance buffer per pass (shadow, opaque, see-through), each kept at its largest size
+    // One instance buffer per pass (shadow, opaque, see-through, followed figure), each kept at its largest size
     // and refilled in place: a software driver would otherwise free and map fresh memory for each
     // upload, and a pass must not refill a buffer an earlier pass of the frame still reads.
-    std::array<GLuint, 3> instanceVbos{};
-    std::array<std::size_t, 3> instanceCapacity{};  // [instances]
+    std::array<GLuint, 4> instanceVbos{};
+    std::array<std::size_t, 4> instanceCapacity{};  // [instances]
     GLuint instanceVbo = 0;  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -212,9 +202,8 @@ struct Renderer::Impl {
 
     std::array<Bucket, kPrimitiveCount> buckets;
     std::vector<Instance> upload;
-    // What the live camera follows (the player), seen from where the camera stands.
-    bool hasFocus = false;
-    Vector3 focus{0.0f}, eye{0.0f};
+    // What the live camera follows (the player): its parts get a silhouette where hidden.
+    const engine::Transform* focusRoot = nullptr;
     std::vector<Instance> sorted;  // one shape's see-through parts, far to near
     std::vector<Billboard> billboards;
     std::vector<BillboardGpu> billboardUpload;
@@ -241,6 +230,7 @@ struct Renderer::Impl {
         GLint viewProj, camRight, camUp, cameraPos;
     } bu{};
     GLint uiScreen = -1, uiFont = -1, uiSpread = -1;
+    GLint silhouetteViewProj = -1, silhouetteColor = -1;
 
     void Draw(GLenum mode, GLsizei count, GLsizei instances) {
         glDrawElementsInstanced(mode, count, GL_UNSIGNED_SHORT, nullptr, instances);
@@ -257,11 +247,11 @@ struct Renderer::Impl {
     // `shadowTexel`: the world size of one shadow map texel.
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
                  float shadowTexel);
-    void DrawBuckets(bool shadowPass, bool blended);
-    void FindFocus(Vector3 cameraPosition);
-    bool HidesFocus(const Matrix4& model, Vector3 centre, float radius) const;
+    // `focus`: the followed figure's opaque parts alone.
+    void DrawBuckets(bool shadowPass, bool blended, bool focus = false);
+    void FindFocus();
     void ObserveMotion();
-    void Render(int width, int height, const FloatingJoystick* joystick);
+    void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause);
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -269,7 +259,9 @@ Renderer::~Renderer() = default;
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 bool Renderer::Init(const std::string& fontPath, std::string* error) { return impl_->Init(fontPath, error); }
 void Renderer::ObserveMotion() { impl_->ObserveMotion(); }
-void Renderer::Render(int width, int height, const FloatingJoystick* joystick) { impl_->Render(width, height, joystick); }
+void Renderer::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause) {
+    impl_->Render(width, height, joystick, pause);
+}
 
 bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     if (!font.Load(fontPath, error)) return false;
@@ -280,7 +272,8 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
     uiProgram = billboardProgram ? Program(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
-    if (!uiProgram) return false;
+    silhouetteProgram = uiProgram ? Program(shaders::kMeshVertex, shaders::kSilhouetteFragment, error) : 0;
+    if (!silhouetteProgram) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     auto meshLocations = [&loc](GLuint p) {
@@ -299,6 +292,8 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     uiScreen = loc(uiProgram, "uScreen");
     uiFont = loc(uiProgram, "uFont");
     uiSpread = loc(uiProgram, "uFontSpread");
+    silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
+    silhouetteColor = loc(silhouetteProgram, "uColor");
 
     glGenBuffers(static_cast<GLsizei>(instanceVbos.size()), instanceVbos.data());
     UploadMeshes();
@@ -510,9 +505,11 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
         const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
         if (castsShadow && !seeThrough) b.casters[radius < kTinyShadowBelowTexels * shadowTexel ? 1 : 0].push_back(inst);
         if (!inView || color.w <= 0.0f) continue;
-        const bool fade = !seeThrough && !flat && radius > kOccluderMinRadius && HidesFocus(model, centre, radius);
-        if (fade) inst.color[3] *= kOccluderAlpha;
-        if (seeThrough || fade) {
+        if (!seeThrough && focusRoot && IsUnder(&r->transform(), focusRoot)) {
+            b.focus.push_back(inst);
+            continue;
+        }
+        if (seeThrough) {
             b.blended.push_back(inst);
             b.blendedDepth.push_back((viewMatrix * Vector4(centre, 1.0f)).z);
         } else {
@@ -526,34 +523,15 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
     }
 }
 
-void Renderer::Impl::FindFocus(Vector3 cameraPosition) {
+void Renderer::Impl::FindFocus() {
     // The live virtual camera is the highest priority one in the scene, as the brain picks it.
     const engine::VirtualCamera* live = nullptr;
     for (const engine::VirtualCamera* vc : engine::VirtualCamera::all())
         if (vc && vc->gameObject().activeInHierarchy() && (!live || vc->Priority > live->Priority)) live = vc;
-    const engine::Transform* target = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
-    hasFocus = target != nullptr;
-    if (!hasFocus) return;
-    focus = target->position() + Vector3(0.0f, 0.9f, 0.0f);  // the chest of a figure
-    eye = cameraPosition;
+    focusRoot = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
 }
 
-bool Renderer::Impl::HidesFocus(const Matrix4& model, Vector3 centre, float radius) const {
-    if (!hasFocus) return false;
-    // Only what stands clearly nearer than the focus, close to the line of sight, then exactly
-    // against the part's own box.
-    const Vector3 sight = focus - eye;
-    const float len2 = glm::dot(sight, sight);
-    if (len2 < 1e-6f) return false;
-    const float t = glm::dot(centre - eye, sight) / len2;
-    if (t <= 0.0f || t >= 1.0f - 0.6f / std::sqrt(len2)) return false;
-    if (glm::length(eye + sight * t - centre) > radius) return false;
-    if (std::abs(glm::determinant(glm::mat3(model))) < 1e-9f) return false;
-    const Matrix4 inv = glm::inverse(model);
-    return SegmentHitsUnitBox(Vector3(inv * Vector4(eye, 1.0f)), Vector3(inv * Vector4(focus, 1.0f)), 0.05f);
-}
-
-void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
+void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended, bool focus) {
     // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
     // are drawn with the coarse or tiny shapes: their outline on the ground is all that shows.
     upload.clear();
@@ -570,7 +548,9 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
     };
     for (int i = 0; i < kPrimitiveCount; ++i) {
         Bucket& b = buckets[static_cast<std::size_t>(i)];
-        if (shadowPass) {
+        if (focus) {
+            add(meshes[static_cast<std::size_t>(i)], b.focus);
+        } else if (shadowPass) {
             add(coarseMeshes[static_cast<std::size_t>(i)], b.casters[0]);
             add(meshesAt[2][static_cast<std::size_t>(i)], b.casters[1]);
         } else if (!blended) {
@@ -592,7 +572,7 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended) {
         }
     }
     if (upload.empty()) return;
-    const std::size_t pass = shadowPass ? 0 : (blended ? 2 : 1);
+    const std::size_t pass = shadowPass ? 0 : (blended ? 2 : (focus ? 3 : 1));
     instanceVbo = instanceVbos[pass];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     if (upload.size() > instanceCapacity[pass]) {
@@ -633,8 +613,9 @@ void Renderer::Impl::ObserveMotion() {
     }
 }
 
-void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick) {
+void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause) {
     stats = FrameStats{};
+    focusRoot = nullptr;  // found again below, for this frame's world
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
     GLint boundFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
@@ -705,7 +686,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                                              mid.y + extent * 0.5f, -hi.z - casterReach, -lo.z + 1.0f);
         const Matrix4 lightViewProj = lightProj * lightView;
 
-        FindFocus(camPos);
+        FindFocus();
         const float pixelsAtUnitDepth = static_cast<float>(height) / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
         Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth, texel);
 
@@ -757,6 +738,19 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
         DrawBuckets(false, false);
+        // The followed figure: first its silhouette wherever the scene drawn so far is nearer
+        // (his own parts are not in the depth buffer yet, so they never hide each other), then
+        // the figure itself over it where nothing hides him.
+        glUseProgram(silhouetteProgram);
+        glUniformMatrix4fv(silhouetteViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(silhouetteColor, kSilhouetteColor.x, kSilhouetteColor.y, kSilhouetteColor.z);
+        glDepthFunc(GL_GREATER);
+        glDepthMask(GL_FALSE);
+        DrawBuckets(false, false, true);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glUseProgram(meshProgram);
+        DrawBuckets(false, false, true);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -834,7 +828,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
     // 4. The interface on top.
     engine::UiRegistry::Layout(width, height);
-    BuildUi(width, height, &font, joystick, ui);
+    BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui, focusRoot);
+    if (pause && pause->paused()) pause->Build(font, ui);
     for (const std::string& s : ui.unknownSprites)
         if (warned.insert("sprite:" + s).second) engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");
     if (ui.quads() > 0) {

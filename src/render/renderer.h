@@ -9,6 +9,7 @@
 namespace outpost::render {
 
 class FloatingJoystick;
+class PausePanel;
 
 struct FrameStats {
     int drawCalls = 0;
@@ -33,8 +34,9 @@ public:
     // can be drawn with a tracer behind them.
     void ObserveMotion();
 
-    // Draws one frame of the current world into the bound framebuffer of `width` x `height` pixels.
-    void Render(int width, int height, const FloatingJoystick* joystick);
+    // Draws one frame of the current world into the bound framebuffer of `width` x `height` pixels,
+    // with the pause panel on top while it is up.
+    void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause = nullptr);
 
     const FrameStats& stats() const;
 

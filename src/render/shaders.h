@@ -281,6 +281,18 @@ void main() {
 }
 )";
 
+// The followed figure where something in the world hides it: one flat colour with a little
+// shading, drawn through the occluder so the player never loses himself behind a building.
+inline constexpr const char* kSilhouetteFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec3 uColor;
+out vec4 fragColor;
+void main() {
+    float lit = 0.7 + 0.3 * clamp(normalize(vNormal).y * 0.5 + 0.5, 0.0, 1.0);
+    fragColor = vec4(uColor * lit, 1.0);
+}
+)";
+
 inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -394,6 +406,13 @@ void main() {
         fragColor = vec4(color.rgb, color.a * k * k);
         if (fragColor.a < 0.004) discard;
         return;
+    } else if (shape == 15) {
+        // A soldier's bust: a helmeted head over the shoulders.
+        vec2 q = p / m;
+        float head = length(q - vec2(0.0, 0.42)) - 0.34;
+        float helmet = max(length(q - vec2(0.0, 0.5)) - 0.42, -(q.y - 0.46));
+        float body = Box(q - vec2(0.0, -0.52), vec2(0.72, 0.42), 0.3);
+        d = (min(min(head, helmet), body) - 0.02) * m;
     } else {
         d = length(p) - m;
         float inner = length(p) - m * 0.72;

@@ -15,6 +15,9 @@ namespace {
 
 using engine::Vector4;
 
+constexpr float kFaintAlpha = 0.3f;
+constexpr float kFigureHeight = 1.8f;  // [world units] a standing figure
+
 void Quad(UiBatch& out, Vector4 rect, Vector4 uv, Vector4 color, float shape, float fillMethod, float fill, float angle,
           float w, float h) {
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
@@ -28,19 +31,47 @@ void Quad(UiBatch& out, Vector4 rect, Vector4 uv, Vector4 color, float shape, fl
     vert(x0, y1, u0, v1);
 }
 
+bool Overlaps(Vector4 a, Vector4 b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+bool IsUnder(const engine::Transform& t, const engine::Transform& root) {
+    for (const engine::Transform* p = &t; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
+bool FigureBox(const engine::Camera& cam, engine::Vector3 feet, int sw, int sh, Vector4& box) {
+    const float w = static_cast<float>(sw), h = static_cast<float>(sh);
+    const engine::Vector3 a = cam.WorldToScreenPoint(feet, w, h);
+    const engine::Vector3 b = cam.WorldToScreenPoint(feet + engine::Vector3(0.0f, kFigureHeight, 0.0f), w, h);
+    if (a.z <= 0.0f || b.z <= 0.0f) return false;
+    const float tall = std::max(std::abs(b.y - a.y), 1.0f);
+    box = Vector4(0.5f * (a.x + b.x) - 0.25f * tall, std::min(a.y, b.y), 0.5f * tall, tall);
+    return true;
+}
+
+// `faintOver`: for world-anchored elements, where they are drawn faint (null: nowhere).
 void Element(const engine::GameObject& obj, const engine::Canvas& canvas, int sw, int sh, const FontAtlas* font,
-             UiBatch& out) {
+             const Vector4* faintOver, UiBatch& out) {
     if (!obj.activeInHierarchy()) return;
     const auto* rt = obj.GetComponent<engine::RectTransform>();
     if (rt) {
         const Vector4 r = rt->screenRect();
+        // A label hung in the world over the followed figure would hide him: it is drawn faint there.
+        const float alpha = faintOver && canvas.mode == engine::Canvas::Mode::WorldSpace && Overlaps(r, *faintOver)
+                                ? kFaintAlpha
+                                : 1.0f;
         if (const auto* img = obj.GetComponent<engine::Image>(); img && img->color.a > 0.0f && r.z > 0 && r.w > 0) {
             bool known = true;
             const UiShape shape = ShapeOfSprite(img->sprite, &known);
             if (!known && std::find(out.unknownSprites.begin(), out.unknownSprites.end(), img->sprite) == out.unknownSprites.end())
                 out.unknownSprites.push_back(img->sprite);
             float angle = 0.0f;
-            if (shape == UiShape::Arrow) {
+            if (img->sprite == "pointer") {
+                // A pointer over something in the world points straight down at it.
+                angle = -3.14159265f * 0.5f;
+            } else if (shape == UiShape::Arrow) {
                 // Edge arrows are placed, never turned: point them away from the screen's centre,
                 // toward what they show.
                 const float dx = r.x + 0.5f * r.z - 0.5f * static_cast<float>(sw);
@@ -50,20 +81,20 @@ void Element(const engine::GameObject& obj, const engine::Canvas& canvas, int sw
             const float fillMethod = static_cast<float>(static_cast<int>(img->fillMethod));
             const float fill = img->fillMethod == engine::Image::FillMethod::None ? 1.0f : img->fillAmount();
             if (fill > 0.0f)
-                Quad(out, r, Vector4(0, 0, 1, 1), Vector4(img->color.r, img->color.g, img->color.b, img->color.a),
+                Quad(out, r, Vector4(0, 0, 1, 1), Vector4(img->color.r, img->color.g, img->color.b, img->color.a * alpha),
                      static_cast<float>(static_cast<int>(shape)), fillMethod, fill, angle, r.z, r.w);
         }
         if (const auto* txt = obj.GetComponent<engine::Text>(); txt && font && !txt->text.empty() && txt->color.a > 0.0f) {
             const float px = txt->fontSize * canvas.ScaleFor(sw, sh);
             BuildText(*font, txt->text, px, static_cast<int>(txt->align),
-                      Vector4(txt->color.r, txt->color.g, txt->color.b, txt->color.a), txt->outline, r, out);
+                      Vector4(txt->color.r, txt->color.g, txt->color.b, txt->color.a * alpha), txt->outline, r, out);
         }
     }
     const engine::Transform& t = obj.transform();
     for (int i = 0; i < t.childCount(); ++i) {
         const engine::GameObject& child = t.GetChild(i)->gameObject();
         if (child.GetComponent<engine::Canvas>()) continue;  // a nested canvas is drawn as a root of its own
-        Element(child, canvas, sw, sh, font, out);
+        Element(child, canvas, sw, sh, font, faintOver, out);
     }
 }
 
@@ -83,7 +114,7 @@ UiShape ShapeOfSprite(const std::string& s, bool* known) {
         {"plus", UiShape::Cross},         {"heart", UiShape::Heart},       {"diamond", UiShape::Diamond},
         {"triangle", UiShape::Triangle},  {"pill", UiShape::Pill},         {"bar", UiShape::Pill},
         {"glow", UiShape::Glow},          {"shadow", UiShape::Glow},       {"token", UiShape::Token},
-        {"coin", UiShape::Token},
+        {"coin", UiShape::Token},         {"pointer", UiShape::Arrow},     {"soldier", UiShape::Soldier},
     };
     for (const Named& n : kNames)
         if (n.name == s) {
@@ -92,6 +123,10 @@ UiShape ShapeOfSprite(const std::string& s, bool* known) {
         }
     if (known) *known = false;
     return UiShape::Rounded;
+}
+
+void BuildShape(UiShape shape, Vector4 rect, Vector4 color, UiBatch& out) {
+    Quad(out, rect, Vector4(0, 0, 1, 1), color, static_cast<float>(static_cast<int>(shape)), 0, 1, 0, rect.z, rect.w);
 }
 
 void BuildText(const FontAtlas& font, const std::string& text, float px, int align, Vector4 color, bool outline,
@@ -133,10 +168,15 @@ void BuildText(const FontAtlas& font, const std::string& text, float px, int ali
     }
 }
 
-void BuildUi(int sw, int sh, const FontAtlas* font, const FloatingJoystick* joystick, UiBatch& out) {
+void BuildUi(int sw, int sh, const FontAtlas* font, const FloatingJoystick* joystick, UiBatch& out,
+             const engine::Transform* followed) {
     out.vertices.clear();
     out.unknownSprites.clear();
     const engine::Camera* cam = engine::Camera::main();
+    // The followed figure's box on the screen: from his feet to the top of his head, as wide as
+    // half his height.
+    Vector4 figure(0.0f);
+    const bool hasFigure = followed && cam && FigureBox(*cam, followed->position(), sw, sh, figure);
     struct Entry {
         const engine::Canvas* canvas;
         bool world;
@@ -159,7 +199,10 @@ void BuildUi(int sw, int sh, const FontAtlas* font, const FloatingJoystick* joys
         if (a.world) return a.depth > b.depth;                 // farther bars first
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
-    for (const Entry& e : order) Element(e.canvas->gameObject(), *e.canvas, sw, sh, font, out);
+    for (const Entry& e : order) {
+        const bool own = followed && IsUnder(e.canvas->transform(), *followed);  // his own health bar stays clear
+        Element(e.canvas->gameObject(), *e.canvas, sw, sh, font, hasFigure && !own ? &figure : nullptr, out);
+    }
 
     if (joystick && joystick->active()) {
         const float r = joystick->radius();

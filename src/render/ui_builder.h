@@ -9,6 +9,7 @@
 
 namespace engine {
 class Canvas;
+class Transform;
 }
 
 namespace outpost::render {
@@ -18,7 +19,7 @@ class FloatingJoystick;
 
 // Shapes the interface knows by sprite name; unknown names draw as a rounded rectangle.
 enum class UiShape : int {
-    Rect = 0, Rounded, Circle, Ring, Arrow, Shield, Star, Cross, Heart, Diamond, Triangle, Pill, Glyph, Glow, Token
+    Rect = 0, Rounded, Circle, Ring, Arrow, Shield, Star, Cross, Heart, Diamond, Triangle, Pill, Glyph, Glow, Token, Soldier
 };
 UiShape ShapeOfSprite(const std::string& sprite, bool* known = nullptr);
 
@@ -42,7 +43,13 @@ struct UiBatch {
 // Builds the quads of every active canvas of the current world, world-anchored canvases first
 // (farthest first) and overlays by sorting order, then the joystick when it is held. Call after
 // UiRegistry::Layout for the same screen size.
-void BuildUi(int screenWidth, int screenHeight, const FontAtlas* font, const FloatingJoystick* joystick, UiBatch& out);
+// World-anchored elements over the figure standing at `followed` (the player the camera follows)
+// are drawn faint, so no label hides him; his own bars stay as they are.
+void BuildUi(int screenWidth, int screenHeight, const FontAtlas* font, const FloatingJoystick* joystick, UiBatch& out,
+             const engine::Transform* followed = nullptr);
+
+// Appends one plain shape filling `rect` (x, y, w, h in pixels).
+void BuildShape(UiShape shape, engine::Vector4 rect, engine::Vector4 color, UiBatch& out);
 
 // Appends the quads of one label inside `rect` (x, y, w, h in pixels).
 void BuildText(const FontAtlas& font, const std::string& text, float pixelSize, int align, engine::Vector4 color,

@@ -2,6 +2,7 @@
 // The medical station's medic: paid one token per rescue, he runs from the medical car to a fallen
 // ally, carries him back and hands him to the station; hidden while he waits and while it heals.
 // Decisions four times a second; speed and animation follow his load and the war zone.
+#include "core/game_types.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -9,7 +10,6 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/transform.h"
-#include "units/medic_state.h"
 #include "units/soldier.h"
 
 namespace outpost {

@@ -20,7 +20,6 @@ namespace {
 constexpr float kSpawnHeight = 1.0f;             // [world units] where a soldier is put into play
 constexpr std::int32_t kHealthInPlay = 100;
 constexpr float kBehindPosition = 1.5f;          // [world units] a starting soldier walks in from here
-constexpr float kPathFoundDistance = 1.0f;       // [world units] remaining distance once a path exists
 constexpr float kArrivalDistance = 0.01f;        // [world units]
 constexpr int kImmortalMin = 15;                 // [whole seconds] building soldiers' immortality
 constexpr int kImmortalMaxExclusive = 45;
@@ -101,7 +100,10 @@ engine::Routine AlliedSoldier::SearchDestination() {
     SetAnimation(static_cast<int>(AnimationSoldier::Idle));
     state = SoldierState::Idle;
     const engine::Ref<engine::NavMeshAgent> agent = navMeshAgent;
-    co_await engine::WaitWhile([agent] { return agent && agent->remainingDistance() < kPathFoundDistance; });
+    // The path is found once the agent has planned it, however far he then walked in that frame:
+    // a long frame (a phone that hitches while the level is built) can carry him most of the way,
+    // or all of it, in the frame that plans the path.
+    co_await engine::WaitWhile([agent] { return agent && (!agent->enabled() || agent->pathPending()); });
     // A soldier who fell while his path was being found stays fallen rather than walk off to fight.
     if (IsDead) co_return;
     pathFound = true;
@@ -168,7 +170,7 @@ void AlliedSoldier::Death() {
     SetAgent(false);
     SetTrigger(true);
     MinusAim(true);
-    UnitsManager* units = UnitsManager::instance;
+    UnitsManager* units = UnitsManager::instance.get();
     if (units && units->helpIndicators && helpIcon) units->helpIndicators->Add(helpIcon.get());
     if (units) units->RemoveAlliedLiveSoldier(this);
 }

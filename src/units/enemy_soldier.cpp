@@ -1,6 +1,7 @@
 #include "units/enemy_soldier.h"
 
 #include "combat/weapon.h"
+#include "combat/weapon_kinds.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -29,19 +30,7 @@ void EnemySoldier::ReadyToBattle() {
 
 void EnemySoldier::ChangeSoldierClass(SoldierClass newClass) {
     soldierClass = newClass;
-    WeaponType type = WeaponType::Riffle;
-    switch (newClass) {
-        case SoldierClass::Soldier:
-            type = weaponType;  // the armory arms only the allies
-            break;
-        case SoldierClass::Grenadier:
-        case SoldierClass::MortarGunner:
-            type = static_cast<WeaponType>(static_cast<std::int32_t>(newClass));
-            break;
-        default:
-            type = WeaponType::Riffle;
-            break;
-    }
+    const WeaponType type = WeaponFor(newClass, weaponType);  // the armory arms only the allies
     const engine::ObjectTemplate* weaponTemplate =
         UnitsManager::instance ? UnitsManager::instance->GetWeapon(type) : nullptr;
     if (!weaponTemplate) return;

@@ -9,7 +9,6 @@
 
 namespace outpost {
 
-enum class WeaponType : std::int32_t;
 
 class EnemySoldier : public Soldier {
 public:

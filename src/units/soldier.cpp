@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "combat/weapon.h"
+#include "combat/weapon_kinds.h"
 #include "platform/game_object.h"
 #include "platform/render_model/material.h"
 #include "platform/time.h"
@@ -48,20 +49,11 @@ void Soldier::Shot() {
 
 void Soldier::ChangeSoldierClass(SoldierClass newClass) {
     soldierClass = newClass;
-    UnitsManager* units = UnitsManager::instance;
-    WeaponType weaponType = WeaponType::Riffle;
-    switch (newClass) {
-        case SoldierClass::Soldier:
-            if (units) weaponType = units->ReturnArmoryWeapon();
-            break;
-        case SoldierClass::Grenadier:
-        case SoldierClass::MortarGunner:
-            weaponType = static_cast<WeaponType>(static_cast<std::int32_t>(newClass));
-            break;
-        default:
-            weaponType = WeaponType::Riffle;
-            break;
-    }
+    UnitsManager* units = UnitsManager::instance.get();
+    // Only a plain soldier takes a box from the armory (which uses it up).
+    const WeaponType armoryWeapon =
+        newClass == SoldierClass::Soldier && units ? units->ReturnArmoryWeapon() : WeaponType::Riffle;
+    const WeaponType weaponType = WeaponFor(newClass, armoryWeapon);
     const engine::ObjectTemplate* weaponTemplate = units ? units->GetWeapon(weaponType) : nullptr;
     if (!weaponTemplate) return;
     engine::GameObject* copy = world().Instantiate(*weaponTemplate, weaponSlot ? weaponSlot.get() : &transform());

@@ -1,11 +1,11 @@
 #pragma once
-// The base of every fighting figure (allied, enemy, the medic) and the enumerations the battle
-// shares: health and death, target choice with at most aimAtMeMax opponents per soldier, turning
-// toward the target, the class's weapon, the hit flash.
+// The base of every fighting figure (allied, enemy, the medic): health and death, target choice
+// with at most aimAtMeMax opponents per soldier, turning toward the target, the class's weapon, the hit flash.
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "core/game_types.h"
 #include "core/global_var.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -18,67 +18,6 @@ namespace outpost {
 
 class SoldierAnimation;
 class Weapon;
-
-// The kind of a soldier; it decides his weapon. Grenadier and MortarGunner share their numbers
-// with WeaponType's Grenade and Mortar, and the class change relies on it.
-enum class SoldierClass : std::int32_t {
-    Soldier = 0,
-    Grenadier = 1,
-    MortarGunner = 2,
-};
-
-enum class SoldierOwn : std::int32_t {
-    Allied = 0,
-    Enemy = 1,
-};
-
-enum class SoldierState : std::int32_t {
-    MoveToPosition = 0,  // an ally walks to his battle position
-    Death = 1,           // fallen
-    Combat = 2,          // holds or looks for a target and fights
-    Idle = 3,            // waiting: an enemy for his next search, an ally for his path
-    Victory = 4,
-};
-
-// The values of a soldier animator's integer parameter "AnimState".
-enum class AnimationSoldier : std::int32_t {
-    Death = 0,
-    LayingIdle = 1,
-    Run = 2,
-    ThrowGrenade = 3,
-    Shot = 4,
-    Idle = 5,
-    Mortar = 6,
-    RunGrenade = 7,
-    Sprint = 8,
-    WalkWithSick = 9,
-    CrawlFwd = 10,
-    SickDragged = 11,
-    Shot3 = 12,
-};
-
-template <>
-struct EnumValues<SoldierClass> {
-    static constexpr std::array values{SoldierClass::Soldier, SoldierClass::Grenadier, SoldierClass::MortarGunner};
-};
-template <>
-struct EnumValues<SoldierOwn> {
-    static constexpr std::array values{SoldierOwn::Allied, SoldierOwn::Enemy};
-};
-template <>
-struct EnumValues<SoldierState> {
-    static constexpr std::array values{SoldierState::MoveToPosition, SoldierState::Death, SoldierState::Combat,
-                                       SoldierState::Idle, SoldierState::Victory};
-};
-template <>
-struct EnumValues<AnimationSoldier> {
-    static constexpr std::array values{
-        AnimationSoldier::Death,       AnimationSoldier::LayingIdle,   AnimationSoldier::Run,
-        AnimationSoldier::ThrowGrenade, AnimationSoldier::Shot,        AnimationSoldier::Idle,
-        AnimationSoldier::Mortar,      AnimationSoldier::RunGrenade,   AnimationSoldier::Sprint,
-        AnimationSoldier::WalkWithSick, AnimationSoldier::CrawlFwd,    AnimationSoldier::SickDragged,
-        AnimationSoldier::Shot3};
-};
 
 class Soldier : public engine::Behaviour {
 public:

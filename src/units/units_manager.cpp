@@ -32,7 +32,7 @@ constexpr float kDropDelayMin = 20.0f;  // [seconds]
 constexpr float kDropDelayMax = 45.0f;
 }  // namespace
 
-UnitsManager* UnitsManager::instance = nullptr;
+engine::Ref<UnitsManager> UnitsManager::instance;
 
 void UnitsManager::Awake() { instance = this; }
 
@@ -41,8 +41,6 @@ void UnitsManager::Start() { GlobalEventManager::OnPlayerTakeDrop.AddListener(th
 void UnitsManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-
-void UnitsManager::ResetForTests() { instance = nullptr; }
 
 // ---- Level load -------------------------------------------------------------------------------
 

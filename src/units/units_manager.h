@@ -24,11 +24,10 @@ class HelpIcon;
 class HelpIndicators;
 class LevelData;
 class WinBar;
-enum class WeaponType : std::int32_t;
 
 class UnitsManager : public engine::Behaviour {
 public:
-    static UnitsManager* instance;
+    static engine::Ref<UnitsManager> instance;  // empty once it is destroyed
 
     engine::TemplatePtr alliedSoldierTemplate;        // content: copies carry AlliedSoldier
     engine::Ref<HelpIndicators> helpIndicators;       // content: the edge arrows (others reach them here)
@@ -74,8 +73,6 @@ public:
     // The template at the type's index, the first one past the end (null when there are none).
     const engine::ObjectTemplate* GetWeapon(WeaponType weaponType) const;
     WeaponType ReturnArmoryWeapon();
-
-    static void ResetForTests();
 
 private:
     void InitSoldiersPositions(LevelData& levelData);

@@ -31,6 +31,7 @@
 #include "platform/world.h"
 #include "player/player_health.h"
 #include "units/soldier.h"
+#include "support/game_statics.h"
 
 namespace outpost::testing {
 
@@ -94,9 +95,7 @@ protected:
     }
 
     static void ResetStatics() {
-        GlobalVar::ResetForTests();
-        GlobalEventManager::ResetForTests();
-        ObjectPooler::ResetForTests();
+        ResetGameStatics();
     }
 
     // The pool as the game configures it, made at once (its copies exist before the first frame).

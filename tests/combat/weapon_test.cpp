@@ -1,5 +1,6 @@
 // Weapons: which projectile each kind fires, from where, with which values, and how a soldier's
 // animation shows, hides and re-seats it.
+#include "combat/weapon_kinds.h"
 #include "combat_test_support.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
@@ -19,10 +20,63 @@ protected:
 
 TEST_F(WeaponTest, TypesAreTheIndicesTheRestOfTheGameUses) {
     EXPECT_EQ(GlobalVar::IntValue(WeaponType::Riffle), 0);
-    EXPECT_EQ(GlobalVar::IntValue(WeaponType::Grenade), GlobalVar::IntValue(SoldierClass::Grenadier));
-    EXPECT_EQ(GlobalVar::IntValue(WeaponType::Mortar), GlobalVar::IntValue(SoldierClass::MortarGunner));
     EXPECT_EQ(GlobalVar::IntValue(WeaponType::MachineGun), 3);
     EXPECT_EQ(EnumValues<WeaponType>::values.size(), 4u);
+    ASSERT_EQ(WeaponKinds().size(), EnumValues<WeaponType>::values.size());
+    for (WeaponType type : EnumValues<WeaponType>::values) {
+        EXPECT_EQ(WeaponKindOf(type).type, type);
+        EXPECT_EQ(FindWeaponKind(EnumName(type)), &WeaponKindOf(type));
+    }
+    EXPECT_EQ(FindWeaponKind("Flamethrower"), nullptr);
+}
+
+TEST_F(WeaponTest, EachClassCarriesItsWeaponAndAPlainSoldierTheOneHeIsGiven) {
+    struct Case {
+        SoldierClass soldierClass;
+        WeaponType plain;
+        WeaponType carried;
+    };
+    const Case cases[] = {
+        {SoldierClass::Soldier, WeaponType::Riffle, WeaponType::Riffle},
+        {SoldierClass::Soldier, WeaponType::MachineGun, WeaponType::MachineGun},
+        {SoldierClass::Grenadier, WeaponType::MachineGun, WeaponType::Grenade},
+        {SoldierClass::MortarGunner, WeaponType::Riffle, WeaponType::Mortar},
+        {static_cast<SoldierClass>(7), WeaponType::MachineGun, WeaponType::Riffle},  // a number of no class
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WeaponFor(c.soldierClass, c.plain), c.carried) << static_cast<int>(c.soldierClass);
+}
+
+// The row's blast, pools and own fields are what the behaviour it creates uses.
+TEST_F(WeaponTest, EachRowCreatesItsBehaviourWithTheContentsSetup) {
+    int flashes = 0;
+    WeaponSetup setup{3.0f, true, [&] {
+                          ++flashes;
+                          return world->CreateGameObject("Flash")->AddComponent<engine::ParticleSystem>();
+                      }};
+    auto* rifle = dynamic_cast<Riffle*>(WeaponKindOf(WeaponType::Riffle).create(*world->CreateGameObject("R"), setup));
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_TRUE(rifle->muzzleFlash);
+    auto* gun = WeaponKindOf(WeaponType::MachineGun).create(*world->CreateGameObject("M"), setup);
+    EXPECT_NE(dynamic_cast<SubMachineGun*>(gun), nullptr);
+    auto* grenade =
+        dynamic_cast<Grenade*>(WeaponKindOf(WeaponType::Grenade).create(*world->CreateGameObject("G"), setup));
+    ASSERT_NE(grenade, nullptr);
+    EXPECT_FLOAT_EQ(grenade->radius, 3.0f);
+    EXPECT_TRUE(grenade->showDangerZone);
+    EXPECT_FLOAT_EQ(WeaponKindOf(WeaponType::Grenade).lying, grenade->delayExplosion);
+    auto* mortar = dynamic_cast<Mortar*>(WeaponKindOf(WeaponType::Mortar).create(*world->CreateGameObject("O"), setup));
+    ASSERT_NE(mortar, nullptr);
+    EXPECT_FLOAT_EQ(mortar->radius, 3.0f);
+    EXPECT_TRUE(mortar->muzzleFlash);
+    EXPECT_EQ(flashes, 3);  // the grenade has no muzzle
+
+    EXPECT_EQ(WeaponKindOf(WeaponType::Grenade).projectileTag, ObjectPooler::GrenadeBullet);
+    EXPECT_EQ(WeaponKindOf(WeaponType::MachineGun).projectileTag, ObjectPooler::RiffleBullet);
+    EXPECT_FALSE(WeaponKindOf(WeaponType::Riffle).blast());
+    ASSERT_TRUE(WeaponKindOf(WeaponType::Mortar).blast());
+    EXPECT_EQ(*WeaponKindOf(WeaponType::Mortar).blastTag, ObjectPooler::MortarExplosion);
+    EXPECT_FALSE(WeaponKindOf(WeaponType::MachineGun).firesFromSources());
 }
 
 TEST_F(WeaponTest, ConstructionValues) {
@@ -108,12 +162,10 @@ class ClassWeaponTest : public WeaponTest {
 protected:
     void SetUp() override {
         WeaponTest::SetUp();
-        UnitsManager::ResetForTests();
         units = world->CreateGameObject("UnitsManager")->AddComponent<UnitsManager>();
         units->weaponTemplates = {WeaponTemplate<Riffle>(), WeaponTemplate<Grenade>(), WeaponTemplate<Mortar>(),
                                   WeaponTemplate<SubMachineGun>()};
     }
-    void TearDown() override { UnitsManager::ResetForTests(); }
 
     template <class W>
     static engine::TemplatePtr WeaponTemplate() {
@@ -183,7 +235,6 @@ TEST_F(WeaponTest, ShotWithoutItsPoolFlashesAndEndsWithThePoolsWarning) {
     // A pooler with no projectile pools at all.
     engine::Destroy(&pooler->gameObject());
     world->StepFrames(1);
-    ObjectPooler::ResetForTests();
     auto* bare = world->CreateGameObject("BarePooler")->AddComponent<ObjectPooler>();
     ASSERT_EQ(ObjectPooler::Instance, bare);
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));

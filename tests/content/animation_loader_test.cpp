@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/animation_loader.h"
-#include "content/models/models.h"
+#include "models/models.h"
 #include "platform/animation/animator.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"

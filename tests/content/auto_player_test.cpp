@@ -13,10 +13,10 @@
 #include "buildings/barracks.h"
 #include "buildings/building.h"
 #include "buildings/hospital.h"
-#include "content/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "player/player_controller.h"
@@ -70,7 +70,7 @@ TEST_P(AutoPlayerFeeding, FeedsTheRiflemensBarracksOnlyWhileTheLineHasRoom) {
     s.SetInputTimeline({});
     // The intro: the five starting riflemen take their posts.
     s.StepSeconds(6.5);
-    UnitsManager* units = UnitsManager::instance;
+    UnitsManager* units = UnitsManager::instance.get();
     ASSERT_TRUE(units);
     // The riflemen's barracks and the hospital stand open, nothing else is for sale.
     Building* barracks = ById("barracks");

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/battle_builder.h"
+#include "scene/battle_builder.h"
 #include "content/content_loader.h"
 #include "content/content_registry.h"
-#include "content/game_session.h"
+#include "session/game_session.h"
 #include "core/object_pooler.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"

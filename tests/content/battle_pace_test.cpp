@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
 
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "platform/world.h"
@@ -137,6 +138,68 @@ TEST_P(BattlePace, TheTestPlayerWinsEachLevelPlayedOnItsOwnWithinTwoToEightMinut
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BattlePace, ::testing::Values(1u, 2u, 3u));
+
+// The campaign as phones play it: screens at 30 and 120 Hz, frames that wobble, a long frame while
+// each level is built. The rules hold at any frame length, so the test player still wins every
+// level in a row within 2 to 8 minutes.
+struct Profiled {
+    const char* name;
+    FrameProfile profile;
+};
+const Profiled kProfiles[] = {
+    {"Fps30", {30.0, 0.0, 0.0}},
+    {"Fps120Jitter", {120.0, 0.5, 0.0}},
+    {"Hitch300ms", {60.0, 0.0, 0.3}},
+    {"Fps45JitterHitch", {45.0, 0.5, 0.3}},
+};
+
+class CampaignUnderFrameProfiles : public ::testing::TestWithParam<std::tuple<Profiled, std::uint64_t>> {};
+
+TEST_P(CampaignUnderFrameProfiles, TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes) {
+    const auto& [profiled, seed] = GetParam();
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("outpost-profiled-" + std::to_string(::getpid()) + "-" + profiled.name + std::to_string(seed));
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    SessionOptions o;
+    o.seed = seed;
+    o.dataDir = dataDir.string();
+    std::vector<ContentError> errors;
+    auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+    ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
+    GameSession& s = *session;
+    s.SetFrameProfile(profiled.profile);
+    s.SetAutoPlay();
+    const std::size_t levels = s.content().levels.size();
+    PlayerController* owner = s.scene().player.get();
+    ASSERT_TRUE(owner);
+    std::vector<double> firstBuilt;
+    std::int32_t built = -1;
+    GlobalEventManager::OnLevelRestart.AddListener(owner, [&] {
+        if (GlobalVar::level != built) {
+            built = GlobalVar::level;
+            firstBuilt.push_back(s.world().time());
+        }
+    });
+    const double limit = 8.0 * 60.0 * static_cast<double>(levels) + 60.0;
+    while (firstBuilt.size() <= levels && s.world().time() < limit) s.StepSeconds(1.0);
+    ASSERT_EQ(firstBuilt.size(), levels + 1) << "the campaign was not played through: " << s.Summary().ToLine();
+    for (std::size_t i = 0; i < levels; ++i) {
+        const double took = firstBuilt[i + 1] - firstBuilt[i];
+        EXPECT_GE(took, 120.0) << "level index " << i;
+        EXPECT_LE(took, 480.0) << "level index " << i;
+    }
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CampaignUnderFrameProfiles,
+                         ::testing::Combine(::testing::ValuesIn(kProfiles), ::testing::Values(1u, 2u, 3u)),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) + "_Seed" +
+                                    std::to_string(std::get<1>(param.param));
+                         });
 
 }  // namespace
 }  // namespace outpost::content

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "scene/level_cycle_links.h"
 #include "core/camera_controller.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
@@ -23,6 +24,7 @@
 #include "core/level_storage.h"
 #include "core/object_pooler.h"
 #include "platform/log.h"
+#include "support/game_statics.h"
 #include "support/test_data_dir.h"
 #include "platform/physics/physics.h"
 #include "platform/storage.h"
@@ -33,15 +35,6 @@
 #include "player/player_controller.h"
 
 namespace outpost::testing {
-
-inline void ResetGameStatics() {
-    GlobalVar::ResetForTests();
-    GlobalEventManager::ResetForTests();
-    GameManager::ResetForTests();
-    LevelManager::ResetForTests();
-    CameraController::ResetForTests();
-    ObjectPooler::ResetForTests();
-}
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -134,6 +127,7 @@ inline CoreScene BuildCoreScene(engine::World& w, std::vector<engine::TemplatePt
     s.player = w.CreateGameObject("Player")->AddComponent<PlayerController>();
     s.gameManager->playerController = s.player;
     s.cameraController->flyingPoint = s.flyingPoint;
+    ConnectLevelCycle(*s.levelManager, s.cameraController);
     w.EndBuild();
     return s;
 }

@@ -42,6 +42,25 @@ TEST_F(GameManagerTest, CreationPublishesSeedsAndLoadsThenStartFixesTheFramePaci
     EXPECT_EQ(scene.LevelCopies(*world).size(), 1u);
 }
 
+// Nothing resets the scene's singletons between runs: a world that is gone leaves them empty,
+// and the next world's managers are the ones found.
+TEST_F(GameManagerTest, SingletonsReadAsEmptyOnceTheirWorldIsGoneAndThenAsTheNextWorlds) {
+    ASSERT_TRUE(GameManager::instance);
+    ASSERT_TRUE(CameraController::instance);
+    world.reset();
+    EXPECT_FALSE(GameManager::instance);
+    EXPECT_FALSE(CameraController::instance);
+    EXPECT_EQ(GameManager::instance.get(), nullptr);
+
+    world = std::make_unique<engine::World>();
+    CoreScene next = BuildCoreScene(*world, {MakeLevel("L0")});
+    EXPECT_EQ(GameManager::instance, next.gameManager);
+    EXPECT_EQ(CameraController::instance, next.cameraController);
+    engine::Destroy(&next.gameManager->gameObject());
+    world->StepFrames(1);
+    EXPECT_FALSE(GameManager::instance);
+}
+
 using GameManagerBootTest = CoreTest;
 
 TEST_F(GameManagerBootTest, TheSavedLevelIsTheOneBuiltAtStart) {

@@ -1,5 +1,6 @@
 // The level cycle: generation order, completion and saving, restarts after death.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@ using testing::MakeLevel;
 
 class LevelManagerTest : public CoreTest {
 protected:
-    CoreScene Boot(int templates) {
+    // `hooks` stands in for the parts above the core, before the first frame generates a level.
+    CoreScene Boot(int templates, const std::function<void(LevelManager&)>& hooks = {}) {
         std::vector<engine::TemplatePtr> levels;
         for (int i = 0; i < templates; ++i) levels.push_back(MakeLevel("L" + std::to_string(i)));
         CoreScene s = BuildCoreScene(*world, levels);
+        if (hooks) hooks(*s.levelManager);
         world->StepFrames(1);
         return s;
     }
@@ -80,7 +83,7 @@ TEST_F(LevelManagerTest, AStoredIndexOutsideTheListStartsAtZeroWithAWarning) {
 
 TEST_F(LevelManagerTest, GenerationRunsItsStepsInOrder) {
     std::vector<std::string> order;
-    LevelManager::loadUnits = [&](LevelData& data) {
+    auto loadUnits = [&](LevelData& data) {
         order.push_back("units");
         EXPECT_TRUE(GlobalVar::BattleStart);
         // The copy just made, not the one being replaced.
@@ -99,7 +102,7 @@ TEST_F(LevelManagerTest, GenerationRunsItsStepsInOrder) {
     };
     auto* probe = world->CreateGameObject("probe")->AddComponent<Probe>();
     probe->order = &order;
-    CoreScene s = Boot(2);
+    CoreScene s = Boot(2, [&](LevelManager& m) { m.loadUnits = loadUnits; });
     EXPECT_EQ(order, (std::vector<std::string>{"units", "restart"}));
     ASSERT_TRUE(s.levelManager->levelData);
     EXPECT_EQ(&s.levelManager->levelData->gameObject(), s.LevelCopies(*world).at(0));
@@ -122,8 +125,7 @@ TEST_F(LevelManagerTest, GenerationRunsItsStepsInOrder) {
 
 TEST_F(LevelManagerTest, DeathRebuildsTheSameLevelThreeSecondsLater) {
     int pointersOff = 0;
-    LevelManager::stopHelpIndicators = [&] { ++pointersOff; };
-    CoreScene s = Boot(3);
+    CoreScene s = Boot(3, [&](LevelManager& m) { m.stopHelpIndicators = [&] { ++pointersOff; }; });
     engine::GameObject* before = s.LevelCopies(*world).at(0);
     GlobalVar::BattleStart = false;  // as the player's health does
     GlobalEventManager::PlayerDead();
@@ -149,9 +151,10 @@ TEST_F(LevelManagerTest, DeathAfterTheLastEnemyBuildsTheNextLevel) {
 
 TEST_F(LevelManagerTest, LoadNextLevelSwitchesThePointersOffFirst) {
     std::vector<std::string> order;
-    LevelManager::stopHelpIndicators = [&] { order.push_back("pointers off"); };
-    LevelManager::loadUnits = [&](LevelData&) { order.push_back("units"); };
-    CoreScene s = Boot(2);
+    CoreScene s = Boot(2, [&](LevelManager& m) {
+        m.stopHelpIndicators = [&] { order.push_back("pointers off"); };
+        m.loadUnits = [&](LevelData&) { order.push_back("units"); };
+    });
     order.clear();
     s.gameManager->LoadNextLevel();
     EXPECT_EQ(order, (std::vector<std::string>{"pointers off", "units"}));

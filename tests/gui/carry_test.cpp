@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "content/content_registry.h"
-#include "content/game_session.h"
-#include "content/scene_builder.h"
+#include "session/game_session.h"
+#include "scene/scene_builder.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
 #include "player/player_controller.h"
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(Carrying, FallenSoldiersLieOnTheStretcherOneAboveTheOther) {
-    outpost::UnitsManager* units = outpost::UnitsManager::instance;
+    outpost::UnitsManager* units = outpost::UnitsManager::instance.get();
     ASSERT_NE(units, nullptr);
     std::vector<outpost::AlliedSoldier*> fallen;
     for (const auto& ref : units->alliedSoldiers)

@@ -10,7 +10,7 @@
 
 namespace gui_test {
 
-Picture Render(int width, int height, const std::string& name) {
+Picture Render(int width, int height, const std::string& name, const outpost::render::PausePanel* pause) {
     Picture p;
     p.width = width;
     p.height = height;
@@ -21,7 +21,7 @@ Picture Render(int width, int height, const std::string& name) {
         return p;
     }
     target.Bind();
-    Gpu::Get().renderer.Render(width, height, nullptr);
+    Gpu::Get().renderer.Render(width, height, nullptr, pause);
     outpost::render::ReadPixels(width, height, p.rgba);
     target.Unbind();
     if (const char* dir = std::getenv("OUTPOST_GUI_PICTURES"); dir && *dir)

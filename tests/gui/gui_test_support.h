@@ -17,6 +17,10 @@
 #include "render/gl_context.h"
 #include "render/renderer.h"
 
+namespace outpost::render {
+class PausePanel;
+}
+
 namespace gui_test {
 
 // The GL window and renderer, opened at the first use. When no display can be opened the reason
@@ -64,7 +68,8 @@ struct Picture {
 
 // Renders the current world off screen and reads it back; writes it as a PNG too when
 // $OUTPOST_GUI_PICTURES names a folder, so a person can look at what the test saw.
-Picture Render(int width, int height, const std::string& name);
+// With `pause`, its panel is drawn over the scene when it is up.
+Picture Render(int width, int height, const std::string& name, const outpost::render::PausePanel* pause = nullptr);
 
 // Reads a PNG file as RGBA; an empty picture when it cannot be read.
 Picture LoadPng(const std::string& path);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/animation_loader.h"
-#include "content/models/models.h"
+#include "models/models.h"
 #include "gui_test_support.h"
 #include "platform/animation/animator.h"
 #include "platform/storage.h"

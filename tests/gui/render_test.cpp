@@ -309,28 +309,41 @@ TEST(RenderScreenshot, UnwritablePathFailsWithAReason) {
 
 namespace {
 
-// A wall between the camera and the figure it follows is drawn see-through there: the player
-// stays in sight behind a building; the same wall hides a model the camera does not follow.
-TEST_F(RenderedField, AWallInFrontOfTheFollowedFigureLetsItShowThrough) {
-    MeshRenderer* wall = AddShape(world, "Wall", PrimitiveMesh::Box, {1.0f, 2.0f, -1.5f}, {3.5f, 4, 0.4f}, {0.95f, 0.95f, 0.95f, 1});
+// A wall between the camera and the figure it follows stays solid, and the figure shows through
+// it as a flat blue silhouette; the same wall hides a model the camera does not follow.
+TEST_F(RenderedField, TheFollowedFigureShowsAsASilhouetteThroughASolidWall) {
+    AddShape(world, "Wall", PrimitiveMesh::Box, {1.0f, 2.0f, -1.5f}, {3.5f, 4, 0.4f}, {0.95f, 0.95f, 0.95f, 1});
     AddShape(world, "SideWall", PrimitiveMesh::Box, {-3.0f, 2.0f, -1.5f}, {1.5f, 4, 0.4f}, {0.95f, 0.95f, 0.95f, 1});
     red->transform().setPosition({0, 0.5f, 0.0f});
     red->transform().setLocalScale({1, 1, 1});
     const Vector3 redAt = Project({0, 0.6f, 0});
     const Picture hidden = gui_test::Render(kW, kH, "occluder_unfollowed");
     const Vector4 h = Around(hidden, redAt, 2);
-    EXPECT_LT(h.x - h.y, 0.1f) << "the white wall covers the red box";
+    EXPECT_LT(std::abs(h.z - h.x), 0.1f) << "the white wall covers the red box";
 
     GameObject* vcamObject = world.CreateGameObject("PlayerCamera");
     auto* vcam = vcamObject->AddComponent<VirtualCamera>();
     vcam->follow = Ref<Transform>(&red->transform());
     const Picture seen = gui_test::Render(kW, kH, "occluder_followed");
     const Vector4 s = Around(seen, redAt, 2);
-    EXPECT_GT(s.x - s.y, 0.25f) << "the followed red box shows through the wall";
-    // A wall beside the line of sight stays solid.
-    const Vector4 side = Around(seen, Project({-3.0f, 3.0f, -1.7f}), 2);
-    EXPECT_GT(Luma(side), 0.7f);
-    (void)wall;
+    EXPECT_GT(s.z - s.x, 0.3f) << "the followed box shows through the wall as a blue silhouette";
+    EXPECT_LT(s.x, 0.6f) << "in the silhouette's colour, not its own red seen through a faded wall";
+    // The wall itself stays solid white beside the silhouette, and so does the other wall.
+    const Vector3 besideAt = Project({1.9f, 2.0f, -1.75f});
+    const Vector4 beside = Around(seen, besideAt, 2);
+    EXPECT_GT(Luma(beside), 0.7f);
+    EXPECT_LT(std::abs(beside.z - beside.x), 0.1f);
+    EXPECT_GT(Luma(Around(seen, Project({-3.0f, 3.0f, -1.7f}), 2)), 0.7f);
+}
+
+// Where nothing hides it, the followed figure is drawn in its own colours, not as a silhouette.
+TEST_F(RenderedField, AnUncoveredFollowedFigureKeepsItsOwnColours) {
+    GameObject* vcamObject = world.CreateGameObject("PlayerCamera");
+    vcamObject->AddComponent<VirtualCamera>()->follow = Ref<Transform>(&red->transform());
+    const Picture p = gui_test::Render(kW, kH, "followed_uncovered");
+    const Vector4 r = Around(p, Project({0, 2, 0}));
+    EXPECT_GT(r.x, 1.8f * r.y);
+    EXPECT_GT(r.x, 1.8f * r.z);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(WindowLoop, KeepsSixtyFramesASecondWithoutVsyncAndWritesTheAskedScreenshot)
     int fbWidth = 0, fbHeight = 0, screenWidth = 0, screenHeight = 0;
     bool captureAccepted = false;
     outpost::render::RenderOptions options;
-    const int rc = outpost::render::RunWindow(world, options, [&] {
+    outpost::render::WindowCallbacks callbacks;
+    callbacks.stepFrame = [&](float) {
         frames.push_back(Clock::now());
         world.Step(1.0f / 60.0f);
         glfwGetFramebufferSize(glfwGetCurrentContext(), &fbWidth, &fbHeight);
@@ -50,7 +51,8 @@ TEST(WindowLoop, KeepsSixtyFramesASecondWithoutVsyncAndWritesTheAskedScreenshot)
         screenHeight = engine::Screen::height();
         if (frames.size() == 20) captureAccepted = engine::ScreenCapture::CaptureScreenshot(shot.string());
         return std::chrono::duration<double>(frames.back() - frames.front()).count() < kRun;
-    });
+    };
+    const int rc = outpost::render::RunWindow(world, options, callbacks);
     ASSERT_EQ(rc, 0);
     ASSERT_GE(frames.size(), 30u) << "the loop stalled";
 

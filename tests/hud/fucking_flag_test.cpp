@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/core_test_support.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
-#include "hud/win_trigger.h"
+#include "capture/win_trigger.h"
 #include "platform/animation/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/render_model/material.h"
@@ -33,7 +33,6 @@ const Vector3 kFlagStart{10.0f, 2.0f, 61.0f};
 class FlagCaptureTest : public testing::CoreTest {
 protected:
     void SetUp() override {
-        UnitsManager::ResetForTests();
         engine::World& w = *world;
         w.BeginBuild();
         core = testing::BuildCoreScene(w, {testing::MakeLevel("Level0"), testing::MakeLevel("Level1")});
@@ -88,7 +87,6 @@ protected:
         generations.clear();
         core.player->transform().setPosition(Vector3(0.0f, 0.0f, 40.0f));  // away from the zone
     }
-    void TearDown() override { UnitsManager::ResetForTests(); }
 
     bool ArrowRegistered() const {
         return std::find(indicators->helpIcon.begin(), indicators->helpIcon.end(), engine::Ref<HelpIcon>(icon)) !=

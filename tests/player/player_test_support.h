@@ -27,6 +27,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "support/event_counter.h"
+#include "support/game_statics.h"
 #include "support/test_data_dir.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -45,14 +46,6 @@ namespace outpost::testing {
 inline constexpr int kPlayerLayer = 6;
 inline constexpr int kTokenLayer = 11;
 inline constexpr int kBuildingLayer = 8;
-
-inline void ResetGameStatics() {
-    GlobalVar::ResetForTests();
-    GlobalEventManager::ResetForTests();
-    GameManager::ResetForTests();
-    ObjectPooler::ResetForTests();
-    UnitsManager::ResetForTests();
-}
 
 // Trigger volumes of tokens, buildings and drops react to the player's layer alone, as the
 // game's layer matrix has it.

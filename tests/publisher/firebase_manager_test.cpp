@@ -19,6 +19,7 @@
 #include "publisher/publisher_settings.h"
 #include "publisher/remote_config_service.h"
 #include "publisher/remote_config_values.h"
+#include "support/game_statics.h"
 
 using namespace engine;
 using namespace outpost;
@@ -50,7 +51,7 @@ struct RemoteConfigTest : ::testing::Test {
     RemoteConfigTest() {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        RemoteConfigValues::ResetForTests();
+        outpost::testing::ResetRemoteConfigValues();
         PublisherSettings::SetLoader([] {
             PublisherSettings s;
             s.Firebase = true;
@@ -64,7 +65,7 @@ struct RemoteConfigTest : ::testing::Test {
     ~RemoteConfigTest() override {
         Worker::JoinAll();
         PublisherSettings::SetLoader(nullptr);
-        RemoteConfigValues::ResetForTests();
+        outpost::testing::ResetRemoteConfigValues();
         std::filesystem::remove_all(dir);
     }
     FirebaseManager* Manager(std::shared_ptr<RemoteConfigService> service) {

@@ -56,6 +56,41 @@ TEST_F(AlliedSoldierTest, AStartingSoldierWalksInFromBehindHisPostMortalAndOwing
     EXPECT_EQ(ActiveInPool("Token"), 5) << "only the starting pile";
 }
 
+// However long the frame that builds the level, and whatever frames follow, every starting soldier
+// reaches his post and fights: the wait for his path ends on the planned path, not on how much of
+// it is still ahead (a long first frame walks him most of the way, or all of it).
+TEST_F(AlliedSoldierTest, StartingSoldiersReachTheirPostsWhateverTheFrameLengths) {
+    struct Case {
+        const char* what;
+        float first, then;  // [seconds] the level's first frame, the frames after it
+    };
+    const Case cases[] = {
+        {"the lab's 1/60 s", 1.0f / 60.0f, 1.0f / 60.0f},
+        {"a 120 Hz screen", 1.0f / 120.0f, 1.0f / 120.0f},
+        {"a window that took 0.3 s to open", 0.3f, 1.0f / 60.0f},
+        {"the longest frame the game takes, at 30 Hz", 1.0f / 3.0f, 1.0f / 30.0f},
+        {"only long frames", 1.0f / 3.0f, 1.0f / 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world = std::make_unique<engine::World>();
+        ResetGameStatics();
+        // Each starter is put 1.5 behind his post.
+        scene = BuildBattle(*world, Field({{2.0f, 0.0f, 30.0f}, {-2.0f, 0.0f, 30.0f}, {5.0f, 0.0f, 28.0f}}));
+        world->StepFrames(1, c.first);
+        std::vector<AlliedSoldier*> starters;
+        for (int i = 0; i < 3; ++i) starters.push_back(scene.Ally(i));
+        bool allFight = false;
+        for (float t = 0.0f; t < 6.0f && !allFight; t += c.then) {
+            world->StepFrames(1, c.then);
+            allFight = std::all_of(starters.begin(), starters.end(),
+                                   [](const AlliedSoldier* a) { return a->state == SoldierState::Combat; });
+        }
+        EXPECT_TRUE(allFight);
+        for (AlliedSoldier* a : starters) EXPECT_TRUE(InLiveList(a));
+    }
+}
+
 TEST_F(AlliedSoldierTest, ABarracksSoldierIsImmortalForAWhileAndDropsOneTokenPastTheTokenLine) {
     BattleScene& s = Boot(Field({{-6.0f, 0.0f, 28.0f}, {-3.0f, 0.0f, 28.0f}, {0.0f, 0.0f, 28.0f},
                                  {3.0f, 0.0f, 28.0f}, {6.0f, 0.0f, 28.0f}, {9.0f, 0.0f, 29.0f}}));

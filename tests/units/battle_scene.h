@@ -15,6 +15,7 @@
 #include "combat/riffle.h"
 #include "combat/sub_machine_gun.h"
 #include "combat/weapon.h"
+#include "scene/level_cycle_links.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
@@ -47,6 +48,7 @@
 #include "units/shoot_event.h"
 #include "units/soldier_animation.h"
 #include "units/units_manager.h"
+#include "../support/game_statics.h"  // also built into the battle benchmark
 
 namespace outpost::battle {
 
@@ -414,6 +416,7 @@ inline BattleScene BuildBattle(engine::World& w, const BattleOptions& options) {
     s.gameManager = managers->AddComponent<GameManager>();
     s.gameManager->levelManager = s.levelManager;
     s.gameManager->playerController = s.player;
+    ConnectLevelCycle(*s.levelManager, nullptr);
     w.EndBuild();
     return s;
 }
@@ -426,13 +429,6 @@ inline std::vector<engine::Vector3> Line(int count, float z, float spacing = 1.5
     return out;
 }
 
-inline void ResetGameStatics() {
-    GlobalVar::ResetForTests();
-    GlobalEventManager::ResetForTests();
-    GameManager::ResetForTests();
-    LevelManager::ResetForTests();
-    ObjectPooler::ResetForTests();
-    UnitsManager::ResetForTests();
-}
+using outpost::testing::ResetGameStatics;
 
 }  // namespace outpost::battle

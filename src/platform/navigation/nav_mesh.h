@@ -15,8 +15,10 @@ struct NavMeshBox {
 };
 
 struct NavMeshBuildSettings {
-    Vector2 groundMin{-15.0f, -5.0f};   // x, z of the walkable ground's corners [world units]
-    Vector2 groundMax{15.0f, 70.0f};
+    // x, z of the walkable ground's corners [world units]; the caller's field (none until set:
+    // a bake of an empty ground is refused).
+    Vector2 groundMin{0.0f, 0.0f};
+    Vector2 groundMax{0.0f, 0.0f};
     float groundY = 0.0f;
     float agentRadius = 0.4f;           // [world units] obstacles grow by this much
     float agentHeight = 1.8f;

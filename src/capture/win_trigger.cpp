@@ -1,7 +1,7 @@
-#include "hud/win_trigger.h"
+#include "capture/win_trigger.h"
 
 #include "core/game_manager.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "player/player_controller.h"
 
 namespace outpost {

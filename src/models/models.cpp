@@ -1,4 +1,4 @@
-#include "content/models/models.h"
+#include "models/models.h"
 
 #include <array>
 #include <cmath>
@@ -413,11 +413,12 @@ ModelNodes BuildToken(Builder& b) {
     using enum PrimitiveMesh;
     ModelNodes n;
     // Lies flat with its bottom at the origin, so stacks of tokens 0.05 apart sit face on face.
+    // Wide enough to be picked out on a phone from the player camera (about 20 pixels).
     GameObject& spin = b.Node(b.root(), "Spin");
-    b.Part(spin, "TokenDisc", Cylinder, {0.0f, 0.025f, 0.0f}, {0.40f, 0.05f, 0.40f}, kGold);
-    b.Part(spin, "TokenFace", Cylinder, {0.0f, 0.026f, 0.0f}, {0.29f, 0.054f, 0.29f}, kGoldLight);
-    b.Part(spin, "TokenMarkA", Box, {0.0f, 0.026f, 0.0f}, {0.16f, 0.058f, 0.05f}, kGoldDeep, {0.0f, 45.0f, 0.0f});
-    b.Part(spin, "TokenMarkB", Box, {0.0f, 0.026f, 0.0f}, {0.16f, 0.058f, 0.05f}, kGoldDeep, {0.0f, -45.0f, 0.0f});
+    b.Part(spin, "TokenDisc", Cylinder, {0.0f, 0.025f, 0.0f}, {0.56f, 0.05f, 0.56f}, kGold);
+    b.Part(spin, "TokenFace", Cylinder, {0.0f, 0.026f, 0.0f}, {0.41f, 0.054f, 0.41f}, kGoldLight);
+    b.Part(spin, "TokenMarkA", Box, {0.0f, 0.026f, 0.0f}, {0.22f, 0.058f, 0.07f}, kGoldDeep, {0.0f, 45.0f, 0.0f});
+    b.Part(spin, "TokenMarkB", Box, {0.0f, 0.026f, 0.0f}, {0.22f, 0.058f, 0.07f}, kGoldDeep, {0.0f, -45.0f, 0.0f});
     n.spinNode = &spin.transform();
     return n;
 }

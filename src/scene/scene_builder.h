@@ -38,6 +38,10 @@ class FuckingFlag;
 
 namespace outpost::content {
 
+// The screen the interface is laid out for [pixels]: a phone held upright. Overlays scale from it
+// to any window (a small one, landscape, a large phone).
+inline constexpr engine::Vector2 kHudReference{720.0f, 1280.0f};
+
 // What the builder made, for the app (summaries, hashes) and for tests. Also what building and
 // pool factories get while the scene is being made.
 class RunRecorder;

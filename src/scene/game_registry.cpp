@@ -4,12 +4,13 @@
 #include "buildings/auto_medic_building.h"
 #include "buildings/barracks.h"
 #include "buildings/hospital.h"
-#include "content/effect_builder.h"
-#include "content/battle_builder.h"
+#include "scene/effect_builder.h"
+#include "scene/battle_builder.h"
 #include "content/content_loader.h"
 #include "content/content_registry.h"
-#include "content/models/models.h"
-#include "content/scene_builder.h"
+#include "models/models.h"
+#include "readout/presentation.h"
+#include "scene/scene_builder.h"
 #include "hud/help_icon.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/particle_system.h"
@@ -104,11 +105,25 @@ Building* CreateBarracks(GameObject& root, const BuildingContent& b, const model
     canvas->transform().setLocalPosition({0.0f, b.footprint.y + 2.0f, 0.0f});
     canvas->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
     GameObject* label = model.world().CreateGameObject("SoldierCount", &canvas->transform());
-    label->AddComponent<engine::RectTransform>()->sizeDelta = {160, 40};
+    auto* labelRect = label->AddComponent<engine::RectTransform>();
+    labelRect->sizeDelta = {150, 50};
+    labelRect->anchoredPosition = {0.0f, 36.0f};  // clear of the slot label under it
+    auto* backing = label->AddComponent<engine::Image>();
+    backing->sprite = "rounded";
+    backing->color = {0.05f, 0.07f, 0.1f, 0.62f};
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 30.0f;
+    text->fontSize = 40.0f;
     text->color = {0.7f, 0.9f, 1.0f, 1.0f};
     barracks->soldierCountText = text;
+    // A soldier in front of the count, so it reads apart from the token slots under it.
+    GameObject* icon = model.world().CreateGameObject("Icon_soldier", &label->transform());
+    icon->AddComponent<Presentation>();
+    auto* iconRect = icon->AddComponent<engine::RectTransform>();
+    iconRect->anchoredPosition = {-79.0f, 0.0f};
+    iconRect->sizeDelta = {40, 40};
+    auto* iconImage = icon->AddComponent<engine::Image>();
+    iconImage->sprite = "soldier";
+    iconImage->color = {0.7f, 0.9f, 1.0f, 1.0f};
     return barracks;
 }
 

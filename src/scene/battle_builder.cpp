@@ -1,5 +1,5 @@
-#include "content/effect_builder.h"
-#include "content/battle_builder.h"
+#include "scene/effect_builder.h"
+#include "scene/battle_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,19 +11,16 @@
 #include "buildings/drop_box_trigger.h"
 #include "combat/bullet.h"
 #include "combat/bullet_enviroment.h"
-#include "combat/grenade.h"
-#include "combat/mortar.h"
-#include "combat/riffle.h"
-#include "combat/sub_machine_gun.h"
 #include "combat/weapon.h"
+#include "combat/weapon_kinds.h"
 #include "content/content_loader.h"
-#include "content/models/models.h"
-#include "content/scene_builder.h"
+#include "models/models.h"
+#include "scene/scene_builder.h"
 #include "core/level_data.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
-#include "hud/win_trigger.h"
+#include "capture/win_trigger.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
@@ -231,37 +228,8 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
                 GameObject* o = Child(muzzle->gameObject(), "MuzzleFlash");
                 return AddEffect(*o, engine::ParticleSystem::Kind::Flash, 0.08f, 0.5f, {1.0f, 0.85f, 0.4f, 1.0f});
             };
-            Weapon* weapon = nullptr;
-            const auto type = EnumByName(kWeaponTypes, w.type, WeaponType::Riffle);
-            switch (type) {
-                case WeaponType::Riffle: {
-                    auto* r = root.AddComponent<Riffle>();
-                    r->muzzleFlash = flash();
-                    weapon = r;
-                    break;
-                }
-                case WeaponType::MachineGun: {
-                    auto* r = root.AddComponent<SubMachineGun>();
-                    r->muzzleFlash = flash();
-                    weapon = r;
-                    break;
-                }
-                case WeaponType::Grenade: {
-                    auto* g = root.AddComponent<Grenade>();
-                    g->radius = w.radius;
-                    g->showDangerZone = w.showDangerZone;
-                    weapon = g;
-                    break;
-                }
-                case WeaponType::Mortar: {
-                    auto* m = root.AddComponent<Mortar>();
-                    m->radius = w.radius;
-                    m->showDangerZone = w.showDangerZone;
-                    m->muzzleFlash = flash();
-                    weapon = m;
-                    break;
-                }
-            }
+            const WeaponKind& kind = WeaponKindOf(EnumByName(kWeaponTypes, w.type, WeaponType::Riffle));
+            Weapon* weapon = kind.create(root, WeaponSetup{w.radius, w.showDangerZone, flash});
             weapon->animationSoldier = SoldierAnimationByName(w.animation);
             weapon->damage = w.damage;
             weapon->speed = w.speed;
@@ -294,7 +262,7 @@ void BuildFireSource(GameObject& group, const FireSourceContent& source, const G
     GameObject* to = Child(*root, "To");
     to->transform().setPosition(source.to);
     const auto type = EnumByName(kWeaponTypes, source.weapon, WeaponType::Riffle);
-    const char* look = type == WeaponType::Mortar ? "mortar_bullet" : type == WeaponType::Grenade ? "grenade_bullet" : "riffle_bullet";
+    const std::string_view look = WeaponKindOf(type).projectileModel;
     GameObject* projectile = Child(*root, "Projectile");
     projectile->transform().setPosition(source.from);
     AddProjectile(*projectile, look, content);
@@ -330,6 +298,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     auto* canvas = arrowsRoot->AddComponent<engine::Canvas>();
     canvas->mode = engine::Canvas::Mode::ScreenOverlay;
     canvas->sortingOrder = 20;
+    canvas->referenceResolution = kHudReference;
     auto* indicators = arrowsRoot->AddComponent<HelpIndicators>();
     indicators->helpIconTemplate = ArrowTemplate("SoldierArrow", "cross", {1.0f, 0.3f, 0.25f, 1.0f});
     indicators->flagIconTemplate = ArrowTemplate("FlagArrow", "star", {1.0f, 0.85f, 0.2f, 1.0f});

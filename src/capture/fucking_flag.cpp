@@ -1,4 +1,4 @@
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "core/level_manager.h"
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
-#include "hud/win_trigger.h"
+#include "capture/win_trigger.h"
 #include "platform/time.h"
 #include "units/units_manager.h"
 

@@ -1,14 +1,16 @@
-#include "content/effect_builder.h"
-#include "content/scene_builder.h"
+#include "scene/effect_builder.h"
+#include "scene/scene_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
 #include "buildings/token_trigger.h"
-#include "content/battle_builder.h"
-#include "content/models/models.h"
+#include "scene/battle_builder.h"
+#include "scene/level_cycle_links.h"
+#include "models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
 #include "core/game_manager.h"
@@ -19,6 +21,10 @@
 #include "core/level_storage.h"
 #include "core/line_animation.h"
 #include "core/object_pooler.h"
+#include "readout/first_steps.h"
+#include "readout/hud_counters.h"
+#include "readout/level_banner.h"
+#include "readout/presentation.h"
 #include "hud/progress_bar.h"
 #include "hud/win_bar.h"
 #include "platform/animation/animation.h"
@@ -102,6 +108,29 @@ ProgressBar* WorldBar(GameObject& parent, std::string name, Vector3 localPositio
     Rect(*front, {0.5f, 0.5f}, {0, 0}, size - Vector2(4.0f));
     bar->frontImage = FilledImage(*front, fill, "rounded", true);
     return bar;
+}
+
+// A piece that only shows the game (see Presentation): a child of `parent`, or a root.
+GameObject* ShowOnly(engine::World& world, GameObject* parent, std::string name, Vector3 localPosition = Vector3(0.0f)) {
+    GameObject* o = parent ? Child(*parent, std::move(name), localPosition) : world.CreateGameObject(std::move(name));
+    o->AddComponent<Presentation>();
+    return o;
+}
+
+// The dark, rounded backing that keeps a label readable over grass, sand or a white roof.
+constexpr engine::Color kBacking{0.05f, 0.07f, 0.1f, 0.62f};
+
+// A label on its own backing: the backing is the element's image, drawn under its text.
+engine::Text* BackedLabel(GameObject& o, float fontSize, engine::Color color = {1, 1, 1, 1}) {
+    FilledImage(o, kBacking, "rounded", false);
+    return Label(o, fontSize, color);
+}
+
+// An icon in front of a world label, telling what the label counts.
+void LabelIcon(engine::World& world, GameObject& label, const char* sprite, engine::Color color, float labelWidth) {
+    GameObject* icon = ShowOnly(world, &label, std::string("Icon_") + sprite);
+    Rect(*icon, {0.5f, 0.5f}, {-0.5f * labelWidth - 4.0f, 0.0f}, {40.0f, 40.0f});
+    FilledImage(*icon, color, sprite, false);
 }
 
 // ---- Look ------------------------------------------------------------------------------------
@@ -285,6 +314,13 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
     return controller;
 }
 
+std::string ZoneTitle(const BuildingContent& b) {
+    if (!b.title.empty()) return b.title;
+    std::string s = b.id;
+    for (char& ch : s) ch = ch == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& scene) {
     std::vector<GameObject*> roots;
     const int buildingLayer = scene.Layer("Building");
@@ -308,6 +344,14 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         GameObject* priceObject = Child(*priceCanvas, "Price");
         Rect(*priceObject, {0.5f, 0.5f}, {0, 0}, {120, 48});
         engine::Text* priceText = Label(*priceObject, 40.0f);
+        // What the zone builds, on a sign floating over the pad's far edge, above the head of a
+        // player standing on it; it goes with the pad.
+        GameObject* sign = ShowOnly(world, pad, "ZoneSign", {0.0f, 2.4f, 0.5f * b.buyZone.padSize.y});
+        sign->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
+        GameObject* signText = Child(*sign, "Title");
+        const std::string title = ZoneTitle(b);
+        Rect(*signText, {0.5f, 0.5f}, {0, 0}, {28.0f + 27.0f * static_cast<float>(title.size()), 52});
+        BackedLabel(*signText, 40.0f, {1.0f, 0.9f, 0.55f, 1.0f})->text = title;
 
         // The building itself, shown once the zone is paid.
         GameObject* model = Child(*root, "Model", b.modelOffset);
@@ -323,8 +367,12 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         ProgressBar* bar = WorldBar(*model, "ProgressBar", labelAt, {120.0f, 16.0f}, {1.0f, 0.8f, 0.2f, 1.0f});
         GameObject* slotsCanvas = WorldCanvas(*model, "SlotsLabel", labelAt + Vector3(0.0f, 0.6f, 0.0f));
         GameObject* slotsObject = Child(*slotsCanvas, "Slots");
-        Rect(*slotsObject, {0.5f, 0.5f}, {0, 0}, {160, 40});
-        engine::Text* slotsText = Label(*slotsObject, 30.0f);
+        // Raised on the screen so its backing clears the progress bar under it.
+        Rect(*slotsObject, {0.5f, 0.5f}, {0, 16}, {150, 50});
+        engine::Text* slotsText = BackedLabel(*slotsObject, 40.0f);
+        // The slots hold tokens, except the hospital's, which hold the wounded it heals.
+        if (b.type == "hospital") LabelIcon(world, *slotsObject, "cross", {0.9f, 0.15f, 0.15f, 1.0f}, 150.0f);
+        else LabelIcon(world, *slotsObject, "coin", {1.0f, 0.82f, 0.2f, 1.0f}, 150.0f);
 
         Building* building = type && type->create ? type->create(*root, b, modelNodes, scene) : nullptr;
         auto* zone = root->AddComponent<BuyZone>();
@@ -372,6 +420,8 @@ void BuildHud(engine::World& world, const UiContent& ui, SceneContext& scene) {
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->mode = engine::Canvas::Mode::ScreenOverlay;
     canvas->sortingOrder = 10;
+    // Laid out for a phone held upright; smaller windows and landscape scale it to fit.
+    canvas->referenceResolution = kHudReference;
     Rect(*hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
     hud->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
     hud->GetComponent<engine::RectTransform>()->anchorMax = {1, 1};
@@ -397,8 +447,8 @@ void BuildHud(engine::World& world, const UiContent& ui, SceneContext& scene) {
     scene.winBar = winBar;
 
     GameObject* level = Child(*hud, "LevelText");
-    Rect(*level, {0.5f, 1.0f}, ui.levelTextPosition, {400, ui.levelTextSize * 1.5f});
-    engine::Text* text = Label(*level, ui.levelTextSize);
+    Rect(*level, {0.5f, 1.0f}, ui.levelTextPosition, {ui.levelTextSize * 6.0f, ui.levelTextSize * 1.45f});
+    engine::Text* text = BackedLabel(*level, ui.levelTextSize);
     scene.levelText = text;
     // The label follows every level generation; it dies with the text, and the bus then skips it.
     const std::string format = ui.levelTextFormat;
@@ -411,6 +461,92 @@ void BuildHud(engine::World& world, const UiContent& ui, SceneContext& scene) {
             s.replace(at, 3, n);
         ref->text = s;
     });
+}
+
+// What the player reads besides the rules' own HUD: the tokens he carries, the counts at the
+// balance bar's ends, the banner, the confetti and the first steps' hint. One overlay of its own,
+// drawn over the HUD.
+void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scene) {
+    const UiContent& ui = c.ui;
+    GameObject* root = ShowOnly(world, nullptr, "Readout");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 11;
+    canvas->referenceResolution = kHudReference;
+    auto* rootRect = Rect(*root, {0, 0}, {0, 0}, {0, 0});
+    rootRect->anchorMax = {1, 1};
+
+    // The allied and enemy counts, each in a badge of its side's colour at its end of the bar.
+    auto* counts = root->AddComponent<BalanceCounts>();
+    counts->winBar = scene.winBar;
+    const float badge = ui.winBarSize.y * 2.1f;
+    const auto side = [&](const char* name, float x, engine::Color color) {
+        GameObject* o = Child(*root, name);
+        Rect(*o, {0.5f, 1.0f}, {x, ui.winBarPosition.y}, {badge, badge});
+        FilledImage(*o, color, "circle", false);
+        return Label(*o, 40.0f);
+    };
+    const float end = 0.5f * ui.winBarSize.x + 0.5f * badge + 4.0f;
+    counts->alliedText = side("AlliedCount", ui.winBarPosition.x - end, {0.16f, 0.42f, 0.9f, 1.0f});
+    counts->enemyText = side("EnemyCount", ui.winBarPosition.x + end, {0.8f, 0.16f, 0.12f, 1.0f});
+
+    // Tokens carried: a coin and the number, on a backing at the top left.
+    GameObject* tokens = Child(*root, "TokensCarried");
+    Rect(*tokens, {0.0f, 1.0f}, {16.0f, ui.levelTextPosition.y}, {150.0f, 62.0f}, {0.0f, 0.5f});
+    FilledImage(*tokens, kBacking, "rounded", false);
+    GameObject* coin = Child(*tokens, "Coin");
+    Rect(*coin, {0.0f, 0.5f}, {32.0f, 0.0f}, {44.0f, 44.0f});
+    FilledImage(*coin, {1.0f, 0.82f, 0.2f, 1.0f}, "coin", false);
+    GameObject* number = Child(*tokens, "Count");
+    Rect(*number, {0.0f, 0.5f}, {62.0f, 0.0f}, {82.0f, 58.0f}, {0.0f, 0.5f});
+    engine::Text* numberText = Label(*number, 40.0f);
+    numberText->align = engine::Text::Align::Left;
+    auto* counter = tokens->AddComponent<TokenCounter>();
+    if (scene.player) counter->stacking = scene.player->playerStacking;
+    counter->countText = numberText;
+
+    // The banner across the upper middle of the field.
+    GameObject* bannerPanel = Child(*root, "Banner");
+    // Between the top row and the field's middle, where the player and the flag stand.
+    Rect(*bannerPanel, {0.5f, 0.5f}, {0.0f, 330.0f}, {620.0f, 150.0f});
+    auto* banner = root->AddComponent<LevelBanner>();
+    banner->panel = bannerPanel;
+    banner->backing = FilledImage(*bannerPanel, {0.05f, 0.07f, 0.1f, 0.7f}, "rounded", false);
+    banner->text = Label(*bannerPanel, 46.0f, {1.0f, 0.92f, 0.6f, 1.0f});
+    banner->flag = scene.flag;
+    for (const LevelContent& level : c.levels) banner->levelNames.push_back(level.name);
+
+    // Confetti, thrown from the top middle at the capture.
+    GameObject* confettiGroup = Child(*root, "Confetti");
+    Rect(*confettiGroup, {0, 0}, {0, 0}, {0, 0})->anchorMax = {1, 1};
+    auto* confetti = confettiGroup->AddComponent<Confetti>();
+    static constexpr engine::Color kPaper[] = {{0.95f, 0.25f, 0.3f, 1}, {0.2f, 0.6f, 1.0f, 1}, {1.0f, 0.85f, 0.2f, 1},
+                                               {0.3f, 0.85f, 0.4f, 1},  {0.85f, 0.4f, 0.95f, 1}, {1, 1, 1, 1}};
+    for (int i = 0; i < 72; ++i) {
+        GameObject* piece = Child(*confettiGroup, "Piece");
+        confetti->pieces.emplace_back(Rect(*piece, {0, 0}, {0, 0}, {14, 8}));
+        FilledImage(*piece, kPaper[i % 6], "rect", false);
+        piece->SetActive(false);
+    }
+    banner->confetti = confetti;
+
+    // The first steps: a hint under the top row and a pointer hung in the world.
+    GameObject* hint = Child(*root, "FirstStepsHint");
+    Rect(*hint, {0.5f, 0.0f}, {0.0f, 44.0f}, {680.0f, 62.0f});
+    engine::Text* hintText = BackedLabel(*hint, 40.0f, {1.0f, 0.92f, 0.6f, 1.0f});
+    GameObject* pointer = ShowOnly(world, nullptr, "FirstStepsPointer");
+    pointer->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
+    GameObject* arrow = Child(*pointer, "Arrow");
+    Rect(*arrow, {0.5f, 0.5f}, {0, 0}, {64, 72});
+    FilledImage(*arrow, {1.0f, 0.85f, 0.15f, 1.0f}, "pointer", false);
+    auto* steps = root->AddComponent<FirstSteps>();
+    steps->player = scene.player;
+    steps->pooler = scene.pooler;
+    steps->pointer = pointer;
+    steps->hintPanel = hint;
+    steps->hintText = hintText;
+    // The first tokens go to one of the zones shown at the start.
+    for (std::size_t i = 0; i < c.buildings.size() && i < scene.buyZones.size(); ++i)
+        if (c.buildings[i].buyZone.showWhenStart) steps->firstZones.push_back(scene.buyZones[i]);
 }
 
 }  // namespace
@@ -503,6 +639,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     BuildBuildings(world, content, *scene);
     BuildHud(world, content.ui, *scene);
     BuildBattle(world, content, *scene);
+    BuildReadout(world, content, *scene);
     // The publisher SDK's remote configuration starts with the scene (or removes itself when its
     // settings asset switches it off).
     world.CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
@@ -525,6 +662,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     gameManager->levelManager = levelManager;
     gameManager->playerController = player;
     gameManager->lineAnimation = line;
+    ConnectLevelCycle(*levelManager, scene->cameraController.get());
     managers->AddComponent<FPS>();
     scene->levelManager = levelManager;
     scene->gameManager = gameManager;

@@ -1,4 +1,4 @@
-#include "content/run_summary.h"
+#include "session/run_summary.h"
 
 #include <bit>
 #include <cstdio>
@@ -6,9 +6,10 @@
 
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
+#include "readout/presentation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -49,6 +50,7 @@ private:
 };
 
 void HashTree(const engine::GameObject& o, Fnv& h) {
+    if (IsPresentation(o)) return;
     h.Str(o.name());
     h.I32(o.activeSelf() ? 1 : 0);
     const engine::Vector3 p = o.transform().position();
@@ -56,7 +58,9 @@ void HashTree(const engine::GameObject& o, Fnv& h) {
     h.F32(p.y);
     h.F32(p.z);
     const engine::Transform& t = o.transform();
-    h.I32(t.childCount());
+    int children = 0;
+    for (int i = 0; i < t.childCount(); ++i) children += IsPresentation(t.GetChild(i)->gameObject()) ? 0 : 1;
+    h.I32(children);
     for (int i = 0; i < t.childCount(); ++i) HashTree(t.GetChild(i)->gameObject(), h);
 }
 
@@ -119,7 +123,7 @@ RunSummary Summarize(engine::World& world, const SceneContext& scene) {
     s.infoLines = engine::Log::Count(engine::LogLevel::Info);
     s.warningLines = engine::Log::Count(engine::LogLevel::Warning);
     s.errorLines = engine::Log::Count(engine::LogLevel::Error);
-    if (UnitsManager* units = UnitsManager::instance) {
+    if (UnitsManager* units = UnitsManager::instance.get()) {
         for (const auto& a : units->alliedSoldiers)
             if (a && a->IsShow() && !a->IsDead) ++s.allies;
         s.enemies = static_cast<std::int32_t>(units->liveEnemySoldiers.size());

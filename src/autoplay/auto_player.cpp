@@ -1,4 +1,4 @@
-#include "content/auto_player.h"
+#include "autoplay/auto_player.h"
 
 #include <algorithm>
 #include <array>
@@ -13,10 +13,10 @@
 #include "buildings/drop_box_trigger.h"
 #include "buildings/hospital.h"
 #include "buildings/token_trigger.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_var.h"
 #include "core/object_pooler.h"
-#include "hud/fucking_flag.h"
+#include "capture/fucking_flag.h"
 #include "platform/animation/particle_system.h"
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
@@ -53,7 +53,7 @@ bool ZoneShown(const Building& b) {
 
 int HiddenSoldiers() {
     int hidden = 0;
-    if (UnitsManager* units = UnitsManager::instance)
+    if (UnitsManager* units = UnitsManager::instance.get())
         for (const auto& s : units->alliedSoldiers)
             if (s && !s->IsShow()) ++hidden;
     return hidden;
@@ -129,7 +129,7 @@ const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, co
 // nowhere to go.
 std::array<int, 2> AutoPlayer::PositionsLeft() const {
     std::array<int, 2> left{0, 0};
-    UnitsManager* units = UnitsManager::instance;
+    UnitsManager* units = UnitsManager::instance.get();
     if (!units) return left;
     for (const SoldierPosition& p : units->soldierPositions)
         if (p.isFree) ++left[0];
@@ -181,7 +181,7 @@ bool AutoPlayer::WantsToken(std::size_t building, int hiddenSoldiers, int produc
 
 void AutoPlayer::CollectDangers() {
     dangers_.clear();
-    ObjectPooler* pooler = ObjectPooler::Instance;
+    ObjectPooler* pooler = ObjectPooler::Instance.get();
     if (!pooler) return;
     auto it = pooler->poolDictionary.find(pooler->DangerZoneParticle);
     if (it == pooler->poolDictionary.end()) return;
@@ -233,7 +233,7 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
     // Wounded: picked up while the hospital can take them, then delivered.
     std::vector<Vector3>& bodies = bodies_;
     bodies.clear();
-    if (UnitsManager* units = UnitsManager::instance)
+    if (UnitsManager* units = UnitsManager::instance.get())
         for (const auto& a : units->alliedSoldiers)
             if (a && a->GetIsFreeDeadOnScene()) bodies.push_back(a->transform().position());
     const int carried = pc ? pc->bodies : 0;
@@ -296,7 +296,7 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
         const bool enemiesStand = UnitsManager::instance && !UnitsManager::instance->liveEnemySoldiers.empty();
         std::vector<Vector3>& field = field_;
         field.clear();
-        if (ObjectPooler* pooler = ObjectPooler::Instance) {
+        if (ObjectPooler* pooler = ObjectPooler::Instance.get()) {
             auto it = pooler->poolDictionary.find(pooler->Token);
             if (it != pooler->poolDictionary.end())
                 for (std::size_t i = 0; i < it->second.size(); ++i) {

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "content/content_registry.h"
+#include "session/frame_profile.h"
 #include "content/game_content.h"
 #include "content/json_reader.h"
-#include "content/run_summary.h"
+#include "session/run_summary.h"
 #include "platform/input.h"
 #include "platform/object.h"
 
@@ -53,8 +54,19 @@ public:
     // Plays this level index instead of the saved one; only before the first frame (an index past
     // the last level is refused with a false).
     bool SetStartLevel(std::int32_t index);
-    // Frames of exactly 1/60 s, the pace of headless runs: round(seconds x 60) of them.
+    // Frames of exactly 1/60 s, the pace of headless runs: round(seconds x 60) of them; with a
+    // frame profile, frames of its lengths until their sum reaches `seconds` (at least one).
     void StepSeconds(double seconds);
+    // Plays the coming frames at this profile's lengths, drawn from the run's seed.
+    void SetFrameProfile(const FrameProfile& profile);
+    // One frame of `seconds` of real time (the window's clock).
+    void StepFrame(float seconds);
+    // Levels built so far (the first start, restarts, next levels).
+    std::int32_t levelBuilds() const;
+    // Builds the level being played again, as if the player had fallen (the pause panel's restart).
+    void RestartLevel();
+    // The seed both random sources started from (the clock's when none was given).
+    std::uint64_t seed() const { return seed_; }
     RunSummary Summary();
 
 private:
@@ -65,6 +77,9 @@ private:
     std::unique_ptr<SceneContext> scene_;
     std::unique_ptr<engine::InputSource> input_;
     AutoPlayer* autoPlayer_ = nullptr;  // input_, when the test player steers
+    std::uint64_t seed_ = 0;
+    std::unique_ptr<FrameClock> clock_;   // null: the lab's 1/60 s frames
+    std::int32_t buildsSeen_ = 0;         // levelBuilds() when the last profiled frame ended
     engine::Ref<RunRecorder> recorder_;
 };
 

@@ -1,13 +1,14 @@
-#include "content/game_session.h"
+#include "session/game_session.h"
 
 #include <chrono>
 #include <cmath>
 
-#include "content/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "content/content_loader.h"
 #include "content/publisher_settings_loader.h"
-#include "content/scene_builder.h"
+#include "scene/scene_builder.h"
 #include "core/global_var.h"
+#include "core/level_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
@@ -35,10 +36,12 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
         engine::PlayerPrefs::Reload();
     }
     if (options.seed) {
+        s->seed_ = *options.seed;
         engine::Random::InitState(*options.seed);
         GlobalVar::SetSeedForRuns(*options.seed);
     } else {
         const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        s->seed_ = now;
         engine::Random::InitState(now);
         GlobalVar::SetSeedForRuns(std::nullopt);
     }
@@ -80,8 +83,39 @@ bool GameSession::SetStartLevel(std::int32_t index) {
 }
 
 void GameSession::StepSeconds(double seconds) {
-    const auto frames = static_cast<long long>(std::llround(seconds * 60.0));
-    for (long long i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
+    if (!clock_) {
+        const auto frames = static_cast<long long>(std::llround(seconds * 60.0));
+        for (long long i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
+        return;
+    }
+    // Real time, not game time, so a frozen game (time scale 0) still ends its run.
+    double elapsed = 0.0;
+    do {
+        const std::int32_t builds = levelBuilds();
+        const float length = clock_->Next(builds != buildsSeen_);
+        buildsSeen_ = builds;
+        world_->Step(length);
+        elapsed += length;
+    } while (elapsed < seconds - 1e-9);
+}
+
+void GameSession::SetFrameProfile(const FrameProfile& profile) {
+    clock_ = std::make_unique<FrameClock>(profile, seed_);
+    buildsSeen_ = world_->frameCount() > 0 ? levelBuilds() : 0;
+}
+
+void GameSession::StepFrame(float seconds) { world_->Step(seconds); }
+
+void GameSession::RestartLevel() {
+    LevelManager* levels = scene_->levelManager.get();
+    if (!levels) return;
+    levels->StopHelpIndicators();
+    levels->GenerateNewLevel();
+}
+
+std::int32_t GameSession::levelBuilds() const {
+    const RunRecorder* recorder = recorder_.get();
+    return recorder ? recorder->generations : 0;
 }
 
 RunSummary GameSession::Summary() {

@@ -1,0 +1,96 @@
+#include "combat/weapon_kinds.h"
+
+#include "combat/bullet.h"
+#include "combat/grenade.h"
+#include "combat/mortar.h"
+#include "combat/riffle.h"
+#include "combat/sub_machine_gun.h"
+#include "core/object_pooler.h"
+#include "platform/game_object.h"
+
+namespace outpost {
+namespace {
+
+Weapon* CreateRiffle(engine::GameObject& root, const WeaponSetup& setup) {
+    auto* r = root.AddComponent<Riffle>();
+    r->muzzleFlash = setup.muzzleFlash();
+    return r;
+}
+
+Weapon* CreateMachineGun(engine::GameObject& root, const WeaponSetup& setup) {
+    auto* r = root.AddComponent<SubMachineGun>();
+    r->muzzleFlash = setup.muzzleFlash();
+    return r;
+}
+
+Weapon* CreateGrenade(engine::GameObject& root, const WeaponSetup& setup) {
+    auto* g = root.AddComponent<Grenade>();
+    g->radius = setup.radius;
+    g->showDangerZone = setup.showDangerZone;
+    return g;
+}
+
+Weapon* CreateMortar(engine::GameObject& root, const WeaponSetup& setup) {
+    auto* m = root.AddComponent<Mortar>();
+    m->radius = setup.radius;
+    m->showDangerZone = setup.showDangerZone;
+    m->muzzleFlash = setup.muzzleFlash();
+    return m;
+}
+
+void LaunchTracer(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float, std::int32_t) {
+    bullet.SpawnEnviromentBullet(a, b, time);
+}
+
+void LaunchGrenade(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius,
+                   std::int32_t damage) {
+    bullet.SpawnEnviromentGrenade(a, b, time, radius, damage);
+}
+
+void LaunchShell(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius, std::int32_t damage) {
+    bullet.SpawnEnviromentMortar(a, b, time, radius, damage);
+}
+
+}  // namespace
+
+const std::vector<WeaponKind>& WeaponKinds() {
+    static const std::vector<WeaponKind> kinds = [] {
+        std::vector<WeaponKind> k{
+            {WeaponType::Riffle, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f, CreateRiffle,
+             LaunchTracer},
+            {WeaponType::Grenade, "", "grenade_bullet", ObjectPooler::GrenadeBullet, &ObjectPooler::GrenadeExplosion,
+             Grenade::kDefaultRadius, Grenade::kDefaultDelayExplosion, CreateGrenade, LaunchGrenade},
+            {WeaponType::Mortar, "", "mortar_bullet", ObjectPooler::MortarBullet, &ObjectPooler::MortarExplosion,
+             Mortar::kDefaultRadius, 0.0f, CreateMortar, LaunchShell},
+            // Its shots are rifle bullets; scripted machine-gun fire has no projectile of its own.
+            {WeaponType::MachineGun, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f,
+             CreateMachineGun, nullptr},
+        };
+        for (WeaponKind& kind : k) kind.name = EnumName(kind.type);
+        return k;
+    }();
+    return kinds;
+}
+
+const WeaponKind& WeaponKindOf(WeaponType type) {
+    const auto& kinds = WeaponKinds();
+    const auto index = static_cast<std::size_t>(type);
+    return index < kinds.size() ? kinds[index] : kinds.front();
+}
+
+const WeaponKind* FindWeaponKind(std::string_view name) {
+    for (const WeaponKind& kind : WeaponKinds())
+        if (kind.name == name) return &kind;
+    return nullptr;
+}
+
+WeaponType WeaponFor(SoldierClass soldierClass, WeaponType plainSoldierWeapon) {
+    switch (soldierClass) {
+        case SoldierClass::Soldier: return plainSoldierWeapon;
+        case SoldierClass::Grenadier: return WeaponType::Grenade;
+        case SoldierClass::MortarGunner: return WeaponType::Mortar;
+    }
+    return WeaponType::Riffle;
+}
+
+}  // namespace outpost
