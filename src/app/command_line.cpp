@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/exit_code.h"
+
 namespace outpost::app {
 namespace {
 
@@ -53,12 +55,18 @@ std::string UsageText() {
            "                        the seed (F from 0 to 0.9)\n"
            "  --hitch S             with --headless, one frame of S seconds at the first frame and after\n"
            "                        every level build (up to 0.333, the longest frame the game takes)\n"
+           "  --record FILE         write the run's record to FILE at its end (any mode): its seed, a\n"
+           "                        digest of the content, each frame's length and input\n"
+           "  --replay FILE         play a record without a window, to the state it reached; prints\n"
+           "                        the summary, and exits 6 when the replay went another way\n"
+           "  --minute-hashes       with --replay, print the state hash at every minute of game time\n"
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
            "  --version             show the game's version\n"
            "\n"
-           "Exit codes: 0 done, 1 the window or renderer could not start, 2 bad options or content.\n";
+           "Exit codes:\n" +
+           std::string(engine::kExitCodeTable);
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -159,6 +167,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (v->empty()) fail("--data-dir needs a folder");
                 c.dataDir = *v;
             }
+        } else if (flag == "--record" || flag == "--replay") {
+            if (auto v = value()) {
+                if (v->empty()) fail(flag + " needs a file name");
+                (flag == "--record" ? c.recordFile : c.replayFile) = *v;
+            }
+        } else if (flag == "--minute-hashes") {
+            noValue();
+            c.minuteHashes = true;
         } else if (flag == "--content") {
             if (auto v = value()) {
                 if (v->empty()) fail("--content needs a folder");
@@ -180,6 +196,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
     }
     if (headless && screenshot) return fail("--headless and --screenshot cannot be used together"), r;
+    if (c.minuteHashes && !c.replayFile) return fail("--minute-hashes needs --replay FILE"), r;
+    if (c.replayFile) {
+        // The record holds the seed, the start level, the frames and the input.
+        if (screenshot || c.recordFile || c.seconds || c.seed || c.inputFile || c.autoplay || c.startLevel || c.fps ||
+            c.jitter || c.hitch || c.traceEvery)
+            return fail("--replay takes its seed, level, frames and input from the record; only --content, "
+                        "--data-dir and --minute-hashes go with it"),
+                   r;
+        c.mode = Mode::Headless;
+        return r;
+    }
     c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
     if ((headless || screenshot) && !c.seconds)
         return fail(std::string(headless ? "--headless" : "--screenshot") + " needs --seconds S"), r;

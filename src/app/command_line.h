@@ -26,6 +26,9 @@ struct CommandLine {
     std::optional<double> fps;
     std::optional<double> jitter;
     std::optional<double> hitch;
+    std::optional<std::string> recordFile;  // --record: write the run's record there at its end
+    std::optional<std::string> replayFile;  // --replay: play a record headless (mode Headless)
+    bool minuteHashes = false;              // with --replay: the state hash at every minute of game time
 };
 
 struct ParseResult {

@@ -1,13 +1,16 @@
 // The game executable: window, screenshot and headless modes.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/replay_command.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "content/input_timeline.h"
+#include "platform/exit_code.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #ifdef OUTPOST_HAS_RENDER
@@ -19,7 +22,7 @@ namespace {
 using outpost::app::Mode;
 namespace content = outpost::content;
 
-constexpr int kExitBadUsage = 2;
+using engine::kExitBadInput;
 
 void PrintErrors(const std::vector<content::ContentError>& errors, const char* what) {
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -28,34 +31,41 @@ void PrintErrors(const std::vector<content::ContentError>& errors, const char* w
 }
 
 int Run(const outpost::app::CommandLine& cl) {
+    if (cl.replayFile) return outpost::app::RunReplay(cl);
     std::vector<engine::ScriptedInput::Entry> timeline;
     if (cl.inputFile) {
         std::vector<content::ContentError> errors;
         timeline = content::LoadInputTimeline(*cl.inputFile, errors);
         if (!errors.empty()) {
             PrintErrors(errors, "input timeline");
-            return kExitBadUsage;
+            return kExitBadInput;
         }
     }
-    // A run without a window reports through its summary; a window run shows the log as it goes.
-    engine::Log::SetEcho(cl.mode == Mode::Window);
+    // A window run shows the log as it goes; a run without one shows its errors and keeps the
+    // other lines as counts in its summary.
+    if (cl.mode == Mode::Window) engine::Log::SetEcho(true);
+    else engine::Log::SetEchoFrom(engine::LogLevel::Error);
 
     content::SessionOptions options;
     if (cl.contentDir) options.contentDir = *cl.contentDir;
     options.seed = cl.seed;
+    // A recorded run needs a seed it can name: the clock's, fixed now, when none is given.
+    if (cl.recordFile && !options.seed)
+        options.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     options.dataDir = cl.dataDir;
     std::vector<content::ContentError> errors;
     auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     if (!session) {
         PrintErrors(errors, "content");
-        return kExitBadUsage;
+        return kExitBadInput;
     }
+    for (const auto& w : session->contentWarnings()) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
     if (cl.inputFile) session->SetInputTimeline(std::move(timeline));
     if (cl.autoplay) session->SetAutoPlay();
     if (cl.startLevel && !session->SetStartLevel(*cl.startLevel)) {
         std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *cl.startLevel,
                      session->content().levels.size());
-        return kExitBadUsage;
+        return kExitBadInput;
     }
 
     if (cl.fps || cl.jitter || cl.hitch) {
@@ -65,10 +75,11 @@ int Run(const outpost::app::CommandLine& cl) {
         profile.hitch = cl.hitch.value_or(profile.hitch);
         if (const std::string fault = profile.Check(); !fault.empty()) {
             std::fprintf(stderr, "outpost: %s\n", fault.c_str());
-            return kExitBadUsage;
+            return kExitBadInput;
         }
         session->SetFrameProfile(profile);
     }
+    if (cl.recordFile) session->StartRecording();
 
     switch (cl.mode) {
         case Mode::Headless: {
@@ -84,7 +95,7 @@ int Run(const outpost::app::CommandLine& cl) {
             }
             std::printf("%s\n", session->Summary().ToLine().c_str());
             std::fflush(stdout);
-            return 0;
+            return outpost::app::WriteRecord(cl, *session) ? engine::kExitDone : engine::kExitScreenshotFailed;
         }
         case Mode::Screenshot: {
 #ifdef OUTPOST_HAS_RENDER
@@ -92,13 +103,13 @@ int Run(const outpost::app::CommandLine& cl) {
             ro.visible = false;
             ro.screenshotPath = cl.screenshotFile;
             ro.screenshotSeconds = static_cast<float>(*cl.seconds);
-            engine::World& world = session->world();
-            int rc = outpost::render::RenderScreenshot(world, ro, [&world] { world.Step(1.0f / 60.0f); });
+            int rc = outpost::render::RenderScreenshot(session->world(), ro, [&] { session->StepFrame(1.0f / 60.0f); });
             if (rc == 0) std::printf("%s\n", session->Summary().ToLine().c_str());
+            if (rc == 0 && !outpost::app::WriteRecord(cl, *session)) rc = engine::kExitScreenshotFailed;
             return rc;
 #else
             std::fprintf(stderr, "outpost: this build has no renderer, so --screenshot is not available\n");
-            return 1;
+            return engine::kExitNoDisplay;
 #endif
         }
         case Mode::Window: {
@@ -119,14 +130,15 @@ int Run(const outpost::app::CommandLine& cl) {
             if (rc == 0) {
                 std::printf("%s\n", session->Summary().ToLine().c_str());
                 std::fflush(stdout);
+                if (!outpost::app::WriteRecord(cl, *session)) return engine::kExitScreenshotFailed;
             }
             return rc;
 #else
             std::fprintf(stderr, "outpost: this build has no renderer; run with --headless --seconds S\n");
-            return 1;
+            return engine::kExitNoDisplay;
 #endif
         }
-        default: return 0;
+        default: return engine::kExitDone;
     }
 }
 
@@ -137,21 +149,21 @@ int main(int argc, char** argv) {
     auto parsed = outpost::app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "outpost: %s\n", parsed.error.c_str());
-        return kExitBadUsage;
+        return kExitBadInput;
     }
     const auto& cl = parsed.line;
     if (cl.mode == Mode::Help) {
         std::fputs(outpost::app::UsageText().c_str(), stdout);
-        return 0;
+        return engine::kExitDone;
     }
     if (cl.mode == Mode::Version) {
         std::printf("outpost %s\n", OUTPOST_VERSION);
-        return 0;
+        return engine::kExitDone;
     }
     try {
         return Run(cl);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "outpost: stopped by an unexpected error: %s\n", e.what());
-        return 1;
+        return engine::kExitUnexpected;
     }
 }

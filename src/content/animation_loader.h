@@ -31,18 +31,10 @@
 #include <string_view>
 #include <vector>
 
+#include "content/json_reader.h"
 #include "platform/animation/animation_clip.h"
 
 namespace outpost::content {
-
-// One fault of the file: where it is and what is wrong.
-struct AnimationFault {
-    std::string file;
-    std::string path;  // JSON pointer ("/clips/3/events/0/time"), "line L, column C" for syntax, or ""
-    std::string message;
-    // "file: path: message" ("file: message" without a path).
-    std::string ToString() const;
-};
 
 struct AnimationLibrary {
     std::map<std::string, engine::ClipPtr, std::less<>> clips;
@@ -54,7 +46,7 @@ struct AnimationLibrary {
 
 struct AnimationLoadResult {
     AnimationLibrary library;  // empty unless the file had no fault
-    std::vector<AnimationFault> faults;
+    std::vector<ContentError> faults;
     bool ok() const { return faults.empty(); }
     // Every fault, one per line.
     std::string Report() const;
@@ -63,7 +55,10 @@ struct AnimationLoadResult {
 // Reads animation content from text; `file` names it in faults. Every fault is listed, not only
 // the first.
 AnimationLoadResult ParseAnimations(std::string_view text, std::string_view file);
-// Reads the file at `path` (a file that cannot be read is one fault).
+// The library of a parsed document, or an empty one with the faults in `sink`.
+AnimationLibrary ReadAnimations(const Json& doc, ErrorSink& sink);
+// Reads the file at `path` through the content files' reader (regular file, size cap, UTF-8; a
+// file that cannot be read is one fault).
 AnimationLoadResult LoadAnimationFile(const std::string& path);
 
 // The enumerations a controller can declare, by the game's names and values.

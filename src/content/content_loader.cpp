@@ -14,9 +14,12 @@
 
 #include "buildings/armory.h"
 #include "combat/weapon_kinds.h"
-#include "models/models.h"
 #include "core/game_layers.h"
 #include "core/game_types.h"
+#include "models/models.h"
+#include "platform/log.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/storage.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +34,28 @@ const std::vector<std::string_view> kWeaponTypes = EnumNames<WeaponType>();
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+
+// Sane ranges of the designers' numbers. Past them a value is a typo that makes a level
+// unplayable (a wall a kilometre high, an ally crossing the field in one frame, a pool whose
+// copies never finish being made) rather than a design.
+constexpr double kMaxFieldExtent = 500.0;        // [units] ground corners within +-this
+constexpr float kBelowGround = 1.0f;             // [units] things stand at most this far below the ground
+constexpr float kAboveGround = 20.0f;            // [units] ... and at most this far above it
+constexpr double kMaxBoxSide = 200.0;            // [units] a box's or zone's side along the ground
+constexpr double kMaxBoxHeight = 20.0;           // [units] a box's height
+constexpr double kMaxOffset = 100.0;             // [units] offsets from an object (cameras, models)
+constexpr double kMaxFigureSpeed = 50.0;         // [units / s] the player and soldiers
+constexpr double kMaxProjectileSpeed = 1000.0;   // [units / s]
+constexpr double kMaxBlastRadius = 50.0;         // [units]
+constexpr double kMaxFigureRadius = 5.0;         // [units] a figure's collider
+constexpr double kMaxFigureHeight = 10.0;
+constexpr double kMaxTime = 3600.0;              // [s] any duration or pace
+constexpr std::int64_t kMaxPoolSize = 4096;      // copies of one pool, all made at start
+constexpr std::int64_t kMaxHealth = 1000000;
+constexpr std::int64_t kMaxDamage = 100000;
+constexpr std::int64_t kMaxPrice = 100000;       // [tokens]
+constexpr std::size_t kMaxEnemies = 200, kMaxPositions = 200, kMaxObstacles = 500, kMaxFireSources = 50,
+                      kMaxLevels = 500, kMaxBuildings = 64, kMaxCurveKeys = 64;
 
 // Trigger layers whose behaviours never look at what touches them: only the player may reach them.
 constexpr const char* kPlayerOnlyLayers[] = {"Building", "Pickup", "WinZone", "Token"};
@@ -48,6 +73,9 @@ public:
         if (p.x < g_.min.x || p.x > g_.max.x || p.z < g_.min.y || p.z > g_.max.y)
             sink.Add(path, "lies outside the ground (x " + FormatVec2({g_.min.x, g_.max.x}) + ", z " +
                                FormatVec2({g_.min.y, g_.max.y}) + ")");
+        else if (p.y < g_.y - kBelowGround || p.y > g_.y + kAboveGround)
+            sink.Add(path, "lies outside the height band of the field (y " +
+                               FormatVec2({g_.y - kBelowGround, g_.y + kAboveGround}) + "): nobody could reach it");
     }
 
 private:
@@ -57,12 +85,15 @@ private:
 std::vector<engine::Vector3> ReadPositions(ObjectReader& r, std::string_view key, std::size_t minCount,
                                            const GroundCheck& onGround) {
     std::vector<engine::Vector3> out;
-    r.Array(key, true, minCount, [&](const Json& v, const std::string& path, std::size_t) {
-        if (auto p = ReadVec3(v, path, r.sink())) {
-            onGround(*p, path, r.sink());
-            out.push_back(*p);
-        }
-    });
+    r.Array(
+        key, true, minCount,
+        [&](const Json& v, const std::string& path, std::size_t) {
+            if (auto p = ReadVec3(v, path, r.sink())) {
+                onGround(*p, path, r.sink());
+                out.push_back(*p);
+            }
+        },
+        kMaxPositions);
     return out;
 }
 
@@ -75,7 +106,10 @@ ObstacleContent ReadObstacle(const Json& v, const std::string& path, ErrorSink& 
     o.model = r.Enum("model", models);
     o.center = r.Vec3("center");
     onGround(o.center, r.PathOf("center"), sink);
-    o.size = r.Vec3("size", Positive(), o.size);
+    o.size = r.Vec3("size", PositiveUpTo(kMaxBoxSide), o.size);
+    if (o.size.y > kMaxBoxHeight)
+        sink.Add(ChildPath(r.PathOf("size"), 1), "must be at most " + std::to_string(static_cast<int>(kMaxBoxHeight)) +
+                                                     " (a box's height; got " + Describe(Json(o.size.y)) + ")");
     o.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(0.0f);
     o.blocksPickup = r.OptBool("blocksPickup").value_or(false);
     return o;
@@ -83,9 +117,12 @@ ObstacleContent ReadObstacle(const Json& v, const std::string& path, ErrorSink& 
 
 std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistry& registry, const GroundCheck& onGround) {
     std::vector<ObstacleContent> out;
-    r.Array("obstacles", false, 0, [&](const Json& v, const std::string& path, std::size_t) {
-        out.push_back(ReadObstacle(v, path, r.sink(), registry, onGround));
-    });
+    r.Array(
+        "obstacles", false, 0,
+        [&](const Json& v, const std::string& path, std::size_t) {
+            out.push_back(ReadObstacle(v, path, r.sink(), registry, onGround));
+        },
+        kMaxObstacles);
     return out;
 }
 
@@ -93,8 +130,8 @@ std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistr
 void ReadCapsule(ObjectReader& r, float& radius, float& height) {
     ObjectReader c = r.OptObject("collider");
     if (!c.ok()) return;
-    radius = c.Float("radius", Positive(), radius);
-    height = c.Float("height", Positive(), height);
+    radius = c.Float("radius", PositiveUpTo(kMaxFigureRadius), radius);
+    height = c.Float("height", PositiveUpTo(kMaxFigureHeight), height);
     if (height < 2.0f * radius)
         r.sink().Add(c.PathOf("height"), "must be at least twice the radius (a capsule's caps alone are that tall)");
 }
@@ -107,32 +144,32 @@ void ReadPlayer(ObjectReader r, PlayerContent& p) {
             r.sink().Add(path, "is one too many: speeds are [war zone, carrying, otherwise]");
             return;
         }
-        if (auto s = ReadFloat(v, path, Positive(), r.sink())) p.speeds[i] = *s;
+        if (auto s = ReadFloat(v, path, PositiveUpTo(kMaxFigureSpeed), r.sink())) p.speeds[i] = *s;
     });
-    p.rotationSpeed = r.Int("rotationSpeed", AtLeast(0), p.rotationSpeed);
-    p.maxHealth = r.Int("maxHealth", AtLeast(1), p.maxHealth);
-    p.maxBodies = r.Int("maxBodies", AtLeast(0), p.maxBodies);
-    p.offsetBody = r.Float("offsetBody", NonNegative(), p.offsetBody);
+    p.rotationSpeed = r.Int("rotationSpeed", IntBetween(0, 1000), p.rotationSpeed);
+    p.maxHealth = r.Int("maxHealth", IntBetween(1, kMaxHealth), p.maxHealth);
+    p.maxBodies = r.Int("maxBodies", IntBetween(0, 100), p.maxBodies);
+    p.offsetBody = r.Float("offsetBody", Between(0, 5), p.offsetBody);
     p.maxTokens = r.Int("maxTokens", IntBetween(1, 10000), p.maxTokens);
-    p.regenerationTime = r.Float("regenerationTime", Positive(), p.regenerationTime);
-    p.healingTimerTickRate = r.Float("healingTimerTickRate", Positive(), p.healingTimerTickRate);
-    p.drag = r.Float("drag", NonNegative(), p.drag);
+    p.regenerationTime = r.Float("regenerationTime", PositiveUpTo(kMaxTime), p.regenerationTime);
+    p.healingTimerTickRate = r.Float("healingTimerTickRate", PositiveUpTo(kMaxTime), p.healingTimerTickRate);
+    p.drag = r.Float("drag", Between(0, 1000), p.drag);
     ReadCapsule(r, p.colliderRadius, p.colliderHeight);
 }
 
 void ReadVirtualCamera(ObjectReader r, VirtualCameraContent& c) {
     if (!r.ok()) return;
-    c.followOffset = r.Vec3("followOffset");
+    c.followOffset = r.Vec3("followOffset", Between(-kMaxOffset, kMaxOffset));
     c.fieldOfView = r.OptFloat("fieldOfView", {1.0, 179.0, false, false}).value_or(c.fieldOfView);
-    c.followDamping = r.OptFloat("followDamping", NonNegative()).value_or(c.followDamping);
+    c.followDamping = r.OptFloat("followDamping", Between(0, 60)).value_or(c.followDamping);
 }
 
 void ReadCameras(ObjectReader r, CameraContent& c) {
     if (!r.ok()) return;
     ReadVirtualCamera(r.Object("player"), c.player);
     ReadVirtualCamera(r.Object("flying"), c.flying);
-    c.flyingPoint = r.Vec3("flyingPoint", AnyNumber(), c.flyingPoint);
-    c.blendTime = r.OptFloat("blendTime", NonNegative()).value_or(c.blendTime);
+    c.flyingPoint = r.Vec3("flyingPoint", Between(-kMaxFieldExtent, kMaxFieldExtent), c.flyingPoint);
+    c.blendTime = r.OptFloat("blendTime", Between(0, 60)).value_or(c.blendTime);
 }
 
 void ReadPools(ObjectReader& root, GameContent& g, const ContentRegistry& registry) {
@@ -145,7 +182,8 @@ void ReadPools(ObjectReader& root, GameContent& g, const ContentRegistry& regist
         PoolContent p;
         p.tag = r.Enum("tag", kPoolTags);
         p.templateName = r.Enum("template", templates);
-        p.size = r.Int("size", AtLeast(1), 1);
+        // Every copy is made when the game starts: a size past this would never finish loading.
+        p.size = r.Int("size", IntBetween(1, kMaxPoolSize), 1);
         if (!p.tag.empty()) {
             auto [it, fresh] = firstPathOfTag.emplace(p.tag, path);
             if (!fresh) sink.Add(r.PathOf("tag"), "repeats the tag of " + it->second + " (each tag has one pool)");
@@ -207,7 +245,7 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
         {
             ObjectReader z = r.Object("buyZone");
             if (z.ok()) {
-                b.buyZone.price = z.Int("price", AtLeast(0));
+                b.buyZone.price = z.Int("price", IntBetween(0, kMaxPrice));
                 b.buyZone.showWhenStart = z.Bool("showWhenStart", true);
                 z.Array("openNextBuyZone", false, 0, [&](const Json& idv, const std::string& idPath, std::size_t) {
                     if (auto id = ReadString(idv, idPath, sink)) {
@@ -216,14 +254,18 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
                         if (*id == b.id) sink.Add(idPath, "names the building's own zone (a zone cannot reveal itself)");
                     }
                 });
-                b.buyZone.padSize = z.OptVec2("padSize", Positive()).value_or(b.buyZone.padSize);
+                b.buyZone.padSize = z.OptVec2("padSize", PositiveUpTo(kMaxBoxSide)).value_or(b.buyZone.padSize);
             }
         }
         b.maxSlots = r.Int("maxSlots", IntBetween(1, 1000), b.maxSlots);
-        b.progressTime = r.Float("progressTime", Positive(), b.progressTime);
+        b.progressTime = r.Float("progressTime", PositiveUpTo(kMaxTime), b.progressTime);
         b.tokenStock = r.Bool("tokenStock", b.tokenStock);
-        b.modelOffset = r.OptVec3("modelOffset").value_or(b.modelOffset);
-        b.footprint = r.OptVec3("footprint", Positive()).value_or(b.footprint);
+        b.modelOffset = r.OptVec3("modelOffset", Between(-kMaxOffset, kMaxOffset)).value_or(b.modelOffset);
+        b.footprint = r.OptVec3("footprint", PositiveUpTo(kMaxBoxSide)).value_or(b.footprint);
+        if (b.footprint.y > kMaxBoxHeight)
+            sink.Add(ChildPath(r.PathOf("footprint"), 1), "must be at most " +
+                                                              std::to_string(static_cast<int>(kMaxBoxHeight)) +
+                                                              " (the model's height; got " + Describe(Json(b.footprint.y)) + ")");
         if (const Json* s = r.Raw("settings")) {
             const BuildingType* type = registry.FindBuildingType(b.type);
             if (type && !type->readSettings) {
@@ -237,7 +279,7 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
             }
         }
         g.buildings.push_back(std::move(b));
-    });
+    }, kMaxBuildings);
     for (const auto& [id, path] : references)
         if (!pathOfId.count(id)) sink.Add(path, "no building has the id \"" + id + "\"");
     // A zone that starts hidden and that no purchase reveals can never be bought.
@@ -322,9 +364,9 @@ void ReadLayers(ObjectReader r, LayerContent& layers) {
 
 void ReadGround(ObjectReader r, GroundContent& g) {
     if (!r.ok()) return;
-    g.min = r.Vec2("min", AnyNumber(), g.min);
-    g.max = r.Vec2("max", AnyNumber(), g.max);
-    g.y = r.OptFloat("y", AnyNumber()).value_or(0.0f);
+    g.min = r.Vec2("min", Between(-kMaxFieldExtent, kMaxFieldExtent), g.min);
+    g.max = r.Vec2("max", Between(-kMaxFieldExtent, kMaxFieldExtent), g.max);
+    g.y = r.OptFloat("y", Between(-100, 100)).value_or(0.0f);
     if (!(g.min.x < g.max.x && g.min.y < g.max.y))
         r.sink().Add(r.PathOf("max"), "must be greater than min in both x and z");
 }
@@ -334,14 +376,14 @@ void ReadUi(ObjectReader r, UiContent& ui) {
     {
         ObjectReader w = r.Object("winBar");
         if (w.ok()) {
-            ui.winBarPosition = w.Vec2("position");
-            ui.winBarSize = w.Vec2("size", Positive(), ui.winBarSize);
+            ui.winBarPosition = w.Vec2("position", Between(-10000, 10000));
+            ui.winBarSize = w.Vec2("size", PositiveUpTo(10000), ui.winBarSize);
         }
     }
     ObjectReader l = r.Object("levelText");
     if (l.ok()) {
-        ui.levelTextPosition = l.Vec2("position");
-        ui.levelTextSize = l.Float("fontSize", Positive(), ui.levelTextSize);
+        ui.levelTextPosition = l.Vec2("position", Between(-10000, 10000));
+        ui.levelTextSize = l.Float("fontSize", PositiveUpTo(1000), ui.levelTextSize);
         ui.levelTextFormat = l.String("format");
         if (!ui.levelTextFormat.empty() && ui.levelTextFormat.find("{n}") == std::string::npos)
             l.sink().Add(l.PathOf("format"), "must contain {n}, where the level's number goes (got " +
@@ -351,10 +393,10 @@ void ReadUi(ObjectReader r, UiContent& ui) {
 
 void ReadLine(ObjectReader r, LineContent& line) {
     if (!r.ok()) return;
-    line.center = r.Vec3("center");
-    line.length = r.Float("length", Positive(), line.length);
-    line.width = r.Float("width", Positive(), line.width);
-    line.scrollSpeed = r.Float("scrollSpeed", AnyNumber(), line.scrollSpeed);
+    line.center = r.Vec3("center", Between(-kMaxFieldExtent, kMaxFieldExtent));
+    line.length = r.Float("length", PositiveUpTo(2 * kMaxFieldExtent), line.length);
+    line.width = r.Float("width", PositiveUpTo(kMaxBoxSide), line.width);
+    line.scrollSpeed = r.Float("scrollSpeed", Between(-100, 100), line.scrollSpeed);
 }
 
 // Level files are named, not pathed: a name can never reach outside the levels folder.
@@ -381,7 +423,7 @@ void ReadLevelList(ObjectReader& r, GameContent& g) {
             return;
         }
         g.levelFiles.push_back(*name);
-    });
+    }, kMaxLevels);
 }
 
 
@@ -416,9 +458,9 @@ std::vector<std::string_view> WeaponModelNames() {
 
 void ReadSoldierTemplate(ObjectReader r, SoldierTemplateContent& t, bool pickedUp) {
     if (!r.ok()) return;
-    t.speed = r.Float("speed", Positive(), t.speed);
+    t.speed = r.Float("speed", PositiveUpTo(kMaxFigureSpeed), t.speed);
     ReadCapsule(r, t.colliderRadius, t.colliderHeight);
-    if (pickedUp) t.assistanceRadius = r.OptFloat("assistanceRadius", Positive()).value_or(t.assistanceRadius);
+    if (pickedUp) t.assistanceRadius = r.OptFloat("assistanceRadius", PositiveUpTo(10)).value_or(t.assistanceRadius);
 }
 
 void ReadSoldiers(ObjectReader r, SoldiersContent& s) {
@@ -452,11 +494,11 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
             std::find(std::begin(kFiringAnimations), std::end(kFiringAnimations), w.animation) == std::end(kFiringAnimations))
             sink.Add(r.PathOf("animation"), "must be a firing animation (ThrowGrenade, Shot, Mortar or Shot3): the carrier "
                                             "fires only from its clip's events (got \"" + w.animation + "\")");
-        w.damage = r.Int("damage", AtLeast(0), w.damage);
-        w.speed = r.Float("speed", Positive(), w.speed);
+        w.damage = r.Int("damage", IntBetween(0, kMaxDamage), w.damage);
+        w.speed = r.Float("speed", PositiveUpTo(kMaxProjectileSpeed), w.speed);
         const WeaponKind* kind = FindWeaponKind(w.type);
         if (kind && kind->blast()) {
-            w.radius = r.Float("radius", Positive(), kind->defaultRadius);
+            w.radius = r.Float("radius", PositiveUpTo(kMaxBlastRadius), kind->defaultRadius);
             w.showDangerZone = r.OptBool("showDangerZone").value_or(false);
         }
         g.weapons.push_back(std::move(w));
@@ -477,7 +519,7 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
         out.templateName = std::string(name);
         const std::string curvePath = p.PathOf("heightCurve");
         p.Array("heightCurve", true, 2, [&](const Json& v, const std::string& path, std::size_t) {
-            auto key = ReadVec2(v, path, sink);
+            auto key = ReadVec2(v, path, sink, Between(-kAboveGround, kAboveGround));
             if (!key) return;
             if (!out.heightCurve.empty() && key->x <= out.heightCurve.back().first) {
                 sink.Add(ChildPath(path, 0), "must be greater than the key before (progress rises from key to key)");
@@ -485,7 +527,7 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
             }
             if (key->y < 0.0f) sink.Add(ChildPath(path, 1), "must be ≥ 0: a height under the ground (got " + Describe(v[1]) + ")");
             out.heightCurve.emplace_back(key->x, key->y);
-        });
+        }, kMaxCurveKeys);
         if (out.heightCurve.size() >= 2) {
             const auto& keys = out.heightCurve;
             if (keys.front().first > 0.0f)
@@ -515,8 +557,8 @@ void ReadFlag(ObjectReader r, FlagContent& f, const GroundCheck& onGround) {
     if (!r.ok()) return;
     f.position = r.Vec3("position");
     onGround(f.position, r.PathOf("position"), r.sink());
-    f.winZoneSize = r.Vec2("winZoneSize", Positive(), f.winZoneSize);
-    f.upFlagY = r.OptFloat("upFlagY", Positive()).value_or(f.upFlagY);
+    f.winZoneSize = r.Vec2("winZoneSize", PositiveUpTo(kMaxBoxSide), f.winZoneSize);
+    f.upFlagY = r.OptFloat("upFlagY", PositiveUpTo(kAboveGround)).value_or(f.upFlagY);
 }
 
 FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSink& sink, const GroundCheck& onGround) {
@@ -525,23 +567,24 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
     if (!r.ok()) return f;
     f.weapon = r.Enum("weapon", kWeaponTypes);
     const WeaponKind* kind = FindWeaponKind(f.weapon);
-    if (kind && !kind->firesFromSources()) {
-        sink.Add(r.PathOf("weapon"), "must be Riffle, Grenade or Mortar: a MachineGun source never fires");
-    }
+    if (kind && !kind->firesFromSources())
+        sink.Warn(r.PathOf("weapon"), "a " + f.weapon + " source never fires; its schedule runs, but no shot is seen");
     f.from = r.Vec3("from");
     onGround(f.from, r.PathOf("from"), sink);
     f.to = r.Vec3("to");
     onGround(f.to, r.PathOf("to"), sink);
-    f.timeFly = r.Float("timeFly", Positive(), f.timeFly);
-    f.recharge = r.Float("recharge", Positive(), f.recharge);
+    f.timeFly = r.Float("timeFly", PositiveUpTo(60), f.timeFly);
+    f.recharge = r.Float("recharge", PositiveUpTo(kMaxTime), f.recharge);
     if (kind && kind->blast()) {
-        f.radius = r.Float("radius", Positive(), 2.0f);
-        f.damage = r.Int("damage", AtLeast(0), 0);
-    } else if (f.weapon == "Riffle" && (r.Has("radius") || r.Has("damage"))) {
-        // Read them so they are not also reported as unknown keys.
-        r.Raw("radius");
-        r.Raw("damage");
-        sink.Add(path, "is a tracer source (Riffle): its bullets hurt nobody, so radius and damage do not apply (remove them)");
+        f.radius = r.Float("radius", PositiveUpTo(kMaxBlastRadius), 2.0f);
+        f.damage = r.Int("damage", IntBetween(0, kMaxDamage), 0);
+    } else if (!f.weapon.empty()) {
+        // Still checked as numbers, so a typo in them is a fault like anywhere else.
+        const bool radius = r.OptFloat("radius", PositiveUpTo(kMaxBlastRadius)).has_value();
+        const bool damage = r.OptInt("damage", IntBetween(0, kMaxDamage)).has_value();
+        if (radius || damage)
+            sink.Warn(r.PathOf(damage ? "damage" : "radius"),
+                      "a " + f.weapon + " source's shots hurt nobody, so its radius and damage are not used");
     }
     // One projectile per source: a shot must be over before the next one starts.
     const float busy = f.timeFly + (kind ? kind->lying : 0.0f);
@@ -557,18 +600,22 @@ EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, 
     ObjectReader r(v, path, sink);
     if (!r.ok()) return e;
     e.soldierClass = r.Enum("class", kSoldierClasses);
-    if (auto w = r.OptEnum("weapon", kWeaponTypes)) {
-        e.weapon = *w;
-        if (!e.soldierClass.empty() && e.soldierClass != "Soldier")
-            sink.Add(r.PathOf("weapon"), "is chosen only by plain soldiers (class Soldier); a " + e.soldierClass +
-                                             " always carries the weapon of his class");
-    } else if (auto c = EnumFromName<SoldierClass>(e.soldierClass); c && *c != SoldierClass::Soldier) {
+    const std::optional<std::string> named = r.OptEnum("weapon", kWeaponTypes);
+    if (auto c = EnumFromName<SoldierClass>(e.soldierClass); c && *c != SoldierClass::Soldier) {
+        // The class decides the weapon.
         e.weapon = std::string(EnumName(WeaponFor(*c, WeaponType::Riffle)));
+        if (named && *named != e.weapon)
+            sink.Warn(r.PathOf("weapon"), "a " + e.soldierClass + " always carries the " + e.weapon +
+                                              " of his class; the " + *named + " named here is not used");
+        else if (named)
+            sink.Warn(r.PathOf("weapon"), "a " + e.soldierClass + " always carries the weapon of his class; this key is not needed");
+    } else if (named) {
+        e.weapon = *named;
     }
     e.position = r.Vec3("position");
     onGround(e.position, r.PathOf("position"), sink);
     e.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(e.yaw);
-    e.health = r.OptInt("health", AtLeast(1)).value_or(e.health);
+    e.health = r.OptInt("health", IntBetween(1, kMaxHealth)).value_or(e.health);
     return e;
 }
 
@@ -623,6 +670,74 @@ void CheckLevelPlaces(const GameContent& g, const LevelContent& level, ErrorSink
                                                                    Num(kMargin) + " of it): nobody can reach it");
                     break;
                 }
+    };
+    check(level.soldierPositions, "soldierPositions");
+    check(level.mortarPositions, "mortarPositions");
+    check(level.dropPositions, "dropPositions");
+}
+
+// The navigation the scene bakes for a level: the ground, the base's boxes, every building's
+// model footprint and the level's own boxes.
+engine::NavMeshBuildSettings LevelNavSettings(const GameContent& g) {
+    engine::NavMeshBuildSettings nav;
+    nav.groundMin = g.ground.min;
+    nav.groundMax = g.ground.max;
+    nav.groundY = g.ground.y;
+    return nav;
+}
+
+std::vector<engine::NavMeshBox> LevelNavBoxes(const GameContent& g, const LevelContent& level) {
+    std::vector<engine::NavMeshBox> boxes;
+    for (const ObstacleContent& o : g.obstacles) boxes.push_back({o.center, o.size, o.yaw});
+    for (const BuildingContent& b : g.buildings) {
+        const float r = b.yaw * 3.14159265f / 180.0f;
+        const engine::Vector3 o = b.modelOffset;
+        const engine::Vector3 c = b.position + engine::Vector3(o.x * std::cos(r) + o.z * std::sin(r), o.y + b.footprint.y * 0.5f,
+                                                               -o.x * std::sin(r) + o.z * std::cos(r));
+        boxes.push_back({c, b.footprint, b.yaw});
+    }
+    for (const ObstacleContent& o : level.obstacles) boxes.push_back({o.center, o.size, o.yaw});
+    return boxes;
+}
+
+// The scene bakes each level's navigation when the level is built; a level whose mesh cannot be
+// baked, or whose places soldiers and the player walk to are cut off, is refused here instead of
+// being found out in the middle of play.
+void CheckLevelNavigation(const GameContent& g, const LevelContent& level, ErrorSink& sink) {
+    engine::NavMesh mesh;
+    bool baked = false;
+    std::string why = "the navigation mesh cannot be baked";
+    {
+        engine::LogCapture capture;
+        baked = mesh.Bake(LevelNavSettings(g), LevelNavBoxes(g, level));
+        constexpr std::string_view kPrefix = "NavMesh: cannot bake: ";
+        for (const engine::LogLine& line : capture.lines())
+            if (line.level == engine::LogLevel::Error && line.text.starts_with(kPrefix))
+                why = "the navigation mesh cannot be baked: " + line.text.substr(kPrefix.size());
+    }
+    if (!baked) {
+        sink.Add(level.obstacles.empty() ? "" : "/obstacles", why);
+        return;
+    }
+    // Where the player starts: every level puts him there.
+    engine::Vector3 start;
+    if (!mesh.ClosestPoint(g.player.spawn, start)) return;
+    std::vector<engine::Vector3> corners;
+    // A place the player or a soldier walks to is reached when the path ends this close to it:
+    // the mesh keeps an agent's radius from every box.
+    constexpr float kReach = 1.0f;
+    auto reachable = [&](engine::Vector3 p) {
+        if (!mesh.FindPath(start, p, corners) || corners.empty()) return false;
+        const engine::Vector3 end = corners.back();
+        const float dx = end.x - p.x, dz = end.z - p.z;
+        return dx * dx + dz * dz <= kReach * kReach;
+    };
+    auto check = [&](const std::vector<engine::Vector3>& points, std::string_view key) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (!reachable(points[i]))
+                sink.Add(ChildPath(ChildPath("", key), i),
+                         "cannot be reached over the ground from the player's spawn (/player/spawn of game.json): "
+                         "obstacles close it in");
     };
     check(level.soldierPositions, "soldierPositions");
     check(level.mortarPositions, "mortarPositions");
@@ -756,6 +871,12 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
 
 }  // namespace
 
+void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& sink) {
+    const std::size_t before = sink.count();
+    CheckLevelPlaces(game, level, sink);
+    if (sink.count() == before) CheckLevelNavigation(game, level, sink);
+}
+
 std::int32_t LayerContent::Find(const std::string& name) const {
     for (const auto& [n, number] : names)
         if (n == name) return number;
@@ -781,65 +902,101 @@ std::string DisplayPath(const std::string& path) {
     return rel.generic_string();
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink) {
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        sink.Add("", "cannot be read: no such file");
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(status)) {
-        sink.Add("", "cannot be read: not a regular file");
-        return std::nullopt;
-    }
-    auto size = fs::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes) {
-        sink.Add("", "is too large for a content file (" + std::to_string(size) + " bytes; at most 8 MiB)");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        sink.Add("", std::string("cannot be read: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        sink.Add("", "cannot be read: input error");
-        return std::nullopt;
-    }
-    return text.str();
+std::optional<std::string> ReadContentBytes(const std::string& path, std::string& why) {
+    return engine::Storage::ReadBoundedFile(path, kMaxFileBytes, &why);
 }
 
-std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink) {
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        std::uint32_t cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
+        else return i;
+        if (i + len > n) return i;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, UTF-16 surrogates and values past Unicode's end are not UTF-8 either.
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        i += len;
+    }
+    return std::nullopt;
+}
+
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') ++line, column = 1;
+        else ++column;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool CheckUtf8(std::string_view text, ErrorSink& sink) {
+    const std::optional<std::size_t> bad = FirstInvalidUtf8(text);
+    if (!bad) return true;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[*bad])));
+    sink.Add(LineAndColumn(text, *bad), std::string("is not UTF-8 text: the byte ") + byte +
+                                            " here does not begin a valid character (save the file as UTF-8)");
+    return false;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink) {
+    std::string why;
+    std::optional<std::string> text = ReadContentBytes(path, why);
+    if (!text) {
+        sink.Add("", why);
+        return std::nullopt;
+    }
+    if (!CheckUtf8(*text, sink)) return std::nullopt;
+    return text;
+}
+
+std::optional<Json> ParseJsonValue(std::string_view text, ErrorSink& sink) {
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         // e.byte is the 1-based offset of the character that broke the parse; the line and column
         // are what an editor shows.
-        std::size_t line = 1, column = 1;
         const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') ++line, column = 1;
-            else ++column;
-        }
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the reason.
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        sink.Add("line " + std::to_string(line) + ", column " + std::to_string(column), "is not valid JSON: " + what);
+        sink.Add(LineAndColumn(text, end), "is not valid JSON: " + what);
         return std::nullopt;
     } catch (const Json::exception& e) {
         sink.Add("", std::string("is not valid JSON: ") + e.what());
         return std::nullopt;
     }
-    if (!root.is_object()) {
-        sink.Add("/", "must be an object { ... } (got " + Describe(root) + ")");
+    return root;
+}
+
+std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink) {
+    std::optional<Json> root = ParseJsonValue(text, sink);
+    if (root && !root->is_object()) {
+        sink.Add("/", "must be an object { ... } (got " + Describe(*root) + ")");
         return std::nullopt;
     }
     return root;
 }
 
+std::optional<Json> ReadJsonFile(const std::string& path, ErrorSink& sink) {
+    std::optional<std::string> text = ReadTextFile(path, sink);
+    if (!text) return std::nullopt;
+    return ParseJsonText(*text, sink);
+}
 GameContent ReadGame(const Json& json, ErrorSink& sink, const ContentRegistry& registry) {
     GameContent g;
     ObjectReader root(json, "", sink);
@@ -871,18 +1028,22 @@ LevelContent ReadLevel(const Json& json, ErrorSink& sink, const GameContent& gam
     if (!r.ok()) return l;
     GroundCheck onGround(game.ground);
     l.name = r.String("name");
-    r.Array("enemies", true, 1, [&](const Json& v, const std::string& path, std::size_t) {
-        l.enemies.push_back(ReadEnemy(v, path, sink, onGround));
-    });
+    r.Array(
+        "enemies", true, 1,
+        [&](const Json& v, const std::string& path, std::size_t) { l.enemies.push_back(ReadEnemy(v, path, sink, onGround)); },
+        kMaxEnemies);
     // The five starting riflemen run to the first five battle positions.
     l.soldierPositions = ReadPositions(r, "soldierPositions", 5, onGround);
     l.mortarPositions = ReadPositions(r, "mortarPositions", 0, onGround);
     // Each supply drop lands on one of these.
     l.dropPositions = ReadPositions(r, "dropPositions", 1, onGround);
     l.obstacles = ReadObstacles(r, registry, onGround);
-    r.Array("fireSources", false, 0, [&](const Json& v, const std::string& path, std::size_t) {
-        l.fireSources.push_back(ReadFireSource(v, path, sink, onGround));
-    });
+    r.Array(
+        "fireSources", false, 0,
+        [&](const Json& v, const std::string& path, std::size_t) {
+            l.fireSources.push_back(ReadFireSource(v, path, sink, onGround));
+        },
+        kMaxFireSources);
     return l;
 }
 
@@ -890,7 +1051,7 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
     LoadResult result;
     result.content.dir = dir;
     const std::string gamePath = (fs::path(dir) / "game.json").string();
-    ErrorSink gameSink(DisplayPath(gamePath), result.errors);
+    ErrorSink gameSink(DisplayPath(gamePath), result.errors, &result.warnings);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         result.errors.push_back({DisplayPath(dir), "", "is not a content folder (it does not exist or is not a folder)"});
@@ -904,22 +1065,31 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
     result.content.dir = dir;
     {
         AnimationLoadResult animations = LoadAnimationFile((fs::path(dir) / "animation.json").string());
-        for (const AnimationFault& f : animations.faults) result.errors.push_back({DisplayPath(f.file), f.path, f.message});
+        result.errors.insert(result.errors.end(), animations.faults.begin(), animations.faults.end());
         result.content.animations = std::move(animations.library);
         // The player's animator is driven through this controller; the code needs it.
         if (animations.ok() && !result.content.animations.FindController("player"))
             result.errors.push_back({DisplayPath((fs::path(dir) / "animation.json").string()), "/controllers",
                                      "has no controller named \"player\" (the player's animator needs it)"});
     }
-    for (const std::string& file : result.content.levelFiles) {
+    for (std::size_t i = 0; i < result.content.levelFiles.size(); ++i) {
+        const std::string& file = result.content.levelFiles[i];
         const std::string path = (fs::path(dir) / "levels" / file).string();
-        ErrorSink levelSink(DisplayPath(path), result.errors);
+        ErrorSink levelSink(DisplayPath(path), result.errors, &result.warnings);
         LevelContent level;
-        if (auto levelText = ReadTextFile(path, levelSink))
-            if (auto levelJson = ParseJsonText(*levelText, levelSink))
-                if (level = ReadLevel(*levelJson, levelSink, result.content, registry); levelSink.count() == 0)
-                    CheckLevelPlaces(result.content, level, levelSink);
         level.file = file;
+        // A level file that is not there is a fault of the list that names it.
+        std::string why;
+        std::optional<std::string> levelText = ReadContentBytes(path, why);
+        if (!levelText) {
+            gameSink.Add(ChildPath("/levels", i), "names " + Describe(Json(file)) + ", but " + DisplayPath(path) + " " + why);
+        } else if (CheckUtf8(*levelText, levelSink)) {
+            if (auto levelJson = ParseJsonText(*levelText, levelSink)) {
+                level = ReadLevel(*levelJson, levelSink, result.content, registry);
+                level.file = file;
+                if (levelSink.count() == 0) CheckLevel(result.content, level, levelSink);
+            }
+        }
         result.content.levels.push_back(std::move(level));
     }
     // The checks that need several files, once each file is sound on its own.

@@ -32,13 +32,25 @@ std::vector<std::string_view> KeyNames() {
 
 std::vector<engine::ScriptedInput::Entry> ReadInputTimeline(const Json& json, ErrorSink& sink) {
     std::vector<engine::ScriptedInput::Entry> out;
-    ObjectReader root(json, "", sink);
+    // Either the entries themselves, or an object holding them under "timeline" with an optional
+    // "description"; a bare list is read as the "timeline" of an object.
+    Json wrapped;
+    const Json* doc = &json;
+    if (json.is_array()) {
+        wrapped = Json::object({{"timeline", json}});
+        doc = &wrapped;
+    }
+    ObjectReader root(*doc, "", sink);
     if (!root.ok()) return out;
+    const std::string listPath = json.is_array() ? "" : "/timeline";
     root.OptString("description", true);
     const auto keyNames = KeyNames();
     float horizontal = 0.0f, vertical = 0.0f;
     double lastTime = 0.0;
-    root.Array("timeline", true, 0, [&](const Json& v, const std::string& path, std::size_t) {
+    root.Array("timeline", true, 0, [&](const Json& v, const std::string& entryPath, std::size_t index) {
+        // Paths name the entry where it stands in the file.
+        const std::string path = ChildPath(listPath, index);
+        (void)entryPath;
         ObjectReader r(v, path, sink);
         if (!r.ok()) return;
         engine::ScriptedInput::Entry e;
@@ -67,7 +79,7 @@ std::vector<engine::ScriptedInput::Entry> LoadInputTimeline(const std::string& p
     ErrorSink sink(DisplayPath(path), errors);
     auto text = ReadTextFile(path, sink);
     if (!text) return {};
-    auto json = ParseJsonText(*text, sink);
+    auto json = ParseJsonValue(*text, sink);
     if (!json) return {};
     return ReadInputTimeline(*json, sink);
 }

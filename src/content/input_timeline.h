@@ -8,6 +8,7 @@
 //       { "time": 9.0, "keys": ["W"] }
 //     ]
 //   }
+// or the list of entries alone: [ { "time": 6.2, "axes": { "Vertical": 1 } }, ... ].
 // `time` is seconds of frame time since the run started (not slowed by the game-time scale).
 // Each entry's axes hold until the next entry; an axis an entry leaves out keeps its value. Keys
 // listed count as pressed in the first frame at or after the entry's time.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace outpost::content {
@@ -11,6 +12,23 @@ std::string FormatNumber(double v) {
     std::ostringstream s;
     s << v;
     return s.str();
+}
+
+// Names and texts from the file reach messages as they are written; a control character in one
+// (a key with a line break) would split the fault's line, so it is shown escaped.
+std::string OneLine(std::string s) {
+    if (std::none_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; })) return s;
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -29,7 +47,11 @@ void ErrorSink::Add(std::string path, std::string message) {
         out_->push_back({file_, "", "more faults follow; fix the ones above first"});
         return;
     }
-    out_->push_back({file_, std::move(path), std::move(message)});
+    out_->push_back({OneLine(file_), OneLine(std::move(path)), OneLine(std::move(message))});
+}
+
+void ErrorSink::Warn(std::string path, std::string message) {
+    if (warnings_) warnings_->push_back({OneLine(file_), OneLine(std::move(path)), OneLine(std::move(message))});
 }
 
 std::string IntRule::Describe() const {
@@ -320,7 +342,8 @@ ObjectReader ObjectReader::OptObject(std::string_view key) {
 }
 
 std::size_t ObjectReader::Array(std::string_view key, bool required, std::size_t minCount,
-                                const std::function<void(const Json&, const std::string&, std::size_t)>& each) {
+                                const std::function<void(const Json&, const std::string&, std::size_t)>& each,
+                                std::size_t maxCount) {
     const std::string expected =
         minCount > 0 ? "an array of at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries")
                      : "an array [ ... ]";
@@ -334,7 +357,11 @@ std::size_t ObjectReader::Array(std::string_view key, bool required, std::size_t
     if (v->size() < minCount) {
         sink_->Add(path, "must be " + expected + " (got " + std::to_string(v->size()) + ")");
     }
-    for (std::size_t i = 0; i < v->size(); ++i) each((*v)[i], ChildPath(path, i), i);
+    if (v->size() > maxCount)
+        sink_->Add(path, "has " + std::to_string(v->size()) + " entries; at most " + std::to_string(maxCount) +
+                             " are allowed here");
+    const std::size_t n = std::min(v->size(), maxCount);
+    for (std::size_t i = 0; i < n; ++i) each((*v)[i], ChildPath(path, i), i);
     return v->size();
 }
 

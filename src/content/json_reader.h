@@ -35,8 +35,12 @@ struct ContentError {
 // Collects the faults of one file.
 class ErrorSink {
 public:
-    ErrorSink(std::string file, std::vector<ContentError>& out) : file_(std::move(file)), out_(&out) {}
+    ErrorSink(std::string file, std::vector<ContentError>& out, std::vector<ContentError>* warnings = nullptr)
+        : file_(std::move(file)), out_(&out), warnings_(warnings) {}
     void Add(std::string path, std::string message);
+    // Content the game accepts but that does not do what it seems to say (a value it ignores):
+    // one line naming the place, and loading goes on. Dropped when nobody listens for warnings.
+    void Warn(std::string path, std::string message);
     const std::string& file() const { return file_; }
     // Faults added through this sink.
     std::size_t count() const { return count_; }
@@ -44,6 +48,7 @@ public:
 private:
     std::string file_;
     std::vector<ContentError>* out_;
+    std::vector<ContentError>* warnings_;
     std::size_t count_ = 0;
 };
 
@@ -69,6 +74,8 @@ inline FloatRule AnyNumber() { return {}; }
 inline FloatRule Positive() { return {0.0, std::nullopt, true, false}; }
 inline FloatRule NonNegative() { return {0.0, std::nullopt, false, false}; }
 inline FloatRule Between(double min, double max) { return {min, max, false, false}; }
+// Above 0 and at most `max`: a size, a speed or a time that must be there and stay sane.
+inline FloatRule PositiveUpTo(double max) { return {0.0, max, true, false}; }
 
 // A JSON pointer child step, escaped as RFC 6901 wants ("~" -> "~0", "/" -> "~1").
 std::string ChildPath(std::string_view parent, std::string_view key);
@@ -137,10 +144,11 @@ public:
     ObjectReader OptObject(std::string_view key);
 
     // Calls each(element, elementPath, index) for every element of an array member. Reports a
-    // member that is not an array, or has fewer than minCount elements. Returns the element count
-    // (0 when absent or faulty).
+    // member that is not an array, or has fewer than minCount or more than maxCount elements (only
+    // the first maxCount are read then). Returns the element count (0 when absent or faulty).
     std::size_t Array(std::string_view key, bool required, std::size_t minCount,
-                      const std::function<void(const Json&, const std::string&, std::size_t)>& each);
+                      const std::function<void(const Json&, const std::string&, std::size_t)>& each,
+                      std::size_t maxCount = SIZE_MAX);
 
     // Reports every key that no read has asked for (once); the destructor calls it too.
     void ReportUnknownKeys();

@@ -1,7 +1,6 @@
 #include "core/save_manager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/log.h"
@@ -17,45 +16,22 @@ namespace {
 constexpr std::uintmax_t kMaxSaveFileBytes = 64 * 1024;
 
 void RemoveStrayTempFile() {
-    // Left by a save that was cut off before its rename; the real file is still the old one.
+    // Left by a save that was cut off before its rename; the real file is still the old one. A link
+    // in its place (dangling or not) is removed itself, never what it points at.
     std::error_code ec;
     const std::string tmp = SaveManager::TempPath();
-    if (fs::exists(tmp, ec) && !fs::remove(tmp, ec) && ec)
+    if (fs::exists(fs::symlink_status(tmp, ec)) && !fs::remove(tmp, ec) && ec)
         engine::Log::Warning("Could not remove the unfinished save " + tmp + ": " + ec.message());
 }
 
 // The file's bytes, or false with the reason.
 bool ReadSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = "it is not a regular file";
+    std::optional<std::string> text = engine::Storage::ReadBoundedFile(path, kMaxSaveFileBytes, &error);
+    if (!text) {
+        error = "it " + error;
         return false;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        error = "its size cannot be read (" + ec.message() + ")";
-        return false;
-    }
-    if (size > kMaxSaveFileBytes) {
-        error = "it is " + std::to_string(size) + " bytes long, more than any saved game";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "it cannot be opened";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size || in.bad()) {
-        error = "it cannot be read";
-        return false;
-    }
-    // A file that grew while we read it is not the file we measured.
-    if (in.peek() != std::ifstream::traits_type::eof()) {
-        error = "it changed while it was read";
-        return false;
-    }
+    bytes.assign(text->begin(), text->end());
     return true;
 }
 

@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 bool gEcho = true;
+LogLevel gEchoFrom = LogLevel::Info;
 std::array<std::size_t, 3> gCounts{};
 LogCapture* gCapture = nullptr;
 const char* Prefix(LogLevel l) {
@@ -25,10 +26,17 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
     ++gCounts[static_cast<int>(level)];
     for (LogCapture* c = gCapture; c; c = c->outer_) c->lines_.push_back({level, std::string(text)});
-    if (gEcho) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    if (gEcho && level >= gEchoFrom) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetEcho(bool echo) { gEcho = echo; }
+void Log::SetEcho(bool echo) {
+    gEcho = echo;
+    gEchoFrom = LogLevel::Info;
+}
+void Log::SetEchoFrom(LogLevel level) {
+    gEcho = true;
+    gEchoFrom = level;
+}
 std::size_t Log::Count(LogLevel level) { return gCounts[static_cast<int>(level)]; }
 void Log::ResetCounts() { gCounts = {}; }
 

@@ -21,8 +21,11 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Lines are echoed to standard error unless echo is off (headless runs and tests turn it off).
+    // Lines are echoed to standard error unless echo is off (tests turn it off).
     static void SetEcho(bool echo);
+    // Echoes only lines of `level` and above (headless runs show their errors and keep the rest
+    // as counts in their summary).
+    static void SetEchoFrom(LogLevel level);
     // Number of lines written at each level since the last ResetCounts.
     static std::size_t Count(LogLevel level);
     static void ResetCounts();

@@ -1,5 +1,6 @@
 #include "platform/storage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -106,6 +108,59 @@ bool Storage::ReadTextFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
+std::optional<std::string> Storage::ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return fail("cannot be read: no such file");
+        if (err == ENOTDIR) return fail("cannot be read: a part of its path is not a folder");
+        return fail(std::string("cannot be read: ") + std::strerror(err));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail("is a folder, not a file");
+    if (S_ISFIFO(st.st_mode)) return fail("is a named pipe (FIFO), not a regular file");
+    if (!S_ISREG(st.st_mode)) return fail("is a device or socket, not a regular file");
+    const auto tooLarge = [&](std::uintmax_t size) {
+        return fail("is too large (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + ")");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge(static_cast<std::uintmax_t>(st.st_size));
+    // Regular files never block; reading stays in the normal mode anyway.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string out;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t have = 0;
+    // One byte more than allowed tells a file that grew past the cap while it was read.
+    char extra = 0;
+    for (;;) {
+        char* into = have < out.size() ? out.data() + have : &extra;
+        const std::size_t want = have < out.size() ? out.size() - have : 1;
+        const ssize_t n = ::read(fd, into, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
+        if (n == 0) break;
+        if (into == &extra) {
+            if (out.size() >= maxBytes) return tooLarge(out.size() + 1);
+            out.push_back(extra);
+            ++have;
+            out.resize(std::min(maxBytes, out.size() + 4096));
+            continue;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    out.resize(have);
+    return out;
+}
+
 bool Storage::EnsureDirectory(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
@@ -119,8 +174,21 @@ bool Storage::WriteFileAtomic(const std::string& path, const void* data, std::si
         ::unlink(tmp.c_str());
         return false;
     };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create the temporary file", errno);
+    // Exclusive and never through a link: a name already taken (a save cut off before its rename,
+    // or a link planted there to send the save elsewhere) is removed, the link itself and not its
+    // target, and the temp file made afresh.
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), kCreate, 0644);
+    if (fd < 0 && (errno == EEXIST || errno == ELOOP)) {
+        if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail("cannot remove the stray temporary file", errno);
+        fd = ::open(tmp.c_str(), kCreate, 0644);
+    }
+    if (fd < 0) {
+        const int err = errno;
+        // Not our file: leave whatever took the name again in the meantime alone.
+        if (error) *error = std::string("cannot create the temporary file: ") + std::strerror(err);
+        return false;
+    }
     const auto* p = static_cast<const char*>(data);
     std::size_t left = size;
     while (left > 0) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,11 +19,19 @@ public:
     static bool FileExists(const std::string& path);
     // The whole file as text; false when it cannot be read.
     static bool ReadTextFile(const std::string& path, std::string& out);
+    // The bytes of a file read from outside (content, timelines, published values): only a
+    // regular file (a FIFO, a device or a folder is refused without blocking on it) of at most
+    // `maxBytes`, and never more than that read into memory, even when the file grows meanwhile.
+    // nullopt with the reason in *error ("is a folder, not a file", "is too large ...").
+    static std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t maxBytes,
+                                                      std::string* error);
     // Creates missing folders of `path`; false when that fails.
     static bool EnsureDirectory(const std::string& path);
     // Replaces the file at `path` with `size` bytes so that a crash never leaves a half-written
     // file: writes `path` + ".tmp" in the same folder, flushes it to disk, renames it over `path`
-    // and flushes the folder. On failure removes the temp file, leaves `path` as it was and returns
+    // and flushes the folder. The temp file is always a fresh one of our own (created exclusively,
+    // never through a link): whatever stands at its name, a link planted there included, is
+    // removed, not followed. On failure removes the temp file, leaves `path` as it was and returns
     // false with the reason in *error.
     static bool WriteFileAtomic(const std::string& path, const void* data, std::size_t size,
                                 std::string* error = nullptr);

@@ -44,11 +44,16 @@ bool ParseValue(const std::string& text, ConfigValue& out) {
 
 bool LocalRemoteConfigService::ReadPublished() {
     std::string path = file_.empty() ? engine::Storage::PersistentDataPath() + "/remote_config.txt" : file_;
-    std::string text;
     if (!engine::Storage::FileExists(path)) return true;  // nothing published
-    if (!engine::Storage::ReadTextFile(path, text)) return false;
+    std::string why;
+    std::optional<std::string> read = engine::Storage::ReadBoundedFile(path, kMaxPublishedBytes, &why);
+    if (!read) return false;
+    return ParsePublished(*read);
+}
+
+bool LocalRemoteConfigService::ParsePublished(std::string_view text) {
     std::map<std::string, ConfigValue, std::less<>> values;
-    std::istringstream in(text);
+    std::istringstream in{std::string(text)};
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -78,6 +78,12 @@ public:
     void SetDefaultsAsync(ConfigDefaults defaults, std::function<void(bool ok)> done) override;
     RemoteValue GetValue(std::string_view key) override;
 
+    // A handful of key=value lines is all the game reads; a larger file is not one of ours.
+    static constexpr std::size_t kMaxPublishedBytes = 64 * 1024;
+    // Takes the published values from `text`; false (and nothing taken) when a line is not
+    // "key=value" with a number, true or false.
+    bool ParsePublished(std::string_view text);
+
 private:
     bool ReadPublished();
     std::string file_;

@@ -13,6 +13,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "platform/exit_code.h"
 #include "platform/input.h"
 #include "platform/storage.h"
 #include "platform/world.h"
@@ -145,18 +146,18 @@ std::string FindFontOrExplain() {
 
 int RunWindow(engine::World& world, const RenderOptions& options, const WindowCallbacks& callbacks) {
     const std::string fontPath = FindFontOrExplain();
-    if (fontPath.empty()) return 3;
+    if (fontPath.empty()) return engine::kExitNoFont;
     GlContext context;
     std::string error;
     if (!context.Open(options.width, options.height, options.visible, &error)) {
         std::fprintf(stderr, "outpost: %s\n", error.c_str());
-        return 2;
+        return engine::kExitNoDisplay;
     }
     GLFWwindow* window = context.window();
     Renderer renderer;
     if (!renderer.Init(fontPath, &error)) {
         std::fprintf(stderr, "outpost: the renderer cannot start: %s\n", error.c_str());
-        return 2;
+        return engine::kExitNoDisplay;
     }
 
     WindowState state;
@@ -229,28 +230,28 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
 int RenderScreenshot(engine::World& world, const RenderOptions& options, const std::function<void()>& stepFixedFrame) {
     if (options.screenshotPath.empty()) {
         std::fprintf(stderr, "outpost: no file was given for the screenshot\n");
-        return 2;
+        return engine::kExitBadInput;
     }
     const int width = std::max(1, options.width), height = std::max(1, options.height);
     const std::string fontPath = FindFontOrExplain();
-    if (fontPath.empty()) return 3;
+    if (fontPath.empty()) return engine::kExitNoFont;
     // The window only carries the GL context; the picture is drawn off screen at the asked size,
     // whatever size the screen would allow a window.
     GlContext context;
     std::string error;
     if (!context.Open(std::min(width, 640), std::min(height, 640), options.visible && false, &error)) {
         std::fprintf(stderr, "outpost: %s\n", error.c_str());
-        return 2;
+        return engine::kExitNoDisplay;
     }
     Renderer renderer;
     if (!renderer.Init(fontPath, &error)) {
         std::fprintf(stderr, "outpost: the renderer cannot start: %s\n", error.c_str());
-        return 2;
+        return engine::kExitNoDisplay;
     }
     OffscreenTarget target;
     if (!target.Create(width, height, &error)) {
         std::fprintf(stderr, "outpost: %s\n", error.c_str());
-        return 2;
+        return engine::kExitNoDisplay;
     }
     engine::Screen::SetSize(width, height);
     (void)world;
@@ -277,9 +278,9 @@ int RenderScreenshot(engine::World& world, const RenderOptions& options, const s
     target.Unbind();
     if (!WritePng(options.screenshotPath, width, height, pixels, &error)) {
         std::fprintf(stderr, "outpost: %s\n", error.c_str());
-        return 4;
+        return engine::kExitScreenshotFailed;
     }
-    return 0;
+    return engine::kExitDone;
 }
 
 }  // namespace outpost::render

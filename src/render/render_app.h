@@ -34,14 +34,15 @@ struct WindowCallbacks {
 // played), renders, paces to the world's target frame rate when vertical sync is off, and swaps.
 // While paused (focus lost, minimised, Escape or P) the world is not stepped and the pause panel
 // is drawn over the still scene.
-// Returns 0 on a normal close; non-zero after printing a clear error line to stderr when the
-// window or GL 3.3 cannot start (no display) or the interface font is missing.
+// Returns kExitDone on a normal close; after printing a clear error line to stderr,
+// kExitNoDisplay when the window or GL 3.3 cannot start, kExitNoFont when the interface font is
+// missing (platform/exit_code.h).
 int RunWindow(engine::World& world, const RenderOptions& options, const WindowCallbacks& callbacks);
 
 // Steps the world with `stepFixedFrame` (one 1/60 s frame each call) for options.screenshotSeconds,
 // renders one frame off screen at options.width x options.height and writes it to
 // options.screenshotPath as a PNG. When the input of the last frame holds the joystick's axes (a
-// scripted run), the joystick is drawn as a thumb holding them would show it. Returns 0 on success; non-zero with an error line otherwise
+// scripted run), the joystick is drawn as a thumb holding them would show it. Returns kExitDone on success; otherwise, with an error line, a code of platform/exit_code.h
 // (no display, no font, file not writable).
 int RenderScreenshot(engine::World& world, const RenderOptions& options, const std::function<void()>& stepFixedFrame);
 

@@ -181,10 +181,14 @@ engine::TemplatePtr MakeTokenTemplate(int tokenLayer, engine::ClipPtr spin) {
         root.setLayer(tokenLayer);
         models::Build(root, "token");
         Loop(root, spin);
+        // The pickup box reaches from just over the coin down through the pile beneath it: the pool
+        // counts a spot's tokens with a ball of radius 0.5 at the ground, and the top token of a
+        // pile of twenty (19 x TokenOffset up) must still reach into it, or later tokens would be
+        // put inside the pile instead of on it.
         auto* box = root.AddComponent<engine::BoxCollider>();
         box->setIsTrigger(true);
-        box->center = Vector3(0.0f, 0.15f, 0.0f);
-        box->size = Vector3(0.7f, 0.3f, 0.7f);
+        box->center = Vector3(0.0f, -0.3f, 0.0f);
+        box->size = Vector3(0.7f, 1.2f, 0.7f);  // from 0.9 below the coin to 0.3 above it
         auto* trigger = root.AddComponent<TokenTrigger>();
         trigger->boxCollider = box;
     };

@@ -1,5 +1,6 @@
 #include "session/game_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "scene/scene_builder.h"
 #include "core/global_var.h"
 #include "core/level_manager.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
@@ -30,6 +32,8 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
     std::unique_ptr<GameSession> s(new GameSession());
     s->registry_ = std::move(registry);
     s->content_ = std::move(loaded.content);
+    s->warnings_ = std::move(loaded.warnings);
+    s->contentDigest_ = ContentDigest(dir, s->content_.levelFiles);
 
     if (options.dataDir) {
         engine::Storage::SetPersistentDataPath(*options.dataDir);
@@ -84,8 +88,9 @@ bool GameSession::SetStartLevel(std::int32_t index) {
 
 void GameSession::StepSeconds(double seconds) {
     if (!clock_) {
-        const auto frames = static_cast<long long>(std::llround(seconds * 60.0));
-        for (long long i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
+        // A run asked for any time at all plays at least one frame, so its summary is of a started game.
+        const auto frames = seconds > 0.0 ? std::max(1LL, static_cast<long long>(std::llround(seconds * 60.0))) : 0LL;
+        for (long long i = 0; i < frames; ++i) Advance(1.0f / 60.0f);
         return;
     }
     // Real time, not game time, so a frozen game (time scale 0) still ends its run.
@@ -94,7 +99,7 @@ void GameSession::StepSeconds(double seconds) {
         const std::int32_t builds = levelBuilds();
         const float length = clock_->Next(builds != buildsSeen_);
         buildsSeen_ = builds;
-        world_->Step(length);
+        Advance(length);
         elapsed += length;
     } while (elapsed < seconds - 1e-9);
 }
@@ -104,11 +109,65 @@ void GameSession::SetFrameProfile(const FrameProfile& profile) {
     buildsSeen_ = world_->frameCount() > 0 ? levelBuilds() : 0;
 }
 
-void GameSession::StepFrame(float seconds) { world_->Step(seconds); }
+void GameSession::StepFrame(float seconds) { Advance(seconds); }
+
+void GameSession::Advance(float seconds) {
+    if (!recording_) {
+        world_->Step(seconds);
+        return;
+    }
+    const double before = world_->time();
+    world_->Step(seconds);
+    recording_->frames.push_back(FrameOf(seconds, engine::Input::state(), restartPending_));
+    restartPending_ = false;
+    if (std::floor(world_->time() / 60.0) > std::floor(before / 60.0)) recording_->minuteHashes.push_back(StateHashNow());
+}
+
+std::uint64_t GameSession::StateHashNow() { return StateHash(*world_, *scene_); }
+
+bool GameSession::StartRecording() {
+    if (world_->frameCount() > 0 || !GlobalVar::SeedForRuns()) return false;
+    recording_ = std::make_unique<Replay>();
+    recording_->seed = seed_;
+    recording_->contentDigest = contentDigest_;
+    recording_->startLevel = GlobalVar::level;
+    return true;
+}
+
+std::optional<Replay> GameSession::FinishRecording() {
+    if (!recording_) return std::nullopt;
+    recording_->finalHash = StateHashNow();
+    return *recording_;
+}
+
+GameSession::ReplayOutcome GameSession::PlayReplay(
+    const Replay& replay, const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute) {
+    ReplayOutcome out;
+    if (!SetStartLevel(replay.startLevel)) return out;
+    out.started = true;
+    autoPlayer_ = nullptr;
+    input_ = std::make_unique<ReplayInput>(replay.frames);
+    world_->SetInputSource(input_.get());
+    int minute = 0;
+    for (const ReplayFrame& f : replay.frames) {
+        if (f.restartBefore) RestartLevel();
+        world_->Step(f.seconds);
+        if (std::floor(world_->time() / 60.0) <= minute) continue;
+        ++minute;
+        const std::uint64_t hash = StateHashNow();
+        if (onMinute) onMinute(minute, world_->time(), hash);
+        const std::size_t i = static_cast<std::size_t>(minute - 1);
+        if (out.firstPartedMinute == 0 && (i >= replay.minuteHashes.size() || replay.minuteHashes[i] != hash))
+            out.firstPartedMinute = minute;
+    }
+    out.finalHash = StateHashNow();
+    return out;
+}
 
 void GameSession::RestartLevel() {
     LevelManager* levels = scene_->levelManager.get();
     if (!levels) return;
+    if (recording_) restartPending_ = true;
     levels->StopHelpIndicators();
     levels->GenerateNewLevel();
 }

@@ -3,6 +3,7 @@
 // data folder chosen, and the base scene built into a fresh world. The app drives it in window,
 // screenshot and headless mode; tests drive it the same way.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "session/frame_profile.h"
 #include "content/game_content.h"
 #include "content/json_reader.h"
+#include "session/replay.h"
 #include "session/run_summary.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -45,6 +47,8 @@ public:
     engine::World& world() { return *world_; }
     SceneContext& scene() { return *scene_; }
     const GameContent& content() const { return content_; }
+    // What the content loader warned about (content that plays but has parts without effect).
+    const std::vector<ContentError>& contentWarnings() const { return warnings_; }
 
     // Feeds this timeline through the engine's input from now on (times count from the run's start).
     void SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries);
@@ -68,11 +72,36 @@ public:
     // The seed both random sources started from (the clock's when none was given).
     std::uint64_t seed() const { return seed_; }
     RunSummary Summary();
+    // The state hash of the summary, alone.
+    std::uint64_t StateHashNow();
+
+    // Records every frame from now on (only before the first frame, with a fixed seed): its
+    // length, the input the game read and pause-panel restarts, with a state hash each minute of
+    // game time. False when it is too late.
+    bool StartRecording();
+    // The record so far, with the state hash of now as its end.
+    std::optional<Replay> FinishRecording();
+    // Digest of the content this session read (ContentDigest).
+    std::uint64_t contentDigest() const { return contentDigest_; }
+
+    // Plays a record made on this content and seed from its first frame: its start level, its
+    // frames' lengths and input, its restarts. `onMinute` (optional) hears each whole minute of
+    // game time with the state hash then. Returns the first minute (from 1) whose hash differs from
+    // the record's, 0 when every recorded minute matched. Call on a fresh session created with
+    // the record's seed; false in *started when the record's start level is not in this content.
+    struct ReplayOutcome {
+        bool started = false;
+        int firstPartedMinute = 0;
+        std::uint64_t finalHash = 0;
+    };
+    ReplayOutcome PlayReplay(const Replay& replay,
+                             const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute = {});
 
 private:
     GameSession() = default;
     ContentRegistry registry_;
     GameContent content_;
+    std::vector<ContentError> warnings_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<SceneContext> scene_;
     std::unique_ptr<engine::InputSource> input_;
@@ -80,6 +109,11 @@ private:
     std::uint64_t seed_ = 0;
     std::unique_ptr<FrameClock> clock_;   // null: the lab's 1/60 s frames
     std::int32_t buildsSeen_ = 0;         // levelBuilds() when the last profiled frame ended
+    std::uint64_t contentDigest_ = 0;
+    std::unique_ptr<Replay> recording_;   // null unless recording
+    bool restartPending_ = false;         // a restart since the last recorded frame
+    // Steps one frame, recording it when a recording runs.
+    void Advance(float seconds);
     engine::Ref<RunRecorder> recorder_;
 };
 

@@ -8,6 +8,8 @@
 #include "hud/help_indicators.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "platform/world.h"
@@ -85,6 +87,7 @@ void AlliedSoldier::MoveToPosition() {
     if (!UnitsManager::instance ||
         !UnitsManager::instance->ReturnFreePosition(position, number, soldierClass, spawnOnPosition)) {
         engine::Log::Info("НЕТУ СВОБОДНЫХ ТОЧЕК");
+        if (UnitsManager::instance) StartCoroutine(WaitForFreePosition());
         return;
     }
     soldierPosNumber = number;
@@ -94,6 +97,22 @@ void AlliedSoldier::MoveToPosition() {
     SetAgent(true);
     if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->SetDestination(position);
     StartCoroutine(SearchDestination());
+}
+
+engine::Routine AlliedSoldier::WaitForFreePosition() {
+    // A reused copy still has the height and the pose of his last life (carried on the stretcher,
+    // lying fallen): he stands on the ground, idle, facing the enemy.
+    const engine::Vector3 p = transform().position();
+    transform().setPosition(engine::Vector3(p.x, world().navigation().mesh().groundHeight(), p.z));
+    transform().setRotation(engine::Identity());
+    SetAgent(false);
+    SetAnimation(static_cast<int>(AnimationSoldier::Idle));
+    state = SoldierState::Idle;
+    const SoldierClass waitingClass = soldierClass;
+    co_await engine::WaitWhile(
+        [waitingClass] { return !UnitsManager::instance || !UnitsManager::instance->HasFreePosition(waitingClass); });
+    if (IsDead) co_return;
+    MoveToPosition();
 }
 
 engine::Routine AlliedSoldier::SearchDestination() {

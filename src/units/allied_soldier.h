@@ -49,6 +49,9 @@ private:
     float ImmortalityRandomTime();
     void CalculateImmortality();
     engine::Routine SearchDestination();
+    // No battle position of his class was free: he stands idle on the ground where he was made
+    // until one frees, then walks to it.
+    engine::Routine WaitForFreePosition();
     void SetTrigger(bool on);
     void SetAgent(bool on);
     void ArmForCombat();  // his weapon's firing animation

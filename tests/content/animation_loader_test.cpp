@@ -356,7 +356,7 @@ TEST_P(MalformedAnimations, AreRefusedNamingFileAndPath) {
     ASSERT_FALSE(r.ok()) << c.what;
     EXPECT_TRUE(r.library.clips.empty() && r.library.controllers.empty()) << "a faulty file gives nothing";
     bool found = false;
-    for (const AnimationFault& f : r.faults) {
+    for (const ContentError& f : r.faults) {
         EXPECT_EQ(f.file, "content/animation.json");
         if (f.path == c.path && f.message.find(c.message) != std::string::npos) found = true;
     }
@@ -370,30 +370,30 @@ TEST_P(MalformedAnimations, AreRefusedNamingFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedAnimations,
     ::testing::Values(
-        BadCase{"not an object", R"([1, 2])", "", "must be an object"},
-        BadCase{"no clips", R"({"controllers": []})", "/clips", "missing field 'clips'"},
-        BadCase{"no controllers", R"({"clips": []})", "/controllers", "missing field 'controllers'"},
+        BadCase{"not an object", R"([1, 2])", "/", "must be an object"},
+        BadCase{"no clips", R"({"controllers": []})", "/clips", "is missing"},
+        BadCase{"no controllers", R"({"clips": []})", "/controllers", "is missing"},
         BadCase{"clips not a list", R"({"clips": {}, "controllers": []})", "/clips", "must be an array"},
-        BadCase{"unknown top-level key", R"({"clips": [], "controllers": [], "clip": []})", "/clip", "unknown field 'clip'"},
+        BadCase{"unknown top-level key", R"({"clips": [], "controllers": [], "clip": []})", "/clip", "unknown key"},
         BadCase{"clip without name", R"({"clips": [{"length": 1}], "controllers": []})", "/clips/0/name",
-                "missing field 'name'"},
+                "is missing"},
         BadCase{"clip name not a string", R"({"clips": [{"name": 3, "length": 1}], "controllers": []})",
-                "/clips/0/name", "must be a string"},
+                "/clips/0/name", "must be a non-empty text"},
         BadCase{"clip without length", R"({"clips": [{"name": "A"}], "controllers": []})", "/clips/0/length",
-                "missing field 'length'"},
+                "is missing"},
         BadCase{"length as text", R"({"clips": [{"name": "A", "length": "1"}], "controllers": []})",
                 "/clips/0/length", "must be a number"},
         BadCase{"zero length", R"({"clips": [{"name": "A", "length": 0}], "controllers": []})", "/clips/0/length",
-                "above 0"},
+                "must be a number > 0"},
         BadCase{"loop as number", R"({"clips": [{"name": "A", "length": 1, "loop": 1}], "controllers": []})",
                 "/clips/0/loop", "true or false"},
         BadCase{"misspelt field", R"({"clips": [{"name": "A", "lenght": 1, "length": 1}], "controllers": []})",
-                "/clips/0/lenght", "unknown field 'lenght'"},
+                "/clips/0/lenght", "unknown key"},
         BadCase{"duplicate clip", "{\"clips\": [" CLIP_OK ", " CLIP_OK "], \"controllers\": []}", "/clips/1/name",
                 "duplicate clip name 'A' (first at /clips/0/name)"},
         BadCase{"event time missing",
                 R"({"clips": [{"name": "A", "length": 1, "events": [{"function": "Shot"}]}], "controllers": []})",
-                "/clips/0/events/0/time", "missing field 'time'"},
+                "/clips/0/events/0/time", "is missing"},
         BadCase{"event after the clip's end",
                 R"({"clips": [{"name": "A", "length": 1}, {"name": "B", "length": 2, "events": [{"time": 0.5, "function": "Shot"}, {"time": 2.5, "function": "Shot"}]}], "controllers": []})",
                 "/clips/1/events/1/time", "outside 0..2"},
@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/clips/0/tracks/0/property", "unknown node property 'rotation'"},
         BadCase{"track without node",
                 R"({"clips": [{"name": "A", "length": 1, "tracks": [{"property": "euler", "times": [0], "values": [[0,0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/node", "missing field 'node'"},
+                "/clips/0/tracks/0/node", "is missing"},
         BadCase{"key time beyond the clip",
                 R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1.5], "values": [[0,0,0],[0,0,0]]}]}], "controllers": []})",
                 "/clips/0/tracks/0/times/1", "outside 0..1"},
@@ -420,13 +420,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "/clips/0/tracks/0/times/1", "times must ascend"},
         BadCase{"no key times",
                 R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [], "values": []}]}], "controllers": []})",
-                "/clips/0/tracks/0/times", "at least one"},
+                "/clips/0/tracks/0/times", "at least 1 entry"},
         BadCase{"fewer values than times",
                 R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1], "values": [[0,0,0]]}]}], "controllers": []})",
                 "/clips/0/tracks/0/values", "1 values for 2 times"},
         BadCase{"value with two numbers",
                 R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/values/0", "three numbers"},
+                "/clips/0/tracks/0/values/0", "3 numbers"},
         BadCase{"value with text",
                 R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,"x",0]]}]}], "controllers": []})",
                 "/clips/0/tracks/0/values/0/1", "must be a number"},
@@ -441,12 +441,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "/controllers/0/states/0/value", "must be an integer"},
         BadCase{"state value beyond 32 bits",
                 "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 4294967296, \"clip\": \"A\"}]}]}",
-                "/controllers/0/states/0/value", "32-bit"},
+                "/controllers/0/states/0/value", "must be an integer"},
         BadCase{"duplicate state value",
                 "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 0, \"clip\": \"A\"}, {\"value\": 0, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/1/value", "duplicate state value 0"},
         BadCase{"no states", "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": []}]}",
-                "/controllers/0/states", "at least one state"},
+                "/controllers/0/states", "at least 1 entry"},
         BadCase{"default not among the states",
                 "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"default\": 3, \"states\": [{\"value\": 0, \"clip\": \"A\"}]}]}",
                 "/controllers/0/default", "default state 3 is not one of the states"},
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationType\", \"states\": [{\"state\": \"Walk\", \"value\": 0, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/0/state", "'Walk' is not a value of AnimationType"},
         BadCase{"path keys with a slash are escaped", R"({"clips": [], "controllers": [], "a/b": 1})", "/a~1b",
-                "unknown field"}));
+                "unknown key"}));
 
 // A syntax error names its line and column.
 TEST(AnimationLoader, SyntaxErrorNamesLineAndColumn) {
@@ -476,7 +476,7 @@ TEST(AnimationLoader, SyntaxErrorNamesLineAndColumn) {
     ASSERT_EQ(r.faults.size(), 1u);
     EXPECT_EQ(r.faults[0].path, "line 3, column 18");
     EXPECT_NE(r.faults[0].message.find("not valid JSON"), std::string::npos) << r.faults[0].message;
-    EXPECT_EQ(r.faults[0].ToString().rfind("anim.json: line 3, column 18: not valid JSON", 0), 0u) << r.faults[0].ToString();
+    EXPECT_EQ(r.faults[0].ToString().rfind("anim.json: line 3, column 18: is not valid JSON", 0), 0u) << r.faults[0].ToString();
 }
 
 // Every fault of a file is listed at once, so a designer fixes them in one go; a state pointing at a

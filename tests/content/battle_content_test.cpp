@@ -19,6 +19,7 @@
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "core/object_pooler.h"
+#include "support/content_copy.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
 
@@ -30,39 +31,7 @@ using Json = nlohmann::json;
 
 const fs::path kShipped = fs::path(OUTPOST_SOURCE_DIR) / "content";
 
-Json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return Json::parse(in);
-}
-
-void WriteJson(const fs::path& p, const Json& j) {
-    std::ofstream out(p);
-    out << j.dump(2);
-}
-
-// A copy of the shipped content in a folder of its own, changed by the case before it is loaded.
-class ContentCopy {
-public:
-    ContentCopy() : dir_(fs::temp_directory_path() / ("outpost-battle-content-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy(kShipped, dir_, fs::copy_options::recursive);
-    }
-    ~ContentCopy() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void Edit(const std::string& file, const std::function<void(Json&)>& change) {
-        Json j = ReadJson(dir_ / file);
-        change(j);
-        WriteJson(dir_ / file, j);
-    }
-    LoadResult Load() const { return LoadContent(dir_.string(), ContentRegistry::Game()); }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
+using ContentCopy = outpost::testing::ContentCopy;
 
 std::string Report(const std::vector<ContentError>& errors) {
     std::string s;
@@ -242,14 +211,10 @@ const BadCase kBadCases[] = {
      "/buildings/0/settings/spawnClass", "must be one of"},
     {"HospitalWithSettings", "game.json", [](Json& j) { j["buildings"][1]["settings"] = Json::object(); },
      "/buildings/1/settings", "not read by buildings of type \"hospital\""},
-    {"FireSourceMachineGun", "levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["weapon"] = "MachineGun"; },
-     "/fireSources/0/weapon", "never fires"},
     {"FireSourceFasterThanItsFlight", "levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["recharge"] = 0.5; },
      "/fireSources/0/recharge", "must be greater than 0.9"},
     {"GrenadeSourceWithinItsLyingTime", "levels/05-grenade-hill.json",
      [](Json& j) { j["fireSources"][0]["recharge"] = 2.4; }, "/fireSources/0/recharge", "1 s on the ground"},
-    {"TracerWithDamage", "levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["damage"] = 10; },
-     "/fireSources/0", "hurt nobody"},
     {"MortarSourceWithoutDamage", "levels/04-shell-alley.json", [](Json& j) { j["fireSources"][0].erase("damage"); },
      "/fireSources/0/damage", "is missing"},
     {"FireSourceOffTheGround", "levels/04-shell-alley.json", [](Json& j) { j["fireSources"][0]["to"] = {40, 0, 30}; },

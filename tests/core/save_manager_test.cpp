@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/save_manager.h"
 #include "core_test_support.h"
 
@@ -230,6 +232,62 @@ TEST_F(SaveManagerTest, AFailedWriteLogsOneErrorAndLeavesNoTempFile) {
     log.Clear();
     EXPECT_EQ(SaveManager::LoadGameData().lvl, 0);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// What a hand can plant at the temp file's name before a save: the save never follows it, the
+// planted thing is removed (a link itself, not what it points at), and the saved file is a plain
+// file in the data folder.
+struct PlantedTemp {
+    const char* name;
+    std::function<void(const std::filesystem::path& tmp, const std::filesystem::path& outside)> plant;
+};
+
+std::ostream& operator<<(std::ostream& o, const PlantedTemp& c) { return o << c.name; }
+
+class SaveThroughAPlantedTempFile : public SaveManagerTest, public ::testing::WithParamInterface<PlantedTemp> {};
+
+TEST_P(SaveThroughAPlantedTempFile, LandsInTheDataFolderAndLeavesTheTargetAlone) {
+    namespace fs = std::filesystem;
+    const fs::path tmp = SaveManager::TempPath();
+    const fs::path outside = fs::path(SaveManager::Path()).parent_path().parent_path() /
+                             ("outpost-save-target-" + std::to_string(::getpid()));
+    fs::remove_all(outside);
+    GetParam().plant(tmp, outside);
+    ASSERT_TRUE(SaveManager::SaveGameData({3}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp))) << "the temp name is left behind";
+    EXPECT_FALSE(fs::is_symlink(SaveManager::Path())) << "the save became a link";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveManager::Path())));
+    EXPECT_EQ(ReadBytes(SaveManager::Path()), SaveManager::EncodeSaveData({3}));
+    if (fs::exists(outside)) {
+        EXPECT_EQ(ReadBytes(outside.string()), Text("not a save")) << "the link's target was written";
+    }
+    EXPECT_EQ(SaveManager::LoadGameData().lvl, 3);
+    fs::remove_all(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaveThroughAPlantedTempFile,
+    ::testing::Values(
+        PlantedTemp{"LinkToAFileOutside",
+                    [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
+                        WriteBytes(outside.string(), Text("not a save"));
+                        std::filesystem::create_symlink(outside, tmp);
+                    }},
+        PlantedTemp{"DanglingLink",
+                    [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
+                        std::filesystem::create_symlink(outside, tmp);
+                    }},
+        PlantedTemp{"LeftoverFile",
+                    [](const std::filesystem::path& tmp, const std::filesystem::path&) {
+                        WriteBytes(tmp.string(), {0x00, 0x01});
+                    }}),
+    [](const ::testing::TestParamInfo<PlantedTemp>& i) { return std::string(i.param.name); });
+
+// A dangling link left at the temp name by a crash is removed when the game starts.
+TEST_F(SaveManagerTest, AStrayLinkAtTheTempNameIsRemovedAtStart) {
+    std::filesystem::create_symlink("/nonexistent/outpost-save", SaveManager::TempPath());
+    EXPECT_EQ(SaveManager::LoadGameData().lvl, 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SaveManager::TempPath())));
 }
 
 }  // namespace

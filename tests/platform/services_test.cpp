@@ -2,7 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/input.h"
 #include "platform/random.h"
@@ -93,3 +100,62 @@ TEST(MainThreadTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrameInOr
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
+
+// The reader of files from outside: only regular files, never more than the cap read, and never
+// blocked by what stands at the name.
+struct BoundedRead {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+    const char* expected;  // the text read, or nullptr when refused
+    const char* why;       // part of the reason when refused
+};
+
+std::ostream& operator<<(std::ostream& o, const BoundedRead& c) { return o << c.name; }
+
+class BoundedFileRead : public ::testing::TestWithParam<BoundedRead> {};
+
+TEST_P(BoundedFileRead, ReadsOnlyRegularFilesWithinTheCap) {
+    const BoundedRead& c = GetParam();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("outpost-bounded-read-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "file";
+    c.plant(file);
+    std::string why;
+    const std::optional<std::string> text = Storage::ReadBoundedFile(file.string(), 8, &why);
+    if (c.expected) {
+        ASSERT_TRUE(text) << why;
+        EXPECT_EQ(*text, c.expected);
+    } else {
+        EXPECT_FALSE(text);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+void WriteText(const std::filesystem::path& p, const char* text) { std::ofstream(p, std::ios::binary) << text; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoundedFileRead,
+    ::testing::Values(
+        BoundedRead{"Small", [](const std::filesystem::path& p) { WriteText(p, "abc"); }, "abc", nullptr},
+        BoundedRead{"Empty", [](const std::filesystem::path& p) { WriteText(p, ""); }, "", nullptr},
+        BoundedRead{"AtTheCap", [](const std::filesystem::path& p) { WriteText(p, "12345678"); }, "12345678", nullptr},
+        BoundedRead{"OneByteOver", [](const std::filesystem::path& p) { WriteText(p, "123456789"); }, nullptr,
+                    "is too large (9 bytes; at most 8)"},
+        BoundedRead{"LinkToAFile",
+                    [](const std::filesystem::path& p) {
+                        WriteText(p.string() + ".real", "linked");
+                        std::filesystem::create_symlink(p.string() + ".real", p);
+                    },
+                    "linked", nullptr},
+        BoundedRead{"Missing", [](const std::filesystem::path&) {}, nullptr, "no such file"},
+        BoundedRead{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, nullptr,
+                    "is a folder, not a file"},
+        BoundedRead{"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, nullptr,
+                    "named pipe (FIFO)"},
+        BoundedRead{"LinkToAnEndlessDevice",
+                    [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }, nullptr,
+                    "device or socket"}),
+    [](const ::testing::TestParamInfo<BoundedRead>& i) { return std::string(i.param.name); });

@@ -139,6 +139,21 @@ TEST_F(RemoteConfigTest, AnUnreadablePublishedFileMakesTheServiceUnavailable) {
     EXPECT_EQ(RemoteConfigValues::int_grace_level, 0);
 }
 
+// A published file past the reader's cap is not read into memory: the service answers unavailable.
+TEST_F(RemoteConfigTest, AnOversizedPublishedFileMakesTheServiceUnavailable) {
+    {
+        std::ofstream out(dir / "remote_config.txt");
+        out << "int_grace_level=5\n";
+    }
+    std::filesystem::resize_file(dir / "remote_config.txt", LocalRemoteConfigService::kMaxPublishedBytes + 1);
+    LogCapture log;
+    Manager(std::make_shared<LocalRemoteConfigService>((dir / "remote_config.txt").string()));
+    Settle();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "Could not resolve all Firebase dependencies: UnavailableInvalid");
+    EXPECT_EQ(RemoteConfigValues::int_grace_level, 0);
+}
+
 namespace {
 
 // Records which thread each operation ran on and the defaults table it was handed; answers

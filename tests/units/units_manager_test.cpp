@@ -68,14 +68,46 @@ TEST_F(UnitsManagerTest, WithThreeSoldierPositionsTheFourthAndFifthStartersFindN
     }
     std::vector<AlliedSoldier*> playing = InPlay();
     ASSERT_EQ(playing.size(), 5u);
-    for (int i = 3; i < 5; ++i) EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 1.0f, 0.0f));
+    // Those without a place stand idle on the ground where they were made, not in the air.
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(Anim(playing[i]), Anim(AnimationSoldier::Idle));
+    }
     for (const SoldierPosition& p : s.units->mortarPositions) EXPECT_TRUE(p.isFree) << "riflemen take no mortar place";
     world->StepSeconds(5.0f);
     EXPECT_EQ(s.units->liveAlliedSoldiers.size(), 3u);
     for (int i = 3; i < 5; ++i) {
-        EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 1.0f, 0.0f));
+        EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 0.0f, 0.0f));
         EXPECT_EQ(playing[i]->state, SoldierState::Idle);
     }
+    // A place frees (its holder was carried off): one of the waiting two walks to it.
+    s.units->RemoveFreePosition(playing[0]->SoldierPosNumber(), SoldierClass::Soldier);
+    ASSERT_TRUE(StepUntil([&] { return playing[3]->state == SoldierState::MoveToPosition ||
+                                       playing[4]->state == SoldierState::MoveToPosition; },
+                          2.0f));
+    EXPECT_TRUE(playing[3]->state == SoldierState::Idle || playing[4]->state == SoldierState::Idle)
+        << "the other one keeps waiting";
+}
+
+// A copy reused from the pool keeps the height and pose of its last life (carried on the
+// stretcher): made with no place free, he still stands on the ground, idle.
+TEST_F(UnitsManagerTest, ASoldierMadeWithNoPlaceFreeStandsIdleOnTheGroundWhateverHisLastLife) {
+    BattleScene& s = Boot(Level(4, 2));  // six allies: four starters placed, one waiting, one spare
+    AlliedSoldier* spare = nullptr;
+    for (const auto& a : s.units->alliedSoldiers)
+        if (a && !a->IsShow()) spare = a.get();
+    ASSERT_NE(spare, nullptr);
+    spare->transform().setPosition(engine::Vector3(3.0f, 2.4f, 20.0f));
+    spare->soldierAnimation->ChangeAnimation(AnimationSoldier::SickDragged);
+    s.units->SpawnSoldier(engine::Vector3(-6.0f, 0.0f, 16.0f), SoldierClass::Soldier);
+    ASSERT_TRUE(spare->IsShow());
+    world->StepSeconds(1.0f);
+    const engine::Vector3 p = spare->transform().position();
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_NEAR(p.x, -6.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 16.0f, 1e-4f);
+    EXPECT_EQ(Anim(spare), Anim(AnimationSoldier::Idle));
+    EXPECT_EQ(spare->state, SoldierState::Idle);
 }
 
 TEST_F(UnitsManagerTest, AGrenadierFindsNoPlaceWhenOnlyMortarPositionsAreFree) {

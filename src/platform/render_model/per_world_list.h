@@ -66,7 +66,7 @@ private:
         e.holes = 0;
     }
     std::vector<std::unique_ptr<Entry>> entries_;
-    const std::vector<T*> empty_;
+    const std::vector<T*> empty_{};
 };
 
 }  // namespace engine::detail
