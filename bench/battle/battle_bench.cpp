@@ -133,6 +133,6 @@ void BM_BattleFrameWithSound(benchmark::State& state) {
     RunBattleFrames(state, static_cast<int>(state.range(0)), true);
 }
 BENCHMARK(BM_BattleFrameWithSound)->Arg(125)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleFrame)->Arg(60)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_BattleFrame)->Arg(60)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace

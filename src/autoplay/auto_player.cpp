@@ -80,12 +80,54 @@ int BuyRank(const Building& b) {
 // Mortar gunners hold the mortar positions; riflemen and grenadiers share the line's positions.
 std::size_t LineOf(SoldierClass c) { return c == SoldierClass::MortarGunner ? 1 : 0; }
 
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::World& world, const SceneContext& scene) : world_(&world), scene_(&scene) {
+    corners_.reserve(64);
+    dangers_.reserve(64);
+}
+
+void AutoPlayer::LearnBuildings() {
+    const auto& buildings = scene_->buildings;
+    bool same = known_.size() == buildings.size();
+    for (std::size_t i = 0; same && i < buildings.size(); ++i) {
+        const Building* b = buildings[i].get();
+        same = b ? b->handle() == known_[i].handle : known_[i].handle == engine::ObjectHandle{};
+    }
+    if (same) return;
+    known_.assign(buildings.size(), KnownBuilding{});
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        Building* b = buildings[i].get();
+        if (!b) continue;
+        KnownBuilding& k = known_[i];
+        k.handle = b->handle();
+        if (dynamic_cast<const Barracks*>(b)) k.kind = Kind::Barracks;
+        else if (dynamic_cast<const Hospital*>(b)) k.kind = Kind::Hospital;
+        else if (dynamic_cast<const AutoMedic*>(b)) k.kind = Kind::AutoMedic;
+        else if (dynamic_cast<const Armory*>(b)) k.kind = Kind::Armory;
+        k.rank = BuyRank(*b);
+    }
+}
+
+const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, const PoolQueue& queue, std::size_t i) {
+    if (known.size() != queue.size()) known.assign(queue.size(), KnownCopy{});
+    KnownCopy& k = known[queue.SlotOf(i)];
+    engine::GameObject* copy = queue.At(i);
+    if (copy && !(k.handle == copy->handle())) {
+        k.handle = copy->handle();
+        k.trigger = copy->GetComponent<TokenTrigger>();
+        k.box = copy->GetComponent<engine::BoxCollider>();
+        k.emitter = copy->GetComponent<engine::ParticleSystem>();
+    }
+    return k;
+}
+
 // Battle positions of each line (0: riflemen and grenadiers, 1: mortar gunners) that a soldier made
 // now would still find free: the free ones, less those that soldiers already on their way back will
 // take (a barracks at work, the wounded in the hospital, the one the medical station heals, the
 // bodies the player carries). A barracks fed while its line has no room sends out a soldier with
 // nowhere to go.
-std::array<int, 2> PositionsLeft(const SceneContext& scene) {
+std::array<int, 2> AutoPlayer::PositionsLeft() const {
     std::array<int, 2> left{0, 0};
     UnitsManager* units = UnitsManager::instance.get();
     if (!units) return left;
@@ -93,37 +135,48 @@ std::array<int, 2> PositionsLeft(const SceneContext& scene) {
         if (p.isFree) ++left[0];
     for (const SoldierPosition& p : units->mortarPositions)
         if (p.isFree) ++left[1];
-    for (const auto& ref : scene.buildings) {
-        const Building* b = ref.get();
-        if (auto* barracks = dynamic_cast<const Barracks*>(b); barracks && barracks->isOpen && barracks->isProgress)
-            --left[LineOf(barracks->spawnClass)];
-        if (auto* hospital = dynamic_cast<const Hospital*>(b))
-            for (SoldierClass c : hospital->sicksSoldiers) --left[LineOf(c)];
-        if (auto* station = dynamic_cast<const AutoMedic*>(b); station && station->isProgress) --left[LineOf(station->sick)];
+    const auto& buildings = scene_->buildings;
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        Building* b = buildings[i].get();
+        if (!b) continue;
+        switch (KindOf(i)) {
+            case Kind::Barracks:
+                if (auto* barracks = static_cast<const Barracks*>(b); barracks->isOpen && barracks->isProgress)
+                    --left[LineOf(barracks->spawnClass)];
+                break;
+            case Kind::Hospital:
+                for (SoldierClass c : static_cast<const Hospital*>(b)->sicksSoldiers) --left[LineOf(c)];
+                break;
+            case Kind::AutoMedic:
+                if (auto* station = static_cast<const AutoMedic*>(b); station->isProgress) --left[LineOf(station->sick)];
+                break;
+            default: break;
+        }
     }
-    if (PlayerController* pc = scene.player.get())
+    if (PlayerController* pc = scene_->player.get())
         for (const auto& body : pc->soldiers)
             if (const AlliedSoldier* a = body.get()) --left[LineOf(a->soldierClass)];
     return left;
 }
 
 // Whether an open building would take a token now, and put it to use.
-bool WantsToken(const Building& b, int hiddenSoldiers, int producing, const std::array<int, 2>& positionsLeft) {
-    if (!b.isOpen || b.curTokens >= b.maxSlots) return false;
-    if (auto* barracks = dynamic_cast<const Barracks*>(&b))
-        return !b.isProgress && barracks->curSoldiers < barracks->maxSoldiers && hiddenSoldiers > producing &&
-               positionsLeft[LineOf(barracks->spawnClass)] > 0;
-    if (auto* armory = dynamic_cast<const Armory*>(&b))
-        return armory->curBoxes + b.curTokens < static_cast<int>(armory->boxes.size());
-    if (dynamic_cast<const AutoMedic*>(&b)) return b.curTokens < 2;
-    return false;
-}
-
-}  // namespace
-
-AutoPlayer::AutoPlayer(engine::World& world, const SceneContext& scene) : world_(&world), scene_(&scene) {
-    corners_.reserve(64);
-    dangers_.reserve(64);
+bool AutoPlayer::WantsToken(std::size_t building, int hiddenSoldiers, int producing,
+                            const std::array<int, 2>& positionsLeft) const {
+    const Building* b = scene_->buildings[building].get();
+    if (!b || !b->isOpen || b->curTokens >= b->maxSlots) return false;
+    switch (KindOf(building)) {
+        case Kind::Barracks: {
+            auto* barracks = static_cast<const Barracks*>(b);
+            return !b->isProgress && barracks->curSoldiers < barracks->maxSoldiers && hiddenSoldiers > producing &&
+                   positionsLeft[LineOf(barracks->spawnClass)] > 0;
+        }
+        case Kind::Armory: {
+            auto* armory = static_cast<const Armory*>(b);
+            return armory->curBoxes + b->curTokens < static_cast<int>(armory->boxes.size());
+        }
+        case Kind::AutoMedic: return b->curTokens < 2;
+        default: return false;
+    }
 }
 
 void AutoPlayer::CollectDangers() {
@@ -136,7 +189,7 @@ void AutoPlayer::CollectDangers() {
     for (std::size_t i = 0; i < queue.size(); ++i) {
         engine::GameObject* marker = queue.At(i);
         if (!marker || !marker->activeInHierarchy()) continue;
-        auto* p = marker->GetComponent<engine::ParticleSystem>();
+        engine::ParticleSystem* p = Known(knownMarkers_, queue, i).emitter.get();
         if (!p || !p->isPlaying()) continue;
         dangers_.push_back({marker->transform().position(), 0.5f * p->startSize});
     }
@@ -171,12 +224,15 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
     if (FuckingFlag* flag = s.flag.get(); flag && flag->winParent && flag->winParent->activeInHierarchy())
         return {flag->winParent->transform().position(), "flag", true};
 
+    LearnBuildings();
     Hospital* hospital = nullptr;
-    for (const auto& b : s.buildings)
-        if (auto* h = dynamic_cast<Hospital*>(b.get()); h && h->isOpen) hospital = h;
+    for (std::size_t i = 0; i < s.buildings.size(); ++i)
+        if (auto* h = KindOf(i) == Kind::Hospital ? static_cast<Hospital*>(s.buildings[i].get()) : nullptr; h && h->isOpen)
+            hospital = h;
 
     // Wounded: picked up while the hospital can take them, then delivered.
-    std::vector<Vector3> bodies;
+    std::vector<Vector3>& bodies = bodies_;
+    bodies.clear();
     if (UnitsManager* units = UnitsManager::instance.get())
         for (const auto& a : units->alliedSoldiers)
             if (a && a->GetIsFreeDeadOnScene()) bodies.push_back(a->transform().position());
@@ -194,28 +250,26 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
     // Spending: buy zones in their order, then the buildings that put a token to use.
     auto spendGoal = [&](int atLeast) -> Goal {
         if (tokens < atLeast) return {};
-        Building* buy = nullptr;
-        for (const auto& ref : s.buildings) {
-            Building* b = ref.get();
-            if (b && ZoneShown(*b) && (!buy || BuyRank(*b) < BuyRank(*buy))) buy = b;
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::size_t buy = kNone;
+        for (std::size_t i = 0; i < s.buildings.size(); ++i) {
+            Building* b = s.buildings[i].get();
+            if (b && ZoneShown(*b) && (buy == kNone || RankOf(i) < RankOf(buy))) buy = i;
         }
         const int hidden = HiddenSoldiers();
         int producing = 0;
-        for (const auto& ref : s.buildings)
-            if (auto* barracks = dynamic_cast<Barracks*>(ref.get()); barracks && barracks->isOpen && barracks->isProgress) ++producing;
-        const std::array<int, 2> positionsLeft = PositionsLeft(s);
-        Building* feed = nullptr;
-        for (const auto& ref : s.buildings) {
-            Building* b = ref.get();
-            if (b && WantsToken(*b, hidden, producing, positionsLeft) && (!feed || BuyRank(*b) < BuyRank(*feed))) feed = b;
-        }
+        for (std::size_t i = 0; i < s.buildings.size(); ++i)
+            if (Building* b = s.buildings[i].get(); b && KindOf(i) == Kind::Barracks && b->isOpen && b->isProgress) ++producing;
+        const std::array<int, 2> positionsLeft = PositionsLeft();
+        std::size_t feed = kNone;
+        for (std::size_t i = 0; i < s.buildings.size(); ++i)
+            if (WantsToken(i, hidden, producing, positionsLeft) && (feed == kNone || RankOf(i) < RankOf(feed))) feed = i;
         // A barracks that can send a soldier comes before anything but the first two purchases.
-        Building* pick = buy;
-        if (feed && (!buy || (BuyRank(*buy) > 1 && dynamic_cast<Barracks*>(feed)))) pick = feed;
+        std::size_t chosen = buy;
+        if (feed != kNone && (buy == kNone || (RankOf(buy) > 1 && KindOf(feed) == Kind::Barracks))) chosen = feed;
+        Building* pick = chosen == kNone ? nullptr : s.buildings[chosen].get();
         if (pick) {
-            const std::size_t i = static_cast<std::size_t>(
-                std::find_if(s.buildings.begin(), s.buildings.end(), [&](const auto& r) { return r.get() == pick; }) -
-                s.buildings.begin());
+            const std::size_t i = chosen;
             const std::string id = s.content && i < s.content->buildings.size() ? s.content->buildings[i].id : "?";
             return {pick->transform().position(), (pick->isOpen ? "feed:" : "buy:") + id, true};
         }
@@ -240,15 +294,17 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
                                                    drop->boxCollider->enabled() && safe(drop->transform().position()))
             return {drop->transform().position(), "drop", true};
         const bool enemiesStand = UnitsManager::instance && !UnitsManager::instance->liveEnemySoldiers.empty();
-        std::vector<Vector3> field;
+        std::vector<Vector3>& field = field_;
+        field.clear();
         if (ObjectPooler* pooler = ObjectPooler::Instance.get()) {
             auto it = pooler->poolDictionary.find(pooler->Token);
             if (it != pooler->poolDictionary.end())
                 for (std::size_t i = 0; i < it->second.size(); ++i) {
                     engine::GameObject* t = it->second.At(i);
                     if (!t || !t->activeInHierarchy()) continue;
-                    auto* trigger = t->GetComponent<TokenTrigger>();
-                    auto* box = t->GetComponent<engine::BoxCollider>();
+                    const KnownCopy& parts = Known(knownTokens_, it->second, i);
+                    TokenTrigger* trigger = parts.trigger.get();
+                    engine::BoxCollider* box = parts.box.get();
                     if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
                     // Not into the enemy's lines for a token while they still stand there.
                     const Vector3 at = t->transform().position();

@@ -12,6 +12,7 @@
 //      grenadiers, mortar gunners), then feed the barracks (only while a battle position of its
 //      class is left for the soldier it makes), the armory and the medical station;
 //   6. otherwise wait at the front edge of the base.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -19,10 +20,20 @@
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/object.h"
 
 namespace engine {
+class BoxCollider;
+class GameObject;
+class ParticleSystem;
 class World;
-}
+}  // namespace engine
+
+namespace outpost {
+class Building;
+class PoolQueue;
+class TokenTrigger;
+}  // namespace outpost
 
 namespace outpost::content {
 
@@ -55,6 +66,29 @@ private:
         engine::Vector3 center{0.0f};
         float radius = 0.0f;
     };
+    // What kind each of the scene's buildings is, learnt once (buildings are made with the base):
+    // the player looks at them every frame.
+    enum class Kind { Other, Barracks, Hospital, AutoMedic, Armory };
+    struct KnownBuilding {
+        engine::ObjectHandle handle;
+        Kind kind = Kind::Other;
+        int rank = 6;  // BuyRank
+    };
+    // The parts of one pooled copy that the player reads, learnt when the copy is first seen in
+    // its slot.
+    struct KnownCopy {
+        engine::ObjectHandle handle;
+        engine::Ref<TokenTrigger> trigger;
+        engine::Ref<engine::BoxCollider> box;
+        engine::Ref<engine::ParticleSystem> emitter;
+    };
+
+    void LearnBuildings();
+    const KnownCopy& Known(std::vector<KnownCopy>& known, const PoolQueue& queue, std::size_t i);
+    int RankOf(std::size_t building) const { return known_[building].rank; }
+    Kind KindOf(std::size_t building) const { return known_[building].kind; }
+    std::array<int, 2> PositionsLeft() const;
+    bool WantsToken(std::size_t building, int hiddenSoldiers, int producing, const std::array<int, 2>& positionsLeft) const;
 
     Goal ChooseGoal(engine::Vector3 player);
     void CollectDangers();
@@ -90,6 +124,11 @@ private:
     bool spending_ = false;  // paying out the tokens carried, once there were enough
     std::vector<std::pair<float, std::size_t>> order_;  // candidates by distance (kept to reuse)
     std::vector<engine::Vector3> probe_;                // a reachability check's path
+    std::vector<engine::Vector3> bodies_;               // this frame's wounded (kept to reuse)
+    std::vector<engine::Vector3> field_;                // this frame's field tokens (kept to reuse)
+    std::vector<KnownBuilding> known_;                  // entry i: scene.buildings[i]
+    std::vector<KnownCopy> knownTokens_;                // by slot of the token pool
+    std::vector<KnownCopy> knownMarkers_;               // by slot of the danger-marker pool
 };
 
 }  // namespace outpost::content

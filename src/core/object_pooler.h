@@ -37,7 +37,10 @@ public:
     // Moves the front copy to the back.
     void RequeueFront() { head_ = (head_ + 1) % items_.size(); }
     // The i-th copy in queue order (0 = front).
-    engine::GameObject* At(std::size_t i) const { return items_[(head_ + i) % items_.size()].get(); }
+    engine::GameObject* At(std::size_t i) const { return items_[SlotOf(i)].get(); }
+    // Where the i-th copy in queue order is stored: a copy keeps its slot for its whole life, so
+    // readers can keep what they learnt about each copy by slot.
+    std::size_t SlotOf(std::size_t i) const { return (head_ + i) % items_.size(); }
     // The pool's group object, where a copy goes back when its borrowed parent is hidden.
     void SetGroup(engine::GameObject* group) { group_ = group; }
     engine::GameObject* group() const { return group_.get(); }

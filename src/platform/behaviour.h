@@ -17,6 +17,7 @@ class Collider;
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     // Engine callbacks.
     virtual void Awake() {}        // at creation, once the whole template copy exists
@@ -85,6 +86,7 @@ private:
     bool started_ = false;
     bool awoken_ = false;
     bool enabledCallbackState_ = false;  // last state reported through OnEnable/OnDisable
+    bool doomed_ = false;                // freed in the destruction flush under way
     std::uint32_t routineEpoch_ = 0;     // bumped to end every routine of this behaviour
     std::vector<Method> methods_;
     void ReportEnabledState();

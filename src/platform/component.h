@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
@@ -12,11 +13,15 @@ class World;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
 
     template <class T>
     T* GetComponent() const;
+
+    // This component as a behaviour, or null: what the scene asks of every component when it
+    // delivers callbacks and events, without a type lookup.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     Component() = default;
@@ -30,6 +35,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, read on every placement query
 };
 
 }  // namespace engine

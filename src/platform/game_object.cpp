@@ -9,6 +9,7 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
     auto t = std::unique_ptr<Transform>(new Transform());
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -20,8 +21,9 @@ GameObject::~GameObject() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->RegisterBehaviour(b);
+    if (auto* b = raw->AsBehaviour()) world_->RegisterBehaviour(b);
     raw->OnAttached();
 }
 

@@ -76,11 +76,13 @@ private:
     void RefreshHierarchyActive();
 
     World* world_;
+    std::size_t ownedSlot_ = 0;  // where the world keeps this object's ownership
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool doomed_ = false;  // freed in the destruction flush under way
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

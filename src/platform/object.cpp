@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    std::uint32_t generation = 1;
-    bool live = false;
-};
+using Slot = detail::ObjectSlot;
 
 // Slot 0 stays unused so that a default handle never matches a live object.
 std::vector<Slot>& Slots() {
@@ -32,6 +29,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        detail::gObjectSlots = {slots.data(), static_cast<std::uint32_t>(slots.size())};
     }
     slots[index].live = true;
     handle_ = {index, slots[index].generation};
@@ -42,11 +40,6 @@ Object::~Object() {
     slot.live = false;
     ++slot.generation;
     FreeSlots().push_back(handle_.index);
-}
-
-bool Object::IsLive(ObjectHandle h) {
-    const auto& slots = Slots();
-    return h.index != 0 && h.index < slots.size() && slots[h.index].live && slots[h.index].generation == h.generation;
 }
 
 }  // namespace engine

@@ -13,6 +13,20 @@ struct ObjectHandle {
     bool operator==(const ObjectHandle&) const = default;
 };
 
+namespace detail {
+struct ObjectSlot {
+    std::uint32_t generation = 1;
+    bool live = false;
+};
+// A view of the slot table kept in object.cpp, so that a handle check is a few loads inline
+// (every Ref read makes one). Constant-initialised: empty until the first object is made.
+struct ObjectSlotView {
+    const ObjectSlot* data = nullptr;
+    std::uint32_t size = 0;
+};
+inline constinit ObjectSlotView gObjectSlots{};
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -23,7 +37,11 @@ public:
     ObjectHandle handle() const { return handle_; }
 
     // True while the object exists (not yet freed by the end-of-frame flush).
-    static bool IsLive(ObjectHandle h);
+    static bool IsLive(ObjectHandle h) {
+        const detail::ObjectSlotView& slots = detail::gObjectSlots;
+        return h.index != 0 && h.index < slots.size && slots.data[h.index].live &&
+               slots.data[h.index].generation == h.generation;
+    }
 
 private:
     ObjectHandle handle_;

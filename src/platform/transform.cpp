@@ -7,41 +7,48 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::RefreshWorld() const {
+    const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.0f), localScale_);
+    if (parent_) {
+        const WorldPose& up = parent_->Pose();
+        world_.matrix = up.matrix * local;
+        world_.position = Vector3(up.matrix * Vector4(localPosition_, 1.0f));
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+        world_.stamp = std::max(up.stamp, changeStamp_);
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+        world_.stamp = changeStamp_;
+    }
+    worldStale_ = false;
+    inverseStale_ = true;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+const Matrix4& Transform::WorldInverse() const {
+    const WorldPose& pose = Pose();
+    if (inverseStale_) {
+        world_.inverse = glm::inverse(pose.matrix);
+        inverseStale_ = false;
+    }
+    return world_.inverse;
 }
 
 void Transform::setPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    MarkChanged();
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    Write(localPosition_, parent_ ? Vector3(parent_->WorldInverse() * Vector4(world, 1.0f)) : world);
 }
 
 void Transform::setRotation(Quaternion world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
-    MarkChanged();
-}
-
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+    Write(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(world, 1.0f));
+    return Vector3(WorldInverse() * Vector4(world, 1.0f));
 }
 
 void Transform::RotateLocal(Vector3 degrees) {

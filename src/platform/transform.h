@@ -1,6 +1,7 @@
 #pragma once
 // A scene node: local placement relative to its parent, world placement derived from the chain.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/component.h"
@@ -11,25 +12,27 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; MarkChanged(); }
+    // Writing the value a node already holds changes nothing, so it marks nothing as moved (an
+    // animation holding a pose, a soldier standing still).
+    void setLocalPosition(Vector3 p) { Write(localPosition_, p); }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; MarkChanged(); }
+    void setLocalRotation(Quaternion q) { Write(localRotation_, q); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; MarkChanged(); }
+    void setLocalScale(Vector3 s) { Write(localScale_, s); }
 
-    Vector3 position() const;
+    Vector3 position() const { return Pose().position; }
     void setPosition(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return Pose().rotation; }
     void setRotation(Quaternion world);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return Pose().scale; }
 
     Vector3 forward() const { return rotation() * kForward; }
     Vector3 right() const { return rotation() * kRight; }
     Vector3 up() const { return rotation() * kUp; }
 
     // Maps a point given relative to this node (its position, rotation and scale) to world space.
-    Matrix4 localToWorldMatrix() const;
-    Vector3 TransformPoint(Vector3 local) const;
+    const Matrix4& localToWorldMatrix() const { return Pose().matrix; }
+    Vector3 TransformPoint(Vector3 local) const { return Vector3(Pose().matrix * Vector4(local, 1.0f)); }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
 
@@ -51,11 +54,46 @@ public:
     // unchanged since clock value T when neither it nor any ancestor has a stamp above T.
     // Re-parenting also advances the hierarchy clock.
     std::uint64_t changeStamp() const { return changeStamp_; }
+    // The latest stamp of this node and its ancestors: the world placement is unchanged since
+    // clock value T when this is not above T. A load once the placement has been read since.
+    std::uint64_t worldChangeStamp() const { return Pose().stamp; }
     static std::uint64_t changeClock() { return changeClock_; }
     static std::uint64_t hierarchyClock() { return hierarchyClock_; }
 
 private:
-    void MarkChanged() { changeStamp_ = ++changeClock_; }
+    // The world placement, derived from the parent's on first read after a change. A node whose
+    // cache is stale has every descendant stale too, so marking stops at the first stale node and
+    // a clean read costs a load. The sums are formed exactly as a walk up the chain would form
+    // them, so cached and uncached reads agree to the bit.
+    struct WorldPose {
+        Matrix4 matrix{1.0f};
+        Matrix4 inverse{1.0f};  // of matrix, made on the first write through this node as a parent
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 position{0.0f};
+        Vector3 scale{1.0f};
+        std::uint64_t stamp = 0;  // worldChangeStamp
+    };
+    const WorldPose& Pose() const {
+        if (worldStale_) RefreshWorld();
+        return world_;
+    }
+    const Matrix4& WorldInverse() const;
+    void RefreshWorld() const;
+    void MarkWorldStale() {
+        if (worldStale_) return;
+        worldStale_ = true;
+        for (Transform* child : children_) child->MarkWorldStale();
+    }
+    void MarkChanged() {
+        changeStamp_ = ++changeClock_;
+        MarkWorldStale();
+    }
+    template <class T>
+    void Write(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        MarkChanged();
+    }
     static inline std::uint64_t changeClock_ = 0;
     static inline std::uint64_t hierarchyClock_ = 0;
     std::uint64_t changeStamp_ = ++changeClock_;
@@ -66,6 +104,9 @@ private:
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldPose world_;
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio.h"
@@ -53,6 +52,7 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
+    raw->ownedSlot_ = owned_.size();
     owned_.push_back(std::move(obj));
     objects_.push_back(raw);
     if (parent) raw->transform().SetParent(parent, false);
@@ -234,7 +234,7 @@ void World::FreeObject(GameObject* object) {
     // Callbacks first, while the whole subtree still exists.
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 if (b->enabledCallbackState_) {
                     b->enabledCallbackState_ = false;
                     b->OnDisable();
@@ -251,13 +251,15 @@ void World::FreeObject(GameObject* object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) doomedBehaviours_.insert(b);
-        doomedObjects_.insert(o);
+            if (auto* b = c->AsBehaviour()) b->doomed_ = true;
+        o->doomed_ = true;
         Transform& t = o->transform();
         t.children_.clear();
         t.parent_ = nullptr;
-        auto owned = std::find_if(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
-        if (owned != owned_.end()) graveyard_.push_back(std::move(*owned));
+        if (o->ownedSlot_ < owned_.size() && owned_[o->ownedSlot_].get() == o) {
+            graveyard_.push_back(std::move(owned_[o->ownedSlot_]));
+            ++freedSlots_;
+        }
     }
 }
 
@@ -274,13 +276,13 @@ void World::FlushDestroyed() {
             if (!Object::IsLive(handles[i])) continue;
             Component* c = components[i];
             GameObject& go = c->gameObject();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = c->AsBehaviour()) {
                 if (b->enabledCallbackState_) {
                     b->enabledCallbackState_ = false;
                     b->OnDisable();
                 }
                 if (b->awoken_) b->OnDestroy();
-                doomedBehaviours_.insert(b);
+                b->doomed_ = true;
             }
             c->OnDetaching();
             auto& list = go.components_;
@@ -295,17 +297,21 @@ void World::FlushDestroyed() {
         std::vector<ObjectHandle> ohandles;
         for (GameObject* o : objects) ohandles.push_back(o->handle());
         for (std::size_t i = 0; i < objects.size(); ++i)
-            if (Object::IsLive(ohandles[i]) && !doomedObjects_.count(objects[i])) FreeObject(objects[i]);
+            if (Object::IsLive(ohandles[i]) && !objects[i]->doomed_) FreeObject(objects[i]);
     }
-    auto doomedB = [this](Behaviour* b) { return b == nullptr || doomedBehaviours_.count(b) > 0; };
+    // Freed memory goes only below, so the flags of what was freed can still be read here.
+    auto doomedB = [](Behaviour* b) { return b == nullptr || b->doomed_; };
     for (auto* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &unstarted_, &pendingAwake_})
         list->erase(std::remove_if(list->begin(), list->end(), doomedB), list->end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [this](GameObject* o) { return o == nullptr || doomedObjects_.count(o) > 0; }),
+                                  [](GameObject* o) { return o == nullptr || o->doomed_; }),
                    objects_.end());
-    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
-    doomedBehaviours_.clear();
-    doomedObjects_.clear();
+    // Freed slots are closed up once they are half the list, so freeing stays linear overall.
+    if (freedSlots_ > 0 && freedSlots_ * 2 >= owned_.size()) {
+        owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+        for (std::size_t i = 0; i < owned_.size(); ++i) owned_[i]->ownedSlot_ = i;
+        freedSlots_ = 0;
+    }
     graveyard_.clear();  // children were moved in first, so they are freed first
     freedComponents.clear();
 }

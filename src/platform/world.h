@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -99,7 +98,8 @@ private:
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 
-    std::vector<std::unique_ptr<GameObject>> owned_;  // every object, children included
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every object, children included; null: freed
+    std::size_t freedSlots_ = 0;                      // nulls in owned_
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;              // creation order; freed ones are nulled
     std::vector<Behaviour*> updaters_;                // those that override Update, and so on
@@ -110,8 +110,6 @@ private:
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::unordered_set<Behaviour*> doomedBehaviours_;  // freed in the flush under way
-    std::unordered_set<GameObject*> doomedObjects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
 
     std::unique_ptr<RoutineScheduler> scheduler_;

@@ -650,6 +650,14 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     world.CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
 
     for (const LevelContent& level : content.levels) scene->storage->levels.push_back(MakeLevelTemplate(level, *scene));
+    // Every level's mesh is baked on a worker while the intro plays, so building a level between
+    // two battles only loads it.
+    std::vector<engine::NavMesh::BakeInputs> meshes;
+    for (const LevelContent& level : content.levels) {
+        engine::NavMesh::BakeInputs& in = meshes.emplace_back(engine::NavMesh::BakeInputs{scene->navSettings, scene->baseObstacles});
+        for (const ObstacleContent& o : level.obstacles) in.obstacles.push_back(NavBox(o));
+    }
+    engine::NavMesh::BakeAhead(std::move(meshes));
 
     // Last, so that its start (which generates the first level) follows every other start.
     GameObject* managers = world.CreateGameObject("GameManager");

@@ -1,5 +1,7 @@
 #include "units/soldier.h"
 
+#include <cstring>
+
 #include "combat/weapon.h"
 #include "combat/weapon_kinds.h"
 #include "core/game_sound.h"
@@ -92,12 +94,37 @@ bool Soldier::SearchTarget(SoldierOwn soldierOwn) {
     return false;
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Soldier::RotateTo(engine::Vector3 enemyPos) {
-    if (!rotator) return;
+    engine::Transform* turned = rotator.get();
+    if (!turned) return;
     const engine::Vector3 direction = enemyPos - transform().position();
     if (glm::dot(direction, direction) < 1e-10f) return;
-    const engine::Quaternion look = engine::LookRotation(direction, engine::kUp);
-    rotator->setLocalRotation(engine::Slerp(rotator->localRotation(), look, rotationSpeed * engine::Time::deltaTime()));
+    const float step = rotationSpeed * engine::Time::deltaTime();
+    if (!turn_.known || !SameBits(direction, turn_.direction) || !SameBits(step, turn_.step)) {
+        if (!turn_.known || !SameBits(direction, turn_.direction))
+            turn_.look = engine::LookRotation(direction, engine::kUp);
+        turn_.direction = direction;
+        turn_.step = step;
+        turn_.known = true;
+        turn_.turns[0].known = turn_.turns[1].known = false;
+    }
+    const engine::Quaternion current = turned->localRotation();
+    for (const TurnMemory::Turn& t : turn_.turns)
+        if (t.known && SameBits(t.from, current)) {
+            turned->setLocalRotation(t.to);
+            return;
+        }
+    const engine::Quaternion to = engine::Slerp(current, turn_.look, step);
+    turn_.turns[turn_.next] = {current, to, true};
+    turn_.next ^= 1;
+    turned->setLocalRotation(to);
 }
 
 void Soldier::CheckTargetIsDead() {

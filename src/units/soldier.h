@@ -77,6 +77,24 @@ private:
     void HitFlashEffect();
     void SetFlashColor(engine::Color color);
     engine::Routine HitFlash();
+
+    // The last turns, so that a soldier already facing a target who stands still does no work: a
+    // turn depends only on the rotation it starts from, the direction and the step, and once he
+    // faces the target the rotation stays put or swings between two values a rounding apart.
+    struct TurnMemory {
+        struct Turn {
+            engine::Quaternion from{1.0f, 0.0f, 0.0f, 0.0f};
+            engine::Quaternion to{1.0f, 0.0f, 0.0f, 0.0f};
+            bool known = false;
+        };
+        engine::Vector3 direction{0.0f};
+        engine::Quaternion look{1.0f, 0.0f, 0.0f, 0.0f};
+        float step = 0.0f;
+        bool known = false;  // direction, step and look hold together
+        Turn turns[2];       // made with this direction and step
+        int next = 0;        // the entry the next new turn replaces
+    };
+    TurnMemory turn_;
 };
 
 }  // namespace outpost

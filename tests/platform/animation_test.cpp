@@ -309,6 +309,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TrackCase{AnimationTrack::Property::LocalScale, Vector3(0.0f), Identity(),
                                 {1.5f, 45.5f, 2.5f}}));
 
+// Rotation keys are turned into rotations once; between keys the node still turns the way the
+// angles describe, however far one step turns (a token's whole spin from 0 to 360 degrees).
+struct TurnCase {
+    const char* name;
+    Vector3 from, to;  // [degrees] the keys at 0 s and 1 s
+    float at;          // [s]
+};
+
+class AnimatorTurn : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(AnimatorTurn, FollowsTheAnglesBetweenKeys) {
+    const TurnCase c = GetParam();
+    World world;
+    auto clip = MakeClip("Turn", 1.0f, false);
+    clip->tracks.push_back({"Arm", AnimationTrack::Property::LocalEulerAngles, {0.0f, 1.0f}, {c.from, c.to}});
+    AnimatedFigure f = MakeFigure(world, MakeController({{1, clip}}));
+    GameObject* arm = world.CreateGameObject("Arm", &f.object->transform());
+    f.animator->SetInteger(kAnimState, 1);
+    f.animator->Advance(c.at);
+    const Quaternion expected = Euler(c.from + (c.to - c.from) * c.at);
+    const float degreesOff = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(arm->transform().localRotation(), expected)))));
+    EXPECT_LT(degreesOff, 0.1f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnimatorTurn,
+    ::testing::Values(TurnCase{"a key itself", {10, 20, 30}, {50, 60, 70}, 0.0f},
+                      TurnCase{"a quarter of a full spin", {0, 0, 0}, {0, 360, 0}, 0.25f},
+                      TurnCase{"three quarters of a full spin", {0, 0, 0}, {0, 360, 0}, 0.75f},
+                      TurnCase{"half of a half turn backwards", {0, 90, 0}, {0, -90, 0}, 0.5f},
+                      TurnCase{"between two keys on every axis", {0, 0, 0}, {40, 80, 20}, 0.37f},
+                      TurnCase{"a small swing", {-5, 0, 0}, {5, 0, 0}, 0.6f}));
+
 TEST(Animator, TrackHoldsItsLastKeyAtTheEndOfANonLoopingClip) {
     World world;
     auto clip = MakeClip("Raise", 1.0f, false);
@@ -526,6 +559,8 @@ TEST(ParticleSystem, PlayOnAwakeReplaysAtEachActivation) {
     o->SetActive(true);   // taken from the pool again
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_FLOAT_EQ(ps->time(), 0.0f);
+    world.StepFrames(30);  // runs again, though it had nothing left to show before
+    EXPECT_NEAR(ps->time(), 0.5f, 1e-3f);
 }
 
 TEST(ParticleSystem, WithoutPlayOnAwakeActivationDoesNotPlay) {

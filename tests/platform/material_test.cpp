@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/game_object.h"
 #include "platform/render_model/material.h"
@@ -72,4 +74,29 @@ TEST(RenderRegistry, ListsTheRenderersOfTheCurrentWorldOnly) {
     second.Destroy(o);
     second.StepFrames(1);
     EXPECT_TRUE(RenderRegistry::renderers().empty());
+}
+
+// Renderers leaving from anywhere in the list (a pool's copies freed, a model destroyed) leave the
+// rest in the order they were made, and a renderer re-registered is listed once.
+TEST(RenderRegistry, RemovingRenderersKeepsTheOthersInCreationOrder) {
+    World world;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(world.CreateGameObject("Part " + std::to_string(i)));
+        objects.back()->AddComponent<MeshRenderer>()->scale = Vector3(static_cast<float>(i));
+    }
+    RenderRegistry::Register(objects[2]->GetComponent<MeshRenderer>());
+    world.Destroy(objects[1]);
+    world.Destroy(objects[4]);
+    world.StepFrames(1);
+    std::vector<float> order;
+    for (const MeshRenderer* r : RenderRegistry::renderers()) order.push_back(r->scale.x);
+    EXPECT_EQ(order, (std::vector<float>{0, 2, 3, 5}));
+    world.Destroy(objects[0]);
+    world.StepFrames(1);
+    GameObject* late = world.CreateGameObject("Late");
+    late->AddComponent<MeshRenderer>()->scale = Vector3(9.0f);
+    order.clear();
+    for (const MeshRenderer* r : RenderRegistry::renderers()) order.push_back(r->scale.x);
+    EXPECT_EQ(order, (std::vector<float>{2, 3, 5, 9}));
 }

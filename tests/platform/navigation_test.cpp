@@ -480,3 +480,39 @@ TEST(NavMeshTest, ObstacleWithNoSizeIsSkippedWithAWarning) {
     ASSERT_TRUE(mesh.FindPath({0, 0, 0}, {0, 0, 20}, corners));
     EXPECT_EQ(corners.size(), 2u) << "nothing stands in the way";
 }
+
+// A level built again loads the mesh its inputs baked before, and a level baked ahead on a worker
+// is loaded when it is built: either way the same mesh, the same paths, and the same warnings.
+TEST(NavMeshTest, InputsBakedBeforeOrAheadGiveTheSameMeshAndPaths) {
+    const std::vector<NavMeshBox> wall = {{{1.25f, 1, 11.5f}, {7, 2, 1}, 10}};
+    const std::vector<NavMeshBox> crates = {{{-2.75f, 1, 8.5f}, {2, 2, 2}, 0}, {{3.25f, 1, 14.5f}, {2, 2, 2}, 30}};
+    auto route = [](NavMesh& mesh) {
+        std::vector<Vector3> corners;
+        EXPECT_TRUE(mesh.FindPath({0, 0, 0}, {0, 0, 20}, corners));
+        return corners;
+    };
+    NavMesh first, again;
+    ASSERT_TRUE(first.Bake(Field(), wall));
+    ASSERT_TRUE(again.Bake(Field(), wall));
+    EXPECT_EQ(again.polygonCount(), first.polygonCount());
+    EXPECT_EQ(route(again), route(first));
+    EXPECT_GT(route(first).size(), 2u) << "the way goes round the wall";
+
+    NavMesh::BakeAhead({{Field(), crates}});
+    NavMesh ahead;
+    ASSERT_TRUE(ahead.Bake(Field(), crates));  // waits for the worker if it is still at it
+    EXPECT_GT(ahead.polygonCount(), 0);
+    for (const Vector3& c : route(ahead))
+        for (const NavMeshBox& box : crates) EXPECT_GT(Clearance(c, box), 0.3f);
+
+    // A bake that warned is never taken from what was kept: it warns each time.
+    const std::vector<NavMeshBox> flat = {{{0.5f, 1, 10.5f}, {6, 0, 1}, 0}};
+    NavMesh::BakeAhead({{Field(), flat}});
+    for (int round = 0; round < 2; ++round) {
+        LogCapture log;
+        NavMesh mesh;
+        ASSERT_TRUE(mesh.Bake(Field(), flat));
+        ASSERT_EQ(log.lines().size(), 1u) << "round " << round;
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    }
+}

@@ -1,6 +1,10 @@
 // Scene nodes: world and local placement, re-parenting, rotations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "platform/math.h"
 #include "platform/world.h"
 
@@ -55,6 +59,54 @@ TEST_F(TransformTest, ANodeCannotBecomeAChildOfItsDescendant) {
     a.SetParent(&b);
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(b.parent(), &a);
+}
+
+// A chain of three nodes read after every kind of change anywhere above the leaf: the world
+// placement a node keeps must always be the one its chain gives now, never an earlier one.
+TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAboveTheNode) {
+    Transform& top = Node("top");
+    Transform& mid = Node("mid", &top);
+    Transform& leaf = Node("leaf", &mid);
+    Transform& other = Node("other");
+    mid.setLocalPosition({0, 0, 2});
+    leaf.setLocalPosition({1, 0, 0});
+    other.setPosition({0, 5, 0});
+    // The chain's placement worked out by hand from the local values, for comparison.
+    auto expected = [&] {
+        Matrix4 m(1.0f);
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &leaf; t; t = t->parent()) chain.insert(chain.begin(), t);
+        for (const Transform* t : chain)
+            m = m * glm::translate(Matrix4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                glm::scale(Matrix4(1.0f), t->localScale());
+        return Vector3(m[3]);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"top moves", [&] { top.setPosition({3, 0, 0}); }},
+        {"top turns", [&] { top.setRotation(Euler({0, 90, 0})); }},
+        {"mid grows", [&] { mid.setLocalScale({2, 2, 2}); }},
+        {"mid turns locally", [&] { mid.RotateLocal({0, 0, 30}); }},
+        {"top moves in local terms", [&] { top.setLocalPosition({-1, 1, 0}); }},
+        {"mid re-parented keeping its place", [&] { mid.SetParent(&other, true); }},
+        {"the new parent moves", [&] { other.setPosition({2, 2, 2}); }},
+        {"mid re-parented by its local values", [&] { mid.SetParent(&top, false); }},
+        {"leaf placed in world terms", [&] { leaf.setPosition({4, 4, 4}); }},
+        {"top moves after the leaf was placed", [&] { top.setPosition({0, 0, 0}); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        (void)leaf.position();  // read before the change, so a stale copy would be kept
+        const std::uint64_t before = leaf.worldChangeStamp();
+        c.apply();
+        EXPECT_GT(leaf.worldChangeStamp(), before) << "what caches of the placement go by";
+        ExpectNear(leaf.position(), expected());
+        ExpectNear(Vector3(leaf.localToWorldMatrix()[3]), expected());
+        ExpectNear(mid.InverseTransformPoint(leaf.position()), leaf.localPosition());
+    }
 }
 
 TEST(MathTest, LookRotationFacesTheDirection) {

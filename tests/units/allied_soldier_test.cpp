@@ -1,6 +1,7 @@
 // The allied soldier: brought into play, the walk to his post, the thank-you token, immortality,
 // fighting from his post, his fall and his pickup.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "units_test_support.h"
@@ -180,6 +181,30 @@ TEST_F(AlliedSoldierTest, AtHisPostHeTurnsOnTargetsAndFightsAgainAfterAFailedSea
     EXPECT_EQ(Anim(a), Anim(AnimationSoldier::Shot));
     world->StepSeconds(1.0f);
     EXPECT_GT(WeaponOf(a)->shots, shots);
+}
+
+// Once he faces his target he spends nothing on turning, but he still follows the target when it
+// moves, and turns back when something else turned him.
+TEST_F(AlliedSoldierTest, HeKeepsFacingHisTargetWhenItMovesOrHeIsTurnedAway) {
+    BattleScene& s = Boot(Field({{0.0f, 0.0f, 30.0f}}, 1));
+    AlliedSoldier* a = s.Ally(0);
+    ASSERT_TRUE(StepUntil([&] { return a->state == SoldierState::Combat; }, 3.0f));
+    EnemySoldier* enemy = s.Enemy(0);
+    auto degreesOff = [&] {
+        const engine::Vector3 to = enemy->transform().position() - a->transform().position();
+        const engine::Vector3 f = a->rotator->forward();
+        const float cosine = glm::dot(glm::normalize(engine::Vector3(f.x, 0.0f, f.z)),
+                                      glm::normalize(engine::Vector3(to.x, 0.0f, to.z)));
+        return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+    };
+    world->StepSeconds(3.0f);
+    EXPECT_LT(degreesOff(), 1.0f) << "facing the enemy";
+    enemy->transform().setPosition(engine::Vector3(6.0f, 0.0f, 40.0f));
+    world->StepSeconds(3.0f);
+    EXPECT_LT(degreesOff(), 1.0f) << "facing the enemy at his new place";
+    a->rotator->setLocalRotation(engine::Identity());
+    world->StepSeconds(3.0f);
+    EXPECT_LT(degreesOff(), 1.0f) << "turned back after being turned away";
 }
 
 TEST_F(AlliedSoldierTest, AFallenSoldierLiesWithHisArrowUntilThePlayerPicksHimUp) {

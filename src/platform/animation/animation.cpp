@@ -12,6 +12,7 @@ Animation::~Animation() = default;
 
 void Animation::OnAttached() { world().animation().Register(this); }
 void Animation::OnDetaching() { world().animation().Unregister(this); }
+void Animation::OnHierarchyActiveChanged(bool active) { world().animation().SetActive(this, active); }
 
 bool Animation::Play() {
     if (!defaultClip.empty()) return Play(defaultClip);

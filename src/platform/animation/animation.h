@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/bound_track.h"
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -38,9 +40,13 @@ public:
     // playAutomatically, the first advance plays the default clip.
     void Advance(float dt);
 
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
+
 protected:
     void OnAttached() override;
     void OnDetaching() override;
+    void OnHierarchyActiveChanged(bool active) override;
 
 private:
     std::string playing_;
@@ -50,7 +56,7 @@ private:
     bool autoChecked_ = false;
     bool warnedReceiver_ = false;
     unsigned epoch_ = 0;       // bumped by every Play and Stop
-    std::vector<Ref<Transform>> trackNodes_;
+    std::vector<detail::BoundTrack> trackNodes_;
 };
 
 }  // namespace engine

@@ -23,6 +23,17 @@ struct AnimationTrack {
     enum class Property { LocalPosition, LocalEulerAngles, LocalScale } property = Property::LocalEulerAngles;
     std::vector<float> times;    // [seconds], ascending
     std::vector<Vector3> values;  // one per time
+
+    // Derived from the keys on first use, so that posing converts no angles: for an Euler track,
+    // the rotations its angles stand for, with extra keys wherever one step turns more than a few
+    // degrees, so that blending neighbouring rotations follows the turn the angles describe (a
+    // full spin from 0 to 360 included). Neighbours lie in the same hemisphere.
+    struct Rotations {
+        bool made = false;
+        std::vector<float> times;
+        std::vector<Quaternion> keys;
+    };
+    mutable Rotations rotations;
 };
 
 struct AnimationClip {

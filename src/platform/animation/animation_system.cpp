@@ -1,6 +1,5 @@
 #include "platform/animation/animation_system.h"
 
-#include <algorithm>
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
@@ -10,50 +9,87 @@
 namespace engine {
 namespace {
 template <class T>
-void AdvanceAll(std::vector<T*>& list, float dt) {
+void AdvanceAll(std::vector<T*>& list, const std::vector<unsigned char>& flags, unsigned char run, float dt) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        T* part = list[i];
-        if (part && part->gameObject().activeInHierarchy()) part->Advance(dt);
+        if (flags[i] != run) continue;
+        if (T* part = list[i]) part->Advance(dt);
     }
 }
-template <class T>
-void Sweep(std::vector<T*>& list) {
-    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-}
-template <class T>
-void Add(std::vector<T*>& list, T* item) {
-    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
 }  // namespace
+
+template <class T>
+void AnimationSystem::Parts<T>::Add(T* item) {
+    if (!item || item->listSlot.list) return;
+    item->listSlot = {this, items.size()};
+    items.push_back(item);
+    flags.push_back(item->gameObject().activeInHierarchy() ? kActive : 0);
+}
+
+template <class T>
+void AnimationSystem::Parts<T>::Remove(const T* item) {
+    if (!item || item->listSlot.list != this) return;
+    items[item->listSlot.index] = nullptr;
+    flags[item->listSlot.index] = 0;
+    ++holes;
+    item->listSlot = {};
+}
+
+template <class T>
+void AnimationSystem::Parts<T>::Set(const T* item, unsigned char flag, bool on) {
+    if (item->listSlot.list != this) return;
+    unsigned char& f = flags[item->listSlot.index];
+    f = static_cast<unsigned char>(on ? (f | flag) : (f & ~flag));
+}
+
+template <class T>
+void AnimationSystem::Parts<T>::Close() {
+    if (holes == 0) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < items.size(); ++r) {
+        T* item = items[r];
+        if (!item) continue;
+        item->listSlot.index = w;
+        flags[w] = flags[r];
+        items[w++] = item;
+    }
+    items.resize(w);
+    flags.resize(w);
+    holes = 0;
+}
 
 AnimationSystem::AnimationSystem() = default;
 AnimationSystem::~AnimationSystem() = default;
 
-template <class T>
-void AnimationSystem::Remove(std::vector<T*>& list, T* item, bool updating) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
-    if (updating) *it = nullptr;
-    else list.erase(it);
-}
-
 void AnimationSystem::Update(float dt) {
     updating_ = true;
-    AdvanceAll(animators_, dt);
-    AdvanceAll(players_, dt);
-    AdvanceAll(particles_, dt);
+    AdvanceAll(animators_.items, animators_.flags, Parts<Animator>::kActive, dt);
+    AdvanceAll(players_.items, players_.flags, Parts<Animation>::kActive, dt);
+    AdvanceAll(particles_.items, particles_.flags, Parts<ParticleSystem>::kActive, dt);
     updating_ = false;
-    Sweep(animators_);
-    Sweep(players_);
-    Sweep(particles_);
+    animators_.Close();
+    players_.Close();
+    particles_.Close();
 }
 
-void AnimationSystem::Register(Animator* a) { Add(animators_, a); }
-void AnimationSystem::Unregister(Animator* a) { Remove(animators_, a, updating_); }
-void AnimationSystem::Register(Animation* a) { Add(players_, a); }
-void AnimationSystem::Unregister(Animation* a) { Remove(players_, a, updating_); }
-void AnimationSystem::Register(ParticleSystem* p) { Add(particles_, p); }
-void AnimationSystem::Unregister(ParticleSystem* p) { Remove(particles_, p, updating_); }
+const std::vector<ParticleSystem*>& AnimationSystem::particleSystems() {
+    if (!updating_) particles_.Close();
+    return particles_.items;
+}
+
+void AnimationSystem::Register(Animator* a) { animators_.Add(a); }
+void AnimationSystem::Unregister(Animator* a) { animators_.Remove(a); }
+void AnimationSystem::Register(Animation* a) { players_.Add(a); }
+void AnimationSystem::Unregister(Animation* a) { players_.Remove(a); }
+void AnimationSystem::Register(ParticleSystem* p) { particles_.Add(p); }
+void AnimationSystem::Unregister(ParticleSystem* p) { particles_.Remove(p); }
+void AnimationSystem::SetActive(const Animator* a, bool active) { animators_.Set(a, Parts<Animator>::kActive, active); }
+void AnimationSystem::SetActive(const Animation* a, bool active) { players_.Set(a, Parts<Animation>::kActive, active); }
+void AnimationSystem::SetActive(const ParticleSystem* p, bool active) {
+    particles_.Set(p, Parts<ParticleSystem>::kActive, active);
+}
+void AnimationSystem::SetAsleep(const ParticleSystem* p, bool asleep) {
+    particles_.Set(p, Parts<ParticleSystem>::kAsleep, asleep);
+}
 
 }  // namespace engine

@@ -28,6 +28,7 @@ Animator::~Animator() = default;
 
 void Animator::OnAttached() { world().animation().Register(this); }
 void Animator::OnDetaching() { world().animation().Unregister(this); }
+void Animator::OnHierarchyActiveChanged(bool active) { world().animation().SetActive(this, active); }
 
 int Animator::StringToHash(std::string_view name) { return Hash(name); }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/bound_track.h"
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -39,9 +41,13 @@ public:
     // Allocates nothing once its nodes are bound.
     void Advance(float dt);
 
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
+
 protected:
     void OnAttached() override;
     void OnDetaching() override;
+    void OnHierarchyActiveChanged(bool active) override;
 
 private:
     struct Param {
@@ -57,7 +63,7 @@ private:
     ClipPtr clip_;
     const AnimatorController* boundController_ = nullptr;
     bool tracksBound_ = false;
-    std::vector<Ref<Transform>> trackNodes_;
+    std::vector<detail::BoundTrack> trackNodes_;
     unsigned epoch_ = 0;          // bumped at every state entry, so an advance notices a change
     bool warnedReceiver_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/animation/clip_playback.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -10,44 +11,104 @@
 
 namespace engine::detail {
 
-void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<Ref<Transform>>& nodes) {
+namespace {
+// [degrees] the largest turn about any axis between two rotation keys; over this short a step,
+// blending two rotations and blending their angles agree to a small fraction of a degree.
+constexpr float kMaxKeyTurn = 10.0f;
+
+void MakeRotations(const AnimationTrack& track) {
+    AnimationTrack::Rotations& r = track.rotations;
+    r.made = true;
+    r.times.clear();
+    r.keys.clear();
+    const std::size_t n = std::min(track.times.size(), track.values.size());
+    auto add = [&r](float time, Vector3 degrees) {
+        Quaternion q = Euler(degrees);
+        if (!r.keys.empty() && glm::dot(r.keys.back(), q) < 0.0f) q = -q;
+        r.times.push_back(time);
+        r.keys.push_back(q);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) {
+            const Vector3 from = track.values[i - 1], to = track.values[i];
+            const Vector3 turn = glm::abs(to - from);
+            const float most = std::max({turn.x, turn.y, turn.z});
+            const int pieces = std::min(360, static_cast<int>(std::ceil(most / kMaxKeyTurn)));
+            for (int k = 1; k < pieces; ++k) {
+                const float f = static_cast<float>(k) / static_cast<float>(pieces);
+                add(track.times[i - 1] + (track.times[i] - track.times[i - 1]) * f, from + (to - from) * f);
+            }
+        }
+        add(track.times[i], track.values[i]);
+    }
+}
+}  // namespace
+
+void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<BoundTrack>& nodes) {
     nodes.resize(clip.tracks.size());
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimationTrack& track = clip.tracks[i];
+        if (track.property == AnimationTrack::Property::LocalEulerAngles && !track.rotations.made) MakeRotations(track);
         GameObject* node = track.node.empty() ? &root : root.FindChild(track.node);
         if (!node)
             Log::Warning("Animation clip '" + clip.name + "' on '" + root.name() + "': no child node '" +
                          track.node + "'; its track is skipped");
-        nodes[i] = node ? &node->transform() : nullptr;
+        nodes[i] = {node ? &node->transform() : nullptr, 0};
     }
 }
 
 namespace {
-Vector3 Sample(const AnimationTrack& track, float t) {
+// The key before t among n ascending times (times[lo] <= t < times[lo + 1]), for t inside
+// (times[0], times[n - 1]): the remembered key or the next when they fit, else a search.
+std::size_t KeyBefore(const std::vector<float>& times, std::size_t n, float t, std::size_t& key) {
+    for (std::size_t lo = key; lo < key + 2 && lo + 1 < n; ++lo)
+        if (times[lo] <= t && t < times[lo + 1]) return key = lo;
+    auto it = std::upper_bound(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(n), t);
+    return key = static_cast<std::size_t>(it - times.begin()) - 1;
+}
+
+Vector3 Sample(const AnimationTrack& track, float t, std::size_t& key) {
     const std::size_t n = std::min(track.times.size(), track.values.size());
     if (n == 0) return Vector3(0.0f);
     if (n == 1 || t <= track.times[0]) return track.values[0];
     if (t >= track.times[n - 1]) return track.values[n - 1];
-    auto it = std::upper_bound(track.times.begin(), track.times.begin() + static_cast<std::ptrdiff_t>(n), t);
-    std::size_t hi = static_cast<std::size_t>(it - track.times.begin());
-    std::size_t lo = hi - 1;
+    const std::size_t lo = KeyBefore(track.times, n, t, key);
+    const std::size_t hi = lo + 1;
     float span = track.times[hi] - track.times[lo];
     float f = span > 0.0f ? (t - track.times[lo]) / span : 1.0f;
     return track.values[lo] + (track.values[hi] - track.values[lo]) * f;
 }
+
+Quaternion SampleRotation(const AnimationTrack::Rotations& r, float t, std::size_t& key) {
+    const std::size_t n = r.keys.size();
+    if (n == 0) return Identity();
+    if (n == 1 || t <= r.times[0]) return r.keys[0];
+    if (t >= r.times[n - 1]) return r.keys[n - 1];
+    const std::size_t lo = KeyBefore(r.times, n, t, key);
+    const std::size_t hi = lo + 1;
+    const float span = r.times[hi] - r.times[lo];
+    const float f = span > 0.0f ? (t - r.times[lo]) / span : 1.0f;
+    const Quaternion& a = r.keys[lo];
+    const Quaternion& b = r.keys[hi];
+    const Quaternion q(a.w + (b.w - a.w) * f, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+    return q / std::sqrt(glm::dot(q, q));
+}
 }  // namespace
 
-void PoseTracks(const AnimationClip& clip, float t, const std::vector<Ref<Transform>>& nodes) {
+void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
     const std::size_t n = std::min(clip.tracks.size(), nodes.size());
     for (std::size_t i = 0; i < n; ++i) {
-        Transform* node = nodes[i].get();
+        Transform* node = nodes[i].node.get();
         if (!node) continue;
         const AnimationTrack& track = clip.tracks[i];
-        Vector3 v = Sample(track, t);
+        std::size_t& key = nodes[i].key;
         switch (track.property) {
-            case AnimationTrack::Property::LocalPosition: node->setLocalPosition(v); break;
-            case AnimationTrack::Property::LocalEulerAngles: node->setLocalRotation(Euler(v)); break;
-            case AnimationTrack::Property::LocalScale: node->setLocalScale(v); break;
+            case AnimationTrack::Property::LocalPosition: node->setLocalPosition(Sample(track, t, key)); break;
+            case AnimationTrack::Property::LocalEulerAngles:
+                if (!track.rotations.made) MakeRotations(track);
+                node->setLocalRotation(SampleRotation(track.rotations, t, key));
+                break;
+            case AnimationTrack::Property::LocalScale: node->setLocalScale(Sample(track, t, key)); break;
         }
     }
 }
@@ -56,7 +117,7 @@ bool SendToBehaviours(GameObject& target, std::string_view name) {
     bool any = false;
     // Index loop: a receiver may add components to its object.
     for (std::size_t i = 0; i < target.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
+        auto* b = target.components()[i]->AsBehaviour();
         if (!b) continue;
         int m = b->FindMethod(name);
         if (m < 0) continue;

@@ -2,11 +2,13 @@
 // What the animator and the clip player share: binding a clip's tracks to nodes, posing them, and
 // delivering the events that playback passes. Internal to the animation folder.
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/bound_track.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -18,9 +20,9 @@ namespace engine::detail {
 
 // Finds each track's node under `root` (empty name: root itself), reusing the vector's storage.
 // Missing nodes are reported once here and skipped when posing.
-void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<Ref<Transform>>& nodes);
+void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<BoundTrack>& nodes);
 // Poses the bound nodes at clip time t [seconds].
-void PoseTracks(const AnimationClip& clip, float t, const std::vector<Ref<Transform>>& nodes);
+void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes);
 
 // Calls the method registered under `name` on every behaviour of `target`; false when none has it.
 bool SendToBehaviours(GameObject& target, std::string_view name);

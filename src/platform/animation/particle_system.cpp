@@ -24,6 +24,7 @@ void ParticleSystem::OnAttached() { world().animation().Register(this); }
 void ParticleSystem::OnDetaching() { world().animation().Unregister(this); }
 
 void ParticleSystem::OnHierarchyActiveChanged(bool active) {
+    world().animation().SetActive(this, active);
     if (!active) {
         playing_ = false;
         stopTime_ = -1.0f;
@@ -35,6 +36,7 @@ void ParticleSystem::OnHierarchyActiveChanged(bool active) {
 }
 
 void ParticleSystem::Play() {
+    world().animation().SetAsleep(this, false);
     awoken_ = true;
     playing_ = true;
     time_ = 0.0f;
@@ -60,7 +62,11 @@ void ParticleSystem::Advance(float dt) {
         awoken_ = true;
         if (playOnAwake) Play();
     }
-    if (!isAlive()) return;
+    if (!isAlive()) {
+        // Nothing changes until the next Play.
+        world().animation().SetAsleep(this, true);
+        return;
+    }
     time_ += dt;
     if (playing_ && !loop && time_ >= duration) {
         playing_ = false;

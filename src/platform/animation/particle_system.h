@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -35,8 +36,12 @@ public:
     // gives the same seeds.
     unsigned seed() const { return seed_; }
 
-    // Advanced by the animation phase while the object is active in the scene.
+    // Advanced by the animation phase while the object is active in the scene, until it has
+    // nothing left to show; Play wakes it.
     void Advance(float dt);
+
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
 
 protected:
     void OnAttached() override;

@@ -20,8 +20,8 @@ detail::PerWorldList<VirtualCamera>& VirtualCameras() {
     return list;
 }
 // The camera tagged as main per world (at most one entry each; the tag is dropped on detach).
-detail::PerWorldList<Camera>& MainTags() {
-    static detail::PerWorldList<Camera> list;
+detail::PerWorldList<Camera, &Camera::mainTagSlot>& MainTags() {
+    static detail::PerWorldList<Camera, &Camera::mainTagSlot> list;
     return list;
 }
 

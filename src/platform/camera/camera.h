@@ -4,6 +4,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -33,6 +34,10 @@ public:
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix(float aspect) const;
 
+    // Kept by the engine's lists of cameras and of main cameras; not for game code.
+    mutable detail::ListSlot listSlot;
+    mutable detail::ListSlot mainTagSlot;
+
 protected:
     void OnAttached() override;
     void OnDetaching() override;
@@ -55,6 +60,9 @@ public:
 
     // Every virtual camera of the current world, in creation order.
     static const std::vector<VirtualCamera*>& all();
+
+    // Kept by the engine's list of virtual cameras; not for game code.
+    mutable detail::ListSlot listSlot;
 
 protected:
     void OnAttached() override;

@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/log.h"
+#include "platform/worker.h"
 
 namespace engine {
 namespace {
@@ -28,7 +33,7 @@ constexpr long long kMaxGridCells = 12'000'000;
 // failed bake says which step gave up.
 class BakeContext final : public rcContext {
 public:
-    BakeContext() : rcContext(true) { enableTimer(false); }
+    explicit BakeContext(bool quiet) : rcContext(!quiet) { enableTimer(false); }
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
@@ -230,13 +235,117 @@ bool NavMesh::baked() const { return impl_->mesh != nullptr; }
 int NavMesh::polygonCount() const { return impl_->polyCount; }
 float NavMesh::groundHeight() const { return impl_->groundY; }
 
-bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles) {
-    // A failed bake leaves no mesh rather than the previous level's.
-    impl_ = std::make_unique<Impl>();
+// Detour's data for one set of inputs, with what the mesh needs besides.
+struct BakedMesh {
+    std::vector<unsigned char> data;
+    float groundY = 0.0f;
+    float cellHeight = 0.1f;
+    float boundsMin[3] = {0, 0, 0};
+    float boundsMax[3] = {0, 0, 0};
+    int polyCount = 0;
+    bool keep = true;  // worth keeping for the next bake of the same inputs
+};
 
+namespace {
+
+// The inputs of a bake, byte for byte: equal keys bake equal meshes.
+std::string BakeKey(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles) {
+    std::string key(reinterpret_cast<const char*>(&settings), sizeof settings);
+    for (const NavMeshBox& box : obstacles) {
+        key.append(reinterpret_cast<const char*>(&box.center), sizeof box.center);
+        key.append(reinterpret_cast<const char*>(&box.size), sizeof box.size);
+        key.append(reinterpret_cast<const char*>(&box.yawDegrees), sizeof box.yawDegrees);
+    }
+    return key;
+}
+
+// Meshes baked before, by their inputs: a level built again (every campaign round, every
+// restart) is loaded, not baked, and levels baked ahead on a worker are waited for, not baked
+// twice. The same inputs bake the same bytes on any thread, so a mesh taken from here is the mesh
+// a bake would make.
+class BakeCache {
+public:
+    // The mesh for these inputs: waits while a worker is baking it; null when nobody has, and
+    // then a worker that was to bake it later leaves it to the caller.
+    std::shared_ptr<const BakedMesh> Take(const std::string& key) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return inFlight_.count(key) == 0; });
+        for (const auto& [k, mesh] : meshes_)
+            if (k == key) return mesh;
+        queued_.erase(key);
+        return nullptr;
+    }
+    void Put(const std::string& key, std::shared_ptr<const BakedMesh> mesh) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Store(key, std::move(mesh));
+    }
+    // Queues these inputs for a worker: true when nobody has baked them, is baking them or is to.
+    bool Queue(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (inFlight_.count(key) || queued_.count(key)) return false;
+        for (const auto& entry : meshes_)
+            if (entry.first == key) return false;
+        queued_.insert(key);
+        return true;
+    }
+    // The worker is about to bake queued inputs: false when the main thread has taken them over.
+    bool Start(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queued_.erase(key) == 0) return false;
+        inFlight_.insert(key);
+        return true;
+    }
+    // Ends a worker's bake, with the mesh or with null when the bake failed.
+    void Fill(const std::string& key, std::shared_ptr<const BakedMesh> mesh) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (mesh && mesh->keep) Store(key, std::move(mesh));
+            inFlight_.erase(key);
+        }
+        done_.notify_all();
+    }
+
+private:
+    // A campaign's levels and then some; the oldest goes first.
+    static constexpr std::size_t kMeshesKept = 24;
+    void Store(const std::string& key, std::shared_ptr<const BakedMesh> mesh) {
+        for (auto& entry : meshes_)
+            if (entry.first == key) {
+                entry.second = std::move(mesh);
+                return;
+            }
+        if (meshes_.size() >= kMeshesKept) meshes_.pop_front();
+        meshes_.emplace_back(key, std::move(mesh));
+    }
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::deque<std::pair<std::string, std::shared_ptr<const BakedMesh>>> meshes_;
+    std::set<std::string> queued_;    // for a worker, not started
+    std::set<std::string> inFlight_;  // being baked by a worker
+};
+
+// Never destroyed: a worker may still be filling it while the program exits.
+BakeCache& Baked() {
+    static auto* cache = new BakeCache();
+    return *cache;
+}
+
+// The whole Recast and Detour build, from the inputs to Detour's mesh data: touches nothing
+// shared, so it may run on a worker. Quiet: no log lines (a worker's bake is only a head start;
+// when it fails, the bake on the main thread fails again and says why).
+std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles,
+                                          bool quiet) {
+    auto fail = [quiet](const std::string& line) {
+        if (!quiet) Log::Error(line);
+        return nullptr;
+    };
+    bool warned = false;  // a mesh whose bake warned is not kept, so that every bake warns again
+    auto warn = [quiet, &warned](const std::string& line) {
+        warned = true;
+        if (!quiet) Log::Warning(line);
+    };
     if (std::string fault = CheckSettings(settings); !fault.empty()) {
-        Log::Error("NavMesh: cannot bake: " + fault);
-        return false;
+        return fail("NavMesh: cannot bake: " + fault);
     }
 
     // The ground: two triangles, the only walkable surface.
@@ -251,11 +360,11 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         const NavMeshBox& box = obstacles[i];
         if (!Finite(box.center) || !Finite(box.size) || !Finite(box.yawDegrees)) {
-            Log::Warning("NavMesh: obstacle " + std::to_string(i) + " is skipped: not a finite number");
+            warn("NavMesh: obstacle " + std::to_string(i) + " is skipped: not a finite number");
             continue;
         }
         if (!(box.size.x > 0.0f) || !(box.size.y > 0.0f) || !(box.size.z > 0.0f)) {
-            Log::Warning("NavMesh: obstacle " + std::to_string(i) + " at " + Describe(box.center) +
+            warn("NavMesh: obstacle " + std::to_string(i) + " at " + Describe(box.center) +
                          " is skipped: its size " + Describe(box.size) + " is not positive");
             continue;
         }
@@ -264,9 +373,8 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
         highest = std::max(highest, box.center.y + box.size.y * 0.5f);
     }
     if ((highest - lowest) / settings.cellHeight >= RC_SPAN_MAX_HEIGHT) {
-        Log::Error("NavMesh: cannot bake: the obstacles span " + std::to_string(highest - lowest) +
+        return fail("NavMesh: cannot bake: the obstacles span " + std::to_string(highest - lowest) +
                    " units of height, more than the cell height allows");
-        return false;
     }
 
     rcConfig cfg;
@@ -292,24 +400,21 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     cfg.bmax[0] = hi.x, cfg.bmax[1] = highest + cfg.ch, cfg.bmax[2] = hi.y;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    BakeContext ctx;
+    BakeContext ctx(quiet);
     unsigned char areas[2] = {RC_NULL_AREA, RC_NULL_AREA};
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
 
     std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        Log::Error("NavMesh: cannot bake: out of memory for the heightfield");
-        return false;
+        return fail("NavMesh: cannot bake: out of memory for the heightfield");
     }
     if (!rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *solid, cfg.walkableClimb)) {
-        Log::Error("NavMesh: cannot bake: rasterising the ground failed");
-        return false;
+        return fail("NavMesh: cannot bake: rasterising the ground failed");
     }
     // Box tops stay unwalkable: a crate must not become an island agents are planned onto.
     for (const NavMeshBox* box : boxes) {
         if (!FillBox(ctx, *solid, *box, cfg.walkableClimb)) {
-            Log::Error("NavMesh: cannot bake: out of memory while adding the obstacles");
-            return false;
+            return fail("NavMesh: cannot bake: out of memory while adding the obstacles");
         }
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -318,35 +423,29 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
 
     std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        Log::Error("NavMesh: cannot bake: building the compact heightfield failed");
-        return false;
+        return fail("NavMesh: cannot bake: building the compact heightfield failed");
     }
     solid.reset();
     // Eroding by the agent's radius is what keeps agents a radius away from every box.
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        Log::Error("NavMesh: cannot bake: building the regions failed");
-        return false;
+        return fail("NavMesh: cannot bake: building the regions failed");
     }
     std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        Log::Error("NavMesh: cannot bake: building the contours failed");
-        return false;
+        return fail("NavMesh: cannot bake: building the contours failed");
     }
     std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        Log::Error("NavMesh: cannot bake: building the polygons failed");
-        return false;
+        return fail("NavMesh: cannot bake: building the polygons failed");
     }
     if (pmesh->npolys == 0) {
-        Log::Error("NavMesh: cannot bake: no walkable ground is left (the obstacles cover it, or it is narrower "
+        return fail("NavMesh: cannot bake: no walkable ground is left (the obstacles cover it, or it is narrower "
                    "than the agent)");
-        return false;
     }
     std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        Log::Error("NavMesh: cannot bake: building the detail mesh failed");
-        return false;
+        return fail("NavMesh: cannot bake: building the detail mesh failed");
     }
     chf.reset();
     cset.reset();
@@ -377,17 +476,74 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
 
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-        Log::Error("NavMesh: cannot bake: Detour refused the mesh (" + std::to_string(pmesh->npolys) + " polygons, " +
-                   std::to_string(pmesh->nverts) + " vertices)");
-        return false;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+        return fail("NavMesh: cannot bake: Detour refused the mesh (" + std::to_string(pmesh->npolys) + " polygons, " +
+                    std::to_string(pmesh->nverts) + " vertices)");
+    auto baked = std::make_shared<BakedMesh>();
+    baked->data.assign(data, data + dataSize);
+    dtFree(data);
+    baked->groundY = y;
+    baked->cellHeight = cfg.ch;
+    rcVcopy(baked->boundsMin, pmesh->bmin);
+    rcVcopy(baked->boundsMax, pmesh->bmax);
+    baked->polyCount = pmesh->npolys;
+    baked->keep = !warned;
+    return baked;
+}
+
+}  // namespace
+
+bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles) {
+    // A failed bake leaves no mesh rather than the previous level's.
+    impl_ = std::make_unique<Impl>();
+    const std::string key = BakeKey(settings, obstacles);
+    std::shared_ptr<const BakedMesh> baked = Baked().Take(key);
+    if (!baked) {
+        baked = BakeData(settings, obstacles, false);
+        if (!baked) return false;
+        if (baked->keep) Baked().Put(key, baked);
     }
+    return Load(*baked);
+}
+
+void NavMesh::BakeAhead(std::vector<BakeInputs> inputs) {
+#ifdef __EMSCRIPTEN__
+    (void)inputs;  // one thread: each level is baked when it is built
+#else
+    // Inputs a bake would warn about are left to the main thread's bake, which says so.
+    auto clean = [](const BakeInputs& in) {
+        if (!CheckSettings(in.settings).empty()) return false;
+        for (const NavMeshBox& box : in.obstacles)
+            if (!Finite(box.center) || !Finite(box.size) || !Finite(box.yawDegrees) || !(box.size.x > 0.0f) ||
+                !(box.size.y > 0.0f) || !(box.size.z > 0.0f))
+                return false;
+        return true;
+    };
+    std::vector<std::string> keys;
+    for (const BakeInputs& in : inputs) {
+        std::string key = BakeKey(in.settings, in.obstacles);
+        if (clean(in) && Baked().Queue(key)) keys.push_back(std::move(key));
+        else keys.emplace_back();
+    }
+    Worker::Run([inputs = std::move(inputs), keys = std::move(keys)] {
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            if (!keys[i].empty() && Baked().Start(keys[i]))
+                Baked().Fill(keys[i], BakeData(inputs[i].settings, inputs[i].obstacles, true));
+    });
+#endif
+}
+
+bool NavMesh::Load(const BakedMesh& baked) {
+    // Detour owns and frees the tile data it is given: each mesh gets its own copy.
+    const int dataSize = static_cast<int>(baked.data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(baked.data.size(), DT_ALLOC_PERM));
     std::unique_ptr<dtNavMesh, NavMeshFree> nav(dtAllocNavMesh());
-    if (!nav) {
+    if (!data || !nav) {
         dtFree(data);
         Log::Error("NavMesh: cannot bake: out of memory for the mesh");
         return false;
     }
+    std::memcpy(data, baked.data.data(), baked.data.size());
     if (dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
         Log::Error("NavMesh: cannot bake: Detour could not load the mesh");
@@ -396,7 +552,7 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     // One search node per polygon is all an A* over a single tile can use, so a search never
     // runs out of nodes and never returns a cut-short path.
-    const int maxNodes = std::clamp(pmesh->npolys + 1, 64, 65535);
+    const int maxNodes = std::clamp(baked.polyCount + 1, 64, 65535);
     if (!query || dtStatusFailed(query->init(nav.get(), maxNodes))) {
         Log::Error("NavMesh: cannot bake: Detour could not set up path queries");
         return false;
@@ -404,13 +560,13 @@ bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMe
 
     impl_->mesh = std::move(nav);
     impl_->query = std::move(query);
-    impl_->groundY = y;
-    impl_->cellHeight = cfg.ch;
-    rcVcopy(impl_->boundsMin, pmesh->bmin);
-    rcVcopy(impl_->boundsMax, pmesh->bmax);
-    impl_->polyCount = pmesh->npolys;
-    impl_->polys.resize(static_cast<std::size_t>(pmesh->npolys));
-    impl_->straight.resize(static_cast<std::size_t>(pmesh->npolys + 2) * 3);
+    impl_->groundY = baked.groundY;
+    impl_->cellHeight = baked.cellHeight;
+    rcVcopy(impl_->boundsMin, baked.boundsMin);
+    rcVcopy(impl_->boundsMax, baked.boundsMax);
+    impl_->polyCount = baked.polyCount;
+    impl_->polys.resize(static_cast<std::size_t>(baked.polyCount));
+    impl_->straight.resize(static_cast<std::size_t>(baked.polyCount + 2) * 3);
     impl_->FindIslands();
     return true;
 }

@@ -27,15 +27,27 @@ struct NavMeshBuildSettings {
     float cellHeight = 0.1f;
 };
 
+struct BakedMesh;
+
 class NavMesh {
 public:
+    struct BakeInputs {
+        NavMeshBuildSettings settings;
+        std::vector<NavMeshBox> obstacles;
+    };
+
     NavMesh();
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // Builds the mesh; false (and a log line saying why) when Recast/Detour cannot.
+    // Builds the mesh; false (and a log line saying why) when Recast/Detour cannot. Inputs baked
+    // before in this program (or being baked ahead) are loaded instead: the same mesh, byte for byte.
     bool Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles);
+    // Bakes these inputs on a worker, one after the other, so that a later Bake of any of them only
+    // loads the result: it waits for the one the worker is at, and bakes itself one the worker has
+    // not reached yet. Nothing is logged from there.
+    static void BakeAhead(std::vector<BakeInputs> inputs);
     bool baked() const;
 
     // Corner points of the shortest path from `from` to `to` (both snapped onto the mesh), the
@@ -56,6 +68,7 @@ public:
     float groundHeight() const;  // the height of every walkable point [world units]
 
 private:
+    bool Load(const BakedMesh& baked);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -77,6 +77,7 @@ void PhysicsWorld::Register(Collider* c) {
     p.live = c->isLive();
     p.trigger = c->isTrigger();
     p.inPending = true;
+    p.pendingSlot = static_cast<std::uint32_t>(pending_.size());
     proxies_.push_back(p);
     bounds_.emplace_back();
     marks_.push_back(0);
@@ -86,7 +87,7 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c) {
     if (c->physicsWorld_ != this) return;
     Proxy& p = proxies_[c->proxy_];
-    if (p.inPending) pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
+    if (p.inPending) pending_[p.pendingSlot] = nullptr;
     p = Proxy{};
     ++removed_;
     c->physicsWorld_ = nullptr;
@@ -101,6 +102,7 @@ void PhysicsWorld::OnColliderStateChanged(Collider* c) {
     // Not in the grid (or at an old place): it joins the tested list at the next sync.
     if (live && !p.inPending) {
         p.inPending = true;
+        p.pendingSlot = static_cast<std::uint32_t>(pending_.size());
         pending_.push_back(c);
     }
 }
@@ -126,9 +128,7 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
 
 bool PhysicsWorld::IsStale(const Proxy& p) const {
     if (p.shapeAt == 0 || p.bodyEpoch != bodyEpoch_) return true;
-    for (const Transform* t = p.transform; t; t = t->parent())
-        if (t->changeStamp() > p.shapeAt) return true;
-    return false;
+    return p.transform->worldChangeStamp() > p.shapeAt;
 }
 
 void PhysicsWorld::Refresh(std::uint32_t i) {
@@ -176,6 +176,7 @@ void PhysicsWorld::Compact() {
 void PhysicsWorld::Sync(bool checkParams) {
     if (removed_ > 0) Compact();
     for (Collider* c : pending_) {
+        if (!c) continue;
         const std::uint32_t i = c->proxy_;
         Proxy& p = proxies_[i];
         p.inPending = false;
@@ -196,7 +197,7 @@ void PhysicsWorld::Sync(bool checkParams) {
         }
         syncedClock_ = clock;
     }
-    if (!gridValid_ || loose_.size() > 32 + proxies_.size() / 16) RebuildGrid();
+    if (!gridValid_ || loose_.size() > 8 + proxies_.size() / 64) RebuildGrid();
 }
 
 // ---- Grid ---------------------------------------------------------------------------------------
@@ -405,7 +406,7 @@ void PhysicsWorld::DeliverTriggerStays() {
         const auto& components = object.components();
         // By index: a callback may add components (they are not started yet, so they are skipped).
         for (std::size_t i = 0; i < components.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+            auto* behaviour = components[i]->AsBehaviour();
             if (!behaviour || !behaviour->started() || !behaviour->isActiveAndEnabled()) continue;
             behaviour->OnTriggerStay(*c.other);
             if (!stillTouching()) break;

@@ -88,6 +88,7 @@ private:
         bool trigger = false;
         bool inLoose = false;
         bool inPending = false;
+        std::uint32_t pendingSlot = 0;  // its place in pending_ while inPending
     };
     struct Contact {
         Collider* trigger;
@@ -122,7 +123,7 @@ private:
     std::vector<std::uint32_t> marks_;       // per proxy: last gather that saw it
     std::uint32_t gatherId_ = 0;
     std::size_t removed_ = 0;
-    std::vector<Collider*> pending_;         // registered or switched on since the last sync
+    std::vector<Collider*> pending_;         // registered or switched on since the last sync; null: left
     std::uint64_t syncedClock_ = 0;
 
     // Grid: entries_[bucketStart_[h] .. bucketStart_[h + 1]) are the proxies in bucket h.

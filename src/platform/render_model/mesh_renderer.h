@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/math.h"
 #include "platform/render_model/material.h"
 
@@ -28,6 +29,8 @@ public:
     bool unlit = false;  // effects and markers glow at their colour
 
     Material& EnsureMaterial();  // makes a material of its own when there is none
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
 
 protected:
     void OnAttached() override;

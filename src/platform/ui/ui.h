@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/list_slot.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ public:
     // False for a world canvas whose object is behind the main camera (or when there is no main
     // camera), as of the last layout; overlay canvases are always visible.
     bool visible() const { return visible_; }
+
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
 
 protected:
     void OnAttached() override;
@@ -78,6 +82,9 @@ public:
     void setFillAmount(float v);  // kept within [0, 1]
     bool raycastTarget = false;
 
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
+
 protected:
     void OnAttached() override;
     void OnDetaching() override;
@@ -94,6 +101,9 @@ public:
     Color color{1, 1, 1, 1};
     enum class Align { Left, Center, Right } align = Align::Center;
     bool outline = true;
+
+    // Kept by the engine's list of these parts; not for game code.
+    mutable detail::ListSlot listSlot;
 
 protected:
     void OnAttached() override;
