@@ -352,10 +352,14 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         // What the zone builds, on a sign floating over the pad's far edge, above the head of a
         // player standing on it; it goes with the pad.
         GameObject* sign = ShowOnly(world, pad, "ZoneSign", {0.0f, 2.4f, 0.5f * b.buyZone.padSize.y});
-        sign->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
+        auto* signCanvas = sign->AddComponent<engine::Canvas>();
+        signCanvas->mode = engine::Canvas::Mode::WorldSpace;
+        signCanvas->keepOnScreen = true;
         GameObject* signText = Child(*sign, "Title");
         const std::string title = ZoneTitle(b);
-        Rect(*signText, {0.5f, 0.5f}, {0, 0}, {28.0f + 27.0f * static_cast<float>(title.size()), 52});
+        const Vector2 signSize{28.0f + 27.0f * static_cast<float>(title.size()), 52.0f};
+        Rect(*sign, {0.5f, 0.5f}, {0, 0}, signSize);  // the canvas knows its size, to keep it on screen
+        Rect(*signText, {0.5f, 0.5f}, {0, 0}, signSize);
         BackedLabel(*signText, 40.0f, {1.0f, 0.9f, 0.55f, 1.0f})->text = title;
 
         // The building itself, shown once the zone is paid.

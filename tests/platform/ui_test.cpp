@@ -50,11 +50,11 @@ Canvas* MakeOverlay(World& world, float scale = 1.0f) {
     return c;
 }
 
-void ExpectRect(Vector4 actual, Vector4 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-    EXPECT_NEAR(actual.w, expected.w, 1e-3f);
+void ExpectRect(Vector4 actual, Vector4 expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    EXPECT_NEAR(actual.w, expected.w, tolerance);
 }
 
 }  // namespace
@@ -211,6 +211,39 @@ TEST_F(UiOnScreen, WorldCanvasHangsOnTheProjectionOfItsObjectAtConstantPixelSize
     building->transform().setPosition({0, 0, -5});  // behind the camera
     UiRegistry::Layout(1000, 500);
     EXPECT_FALSE(canvas->visible());
+}
+
+// A sign that keeps on screen: moved in just far enough while its point is on screen, left where it
+// hangs once its point has gone off.
+TEST_F(UiOnScreen, AWorldCanvasKeptOnScreenIsShiftedInsideWhileItsPointShows) {
+    World world;
+    world.CreateGameObject("Main Camera")->AddComponent<Camera>()->fieldOfView = 60.0f;
+    GameObject* sign = world.CreateGameObject("Sign");
+    auto* rect = sign->AddComponent<RectTransform>();
+    rect->sizeDelta = {200, 40};
+    auto* canvas = sign->AddComponent<Canvas>();
+    canvas->mode = Canvas::Mode::WorldSpace;
+    const float t = std::tan(glm::radians(30.0f));
+    struct Case {
+        const char* what;
+        bool keep;
+        Vector3 at;
+        Vector4 rect;
+    };
+    const Case cases[] = {
+        {"mid screen", true, {0, 0, 10}, {400, 230, 200, 40}},
+        {"at the left edge, kept", true, {-10 * t * 2 + 0.2f, 0, 10}, {0, 230, 200, 40}},
+        {"at the left edge, free", false, {-10 * t * 2 + 0.2f, 0, 10}, {-91.34f, 230, 200, 40}},
+        {"in the top-right corner, kept", true, {10 * t * 2, 10 * t, 10}, {800, 460, 200, 40}},
+        {"its point off screen", true, {-10 * t * 2 - 1.0f, 0, 10}, {-143.3f, 230, 200, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->keepOnScreen = c.keep;
+        sign->transform().setPosition(c.at);
+        UiRegistry::Layout(1000, 500);
+        ExpectRect(rect->screenRect(), c.rect, 1.0f);
+    }
 }
 
 // ---- Registries ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/camera/camera.h"
@@ -65,6 +66,11 @@ Frame CanvasFrame(const Canvas& c, int W, int H) {
         p = cam->WorldToScreenPoint(c.transform().position(), static_cast<float>(W), static_cast<float>(H));
     f.visible = Camera::main() != nullptr && p.z > 0.0f;
     f.rect = {p.x - pivot.x * size.x, p.y - pivot.y * size.y, size.x, size.y};
+    const float w = static_cast<float>(W), h = static_cast<float>(H);
+    if (c.keepOnScreen && f.visible && p.x >= 0.0f && p.x <= w && p.y >= 0.0f && p.y <= h) {
+        if (size.x <= w) f.rect.x = std::clamp(f.rect.x, 0.0f, w - size.x);
+        if (size.y <= h) f.rect.y = std::clamp(f.rect.y, 0.0f, h - size.y);
+    }
     return f;
 }
 

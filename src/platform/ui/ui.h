@@ -23,6 +23,9 @@ public:
     // height / reference height (1). Without one, `scale` is used as set.
     Vector2 referenceResolution{0.0f};
     float matchWidthOrHeight = 0.5f;  // [0, 1]
+    // World canvases only: while its point is on screen, the canvas is shifted as little as needed
+    // to stay wholly inside the screen (a sign over a pad near the screen's edge stays readable).
+    bool keepOnScreen = false;
 
     // Pixels per interface unit for a screen of this size.
     float ScaleFor(int screenWidth, int screenHeight) const;
