@@ -5,6 +5,7 @@
 // objects cost the same per copy at 100,000 copies as at 1,000, bar the memory's own growing cost.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "scene/scene_builder.h"
@@ -27,17 +28,26 @@ void BM_PoolCopies(benchmark::State& state, const char* tag) {
     for (const Pool& p : game->pools)
         if (p.tag == tag) copyOf = p.template_;
     const auto size = static_cast<std::int32_t>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double making = 0.0, freeing = 0.0;  // [s] summed over the iterations
     for (auto _ : state) {
         // Inside a build scope the pooler wakes, and makes its copies, once its pool is set.
+        const auto start = Clock::now();
         world.BeginBuild();
         engine::GameObject* holder = world.CreateGameObject("BenchPooler");
         auto* pooler = holder->AddComponent<ObjectPooler>();
         pooler->pools.push_back(Pool{"Bench", copyOf, size});
         world.EndBuild();
+        const auto made = Clock::now();
         world.Destroy(holder);
         world.Step(1.0f / 60.0f);
+        making += std::chrono::duration<double>(made - start).count();
+        freeing += std::chrono::duration<double>(Clock::now() - made).count();
     }
     ObjectPooler::Instance = game;
+    // Making the copies (the pooler's start-up) and freeing them (a level's end) apart.
+    state.counters["make_ms"] = benchmark::Counter(making * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["free_ms"] = benchmark::Counter(freeing * 1e3 / static_cast<double>(state.iterations()));
     state.SetComplexityN(size);
     state.SetItemsProcessed(state.iterations() * size);
 }
