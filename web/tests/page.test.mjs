@@ -136,7 +136,7 @@ describe('the browser version', () => {
     await sleep(300);
     const p2 = (await summaryOf(page)).position;
     await touch.up(1);
-    await sleep(500);
+    await sleep(1000);  // the player's run ebbs away within about a second once the thumb lifts
     const p3 = (await summaryOf(page)).position;
     await sleep(500);
     const p4 = (await summaryOf(page)).position;
@@ -229,7 +229,7 @@ describe('the browser version', () => {
 
     // Escape pauses and resumes on a desktop browser.
     await page.keyboard.press('Escape');
-    assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 2);
+    assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 3);
     await page.keyboard.press('Escape');
     assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), []);
 
@@ -237,7 +237,7 @@ describe('the browser version', () => {
     await page.evaluate(() => { const c = document.getElementById('canvas'); c.focus(); c.blur(); });
     assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), [], 'an element losing focus does not pause');
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 2, 'the window losing focus pauses');
+    assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 3, 'the window losing focus pauses');
     await page.close();
   });
 
