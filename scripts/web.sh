@@ -63,5 +63,5 @@ outpost_web_test_modules() {
 
 outpost_web_test() {
   outpost_web_test_modules
-  OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" node --test --test-reporter=spec "$OUTPOST_ROOT"/web/tests/*.test.mjs
+  OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" OUTPOST_NATIVE_BINARY="${OUTPOST_BUILD:-$OUTPOST_ROOT/build}/outpost" node --test --test-reporter=spec "$OUTPOST_ROOT"/web/tests/*.test.mjs
 }

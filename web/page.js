@@ -44,5 +44,27 @@
     return ready ? window.Module.ccall('outpost_complete_level', 'number', [], []) === 1 : false;
   };
 
+  // With ?record=1: the record of the play so far (bytes; null when not recording), and the same
+  // offered as a file, to be played again with outpost --replay FILE.
+  window.outpostRecord = function () {
+    const text = ready ? window.Module.ccall('outpost_record', 'string', [], []) : '';
+    if (!text) return null;
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  };
+  window.outpostDownloadRecord = function () {
+    const bytes = window.outpostRecord();
+    if (!bytes) return false;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = 'outpost.rec';
+    document.body.appendChild(link);
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); link.remove(); }, 0);
+    return true;
+  };
+
   window.addEventListener('error', function (e) { if (!ready) showError('The game could not load: ' + e.message); });
 })();

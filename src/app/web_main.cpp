@@ -3,15 +3,18 @@
 // (index.html?seed=7&level=2, autoplay=1 for the test player's demo), as on the command line.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
+#include "session/replay.h"
 #include "session/game_sound_output.h"
 #include "scene/scene_builder.h"
 #include "core/level_manager.h"
@@ -43,6 +46,9 @@ EM_JS(int, outpost_page_options, (char* out, int capacity), {
     });
     var demo = params.get('autoplay');
     if (demo !== null && demo !== '0' && demo !== 'false') args.push('--autoplay');
+    // The record is kept in the page and handed over as a download (window.outpostDownloadRecord).
+    var record = params.get('record');
+    if (record !== null && record !== '0' && record !== 'false') args.push('--record=page');
     var text = args.join('\n');
     stringToUTF8(text, out, capacity);
     return lengthBytesUTF8(text);
@@ -150,6 +156,7 @@ int Start() {
     }
     if (cl.autoplay) game->session->SetAutoPlay();
     game->playerSteers = !cl.autoplay;
+    if (cl.recordFile) game->session->StartRecording();
     // Through the browser's own OpenAL; pages start their sound at the player's first touch.
     content::StartDeviceSound();
     if (cl.startLevel && !game->session->SetStartLevel(*cl.startLevel)) {
@@ -212,6 +219,28 @@ EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {
     if (!manager) return 0;
     manager->CompleteLevel();
     return 1;
+}
+
+// The record of the play so far (with ?record=1), as base64 for the page to offer as a download;
+// "" when the page is not recording.
+EMSCRIPTEN_KEEPALIVE const char* outpost_record() {
+    if (!gGame) return "";
+    gGame->summary.clear();
+    const std::optional<content::Replay> record = gGame->session->FinishRecording();
+    if (!record) return "";
+    const std::vector<std::uint8_t> bytes = content::EncodeReplay(*record);
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string& out = gGame->summary;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::uint32_t n = (static_cast<std::uint32_t>(bytes[i]) << 16) |
+                                (i + 1 < bytes.size() ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0u) |
+                                (i + 2 < bytes.size() ? static_cast<std::uint32_t>(bytes[i + 2]) : 0u);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out.c_str();
 }
 
 }  // extern "C"

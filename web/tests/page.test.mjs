@@ -1,6 +1,10 @@
 // The browser build as a player meets it: the page served from 127.0.0.1 and opened in
 // Debian's chromium on a phone screen with touch.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { PHONE, openBrowser, parseSummary, sleep } from './browser.mjs';
@@ -297,6 +301,26 @@ describe('the browser version', () => {
       assert.equal(await bad.evaluate(() => window.outpostFirstFrameMs), undefined, `${query} starts no game`);
       await bad.close();
     }
+  });
+
+  test('with ?record=1 the page hands over a record of its play, which the game executable reads', async () => {
+    const page = await openGame('?seed=4&autoplay=1&record=1');
+    await waitForGameTime(page, 5);
+    const bytes = await page.evaluate(() => Array.from(window.outpostRecord() || []));
+    const offered = await page.evaluate(() => window.outpostDownloadRecord());
+    await page.close();
+    assert.ok(bytes.length > 100, `a record of ${bytes.length} bytes`);
+    assert.ok(offered, 'the record is offered as a download');
+    const native = process.env.OUTPOST_NATIVE_BINARY;
+    if (!native || !fs.existsSync(native)) return;  // the desktop build is not beside this one
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'outpost-page-record-')), 'page.rec');
+    fs.writeFileSync(file, Buffer.from(bytes));
+    const run = spawnSync(native, ['--replay', file], { encoding: 'utf8' });
+    fs.rmSync(path.dirname(file), { recursive: true, force: true });
+    // Same content, well-formed: played to its end (0), or to another state (6) where the browser's
+    // floating-point library rounds differently from the desktop's.
+    assert.ok(run.status === 0 || run.status === 6, `outpost --replay: exit ${run.status}: ${run.stderr}${run.stdout}`);
+    console.log(`# the page's record replayed on the desktop: exit ${run.status}`);
   });
 
   test('no page raised an error', () => {
