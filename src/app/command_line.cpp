@@ -156,16 +156,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 auto s = ParseSeconds(*v);
                 if (!s) {
                     fail(flag + " must be a decimal number (got '" + *v + "')");
-                } else if (flag == "--fps") {
-                    if (*s < 1.0 || *s > 1000.0) fail("--fps must be from 1 to 1000 frames a second (got '" + *v + "')");
-                    c.fps = *s;
-                } else if (flag == "--jitter") {
-                    if (*s > 0.9) fail("--jitter must be a share from 0 to 0.9 (got '" + *v + "')");
-                    c.jitter = *s;
                 } else {
-                    if (*s > 1.0 / 3.0 + 1e-9)
-                        fail("--hitch must be from 0 to 0.333 seconds, the longest frame the game takes (got '" + *v + "')");
-                    c.hitch = *s;
+                    content::FrameProfile& p = c.frameProfile ? *c.frameProfile : c.frameProfile.emplace();
+                    (flag == "--fps" ? p.fps : flag == "--jitter" ? p.jitter : p.hitch) = *s;
                 }
             }
         } else if (flag == "--data-dir") {
@@ -205,8 +198,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (c.minuteHashes && !c.replayFile) return fail("--minute-hashes needs --replay FILE"), r;
     if (c.replayFile) {
         // The record holds the seed, the start level, the frames and the input.
-        if (screenshot || c.recordFile || c.seconds || c.seed || c.inputFile || c.autoplay || c.startLevel || c.fps ||
-            c.jitter || c.hitch || c.traceEvery)
+        if (screenshot || c.recordFile || c.seconds || c.seed || c.inputFile || c.autoplay || c.startLevel ||
+            c.frameProfile || c.traceEvery)
             return fail("--replay takes its seed, level, frames and input from the record; only --content, "
                         "--data-dir and --minute-hashes go with it"),
                    r;
@@ -219,8 +212,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (c.traceEvery && c.mode != Mode::Headless) return fail("--trace needs --headless"), r;
     if (c.audioOut && c.mode != Mode::Headless) return fail("--audio-out needs --headless"), r;
     if (c.autoplay && c.inputFile) return fail("--autoplay and --input cannot be used together"), r;
-    if ((c.fps || c.jitter || c.hitch) && c.mode != Mode::Headless)
-        return fail("--fps, --jitter and --hitch need --headless (the window runs on the real clock)"), r;
+    if (c.frameProfile) {
+        if (std::string fault = c.frameProfile->Check(); !fault.empty()) return fail(std::move(fault)), r;
+        if (c.mode != Mode::Headless)
+            return fail("--fps, --jitter and --hitch need --headless (the window runs on the real clock)"), r;
+    }
     if (c.mode == Mode::Window && c.inputFile)
         return fail("--input needs --headless or --screenshot (the window reads the player's own input)"), r;
     return r;

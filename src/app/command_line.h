@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "session/frame_profile.h"
+
 namespace outpost::app {
 
 enum class Mode { Window, Headless, Screenshot, Help, Version };
@@ -23,10 +25,8 @@ struct CommandLine {
     std::optional<std::string> contentDir;
     std::string screenshotFile;
     std::optional<std::string> audioOut;   // headless: the run's mix as a 16-bit WAV file
-    // Headless frame lengths: --fps, --jitter, --hitch (the lab's 1/60 s when none is given).
-    std::optional<double> fps;
-    std::optional<double> jitter;
-    std::optional<double> hitch;
+    // Headless frame lengths from --fps, --jitter, --hitch, checked; none: the lab's 1/60 s.
+    std::optional<content::FrameProfile> frameProfile;
     std::optional<std::string> recordFile;  // --record: write the run's record there at its end
     std::optional<std::string> replayFile;  // --replay: play a record headless (mode Headless)
     bool minuteHashes = false;              // with --replay: the state hash at every minute of game time

@@ -82,17 +82,7 @@ int Run(const outpost::app::CommandLine& cl) {
         return kExitBadInput;
     }
 
-    if (cl.fps || cl.jitter || cl.hitch) {
-        content::FrameProfile profile;
-        profile.fps = cl.fps.value_or(profile.fps);
-        profile.jitter = cl.jitter.value_or(profile.jitter);
-        profile.hitch = cl.hitch.value_or(profile.hitch);
-        if (const std::string fault = profile.Check(); !fault.empty()) {
-            std::fprintf(stderr, "outpost: %s\n", fault.c_str());
-            return kExitBadInput;
-        }
-        session->SetFrameProfile(profile);
-    }
+    if (cl.frameProfile) session->SetFrameProfile(*cl.frameProfile);
     if (cl.recordFile) session->StartRecording();
 
     SoundScope sound;

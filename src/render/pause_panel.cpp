@@ -15,8 +15,12 @@ const char* SoundLabel(bool muted) { return muted ? "Sound: off" : "Sound: on"; 
 PausePanel::PausePanel(bool offerQuit) : offerQuit_(offerQuit) { Layout(720, 1280); }
 
 void PausePanel::Layout(int width, int height) {
-    width_ = std::max(width, 1);
-    height_ = std::max(height, 1);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // The window asks every frame; the buttons move only when the screen changes.
+    if (!buttons_.empty() && width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     // Sized by the screen's short side, so a phone held either way gets the same thumb targets.
     const float shortSide = std::min(w, h);

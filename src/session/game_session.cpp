@@ -168,8 +168,9 @@ void GameSession::RestartLevel() {
     LevelManager* levels = scene_->levelManager.get();
     if (!levels) return;
     if (recording_) restartPending_ = true;
-    levels->StopHelpIndicators();
-    levels->GenerateNewLevel();
+    // The level cycle's own "arrows off, build the level at the reached index", without the wait
+    // a fall has.
+    levels->LoadNextLevel();
 }
 
 std::int32_t GameSession::levelBuilds() const {

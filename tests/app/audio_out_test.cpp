@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "platform/audio/wav_writer.h"
-#include "support/run_game.h"
+#include "support/game_run.h"
 #include "support/test_data_dir.h"
 
 namespace outpost {
 namespace {
 
 using testing::CombinedRun;
+using testing::HashOf;
 using testing::RunCombined;
-
-std::string HashOf(const std::string& output) {
-    const auto at = output.find("hash=");
-    return at == std::string::npos ? "" : output.substr(at, 21);
-}
 
 // The mix cut into windows of 50 ms: loudness of each (root mean square over both channels).
 struct Loudness {

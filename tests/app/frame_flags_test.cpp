@@ -1,37 +1,17 @@
 // The frame-time flags of headless runs, through the game executable as a developer types them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include "support/game_run.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result RunGame(const std::string& args) {
-    Result r;
-    const std::string command = std::string(OUTPOST_BINARY) + " " + args + " 2>&1";
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-        const int raw = ::pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    return r;
-}
-
-std::string HashOf(const std::string& line) {
-    const auto at = line.find(" hash=");
-    return at == std::string::npos ? "" : line.substr(at + 6, 16);
-}
+using outpost::testing::CombinedRun;
+using outpost::testing::GameRun;
+using outpost::testing::HashOf;
+using outpost::testing::RunCombined;
+using outpost::testing::RunGame;
 
 TEST(FrameFlags, BadValuesAreOneLineAndExitTwo) {
     struct Case {
@@ -50,35 +30,31 @@ TEST(FrameFlags, BadValuesAreOneLineAndExitTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Result r = RunGame(c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+        const CombinedRun r = RunCombined(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
     }
 }
 
 TEST(FrameFlags, HelpListsThem) {
-    const Result r = RunGame("--help");
-    for (const char* flag : {"--fps N", "--jitter F", "--hitch S"}) EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+    const CombinedRun r = RunCombined("--help");
+    for (const char* flag : {"--fps N", "--jitter F", "--hitch S"}) EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
 TEST(FrameFlags, TheSameSeedAndFlagsGiveTheSameHashAndOtherFlagsAnother) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("outpost-frame-flags-" + std::to_string(::getpid()));
-    const std::string dir = "--data-dir " + folder.string();
-    const std::string base = "--headless --seconds 30 --seed 4 --autoplay " + dir;
-    const Result a = RunGame(base + " --fps 45 --jitter 0.5 --hitch 0.3");
-    const Result b = RunGame(base + " --fps 45 --jitter 0.5 --hitch 0.3");
-    const Result c = RunGame(base + " --fps 45 --jitter 0.4 --hitch 0.3");
-    const Result lab = RunGame(base), labAgain = RunGame(base + " --fps 60");
-    ASSERT_EQ(a.status, 0) << a.out;
+    // Each run keeps its save in a folder of its own.
+    const std::string base = "--headless --seconds 30 --seed 4 --autoplay";
+    const GameRun a = RunGame(base + " --fps 45 --jitter 0.5 --hitch 0.3");
+    const GameRun b = RunGame(base + " --fps 45 --jitter 0.5 --hitch 0.3");
+    const GameRun c = RunGame(base + " --fps 45 --jitter 0.4 --hitch 0.3");
+    const GameRun lab = RunGame(base), labAgain = RunGame(base + " --fps 60");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
     EXPECT_FALSE(HashOf(a.out).empty()) << a.out;
     EXPECT_EQ(HashOf(a.out), HashOf(b.out));
     EXPECT_NE(HashOf(a.out), HashOf(c.out));
     EXPECT_EQ(HashOf(lab.out), HashOf(labAgain.out)) << "60 frames a second is the lab's own pace";
     EXPECT_NE(lab.out.find("frames=1800 "), std::string::npos) << lab.out;
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -19,11 +19,47 @@
 #include "core/global_var.h"
 #include "platform/world.h"
 #include "player/player_controller.h"
+#include "support/test_data_dir.h"
 
 namespace outpost::content {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Lets the test player play the whole campaign in one run from the level being played, as a
+// player who keeps going plays it, and checks every level is won, flag captured and the next level
+// built, within 2 to 8 minutes of the level's first generation (deaths and their restarts count
+// against the level). Returns the index of the level built last.
+std::int32_t PlayTheWholeCampaign(GameSession& s) {
+    s.SetAutoPlay();
+    const std::size_t levels = s.content().levels.size();
+    PlayerController* owner = s.scene().player.get();
+    if (!owner) {
+        ADD_FAILURE() << "no player";
+        return -1;
+    }
+    // Generation times: the first of each level, and each level change.
+    std::vector<double> firstBuilt;
+    std::int32_t built = -1;
+    GlobalEventManager::OnLevelRestart.AddListener(owner, [&] {
+        if (GlobalVar::level != built) {
+            built = GlobalVar::level;
+            firstBuilt.push_back(s.world().time());
+        }
+    });
+    const double limit = 8.0 * 60.0 * static_cast<double>(levels) + 60.0;
+    while (firstBuilt.size() <= levels && s.world().time() < limit) s.StepSeconds(1.0);
+    if (firstBuilt.size() != levels + 1) {
+        ADD_FAILURE() << "the campaign was not played through: " << s.Summary().ToLine();
+        return built;
+    }
+    for (std::size_t i = 0; i < levels; ++i) {
+        const double took = firstBuilt[i + 1] - firstBuilt[i];
+        EXPECT_GE(took, 120.0) << "level index " << i;
+        EXPECT_LE(took, 480.0) << "level index " << i;
+    }
+    return built;
+}
 
 class BattlePace : public ::testing::TestWithParam<std::uint64_t> {
 protected:
@@ -84,32 +120,8 @@ TEST_P(BattlePace, InTheFirstLevelTheStartingRiflemenHoldTheLineForAWhile) {
     EXPECT_GE(at20.enemies, 5) << "the enemy's line should not crumble before the player has joined in";
 }
 
-// The whole campaign in one run, as a player who keeps going plays it: the test player wins every
-// level, flag captured and the next level built, within 2 to 8 minutes of the level's first
-// generation (deaths and their restarts count against the level).
 TEST_P(BattlePace, TheTestPlayerWinsEveryLevelOfTheCampaignInARowWithinTwoToEightMinutes) {
-    GameSession& s = Start(0);
-    s.SetAutoPlay();
-    const std::size_t levels = s.content().levels.size();
-    PlayerController* owner = s.scene().player.get();
-    ASSERT_TRUE(owner);
-    // Generation times: the first of each level, and each level change.
-    std::vector<double> firstBuilt;
-    std::int32_t built = -1;
-    GlobalEventManager::OnLevelRestart.AddListener(owner, [&] {
-        if (GlobalVar::level != built) {
-            built = GlobalVar::level;
-            firstBuilt.push_back(s.world().time());
-        }
-    });
-    const double limit = 8.0 * 60.0 * static_cast<double>(levels) + 60.0;
-    while (firstBuilt.size() <= levels && s.world().time() < limit) s.StepSeconds(1.0);
-    ASSERT_EQ(firstBuilt.size(), levels + 1) << "the campaign was not played through: " << s.Summary().ToLine();
-    for (std::size_t i = 0; i < levels; ++i) {
-        const double took = firstBuilt[i + 1] - firstBuilt[i];
-        EXPECT_GE(took, 120.0) << "level index " << i;
-        EXPECT_LE(took, 480.0) << "level index " << i;
-    }
+    const std::int32_t built = PlayTheWholeCampaign(Start(0));
     EXPECT_EQ(built, 0) << "after the last level the campaign starts again at the first";
 }
 
@@ -157,41 +169,15 @@ class CampaignUnderFrameProfiles : public ::testing::TestWithParam<std::tuple<Pr
 
 TEST_P(CampaignUnderFrameProfiles, TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes) {
     const auto& [profiled, seed] = GetParam();
-    const fs::path dataDir =
-        fs::temp_directory_path() / ("outpost-profiled-" + std::to_string(::getpid()) + "-" + profiled.name + std::to_string(seed));
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
+    const outpost::testing::TestDataDir dataDir("outpost-profiled");
     SessionOptions o;
     o.seed = seed;
-    o.dataDir = dataDir.string();
+    o.dataDir = dataDir.path().string();
     std::vector<ContentError> errors;
     auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
     ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
-    GameSession& s = *session;
-    s.SetFrameProfile(profiled.profile);
-    s.SetAutoPlay();
-    const std::size_t levels = s.content().levels.size();
-    PlayerController* owner = s.scene().player.get();
-    ASSERT_TRUE(owner);
-    std::vector<double> firstBuilt;
-    std::int32_t built = -1;
-    GlobalEventManager::OnLevelRestart.AddListener(owner, [&] {
-        if (GlobalVar::level != built) {
-            built = GlobalVar::level;
-            firstBuilt.push_back(s.world().time());
-        }
-    });
-    const double limit = 8.0 * 60.0 * static_cast<double>(levels) + 60.0;
-    while (firstBuilt.size() <= levels && s.world().time() < limit) s.StepSeconds(1.0);
-    ASSERT_EQ(firstBuilt.size(), levels + 1) << "the campaign was not played through: " << s.Summary().ToLine();
-    for (std::size_t i = 0; i < levels; ++i) {
-        const double took = firstBuilt[i + 1] - firstBuilt[i];
-        EXPECT_GE(took, 120.0) << "level index " << i;
-        EXPECT_LE(took, 480.0) << "level index " << i;
-    }
-    session.reset();
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
+    session->SetFrameProfile(profiled.profile);
+    PlayTheWholeCampaign(*session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CampaignUnderFrameProfiles,

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "content/content_registry.h"
 #include "session/frame_profile.h"
 #include "session/game_session.h"
+#include "support/test_data_dir.h"
 
 namespace outpost::content {
 namespace {
@@ -94,14 +92,11 @@ TEST(FrameProfile, OutOfRangeValuesAreNamed) {
 // A session stepped at a profile's frames: real seconds, not frames, set how long it runs, and
 // the same seed and profile play the same game.
 TEST(ProfiledSession, PlaysTheAskedSecondsAndRepeatsItself) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("outpost-profiled-session-" + std::to_string(::getpid()));
-    auto run = [&](const FrameProfile& profile) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+    auto run = [](const FrameProfile& profile) {
+        const outpost::testing::TestDataDir dir("outpost-profiled-session");
         SessionOptions o;
         o.seed = 5;
-        o.dataDir = dir.string();
+        o.dataDir = dir.path().string();
         std::vector<ContentError> errors;
         auto s = GameSession::Create(o, ContentRegistry::Game(), errors);
         EXPECT_TRUE(s);
@@ -112,7 +107,6 @@ TEST(ProfiledSession, PlaysTheAskedSecondsAndRepeatsItself) {
         return s->Summary();
     };
     const RunSummary a = run({120.0, 0.5, 0.3}), b = run({120.0, 0.5, 0.3}), c = run({30.0, 0.0, 0.0});
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(a.ToLine(), b.ToLine());
     EXPECT_NEAR(a.seconds, 20.0, 1.5 / 120.0 + 1e-3);
     EXPECT_GT(a.frames, 2000u);

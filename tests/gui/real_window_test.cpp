@@ -2,16 +2,10 @@
 // display. Its summary line, printed when the window closes, tells what was played.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "content/content_registry.h"
 #include "session/game_session.h"
@@ -19,30 +13,18 @@
 #include "platform/storage.h"
 #include "platform/ui/ui.h"
 #include "render/pause_panel.h"
+#include "support/game_run.h"
+#include "support/test_data_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
+using outpost::testing::GameRun;
 
 // The window on a display of its own, as a player has: on the test's shared display, another test's
-// window taking the focus would pause this one, as it should.
+// window taking the focus would pause this one, as it should. Each run keeps its own save.
 GameRun RunWindow(const std::string& args) {
-    GameRun r;
-    const std::string display =
-        std::system("command -v xvfb-run >/dev/null 2>&1") == 0 ? "xvfb-run -a -s '-screen 0 1280x1400x24' " : "";
-    const std::string command = display + std::string(OUTPOST_BINARY) + " " + args + " 2>&1";
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-        const int raw = ::pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    return r;
+    const bool ownDisplay = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    return outpost::testing::RunGame(args, ownDisplay ? "xvfb-run -a -s '-screen 0 1280x1400x24'" : "");
 }
 
 // The number after " key=" in the summary line; -1 when absent.
@@ -54,21 +36,12 @@ int Field(const std::string& line, const std::string& key) {
 
 class RealWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GUI_REQUIRE_GPU();
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
-    fs::path dataDir = fs::temp_directory_path() / ("outpost-real-window-" + std::to_string(::getpid()));
+    void SetUp() override { GUI_REQUIRE_GPU(); }
 };
 
 TEST_F(RealWindow, TheBattleIsFoughtWithinFortySecondsOnTheRealClock) {
-    const GameRun r = RunWindow("--seconds 40 --seed 1 --data-dir " + dataDir.string());
-    ASSERT_EQ(r.status, 0) << r.out;
+    const GameRun r = RunWindow("--seconds 40 --seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string line = r.out.substr(r.out.rfind("frames="));
     ASSERT_GT(Field(line, "frames"), 0) << line;
     EXPECT_GE(std::atof(line.c_str() + line.find("time=") + 5), 39.0) << line;
@@ -78,8 +51,8 @@ TEST_F(RealWindow, TheBattleIsFoughtWithinFortySecondsOnTheRealClock) {
 }
 
 TEST_F(RealWindow, TheTestPlayerWinsTheFirstLevelInTheWindow) {
-    const GameRun r = RunWindow("--autoplay --seconds 175 --seed 1 --data-dir " + dataDir.string());
-    ASSERT_EQ(r.status, 0) << r.out;
+    const GameRun r = RunWindow("--autoplay --seconds 175 --seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string line = r.out.substr(r.out.rfind("frames="));
     EXPECT_GE(Field(line, "wins"), 1) << line;
     EXPECT_NE(line.find(" win_times=0:"), std::string::npos) << line;
@@ -88,12 +61,10 @@ TEST_F(RealWindow, TheTestPlayerWinsTheFirstLevelInTheWindow) {
 
 // A window made small or turned on its side keeps every element of the interface on screen.
 TEST(WindowSizes, EveryHudElementStaysInsideTheWindow) {
-    const fs::path dir = fs::temp_directory_path() / ("outpost-window-sizes-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const outpost::testing::TestDataDir dir("outpost-window-sizes");
     outpost::content::SessionOptions o;
     o.seed = 3;
-    o.dataDir = dir.string();
+    o.dataDir = dir.path().string();
     std::vector<outpost::content::ContentError> errors;
     auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session);
@@ -133,19 +104,16 @@ TEST(WindowSizes, EveryHudElementStaysInsideTheWindow) {
     }
     engine::Screen::SetSize(720, 1280);
     session.reset();
-    fs::remove_all(dir);
 }
 
 // The pause panel over the game: the battlefield dimmed behind it, its buttons drawn where a
 // press finds them.
 TEST(PausePanelOnScreen, DimsTheGameAndDrawsItsButtonsWhereTheyArePressed) {
     GUI_REQUIRE_GPU();
-    const fs::path dir = fs::temp_directory_path() / ("outpost-pause-shot-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const outpost::testing::TestDataDir dir("outpost-pause-shot");
     outpost::content::SessionOptions o;
     o.seed = 1;
-    o.dataDir = dir.string();
+    o.dataDir = dir.path().string();
     std::vector<outpost::content::ContentError> errors;
     auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session);
@@ -168,7 +136,6 @@ TEST(PausePanelOnScreen, DimsTheGameAndDrawsItsButtonsWhereTheyArePressed) {
         EXPECT_EQ(panel.HitTest({b.rect.x + 12, b.rect.y + b.rect.w * 0.5f}), b.action);
     }
     session.reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_game.h"
+#include "support/game_run.h"
 #include "support/test_data_dir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// Runs the game executable with a command line, its data in a folder of its own, and returns what
-// it printed on each stream, its exit code and how long it took.
+// Runs the game executable with a command line and returns its exit code and what it printed.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +40,25 @@ inline GameRun RunGame(const std::string& args, const std::string& prefix = "") 
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = ReadAll(out);
     r.err = ReadAll(err);
+    return r;
+}
+
+// The same without a data folder of its own, for runs that name one or need none: standard output
+// and standard error together, as a terminal shows them.
+struct CombinedRun {
+    int exitCode = -1;   // -1 when it did not exit by itself
+    std::string output;
+};
+
+inline CombinedRun RunCombined(const std::string& args, const std::string& prefix = "") {
+    const std::string command = prefix + " '" + OUTPOST_BINARY + "' " + args + " 2>&1";
+    CombinedRun r;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+        const int status = ::pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     return r;
 }
 
