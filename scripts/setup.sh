@@ -60,6 +60,13 @@ outpost_install_packages() {
 outpost_build() {
   local jobs
   jobs="${OUTPOST_JOBS:-$(nproc 2>/dev/null || echo 2)}"  # OUTPOST_JOBS caps the parallel jobs
-  cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  local launcher=()
+  # A compiler cache, where the machine has one, makes rebuilds of other checkouts cheap; paths are
+  # taken relative to the checkout so that two checkouts share their objects.
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$OUTPOST_ROOT}"
+  fi
+  cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
   cmake --build "$OUTPOST_BUILD" -j "$jobs"
 }
