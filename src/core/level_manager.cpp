@@ -20,6 +20,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::GenerateNewLevel() {
+    ++builds;
     GlobalVar::BattleStart = true;
     LoadLevelData();
     if (restartPlayer) restartPlayer();
@@ -39,13 +40,22 @@ void LevelManager::LoadNextLevel() {
 
 void LevelManager::RestartLevel() {
     StopHelpIndicators();
-    // Never cancelled: if the level is completed meanwhile, the advanced index is built.
+    // If the level is completed meanwhile, the advanced index is built. A build in between (the
+    // player restarted from the pause panel) already gave him his new attempt: a second one three
+    // seconds into it would throw that away.
     if (GameManager::instance)
         GameManager::instance->DelayMethod(
-            [self = engine::Ref<LevelManager>(this)] {
-                if (self) self->GenerateNewLevel();
+            [self = engine::Ref<LevelManager>(this), buildAtFall = builds] {
+                if (self && self->builds == buildAtFall) self->GenerateNewLevel();
             },
             3.0f);
+}
+
+void LevelManager::RestartPlayedLevel() {
+    StopHelpIndicators();
+    // A won level has already advanced the index to the next one; the restart is of this one.
+    if (playedLevel >= 0) GlobalVar::level = playedLevel;
+    GenerateNewLevel();
 }
 
 void LevelManager::CompleteLevel() {
@@ -76,6 +86,7 @@ void LevelManager::LoadLevelData() {
         return;
     }
     engine::GameObject* copy = engine::Instantiate(*level, level->position, level->rotation, nullptr);
+    playedLevel = GlobalVar::level;
     levelData = copy->GetComponent<LevelData>();
     if (!levelData)
         engine::Log::Error("LevelManager: level template '" + level->name + "' has no LevelData on its root");

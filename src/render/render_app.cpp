@@ -180,6 +180,7 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
     while (!glfwWindowShouldClose(window)) {
         glfwPollEvents();
         RefreshSize(window, state);
+        if (callbacks.beforeFrame) callbacks.beforeFrame(state.controls);
         if (state.controls.TakeQuit()) break;
         if (state.controls.TakeRestart() && callbacks.restartLevel) callbacks.restartLevel();
 

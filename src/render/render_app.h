@@ -10,6 +10,8 @@ class World;
 
 namespace outpost::render {
 
+class PlayControls;
+
 struct RenderOptions {
     int width = 720, height = 1280;  // [pixels] window size; a phone held upright by default
     bool visible = true;             // false: a hidden window (screenshots, timing runs)
@@ -25,6 +27,9 @@ struct WindowCallbacks {
     std::function<bool(float seconds)> stepFrame;
     // The pause panel's "Restart level".
     std::function<void()> restartLevel;
+    // Optional, at the start of every pass after the window's events: the window's own controls,
+    // for a test to press what a player's pointer presses.
+    std::function<void(PlayControls&)> beforeFrame;
 };
 
 // Opens the window and runs the frame loop until the window closes, the player quits from the

@@ -203,6 +203,25 @@ void BuildGround(engine::World& world, const GameContent& c) {
     ground->transform().setPosition({mid.x, c.ground.y, mid.y});
     ground->transform().setLocalScale({size.x, 1.0f, size.y});
     models::Build(*ground, "ground");
+    // The field ends where its grass does: four unseen walls just past each edge stop the player
+    // there (he slides along them) instead of letting him run off into nothing.
+    constexpr float kThick = 2.0f, kTall = 4.0f;  // [world units]
+    struct Wall {
+        Vector2 centre, size;
+    };
+    const Wall walls[] = {
+        {{c.ground.min.x - 0.5f * kThick, mid.y}, {kThick, size.y + 2.0f * kThick}},
+        {{c.ground.max.x + 0.5f * kThick, mid.y}, {kThick, size.y + 2.0f * kThick}},
+        {{mid.x, c.ground.min.y - 0.5f * kThick}, {size.x, kThick}},
+        {{mid.x, c.ground.max.y + 0.5f * kThick}, {size.x, kThick}},
+    };
+    for (const Wall& w : walls) {
+        GameObject* edge = world.CreateGameObject("FieldEdge");
+        edge->transform().setPosition({w.centre.x, c.ground.y, w.centre.y});
+        auto* box = edge->AddComponent<engine::BoxCollider>();
+        box->size = Vector3(w.size.x, kTall, w.size.y);
+        box->center = Vector3(0.0f, 0.5f * kTall, 0.0f);
+    }
 }
 
 LineAnimation* BuildLine(engine::World& world, const LineContent& line) {

@@ -168,9 +168,8 @@ void GameSession::RestartLevel() {
     LevelManager* levels = scene_->levelManager.get();
     if (!levels) return;
     if (recording_) restartPending_ = true;
-    // The level cycle's own "arrows off, build the level at the reached index", without the wait
-    // a fall has.
-    levels->LoadNextLevel();
+    // The level being played, built again at once, without the wait a fall has.
+    levels->RestartPlayedLevel();
 }
 
 std::int32_t GameSession::levelBuilds() const {
