@@ -39,6 +39,16 @@
   window.outpostPauseButtons = function () {
     return ready ? JSON.parse(window.Module.ccall('outpost_pause_buttons', 'string', [], [])) : [];
   };
+  // The on-screen pause button in CSS pixels of the canvas (null while the panel is up).
+  window.outpostPauseButton = function () {
+    if (!ready) return null;
+    const b = JSON.parse(window.Module.ccall('outpost_pause_button', 'string', [], []));
+    return 'x' in b ? b : null;
+  };
+  // Whether the floating joystick is held, and so drawn.
+  window.outpostJoystickShown = function () {
+    return ready ? window.Module.ccall('outpost_joystick_shown', 'number', [], []) === 1 : false;
+  };
   // Completes the level being played, as a win does (it saves the reached level).
   window.outpostCompleteLevel = function () {
     return ready ? window.Module.ccall('outpost_complete_level', 'number', [], []) === 1 : false;

@@ -211,6 +211,29 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
     return out.c_str();
 }
 
+// The on-screen pause button while the game runs, for tests that tap it: {"x", "y", "w", "h"} in
+// CSS pixels from the canvas's top-left corner; {} while the panel is up.
+EMSCRIPTEN_KEEPALIVE const char* outpost_pause_button() {
+    if (!gGame) return "{}";
+    const outpost::render::PlayControls& controls = gGame->view.controls();
+    std::string& out = gGame->summary;
+    out = "{}";
+    if (controls.paused()) return out.c_str();
+    const double scale = gGame->view.pixelsPerCssPixel();
+    const double height = gGame->view.height();
+    const engine::Vector4 r = controls.panel().opener().rect();
+    char item[160];
+    std::snprintf(item, sizeof item, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", r.x / scale,
+                  (height - r.y - r.w) / scale, r.z / scale, r.w / scale);
+    out = item;
+    return out.c_str();
+}
+
+// 1 while the floating joystick is held (and drawn), 0 otherwise.
+EMSCRIPTEN_KEEPALIVE int outpost_joystick_shown() {
+    return gGame && gGame->view.controls().input().joystick().active() ? 1 : 0;
+}
+
 // A developer shortcut, as the desktop's keys: completes the level now, which advances and
 // saves the reached level as a win does.
 EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {

@@ -17,6 +17,7 @@ PausePanel::PausePanel(bool offerQuit) : offerQuit_(offerQuit) { Layout(720, 128
 void PausePanel::Layout(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
+    opener_.Layout(width, height);
     // The window asks every frame; the buttons move only when the screen changes.
     if (!buttons_.empty() && width == width_ && height == height_) return;
     width_ = width;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "render/pause_button.h"
 
 namespace outpost::render {
 
@@ -41,6 +42,8 @@ public:
         engine::Vector4 rect;  // x, y, w, h [pixels]
     };
     const std::vector<Button>& buttons() const { return buttons_; }
+    // The on-screen button that opens the panel while the game runs.
+    const PauseButton& opener() const { return opener_; }
 
 private:
     bool paused_ = false;
@@ -50,6 +53,7 @@ private:
     float textSize_ = 24.0f;
     engine::Vector4 title_{0.0f};
     std::vector<Button> buttons_;
+    PauseButton opener_;
 };
 
 }  // namespace outpost::render

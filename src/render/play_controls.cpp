@@ -6,7 +6,9 @@ namespace outpost::render {
 
 void PlayControls::PointerDown(engine::Vector2 p) {
     if (!pause_.paused()) {
-        input_.PointerDown(p);
+        // The pause button takes its press; it never starts the joystick.
+        if (pause_.opener().Contains(p)) Pause();
+        else input_.PointerDown(p);
         return;
     }
     switch (pause_.HitTest(p)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/gl.h"
+#include "render/pause_panel.h"
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -273,8 +274,11 @@ int RenderScreenshot(engine::World& world, const RenderOptions& options, const s
         thumb.Press(rest);
         thumb.Drag(rest + engine::Vector2(input.horizontal, input.vertical) * thumb.radius());
     }
+    // The panel is not up; only its on-screen button shows, as in play.
+    PausePanel panel;
+    panel.Layout(width, height);
     target.Bind();
-    renderer.Render(width, height, thumb.active() ? &thumb : nullptr);
+    renderer.Render(width, height, thumb.active() ? &thumb : nullptr, &panel);
     std::vector<std::uint8_t> pixels;
     ReadPixels(width, height, pixels);
     target.Unbind();

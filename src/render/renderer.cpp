@@ -833,6 +833,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     engine::UiRegistry::Layout(width, height);
     BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui, focusRoot);
     if (pause && pause->paused()) pause->Build(font, ui);
+    else if (pause) pause->opener().Build(ui);
     for (const std::string& s : ui.unknownSprites)
         if (warned.insert("sprite:" + s).second) engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");
     if (ui.quads() > 0) {

@@ -64,16 +64,32 @@ struct WebView::Impl {
         controls.input().ReleaseAll();
     }
 
+    // Lets go of the joystick when its finger is not in this touch event's list, or, in an end or
+    // a cancel (`lifting`), is one of the fingers it lifts.
+    void ReleaseLostFinger(const EmscriptenTouchEvent& e, bool lifting) {
+        if (steeringTouch < 0) return;
+        for (int i = 0; i < e.numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e.touches[i];
+            if (t.identifier == steeringTouch && !(lifting && t.isChanged)) return;
+        }
+        steeringTouch = -1;
+        controls.PointerUp();
+    }
+
     void InstallCallbacks();
 };
 
 void WebView::Impl::InstallCallbacks() {
     const char* canvas = selector.c_str();
     // Touch: the first finger down owns the joystick until it lifts; returning true keeps the
-    // page from scrolling, zooming or making mouse events of it.
+    // page from scrolling, zooming or making mouse events of it. Every touch event lists every
+    // finger on the screen (the lifted ones marked as changed in an end or cancel), so a steering
+    // finger that is gone from one, or lifted in it, lets go of the joystick whichever fingers
+    // stay down and in whatever order they came.
     emscripten_set_touchstart_callback(
         canvas, this, true, [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
             auto* self = static_cast<Impl*>(user);
+            self->ReleaseLostFinger(*e, false);
             if (self->steeringTouch >= 0) return EM_TRUE;
             for (int i = 0; i < e->numTouches; ++i) {
                 const EmscriptenTouchPoint& t = e->touches[i];
@@ -88,6 +104,7 @@ void WebView::Impl::InstallCallbacks() {
     emscripten_set_touchmove_callback(
         canvas, this, true, [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
             auto* self = static_cast<Impl*>(user);
+            self->ReleaseLostFinger(*e, false);
             for (int i = 0; i < e->numTouches; ++i) {
                 const EmscriptenTouchPoint& t = e->touches[i];
                 if (t.isChanged && t.identifier == self->steeringTouch)
@@ -96,14 +113,7 @@ void WebView::Impl::InstallCallbacks() {
             return EM_TRUE;
         });
     const auto lift = [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
-        auto* self = static_cast<Impl*>(user);
-        for (int i = 0; i < e->numTouches; ++i) {
-            const EmscriptenTouchPoint& t = e->touches[i];
-            if (t.isChanged && t.identifier == self->steeringTouch) {
-                self->steeringTouch = -1;
-                self->controls.PointerUp();
-            }
-        }
+        static_cast<Impl*>(user)->ReleaseLostFinger(*e, true);
         return EM_TRUE;
     };
     emscripten_set_touchend_callback(canvas, this, true, lift);

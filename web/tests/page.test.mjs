@@ -66,9 +66,13 @@ class Touches {
       await sleep(ms / steps);
     }
   }
+  // Chromium lifts the fingers a touchEnd lists (a touchMove without a finger leaves it down,
+  // and an empty touchEnd lifts them all), so one finger lifts while the others stay.
   async up(id) {
+    const p = this.points.get(id);
     this.points.delete(id);
-    await this.send(this.points.size ? 'touchMove' : 'touchEnd');
+    await this.cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchEnd', touchPoints: [{ id, x: p.x, y: p.y, radiusX: 8, radiusY: 8, force: 1 }] });
   }
 }
 
@@ -157,6 +161,61 @@ describe('the browser version', () => {
     assert.ok(length(sub(p4, p3)) < 0.05, 'the player stops when the thumb lifts');
   });
 
+  test('lifting the steering thumb stops the player and hides the joystick, whatever other fingers rest and in whatever order they lift', async () => {
+    const page = await openGame('?seed=2');
+    await waitForGameTime(page, 7);
+    const touch = new Touches(await page.createCDPSession());
+    const position = async () => (await summaryOf(page)).position;
+    const joystick = () => page.evaluate(() => window.outpostJoystickShown());
+    // Which fingers land (the first one steers) and in which order all of them lift.
+    const orders = [
+      { downs: [1, 2], ups: [1, 2] },        // the thumb lifts first while the other finger rests
+      { downs: [1, 2], ups: [2, 1] },        // the resting finger lifts first
+      { downs: [1, 2, 3], ups: [1, 3, 2] },  // two resting fingers, the thumb first
+      { downs: [1, 2, 3], ups: [3, 2, 1] },  // the thumb last
+    ];
+    for (const { downs, ups } of orders) {
+      const name = `down ${downs.join(',')} up ${ups.join(',')}`;
+      await touch.down(downs[0], 195, 600);
+      await touch.drag(downs[0], 195, 680, 4, 100);
+      for (const id of downs.slice(1)) await touch.down(id, 60 + id * 40, 300);
+      await sleep(400);
+      const running = await position();
+      await sleep(400);
+      assert.ok(length(sub(await position(), running)) > 0.5, `${name}: the player runs under the thumb`);
+      for (const id of ups) {
+        await touch.up(id);
+        if (id !== downs[0]) continue;
+        // The thumb is off the screen: the joystick goes, the run ebbs away within a second and
+        // stays stopped while the other fingers rest.
+        assert.equal(await joystick(), false, `${name}: the joystick is gone once the thumb lifts`);
+        await sleep(1000);
+        const lifted = await position();
+        await sleep(600);
+        assert.ok(length(sub(await position(), lifted)) < 0.05, `${name}: the player stops when the thumb lifts`);
+      }
+      assert.equal(await joystick(), false, `${name}: no joystick with no finger down`);
+      // Back the way he came, so every order starts from open ground.
+      await touch.down(1, 195, 600);
+      await touch.drag(1, 195, 520, 4, 100);
+      await sleep(900);
+      await touch.up(1);
+      await sleep(800);
+    }
+    // A resting finger that stays after the thumb lifted does not steer when it moves.
+    await touch.down(1, 195, 600);
+    await touch.down(2, 100, 300);
+    await touch.up(1);
+    await sleep(1200);
+    await touch.drag(2, 300, 300);
+    const still = await position();
+    await sleep(600);
+    assert.ok(length(sub(await position(), still)) < 0.05, 'the finger left resting does not take the joystick');
+    assert.equal(await joystick(), false);
+    await touch.up(2);
+    await page.close();
+  });
+
   test('on a desktop browser the mouse and the arrow keys steer', async () => {
     const page = await openGame('?seed=7');
     await page.setViewport({ width: 1280, height: 800 });
@@ -242,6 +301,37 @@ describe('the browser version', () => {
     assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), [], 'an element losing focus does not pause');
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
     assert.equal((await page.evaluate(() => window.outpostPauseButtons())).length, 3, 'the window losing focus pauses');
+    await page.close();
+  });
+
+  test('a thumb on the pause button in the top corner opens the pause panel, upright and in landscape', async () => {
+    const page = await openGame('?seed=4');
+    await waitForGameTime(page, 1);
+    const touch = new Touches(await page.createCDPSession());
+    for (const view of [PHONE, { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true }]) {
+      await page.setViewport(view);
+      await page.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 10000 }, view.width * 2);
+      await sleep(300);
+      const b = await page.evaluate(() => window.outpostPauseButton());
+      assert.ok(b, 'the button shows while playing');
+      const ratio = 2;  // canvas pixels per CSS pixel
+      // 88 pixels at 720 across the short side: on this screen, its short side's share of that.
+      const shortSide = Math.min(view.width, view.height) * ratio;
+      assert.ok(b.w * ratio >= 88 * shortSide / 720 - 1, `the button is ${b.w * ratio} pixels wide`);
+      const rect = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= rect[2] && b.y + b.h <= rect[3], 'inside the canvas, which keeps to the safe area');
+      assert.ok(b.x + b.w > rect[2] * 0.75 && b.y < rect[3] * 0.25, 'in the top-right corner');
+      await touch.down(1, rect[0] + b.x + b.w / 2, rect[1] + b.y + b.h / 2);
+      assert.equal(await page.evaluate(() => window.outpostJoystickShown()), false, 'the press is the button\'s, not the joystick\'s');
+      await touch.up(1);
+      const buttons = await page.evaluate(() => window.outpostPauseButtons());
+      assert.deepEqual(buttons.map((x) => x.label).slice(0, 2), ['Resume', 'Restart level'], 'the panel is up');
+      assert.equal(await page.evaluate(() => window.outpostPauseButton()), null, 'the button hides under the panel');
+      const resume = buttons[0];
+      await touch.down(1, rect[0] + resume.x + resume.w / 2, rect[1] + resume.y + resume.h / 2);
+      await touch.up(1);
+      assert.deepEqual(await page.evaluate(() => window.outpostPauseButtons()), [], 'Resume takes the game back');
+    }
     await page.close();
   });
 
