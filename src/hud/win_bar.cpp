@@ -13,7 +13,9 @@ void WinBar::Start() {
 
 float WinBar::Share() const {
     const std::int32_t total = alliedCount + enemyCount;
-    if (total == 0) return 0.0f;
+    // Nobody stands on either side once the last enemy has fallen with every ally down: the field
+    // is the player's, and an empty (all red) bar would read as a defeat.
+    if (total == 0) return 1.0f;
     return static_cast<float>(alliedCount) / static_cast<float>(total);
 }
 

@@ -25,6 +25,7 @@ void LevelBanner::Start() {
     if (backing) backingColor_ = backing->color;
     GlobalEventManager::OnLevelRestart.AddListener(this, &LevelBanner::OnLevelRestart);
     GlobalEventManager::OnPlayerDead.AddListener(this, &LevelBanner::OnPlayerDead);
+    GlobalEventManager::OnLevelComplete.AddListener(this, &LevelBanner::OnLevelComplete);
     if (panel) panel->SetActive(false);
 }
 
@@ -53,6 +54,10 @@ void LevelBanner::OnLevelRestart() {
 
 void LevelBanner::OnPlayerDead() {
     Show(fallenText, fallenTime);
+}
+
+void LevelBanner::OnLevelComplete() {
+    Show(captureCallText, captureCallTime);
 }
 
 void LevelBanner::Update() {

@@ -1,8 +1,8 @@
 #pragma once
 // What the game says at the turns of a level, in a banner across the middle of the screen: the
 // level's number and title as it starts, a short message when the player falls (the level is
-// built again three seconds later), and "Level N complete" once the captured flag is up, with a
-// burst of confetti. It only listens and shows; it changes nothing in play.
+// built again three seconds later), "Capture the flag!" when the last enemy falls, and "Level N
+// complete" once the captured flag is up, with a burst of confetti. It only listens and shows; it changes nothing in play.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,9 +27,11 @@ class LevelBanner : public engine::Behaviour {
     std::string titleFormat = "Level {n}";  // {n}: the level's number, 1 for the first
     std::string completeFormat = "Level {n} complete";
     std::string fallenText = "You fell!\nThe level starts again";
+    std::string captureCallText = "Capture the flag!";  // when the last enemy falls
     float titleTime = 3.0f;  // [seconds] how long each message stays
     float completeTime = 5.0f;
     float fallenTime = 3.0f;
+    float captureCallTime = 4.0f;
     float fadeTime = 0.35f;  // [seconds] fade in and out
 
     void Start() override;
@@ -42,6 +44,7 @@ class LevelBanner : public engine::Behaviour {
     void Show(const std::string& message, float seconds);
     void OnLevelRestart();
     void OnPlayerDead();
+    void OnLevelComplete();
 
     std::int32_t playing_ = 0;  // the level being played, as of its generation
     float age_ = 0.0f, life_ = 0.0f;

@@ -350,7 +350,10 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     flagBehaviour->helpIcon = flag->AddComponent<HelpIcon>();
     GameObject* win = Child(*flag, "WinZone");
     win->setLayer(scene.Layer("WinZone"));
-    models::Build(*Child(*win, "Marker", {0.0f, 0.02f, 0.0f}), "danger_zone");
+    // The ring on the ground is the zone itself: the capture starts as the player steps on it.
+    GameObject* marker = Child(*win, "Marker", {0.0f, 0.02f, 0.0f});
+    models::Build(*marker, "danger_zone");
+    marker->transform().setLocalScale({0.5f * fc.winZoneSize.x, 1.0f, 0.5f * fc.winZoneSize.y});  // the ring is 2 across
     auto* winBox = win->AddComponent<engine::BoxCollider>();
     winBox->setIsTrigger(true);
     winBox->size = {fc.winZoneSize.x, 2.0f, fc.winZoneSize.y};

@@ -22,6 +22,7 @@
 #include "core/level_storage.h"
 #include "core/line_animation.h"
 #include "core/object_pooler.h"
+#include "readout/capture_pointer.h"
 #include "readout/first_steps.h"
 #include "readout/hud_counters.h"
 #include "readout/level_banner.h"
@@ -556,6 +557,17 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
         piece->SetActive(false);
     }
     banner->confetti = confetti;
+
+    // Once the battle is won: a pointer over the flag's win zone until the capture starts.
+    GameObject* flagPointer = ShowOnly(world, nullptr, "CapturePointer");
+    flagPointer->AddComponent<engine::Canvas>()->mode = engine::Canvas::Mode::WorldSpace;
+    GameObject* flagArrow = Child(*flagPointer, "Arrow");
+    Rect(*flagArrow, {0.5f, 0.5f}, {0, 0}, {96, 108});
+    FilledImage(*flagArrow, {0.35f, 0.7f, 1.0f, 1.0f}, "pointer", false);
+    flagPointer->SetActive(false);
+    auto* capturePointer = root->AddComponent<CapturePointer>();
+    capturePointer->flag = scene.flag;
+    capturePointer->pointer = flagPointer;
 
     // The first steps: a hint under the top row and a pointer hung in the world.
     GameObject* hint = Child(*root, "FirstStepsHint");

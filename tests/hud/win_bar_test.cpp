@@ -81,7 +81,7 @@ TEST_F(WinBarTest, ASecondChangeGlidesOnFromWhereTheFirstBroughtTheFill) {
     EXPECT_FLOAT_EQ(fill->fillAmount(), 0.5f);
 }
 
-TEST_F(WinBarTest, CountsStayAtZeroAndAnEmptyFieldShowsAnEmptyBar) {
+TEST_F(WinBarTest, CountsStayAtZeroAndAnEmptyFieldShowsTheAlliedSideFull) {
     bar->SetFillAmount(0, 1);
     bar->MinusAllied();
     EXPECT_EQ(bar->alliedCount, 0);
@@ -89,9 +89,12 @@ TEST_F(WinBarTest, CountsStayAtZeroAndAnEmptyFieldShowsAnEmptyBar) {
     bar->MinusEnemy();
     bar->MinusEnemy();
     EXPECT_EQ(bar->enemyCount, 0);
+    // 0 against 0: the last enemy fell with every ally down. A win, not a loss: all blue.
     world.StepFrames(130);
-    EXPECT_EQ(fill->fillAmount(), 0.0f);
+    EXPECT_EQ(fill->fillAmount(), 1.0f);
     EXPECT_FALSE(std::isnan(bar->endFillamount));
     bar->SetFillAmount(0, 0);
-    EXPECT_EQ(fill->fillAmount(), 0.0f);
+    EXPECT_EQ(fill->fillAmount(), 1.0f);
+    bar->SetFillAmount(0, 3);
+    EXPECT_EQ(fill->fillAmount(), 0.0f) << "a level's start still shows the empty bar";
 }
