@@ -503,6 +503,14 @@ ModelNodes BuildDangerZone(Builder& b) {
     return {};
 }
 
+// Where an open hospital takes the wounded: a glowing green ring, 2 across, on the ground.
+ModelNodes BuildDropOffRing(Builder& b) {
+    GameObject& ring = b.Glow(b.root(), "DropOffRing", PrimitiveMesh::Plane, {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 2.0f},
+                              Rgb(0.3f, 1.0f, 0.45f));
+    ring.GetComponent<engine::MeshRenderer>()->material = TexturedMaterial("target");
+    return {};
+}
+
 // ---- Flag -----------------------------------------------------------------------------------
 
 constexpr float kPoleHeight = 4.6f;
@@ -777,7 +785,7 @@ ModelNodes NoTeam(Builder& b, Team) {
     return F(b);
 }
 
-const std::array<KindEntry, 25> kKinds{{
+const std::array<KindEntry, 26> kKinds{{
     {"player", NoTeam<BuildPlayer>},
     {"soldier", BuildSoldier},
     {"medic", NoTeam<BuildMedic>},
@@ -802,6 +810,7 @@ const std::array<KindEntry, 25> kKinds{{
     {"shell", NoTeam<BuildShell>},
     {"ground", NoTeam<BuildGround>},
     {"danger_zone", NoTeam<BuildDangerZone>},
+    {"drop_off_ring", NoTeam<BuildDropOffRing>},
     {"weapon_box", [](Builder& b, Team) {
          // A loose weapon box, as the armory shows them (shown, for scenery).
          b.Shape(b.root(), PrimitiveMesh::Box, {0.72f, 0.40f, 0.46f}, Rgb(0.30f, 0.39f, 0.22f), {0.0f, 0.20f, 0.0f});

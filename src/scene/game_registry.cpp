@@ -3,6 +3,7 @@
 #include "buildings/armory.h"
 #include "buildings/auto_medic_building.h"
 #include "buildings/barracks.h"
+#include "buildings/drop_off_pad.h"
 #include "buildings/hospital.h"
 #include "scene/effect_builder.h"
 #include "scene/battle_builder.h"
@@ -137,7 +138,29 @@ Building* CreateArmory(GameObject& root, const BuildingContent&, const models::M
     return armory;
 }
 
-Building* CreateHospital(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes, SceneContext& scene) {
+// The open hospital's drop-off place: from the model's door towards the battle, past the band of
+// ground its walls hide from the camera behind the base, with a glowing ring where it is seen.
+void AddDropOffPad(GameObject& root, const BuildingContent& b, Building& building) {
+    auto* pad = root.AddComponent<DropOffPad>();
+    pad->building = &building;
+    pad->closedCenter = {0.0f, 1.0f, 0.0f};
+    pad->closedSize = {b.buyZone.padSize.x, 2.0f, b.buyZone.padSize.y};
+    const float door = b.modelOffset.z + 0.5f * b.footprint.z;  // the model's face towards the battle
+    const float hidden = 1.3f * b.footprint.y;  // ground its walls and its label hide from the camera
+    const float ringAt = door + hidden + 0.5f * b.buyZone.padSize.y;
+    const float far = ringAt + 0.5f * b.buyZone.padSize.y;
+    pad->openCenter = {b.modelOffset.x, 1.0f, 0.5f * (door + far)};
+    pad->openSize = {b.buyZone.padSize.x, 2.0f, far - door};
+    GameObject* ring = root.world().CreateGameObject("DropOffRing", &root.transform());
+    ring->AddComponent<Presentation>();
+    ring->transform().setLocalPosition({b.modelOffset.x, 0.03f, ringAt});
+    ring->transform().setLocalScale({0.5f * b.buyZone.padSize.x, 1.0f, 0.5f * b.buyZone.padSize.y});
+    models::Build(*ring, "drop_off_ring");
+    ring->SetActive(false);
+    pad->ring = ring;
+}
+
+Building* CreateHospital(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes, SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* hospital = root.AddComponent<Hospital>();
     hospital->unloadPoint = NodeOr(nodes.unloadPoint, model, "UnloadPoint", {0, 0, 1.8f});
@@ -146,6 +169,7 @@ Building* CreateHospital(GameObject& root, const BuildingContent&, const models:
     if (hospital->spawnPositions.empty()) hospital->spawnPositions.emplace_back(NodeOr(nullptr, model, "SpawnPoint", {1.5f, 0, 2.2f}));
     hospital->helpIcon = model.AddComponent<HelpIcon>();
     hospital->healField = HealField(model, nodes);
+    AddDropOffPad(root, b, *hospital);
     return hospital;
 }
 

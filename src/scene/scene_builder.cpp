@@ -7,6 +7,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buy_zone.h"
+#include "buildings/drop_off_pad.h"
 #include "buildings/token_trigger.h"
 #include "scene/battle_builder.h"
 #include "scene/level_cycle_links.h"
@@ -409,6 +410,7 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         trigger->setIsTrigger(true);
         trigger->center = Vector3(0.0f, 1.0f, 0.0f);
         trigger->size = Vector3(b.buyZone.padSize.x, 2.0f, b.buyZone.padSize.y);
+        if (auto* dropOff = root->GetComponent<DropOffPad>()) dropOff->volume = trigger;
 
         zone->price = b.buyZone.price;
         zone->priceText = priceText;
