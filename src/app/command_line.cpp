@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <cstdio>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +44,7 @@ std::string UsageText() {
            "Options:\n"
            "  --headless            run without a window at 1/60 s per frame and print a summary\n"
            "  --screenshot FILE     render the play and write the last frame to FILE (PNG)\n"
+           "  --size WxH            the window's or the screenshot's size in pixels (default 720x1280)\n"
            "  --seconds S           seconds of play to run (needed by --headless and --screenshot;\n"
            "                        with the window, it closes after S seconds)\n"
            "  --seed N              fix both random sources (a whole number); otherwise the clock seeds them\n"
@@ -109,6 +112,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (v->empty()) fail("--screenshot needs a file name");
                 c.screenshotFile = *v;
                 screenshot = true;
+            }
+        } else if (flag == "--size") {
+            if (auto v = value()) {
+                int w = 0, h = 0;
+                char x = 0, extra = 0;
+                if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+                    h < 64 || w > 8192 || h > 8192)
+                    fail("--size must be WIDTHxHEIGHT in pixels, each from 64 to 8192 (got '" + *v + "')");
+                else
+                    c.size = std::make_pair(w, h);
             }
         } else if (flag == "--seconds") {
             if (auto v = value()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/frame_profile.h"
@@ -24,6 +25,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::string screenshotFile;
+    std::optional<std::pair<int, int>> size;  // [pixels] the window's or the screenshot's width and height
     std::optional<std::string> audioOut;   // headless: the run's mix as a 16-bit WAV file
     // Headless frame lengths from --fps, --jitter, --hitch, checked; none: the lab's 1/60 s.
     std::optional<content::FrameProfile> frameProfile;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/command_line.h"
@@ -115,6 +116,7 @@ int Run(const outpost::app::CommandLine& cl) {
 #ifdef OUTPOST_HAS_RENDER
             outpost::render::RenderOptions ro;
             ro.visible = false;
+            if (cl.size) std::tie(ro.width, ro.height) = *cl.size;
             ro.screenshotPath = cl.screenshotFile;
             ro.screenshotSeconds = static_cast<float>(*cl.seconds);
             int rc = outpost::render::RenderScreenshot(session->world(), ro, [&] { session->StepFrame(1.0f / 60.0f); });
@@ -133,6 +135,7 @@ int Run(const outpost::app::CommandLine& cl) {
             outpost::render::RenderOptions ro;
             content::StartDeviceSound();
             ro.windowInput = !cl.autoplay;
+            if (cl.size) std::tie(ro.width, ro.height) = *cl.size;
             outpost::render::WindowCallbacks callbacks;
             callbacks.stepFrame = [&](float seconds) {
                 session->StepFrame(seconds);

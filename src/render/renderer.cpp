@@ -690,7 +690,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         const Matrix4 lightViewProj = lightProj * lightView;
 
         FindFocus();
-        const float pixelsAtUnitDepth = static_cast<float>(height) / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+        const float pixelsAtUnitDepth = static_cast<float>(height) / (2.0f * std::tan(glm::radians(cam->VerticalFieldOfView(static_cast<float>(width) / static_cast<float>(std::max(height, 1)))) * 0.5f));
         Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth, texel);
 
         // Which winding faces the camera depends on the handedness of the camera's matrices.

@@ -516,7 +516,8 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
         FilledImage(*o, color, "circle", false);
         return Label(*o, 40.0f);
     };
-    const float end = 0.5f * ui.winBarSize.x + 0.5f * badge + 4.0f;
+    // Clear of the shield too, which rides half its width past the bar's ends.
+    const float end = 0.5f * ui.winBarSize.x + 0.5f * badge + 0.9f * ui.winBarSize.y + 4.0f;
     counts->alliedText = side("AlliedCount", ui.winBarPosition.x - end, {0.16f, 0.42f, 0.9f, 1.0f});
     counts->enemyText = side("EnemyCount", ui.winBarPosition.x + end, {0.8f, 0.16f, 0.12f, 1.0f});
 
@@ -537,8 +538,9 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
 
     // The banner across the upper middle of the field.
     GameObject* bannerPanel = Child(*root, "Banner");
-    // Between the top row and the field's middle, where the player and the flag stand.
-    Rect(*bannerPanel, {0.5f, 0.5f}, {0.0f, 330.0f}, {620.0f, 150.0f});
+    // Between the top row and the field's middle, where the player and the flag stand; hung from
+    // the top, so a screen on its side keeps it under the top row too.
+    Rect(*bannerPanel, {0.5f, 1.0f}, {0.0f, -310.0f}, {620.0f, 150.0f});
     auto* banner = root->AddComponent<LevelBanner>();
     banner->panel = bannerPanel;
     banner->backing = FilledImage(*bannerPanel, {0.05f, 0.07f, 0.1f, 0.7f}, "rounded", false);
@@ -709,6 +711,13 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     managers->AddComponent<SoundToggle>();
     scene->levelManager = levelManager;
     scene->gameManager = gameManager;
+
+    // One layout rule for every label, bar and sign, on the screen or over the field, and for the
+    // picture of the field itself: each keeps its share of the screen's short side, upright or in
+    // landscape, small phone or large, as laid out for 720 x 1280.
+    for (engine::Canvas* canvas : engine::UiRegistry::canvases())
+        if (canvas) canvas->referenceShortSide = kHudReference.x;
+    if (engine::Camera* main = engine::Camera::main()) main->referenceAspect = kHudReference.x / kHudReference.y;
 
     world.EndBuild();
     return scene;

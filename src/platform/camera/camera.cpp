@@ -69,7 +69,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float scree
     // A point in the camera's plane has no projection; nudge it so the result stays finite.
     float w = std::abs(depth) < 1e-6f ? (depth < 0.0f ? -1e-6f : 1e-6f) : depth;
     float aspect = screenHeight > 0.0f ? screenWidth / screenHeight : 1.0f;
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = std::tan(glm::radians(VerticalFieldOfView(aspect)) * 0.5f);
     float ndcX = local.x / (w * tanHalf * aspect);
     float ndcY = local.y / (w * tanHalf);
     return {(ndcX + 1.0f) * 0.5f * screenWidth, (ndcY + 1.0f) * 0.5f * screenHeight, depth};
@@ -82,7 +82,15 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+    aspect = aspect > 0.0f ? aspect : 1.0f;
+    return glm::perspective(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClip, farClip);
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (referenceAspect <= 0.0f || aspect <= 0.0f || aspect == referenceAspect) return fieldOfView;
+    // The short side over the height is the aspect upright and 1 in landscape.
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f) * referenceAspect / std::min(aspect, 1.0f);
+    return glm::degrees(2.0f * std::atan(tanHalf));
 }
 
 // ---- VirtualCamera -------------------------------------------------------------------------------

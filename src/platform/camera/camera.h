@@ -14,6 +14,10 @@ class Camera final : public Component {
 public:
     ~Camera() override;
     float fieldOfView = 50.0f;  // [degrees, vertical]
+    // [width / height, > 0 to use] fieldOfView is then the vertical angle on a portrait screen of
+    // this shape; any other screen sees the world at the same size against its short side (the
+    // same width of field upright, more of it across in landscape). 0: fieldOfView as it stands.
+    float referenceAspect = 0.0f;
     float nearClip = 0.3f;      // [world units]
     float farClip = 300.0f;
     Color background{0.53f, 0.75f, 0.92f, 1.0f};
@@ -33,6 +37,8 @@ public:
     // with the right-handed perspective of ProjectionMatrix (clip depth -1..1).
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix(float aspect) const;
+    // [degrees] the vertical angle seen on a screen of this width / height.
+    float VerticalFieldOfView(float aspect) const;
 
     // Kept by the engine's lists of cameras and of main cameras; not for game code.
     mutable detail::ListSlot listSlot;

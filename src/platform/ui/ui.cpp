@@ -108,6 +108,11 @@ void Canvas::OnAttached() { Canvases().Add(&gameObject().world(), this); }
 void Canvas::OnDetaching() { Canvases().Remove(this); }
 
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
+    if (referenceShortSide > 0.0f && screenWidth > 0 && screenHeight > 0) {
+        const float byShortSide = static_cast<float>(std::min(screenWidth, screenHeight)) / referenceShortSide;
+        // An overlay's `scale` reports the result; a world canvas's is its own size factor.
+        return mode == Mode::ScreenOverlay ? byShortSide : byShortSide * (scale > 0.0f ? scale : 1.0f);
+    }
     if (mode == Mode::ScreenOverlay && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f &&
         screenWidth > 0 && screenHeight > 0) {
         float m = Clamp01(matchWidthOrHeight);

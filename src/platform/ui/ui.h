@@ -23,6 +23,10 @@ public:
     // height / reference height (1). Without one, `scale` is used as set.
     Vector2 referenceResolution{0.0f};
     float matchWidthOrHeight = 0.5f;  // [0, 1]
+    // [pixels, > 0 to use] One rule for a phone held either way: the scale is the screen's short
+    // side over this (times `scale` for a world canvas), so an element keeps its share of the
+    // short side upright and in landscape. Wins over referenceResolution. 0: not used.
+    float referenceShortSide = 0.0f;
     // World canvases only: while its point is on screen, the canvas is shifted as little as needed
     // to stay wholly inside the screen (a sign over a pad near the screen's edge stays readable).
     bool keepOnScreen = false;
