@@ -45,7 +45,12 @@ void HelpIcon::MovingArrow(Vector3 center, Vector3 t, float angle2) {
         edgeLine = 0, shift = {-o, 0.0f};
     }
     Vector3 q = Intersect(edgeLine, center, t);
-    engine::Vector2 place{q.x + shift.x, q.y + shift.y};
+    arrowEdge_ = edgeLine;
+    MoveArrowTo({q.x + shift.x, q.y + shift.y});
+}
+
+void HelpIcon::MoveArrowTo(engine::Vector2 place) {
+    arrowPlace_ = place;
     if (!arrowObject) return;
     if (auto* rt = arrowObject->GetComponent<engine::RectTransform>()) rt->SetScreenPosition(place);
     else if (arrowTransform) arrowTransform->setPosition({place.x, place.y, 0.0f});

@@ -19,6 +19,15 @@ public:
     void MovingArrow(engine::Vector3 center, engine::Vector3 targetPosOnScreen, float angle2);
     // Meeting point of the line centre → target with border `edgeLine` (0 right, 1 top, 2 left, 3 bottom).
     engine::Vector3 Intersect(int edgeLine, engine::Vector3 center, engine::Vector3 targetPosOnScreen) const;
+    // Where the last MovingArrow put the arrow [pixels] and on which border; MoveArrowTo puts it
+    // elsewhere (the help indicators spread arrows that would lie on one another).
+    engine::Vector2 arrowPlace() const { return arrowPlace_; }
+    int arrowEdge() const { return arrowEdge_; }
+    void MoveArrowTo(engine::Vector2 place);
+
+private:
+    engine::Vector2 arrowPlace_{0.0f};
+    int arrowEdge_ = 0;
 };
 
 }  // namespace outpost

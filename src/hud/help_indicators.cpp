@@ -1,11 +1,13 @@
 #include "hud/help_indicators.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"
+#include "platform/ui/ui.h"
 #include "platform/world.h"
 
 namespace outpost {
@@ -115,6 +117,49 @@ void HelpIndicators::CalculateArrowsHelpIndicator() {
         } else {
             icon->On();
             icon->MovingArrow(center, targetPosOnScreen, angle2);
+        }
+    }
+    SpreadArrows();
+}
+
+void HelpIndicators::SpreadArrows() {
+    const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+    const engine::Canvas* canvas = gameObject().GetComponent<engine::Canvas>();
+    const float scale = canvas ? canvas->ScaleFor(engine::Screen::width(), engine::Screen::height()) : 1.0f;
+    constexpr float kArrowWidth = 80.0f;  // [interface units] an arrow's disc with a little air
+    const float gap = kArrowWidth * scale;
+    struct Shown {
+        HelpIcon* icon;
+        float along;  // the place along its border [pixels]
+    };
+    std::array<Shown, 32> row{};  // more than the arrow slots; nothing allocated per frame
+    for (int edge = 0; edge < 4; ++edge) {
+        const bool across = edge == 1 || edge == 3;  // top and bottom run along x
+        std::size_t n = 0;
+        for (const auto& ref : helpIcon) {
+            HelpIcon* icon = ref.get();
+            if (!icon || !icon->arrowObject || !icon->arrowObject->activeSelf() || icon->arrowEdge() != edge) continue;
+            if (n == row.size()) break;
+            const engine::Vector2 p = icon->arrowPlace();
+            // Insertion by place, so the order along the border stays the targets' order.
+            std::size_t at = n++;
+            const float along = across ? p.x : p.y;
+            while (at > 0 && row[at - 1].along > along) {
+                row[at] = row[at - 1];
+                --at;
+            }
+            row[at] = {icon, along};
+        }
+        if (n < 2) continue;
+        const float lo = 0.5f * gap, hi = (across ? W : H) - 0.5f * gap;
+        for (std::size_t i = 1; i < n; ++i) row[i].along = std::max(row[i].along, row[i - 1].along + gap);
+        row[n - 1].along = std::min(row[n - 1].along, hi);
+        for (std::size_t i = n - 1; i-- > 0;) row[i].along = std::min(row[i].along, row[i + 1].along - gap);
+        for (std::size_t i = 0; i < n; ++i) {
+            const float along = std::max(row[i].along, lo);
+            const engine::Vector2 p = row[i].icon->arrowPlace();
+            const engine::Vector2 to = across ? engine::Vector2(along, p.y) : engine::Vector2(p.x, along);
+            if (to != p) row[i].icon->MoveArrowTo(to);
         }
     }
 }

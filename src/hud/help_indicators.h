@@ -54,6 +54,9 @@ private:
     // The screen's centre and the angle to its top-right corner, for the screen's current size.
     void MeasureScreen();
     void AddAt(HelpIcon* icon, int slot);
+    // Arrows shown on one border closer than an arrow's width slide apart along it, so a crowd of
+    // wounded far behind the player is a row of readable arrows, not one clump.
+    void SpreadArrows();
     engine::Routine Calculate();
 };
 

@@ -1,6 +1,8 @@
 // Edge arrows: border placement, on-screen hiding, registration slots.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "hud/help_icon.h"
 #include "hud/help_indicators.h"
 #include "platform/camera/camera.h"
@@ -109,4 +111,33 @@ TEST_F(HelpTest, SlotsAndStopWork) {
     for (auto* icon : {a, b, hospital}) EXPECT_FALSE(icon->arrowObject->activeSelf());
     world.StepFrames(2);
     EXPECT_FALSE(hospital->arrowObject->activeSelf()) << "stays off until added again";
+}
+
+// Wounded lying close together far off screen would put their arrows on one spot: they slide apart
+// along the border, in the order of their targets, and stay on the screen; a lone arrow elsewhere
+// keeps the place its direction gives it.
+TEST_F(HelpTest, ArrowsCrowdedOnOneBorderSpreadApartAndALoneOneStays) {
+    world.StepFrames(1);
+    indicators->StartWork();
+    std::vector<HelpIcon*> crowd;
+    for (int i = 0; i < 8; ++i) {
+        crowd.push_back(Icon({500.0f, 0.4f * static_cast<float>(i), 0.0f}));  // far right, nearly one direction
+        indicators->Add(crowd.back());
+    }
+    HelpIcon* lone = Icon({0.0f, 500.0f, 0.0f});  // far above
+    indicators->Add(lone);
+    world.StepFrames(1);
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        ASSERT_TRUE(crowd[i]->arrowObject && crowd[i]->arrowObject->activeSelf());
+        const Vector2 p = crowd[i]->arrowPlace();
+        EXPECT_EQ(crowd[i]->arrowEdge(), 0);
+        EXPECT_GE(p.y, 0.0f);
+        EXPECT_LE(p.y, 1080.0f);
+        if (i > 0) {
+            EXPECT_GE(p.y - crowd[i - 1]->arrowPlace().y, 80.0f - 1e-3f) << i;
+        }
+    }
+    // Straight up, on the top border over the centre, as the border placement alone puts it.
+    EXPECT_EQ(lone->arrowEdge(), 1);
+    EXPECT_NEAR(lone->arrowPlace().x, 960.0f, 1.0f);
 }
