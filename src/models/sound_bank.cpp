@@ -164,8 +164,9 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             s::Add(b, rate, Note(Wave::Sine, 0.0f, 0.05f, 3951.0f, 0.12f, Env(0.0005f, 0.01f)));
             return b;
         case GameSound::TokenPaid:
-            s::Add(b, rate, Note(Wave::Triangle, 0.0f, 0.16f, 880.0f, 0.6f, Env(0.001f, 0.05f)));
-            s::Add(b, rate, Note(Wave::Sine, 0.0f, 0.08f, 1760.0f, 0.3f, Env(0.001f, 0.02f)));
+            // A ring that lasts long enough to be caught over the shots.
+            s::Add(b, rate, Note(Wave::Triangle, 0.0f, 0.2f, 880.0f, 0.6f, Env(0.001f, 0.1f)));
+            s::Add(b, rate, Note(Wave::Sine, 0.0f, 0.12f, 1760.0f, 0.3f, Env(0.001f, 0.04f)));
             s::Add(b, rate,
                    Hiss(0.0f, 0.02f, 0.3f, Env(0.0005f, 0.004f, 0.0f, 0.005f), FilterKind::HighPass, 5000.0f,
                         5000.0f),
@@ -329,9 +330,10 @@ engine::SoundSettings SettingsOf(GameSound sound) {
         case GameSound::SoldierDown:
             return make(0.5f, 50, 3, 0.1f);
         case GameSound::TokenPickup:
-            return make(0.5f, 80, 2, 0.03f);
+            return make(0.75f, 80, 2, 0.03f);
         case GameSound::TokenPaid:
-            return make(0.45f, 80, 2, 0.02f);
+            // Paid where the player stands, whichever slot the token flies to: heard whole.
+            return make(0.9f, 80, 2, 0.02f, false);
         case GameSound::BuildingUnlocked:
             return make(0.7f, 90, 1, 0.0f);
         case GameSound::SoldierReady:
@@ -339,7 +341,7 @@ engine::SoundSettings SettingsOf(GameSound sound) {
         case GameSound::WeaponBoxReady:
             return make(0.6f, 85, 2, 0.03f);
         case GameSound::WoundedPickedUp:
-            return make(0.6f, 85, 2, 0.04f);
+            return make(0.9f, 85, 2, 0.04f);
         case GameSound::SoldierHealed:
             return make(0.6f, 85, 2, 0.0f);
         case GameSound::SupplyDropLanded:
@@ -351,11 +353,12 @@ engine::SoundSettings SettingsOf(GameSound sound) {
         case GameSound::PlayerDeath:
             return make(0.8f, 100, 1, 0.0f);
         case GameSound::BattleWon:
-            return make(0.6f, 95, 1, 0.0f, false);
+            return make(0.85f, 95, 1, 0.0f, false);
         case GameSound::FlagCapture:
-            return make(0.6f, 90, 1, 0.0f);
+            // The player's own act at the far end of the field: heard whole, not from the flag.
+            return make(0.95f, 90, 1, 0.0f, false);
         case GameSound::LevelWon:
-            return make(0.75f, 100, 1, 0.0f, false);
+            return make(1.0f, 100, 1, 0.0f, false);
         case GameSound::Count:
             break;
     }
@@ -364,6 +367,25 @@ engine::SoundSettings SettingsOf(GameSound sound) {
 
 }  // namespace
 
+bool IsBattleBed(GameSound sound) {
+    switch (sound) {
+        case GameSound::RifleShot:
+        case GameSound::MachineGunShot:
+        case GameSound::GrenadeThrow:
+        case GameSound::MortarLaunch:
+        case GameSound::GrenadeBurst:
+        case GameSound::ShellBurst:
+        case GameSound::SoldierDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsPlayersCue(GameSound sound) {
+    return sound != GameSound::Count && sound != GameSound::SupplyDropLanded && !IsBattleBed(sound);
+}
+
 engine::SoundClip MakeSound(GameSound sound, int sampleRate) {
     // Each sound's noise has its own fixed seed, so the bank is the same on every run and machine.
     engine::Pcg32 rng(0x5eed0000ULL + static_cast<std::uint64_t>(sound));
@@ -371,6 +393,8 @@ engine::SoundClip MakeSound(GameSound sound, int sampleRate) {
     clip.samples = Synthesise(sound, sampleRate > 0 ? sampleRate : 48000, rng);
     engine::synth::Normalize(clip.samples, 0.9f);
     clip.settings = SettingsOf(sound);
+    clip.settings.bed = IsBattleBed(sound);
+    clip.settings.cue = IsPlayersCue(sound);
     return clip;
 }
 

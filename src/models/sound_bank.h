@@ -8,4 +8,9 @@ namespace outpost::models {
 // The clip of one sound at `sampleRate`, with its loudness, priority and voice limit.
 engine::SoundClip MakeSound(GameSound sound, int sampleRate);
 
+// The battle's bed (shots, blasts, soldiers falling), which the mix turns down under a cue.
+bool IsBattleBed(GameSound sound);
+// What the player does and the level's turns: heard over the battle, ducking its bed.
+bool IsPlayersCue(GameSound sound);
+
 }  // namespace outpost::models

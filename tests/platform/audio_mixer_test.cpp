@@ -238,3 +238,43 @@ TEST(AudioMixer, ReplacingAClipWhileItPlaysStopsTheOldVoice) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Under a cue the battle's bed goes down by the duck's depth within its attack, stays down for its
+// hold and comes back up after its release; sounds of neither kind are left alone.
+TEST(AudioMixer, ACueDucksTheBedForAMomentAndLeavesOtherSoundsAlone) {
+    AudioSettings settings;
+    settings.masterGain = 0.5f;  // well under the limiter
+    SoundSettings bed;
+    bed.bed = true;
+    SoundSettings cue;
+    cue.cue = true;
+    for (const SoundId under : {kA, kC}) {
+        SCOPED_TRACE(under == kA ? "bed" : "neither");
+        AudioMixer m(settings);
+        m.SetClip(kA, Tone(2.0f, bed, 0.5f, 220.0f));
+        m.SetClip(kB, Tone(0.05f, cue, 0.001f, 880.0f));  // a faint cue: what is heard is the bed
+        m.SetClip(kC, Tone(2.0f, {}, 0.5f, 220.0f));
+        m.Request(under, 1.0f, 0.0f);
+        m.Commit();
+        const int before = Render(m, 4800).Peak(0);
+        m.Request(kB, 1.0f, 0.0f);
+        m.Commit();
+        const Mix during = Render(m, 9600);                  // 200 ms
+        const int ducked = during.Peak(0, 2400, 9600);        // from 50 ms in: after the attack
+        Render(m, 14400);                                     // 300 ms: past the hold and the release
+        const int after = Render(m, 4800).Peak(0);
+        if (under == kA) {
+            EXPECT_NEAR(static_cast<double>(ducked) / before, settings.duckGain, 0.03);
+            EXPECT_NEAR(m.duckGain(), 1.0f, 1e-4f);
+        } else {
+            EXPECT_NEAR(static_cast<double>(ducked) / before, 1.0, 0.02);
+        }
+        EXPECT_NEAR(static_cast<double>(after) / before, 1.0, 0.02);
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -24,7 +24,14 @@ AudioMixer::AudioMixer(const AudioSettings& settings) : settings_(settings) {
     voices_.resize(static_cast<std::size_t>(settings_.maxVoices + kFadeSlots));
     mixLeft_.resize(kBlockFrames);
     mixRight_.resize(kBlockFrames);
+    bedLeft_.resize(kBlockFrames);
+    bedRight_.resize(kBlockFrames);
     const float rate = SafeRate(settings_.sampleRate);
+    settings_.duckGain = std::clamp(settings_.duckGain, 0.0f, 1.0f);
+    duckHoldSamples_ = std::max(0, static_cast<int>(settings_.duckHold * rate));
+    const float depth = 1.0f - settings_.duckGain;
+    duckDown_ = settings_.duckAttack > 0.0f ? depth / (settings_.duckAttack * rate) : 1.0f;
+    duckUp_ = settings_.duckRelease > 0.0f ? depth / (settings_.duckRelease * rate) : 1.0f;
     fadeSamples_ = std::max(1, static_cast<int>(settings_.fadeSeconds * rate));
     limiterRelease_ =
         settings_.limiterRelease > 0.0f ? 1.0f - std::exp(-1.0f / (settings_.limiterRelease * rate)) : 1.0f;
@@ -164,6 +171,7 @@ void AudioMixer::Start(SoundId id, float gain, float pan) {
                   nextSerial_++,
                   -1};
     ++stats_.started;
+    if (c->settings.cue) duckHoldLeft_ = duckHoldSamples_;
 }
 
 void AudioMixer::SetMuted(bool muted) {
@@ -224,10 +232,24 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
         const int n = std::min(frames, kBlockFrames);
         std::fill_n(mixLeft_.data(), n, 0.0f);
         std::fill_n(mixRight_.data(), n, 0.0f);
-        for (Voice& v : voices_)
-            if (v.clip) MixVoice(v, mixLeft_.data(), mixRight_.data(), n);
+        std::fill_n(bedLeft_.data(), n, 0.0f);
+        std::fill_n(bedRight_.data(), n, 0.0f);
+        for (Voice& v : voices_) {
+            if (!v.clip) continue;
+            const bool bed = v.clip->settings.bed;
+            MixVoice(v, bed ? bedLeft_.data() : mixLeft_.data(), bed ? bedRight_.data() : mixRight_.data(), n);
+        }
         const float muteTarget = muted_ ? 0.0f : 1.0f;
         for (int i = 0; i < n; ++i) {
+            // The bed goes down fast under a cue and comes back slowly once the cue's hold is over.
+            if (duckHoldLeft_ > 0) {
+                --duckHoldLeft_;
+                duckGain_ = std::max(settings_.duckGain, duckGain_ - duckDown_);
+            } else if (duckGain_ < 1.0f) {
+                duckGain_ = std::min(1.0f, duckGain_ + duckUp_);
+            }
+            mixLeft_[static_cast<std::size_t>(i)] += bedLeft_[static_cast<std::size_t>(i)] * duckGain_;
+            mixRight_[static_cast<std::size_t>(i)] += bedRight_[static_cast<std::size_t>(i)] * duckGain_;
             if (muteGain_ != muteTarget)
                 muteGain_ = muteTarget > muteGain_ ? std::min(muteTarget, muteGain_ + muteStep_)
                                                    : std::max(muteTarget, muteGain_ - muteStep_);

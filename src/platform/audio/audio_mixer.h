@@ -6,7 +6,8 @@
 // Many starts in one frame do not stack into noise: requests of one clip made in one frame are
 // heard as one start (a little louder, placed between them); a clip has at most its
 // maxInstances voices (a new start takes over its oldest); and when every voice is taken, a new
-// start takes the voice of the lowest priority at or below its own, or is not heard.
+// start takes the voice of the lowest priority at or below its own, or is not heard. The battle's
+// bed sounds are turned down for a moment under each cue (AudioSettings' ducking).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,7 @@ class AudioMixer {
     bool muted() const { return muted_; }
 
     int activeVoices() const;  // playing and not fading out
+    float duckGain() const { return duckGain_; }  // the bed's gain now [0, 1]
     int voicesOf(SoundId id) const;
     const Stats& stats() const { return stats_; }
 
@@ -84,6 +86,11 @@ class AudioMixer {
     std::array<SoundId, kMaxSoundIds> pendingOrder_{};
     int pendingCount_ = 0;
     std::vector<float> mixLeft_, mixRight_;
+    std::vector<float> bedLeft_, bedRight_;  // the bed's voices, ducked as they join the mix
+    float duckGain_ = 1.0f;                  // the bed's gain now
+    int duckHoldLeft_ = 0;                   // [samples] the bed stays down for
+    int duckHoldSamples_ = 0;
+    float duckDown_ = 1.0f, duckUp_ = 1.0f;  // per-sample steps of the duck's gain
     std::uint64_t nextSerial_ = 1;
     int fadeSamples_ = 1;
     float limiterGain_ = 1.0f;

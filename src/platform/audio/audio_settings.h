@@ -15,6 +15,10 @@ struct AudioSettings {
     float limiterRelease = 0.25f;     // [seconds] the limiter lets go this slowly after a peak
     float fadeSeconds = 0.005f;       // [seconds] a stolen voice fades out over this
     float muteFadeSeconds = 0.02f;    // [seconds] muting and unmuting ramp over this
+    float duckGain = 0.33f;           // [0, 1] the bed under a cue (0.33 is -9.6 dB); 1: no ducking
+    float duckHold = 0.25f;           // [seconds] the bed stays down this long after a cue starts
+    float duckAttack = 0.01f;         // [seconds] going down, fast enough not to mask the cue's start
+    float duckRelease = 0.12f;        // [seconds] coming back up, slow enough not to pump
 };
 
 }  // namespace engine

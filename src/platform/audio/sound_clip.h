@@ -17,6 +17,10 @@ struct SoundSettings {
     int maxInstances = 3;      // [voices, >= 1] copies of this clip heard at once
     bool positional = true;    // false: centred at full volume wherever it is asked from
     float pitchJitter = 0.0f;  // [0, 0.2] each start plays up to this fraction faster or slower
+    // The mix's ducking: a bed sound (the battle's shots and blasts) is turned down for a moment
+    // whenever a cue (the player's own doings, the level's turns) starts, so the cue is heard.
+    bool bed = false;
+    bool cue = false;
 };
 
 struct SoundClip {
