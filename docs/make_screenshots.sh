@@ -27,6 +27,11 @@ shot carrying 132.5 1             # three wounded on the stretcher, one above th
 shot capture 157 1                # the last enemy down: the enemy flag comes down
 shot captured 164 1               # the allied flag up
 shot level_complete 168 1         # "Level 1 complete" and the confetti
+# One moment of play at the phone sizes the interface is laid out for, upright and on its side:
+# the same share of the short side for every label, sign and figure.
+for size in 360x640 390x844 720x1280 1080x2400 640x360 844x390 1280x720 2400x1080; do
+  shot "size_$size" 55 1 --size "$size"
+done
 # The player behind the hospital, drawn through it as a silhouette (a scripted walk).
 "$build/outpost" --screenshot "$out/silhouette.png" --seconds 12 --seed 1 --input "$here/silhouette_walk.json" \
   --data-dir "$data/silhouette" >/dev/null

@@ -9,11 +9,11 @@ namespace outpost::content {
 namespace {
 
 using engine::KeyCode;
-constexpr std::array<std::pair<std::string_view, KeyCode>, 14> kKeys{{
+constexpr std::array<std::pair<std::string_view, KeyCode>, 15> kKeys{{
     {"Q", KeyCode::Q},         {"W", KeyCode::W},       {"E", KeyCode::E},         {"R", KeyCode::R},
     {"A", KeyCode::A},         {"S", KeyCode::S},       {"D", KeyCode::D},         {"Up", KeyCode::Up},
     {"Down", KeyCode::Down},   {"Left", KeyCode::Left}, {"Right", KeyCode::Right}, {"Space", KeyCode::Space},
-    {"Escape", KeyCode::Escape}, {"M", KeyCode::M},
+    {"Escape", KeyCode::Escape}, {"M", KeyCode::M}, {"NextLevel", KeyCode::NextLevel},
 }};
 
 }  // namespace

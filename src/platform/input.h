@@ -7,7 +7,9 @@
 
 namespace engine {
 
-enum class KeyCode : int { None = 0, Q, W, E, R, A, S, D, Up, Down, Left, Right, Space, Escape, M, Count };
+// NextLevel is no key of a keyboard: the level-end panel's "Next level" button, pressed on the
+// screen, reaches the game as it (and is recorded and replayed like a key).
+enum class KeyCode : int { None = 0, Q, W, E, R, A, S, D, Up, Down, Left, Right, Space, Escape, M, NextLevel, Count };
 
 struct InputState {
     float horizontal = 0.0f;

@@ -1,14 +1,22 @@
 #include "render/play_controls.h"
 
 #include "platform/audio/audio.h"
+#include "platform/ui/ui.h"
 
 namespace outpost::render {
 
 void PlayControls::PointerDown(engine::Vector2 p) {
     if (!pause_.paused()) {
-        // The pause button takes its press; it never starts the joystick.
-        if (pause_.opener().Contains(p)) Pause();
-        else input_.PointerDown(p);
+        // The pause button takes its press, and a button of the game's interface its own; neither
+        // starts the joystick.
+        if (pause_.opener().Contains(p)) {
+            Pause();
+        } else if (const engine::KeyCode k = engine::UiButtonAt(p); k != engine::KeyCode::None) {
+            input_.Key(k, true);
+            buttonHeld_ = k;
+        } else {
+            input_.PointerDown(p);
+        }
         return;
     }
     switch (pause_.HitTest(p)) {
@@ -27,7 +35,11 @@ void PlayControls::PointerMove(engine::Vector2 p) {
     if (!pause_.paused()) input_.PointerMove(p);
 }
 
-void PlayControls::PointerUp() { input_.PointerUp(); }
+void PlayControls::PointerUp() {
+    if (buttonHeld_ != engine::KeyCode::None) input_.Key(buttonHeld_, false);
+    buttonHeld_ = engine::KeyCode::None;
+    input_.PointerUp();
+}
 
 void PlayControls::Key(engine::KeyCode key, bool pressed, bool shift) {
     // While paused the game does not run, so the panel takes M itself.

@@ -52,6 +52,7 @@ private:
     WindowInput input_;
     PausePanel pause_;
     bool restart_ = false, quit_ = false;
+    engine::KeyCode buttonHeld_ = engine::KeyCode::None;  // a game's button under the pointer
     bool clockRunning_ = false;
     Clock::time_point last_{};
 };

@@ -27,6 +27,7 @@
 #include "readout/first_steps.h"
 #include "readout/hud_counters.h"
 #include "readout/level_banner.h"
+#include "readout/level_end_panel.h"
 #include "readout/presentation.h"
 #include "hud/progress_bar.h"
 #include "hud/win_bar.h"
@@ -561,6 +562,25 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
         piece->SetActive(false);
     }
     banner->confetti = confetti;
+
+    // The won level's figures during the wait before the next, with a button that goes on at once;
+    // low on the screen, under the banner, upright and on its side.
+    GameObject* endPanel = Child(*root, "LevelEndPanel");
+    Rect(*endPanel, {0.5f, 0.0f}, {0.0f, 120.0f}, {560.0f, 214.0f}, {0.5f, 0.0f});
+    FilledImage(*endPanel, {0.05f, 0.07f, 0.1f, 0.78f}, "rounded", false);
+    GameObject* endDetails = Child(*endPanel, "Details");
+    Rect(*endDetails, {0.5f, 1.0f}, {0.0f, -62.0f}, {520.0f, 112.0f});
+    engine::Text* endDetailsText = Label(*endDetails, 30.0f);
+    GameObject* next = Child(*endPanel, LevelEndPanel::ButtonName);
+    Rect(*next, {0.5f, 0.0f}, {0.0f, 52.0f}, {300.0f, 76.0f});
+    FilledImage(*next, {0.22f, 0.55f, 0.25f, 0.96f}, "rounded", false);
+    Label(*next, 36.0f)->text = "Next level";
+    next->AddComponent<engine::UiButton>()->key = engine::KeyCode::NextLevel;
+    auto* levelEnd = root->AddComponent<LevelEndPanel>();
+    levelEnd->flag = scene.flag;
+    levelEnd->panel = endPanel;
+    levelEnd->details = endDetailsText;
+    endPanel->SetActive(false);
 
     // Once the battle is won: a pointer over the flag's win zone until the capture starts.
     GameObject* flagPointer = ShowOnly(world, nullptr, "CapturePointer");

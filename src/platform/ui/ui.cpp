@@ -192,4 +192,29 @@ void UiRegistry::Layout(int screenWidth, int screenHeight) {
     }
 }
 
+namespace {
+
+KeyCode ButtonUnder(const Transform& t, Vector2 p) {
+    if (!t.gameObject().activeInHierarchy()) return KeyCode::None;
+    if (const UiButton* b = t.gameObject().GetComponent<UiButton>()) {
+        const RectTransform* rt = t.gameObject().GetComponent<RectTransform>();
+        if (rt) {
+            const Vector4 r = rt->screenRect();
+            if (p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w) return b->key;
+        }
+    }
+    for (int i = 0; i < t.childCount(); ++i)
+        if (const KeyCode k = ButtonUnder(*t.GetChild(i), p); k != KeyCode::None) return k;
+    return KeyCode::None;
+}
+
+}  // namespace
+
+KeyCode UiButtonAt(Vector2 pointer) {
+    for (const Canvas* c : UiRegistry::canvases())
+        if (c && c->mode == Canvas::Mode::ScreenOverlay && c->gameObject().activeInHierarchy())
+            if (const KeyCode k = ButtonUnder(c->transform(), pointer); k != KeyCode::None) return k;
+    return KeyCode::None;
+}
+
 }  // namespace engine

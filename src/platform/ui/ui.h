@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/list_slot.h"
 #include "platform/math.h"
 
@@ -116,6 +117,18 @@ protected:
     void OnAttached() override;
     void OnDetaching() override;
 };
+
+// An element of an overlay pressed on the screen: while it shows, a pointer pressed on its
+// rectangle reaches the game as `key` held down (the window and the page send it), so the press is
+// read, recorded and replayed like any key.
+class UiButton final : public Component {
+public:
+    KeyCode key = KeyCode::None;
+};
+
+// The key of the shown button under a pointer [pixels, origin bottom-left] as of the last layout;
+// None when no button is there.
+KeyCode UiButtonAt(Vector2 pointer);
 
 // Every canvas, image and text of the current world, for the renderer (creation order).
 class UiRegistry {
