@@ -29,6 +29,7 @@
 #include "readout/level_banner.h"
 #include "readout/level_end_panel.h"
 #include "readout/presentation.h"
+#include "readout/screen_shake.h"
 #include "hud/progress_bar.h"
 #include "hud/win_bar.h"
 #include "platform/animation/animation.h"
@@ -581,6 +582,11 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
     levelEnd->panel = endPanel;
     levelEnd->details = endDetailsText;
     endPanel->SetActive(false);
+
+    // Blasts near the player and his hurts shake the picture a little.
+    auto* shake = root->AddComponent<ScreenShake>();
+    shake->player = scene.player;
+    shake->pooler = scene.pooler;
 
     // Once the battle is won: a pointer over the flag's win zone until the capture starts.
     GameObject* flagPointer = ShowOnly(world, nullptr, "CapturePointer");

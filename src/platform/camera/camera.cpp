@@ -77,7 +77,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float scree
 
 Matrix4 Camera::ViewMatrix() const {
     const Transform& node = transform();
-    Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), node.position()) * glm::mat4_cast(node.rotation());
+    const Vector3 at = node.position() + node.rotation() * shake;
+    Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), at) * glm::mat4_cast(node.rotation());
     return glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 

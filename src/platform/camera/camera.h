@@ -18,6 +18,9 @@ public:
     // this shape; any other screen sees the world at the same size against its short side (the
     // same width of field upright, more of it across in landscape). 0: fieldOfView as it stands.
     float referenceAspect = 0.0f;
+    // [world units, camera space] a shake added to the picture only: drawing sees the camera
+    // moved by it, projections for the game (WorldToScreenPoint) and the camera's node do not.
+    Vector3 shake{0.0f};
     float nearClip = 0.3f;      // [world units]
     float farClip = 300.0f;
     Color background{0.53f, 0.75f, 0.92f, 1.0f};

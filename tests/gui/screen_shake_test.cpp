@@ -1,0 +1,47 @@
+// The picture shakes a little when the player is hurt, and only the picture: the camera the game
+// projects with stays where it is, and the shake dies away within a second.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "content/content_registry.h"
+#include "platform/camera/camera.h"
+#include "player/player_controller.h"
+#include "player/player_health.h"
+#include "scene/scene_builder.h"
+#include "session/game_session.h"
+#include "support/test_data_dir.h"
+
+namespace {
+
+TEST(ScreenShake, AHurtShakesThePictureBrieflyAndNeverTheGamesCamera) {
+    const outpost::testing::TestDataDir dir("outpost-shake");
+    outpost::content::SessionOptions o;
+    o.seed = 3;
+    o.dataDir = dir.path().string();
+    std::vector<outpost::content::ContentError> errors;
+    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    ASSERT_TRUE(session);
+    session->StepSeconds(7.0);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_LT(glm::length(camera->shake), 1e-3f) << "nothing has happened near the player";
+    const engine::Vector3 node = camera->transform().position();
+    const engine::Vector3 seen = camera->WorldToScreenPoint({0.0f, 0.0f, 30.0f});
+
+    session->scene().player->playerHealth->Damage(10);
+    session->StepSeconds(2.0 / 60.0);
+    EXPECT_GT(glm::length(camera->shake), 0.05f) << "the hit is felt";
+    EXPECT_LT(glm::length(camera->shake), 0.6f) << "small";
+    EXPECT_LT(glm::length(camera->transform().position() - node), 1e-4f);
+    const engine::Vector3 seenNow = camera->WorldToScreenPoint({0.0f, 0.0f, 30.0f});
+    EXPECT_NEAR(seenNow.x, seen.x, 1e-3f);
+    EXPECT_NEAR(seenNow.y, seen.y, 1e-3f);
+    session->StepSeconds(1.0);
+    EXPECT_LT(glm::length(camera->shake), 1e-3f) << "short";
+    session.reset();
+}
+
+}  // namespace
