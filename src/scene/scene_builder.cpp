@@ -24,6 +24,7 @@
 #include "core/line_animation.h"
 #include "core/object_pooler.h"
 #include "readout/capture_pointer.h"
+#include "readout/coin_flights.h"
 #include "readout/first_steps.h"
 #include "readout/hud_counters.h"
 #include "readout/level_banner.h"
@@ -534,6 +535,16 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
     Rect(*number, {0.0f, 0.5f}, {62.0f, 0.0f}, {82.0f, 58.0f}, {0.0f, 0.5f});
     engine::Text* numberText = Label(*number, 40.0f);
     numberText->align = engine::Text::Align::Left;
+    // Coins flying between the field and the counter, over everything else of the top row.
+    auto* flights = root->AddComponent<CoinFlights>();
+    flights->player = scene.player;
+    flights->counterCoin = coin->GetComponent<engine::RectTransform>();
+    for (std::size_t i = 0; i < CoinFlights::kCoins; ++i) {
+        GameObject* flying = Child(*root, "FlyingCoin");
+        flights->coins[i] = Rect(*flying, {0.0f, 0.0f}, {0, 0}, {40.0f, 40.0f});
+        FilledImage(*flying, {1.0f, 0.82f, 0.2f, 1.0f}, "coin", false);
+        flying->SetActive(false);
+    }
     auto* counter = tokens->AddComponent<TokenCounter>();
     if (scene.player) counter->stacking = scene.player->playerStacking;
     counter->countText = numberText;
