@@ -24,9 +24,11 @@ shot base_open_buildings 55 1     # the hospital paid for, its slots and bars
 shot danger_zone 84 1             # a grenade's blast and danger ring among allied riflemen
 shot rescue 18.5 1                # a wounded ally flying onto the player's stretcher
 shot carrying 132.5 1             # three wounded on the stretcher, one above the other
-shot capture 157 1                # the last enemy down: the enemy flag comes down
-shot captured 164 1               # the allied flag up
-shot level_complete 168 1         # "Level 1 complete" and the confetti
+shot capture_call 144 1           # the last enemy down: "Capture the flag!"
+shot capture_pointer 156 1        # the pointer over the flag's zone, its ring the zone's size
+shot capture 159.5 1              # the enemy flag comes down
+shot captured 162.3 1             # the allied flag up
+shot level_complete 163.2 1       # "Level 1 complete", the confetti and the level's figures
 # One moment of play at the phone sizes the interface is laid out for, upright and on its side:
 # the same share of the short side for every label, sign and figure.
 for size in 360x640 390x844 720x1280 1080x2400 640x360 844x390 1280x720 2400x1080; do
