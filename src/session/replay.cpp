@@ -14,7 +14,8 @@ namespace {
 constexpr char kMagic[8] = {'O', 'U', 'T', 'P', 'O', 'S', 'T', 'R'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kFrameBytes = 4 + 4 + 4 + 2 + 2 + 1;
-constexpr std::uint16_t kKeyMask = (1u << static_cast<int>(engine::KeyCode::Count)) - 1;
+// Every key the game has; bit 0 is KeyCode::None, which no frame holds.
+constexpr std::uint16_t kKeyMask = static_cast<std::uint16_t>(((1u << static_cast<int>(engine::KeyCode::Count)) - 1) & ~1u);
 
 class Writer {
 public:

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::memcpy(&b[kFirstFrame + 4], &two, 4);
                   },
                   "axes are outside -1..1"},
-        BadRecord{"UnknownKey", [](Bytes& b) { b[kFirstFrame + 13] = 0x80; }, "keys the game does not have"},
+        BadRecord{"UnknownKey", [](Bytes& b) { b[kFirstFrame + 12] |= 0x01; }, "keys the game does not have"},  // KeyCode::None
         BadRecord{"UnknownFlag", [](Bytes& b) { b[kFirstFrame + 16] = 2; }, "flags"},
         BadRecord{"CutBeforeItsEnd", [](Bytes& b) { b.pop_back(); }, "before its final hash"},
         BadRecord{"TrailingByte", [](Bytes& b) { b.push_back(0); }, "goes on after its final hash"}),

@@ -13,17 +13,13 @@
 #include "readout/coin_flights.h"
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
-#include "support/test_data_dir.h"
+#include "support/shipped_game.h"
 
 namespace {
 
 TEST(CoinFlights, APickedUpTokenFliesIntoTheCounter) {
-    const outpost::testing::TestDataDir dir("outpost-coin-flights");
-    outpost::content::SessionOptions o;
-    o.seed = 1;
-    o.dataDir = dir.path().string();
-    std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    outpost::testing::ShippedGame game(1, "outpost-coin-flights");
+    auto& session = game.session;
     ASSERT_TRUE(session);
     engine::Screen::SetSize(720, 1280);
     session->StepSeconds(7.0);
@@ -52,7 +48,6 @@ TEST(CoinFlights, APickedUpTokenFliesIntoTheCounter) {
     EXPECT_LT(nearest, 40.0f) << "a coin reached the counter";
     session->StepSeconds(1.0);
     EXPECT_EQ(flights->flying(), 0) << "and every coin has landed";
-    session.reset();
 }
 
 }  // namespace

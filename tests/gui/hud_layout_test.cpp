@@ -18,7 +18,7 @@
 #include "platform/ui/ui.h"
 #include "render/pause_button.h"
 #include "session/game_session.h"
-#include "support/test_data_dir.h"
+#include "support/shipped_game.h"
 
 namespace {
 
@@ -60,12 +60,8 @@ const engine::Transform* Find(const engine::Transform& t, const std::string& nam
 }
 
 TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEveryPhoneSize) {
-    const outpost::testing::TestDataDir dir("outpost-hud-layout");
-    outpost::content::SessionOptions o;
-    o.seed = 1;
-    o.dataDir = dir.path().string();
-    std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    outpost::testing::ShippedGame game(1, "outpost-hud-layout");
+    auto& session = game.session;
     ASSERT_TRUE(session);
     session->SetAutoPlay();
 
@@ -132,7 +128,6 @@ TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEveryPhoneSize) {
         }
     }
     engine::Screen::SetSize(720, 1280);
-    session.reset();
 }
 
 }  // namespace

@@ -21,26 +21,15 @@
 #include "render/play_controls.h"
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
-#include "support/test_data_dir.h"
+#include "support/shipped_game.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
 
 namespace {
 
-const engine::Transform* Find(const engine::Transform& t, const std::string& name) {
-    if (t.gameObject().name() == name) return &t;
-    for (int i = 0; i < t.childCount(); ++i)
-        if (const engine::Transform* f = Find(*t.GetChild(i), name)) return f;
-    return nullptr;
-}
-
 TEST(LevelEndPanel, ShowsTheWonLevelAndItsButtonGoesOnAtOnceAndOnce) {
-    const outpost::testing::TestDataDir dir("outpost-level-end");
-    outpost::content::SessionOptions o;
-    o.seed = 5;
-    o.dataDir = dir.path().string();
-    std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    outpost::testing::ShippedGame game(5, "outpost-level-end");
+    auto& session = game.session;
     ASSERT_TRUE(session);
     auto& scene = session->scene();
     outpost::render::PlayControls controls;
@@ -50,19 +39,13 @@ TEST(LevelEndPanel, ShowsTheWonLevelAndItsButtonGoesOnAtOnceAndOnce) {
     session->StepSeconds(7.0);
 
     // The battle won, the player walks onto the flag's zone; the capture runs its 4 seconds.
-    const auto live = outpost::UnitsManager::instance->liveEnemySoldiers;
-    for (const auto& enemy : live)
-        if (enemy) enemy->Damaged(1000000);
+    outpost::testing::ShippedGame::KillEveryEnemy();
     session->StepSeconds(0.5);
     scene.player->Teleporting(scene.flag->winTrigger->transform().position());
     session->StepSeconds(4.6);
-    const outpost::LevelEndPanel* panel = nullptr;
-    const engine::Transform* button = nullptr;
-    for (const engine::Canvas* c : engine::UiRegistry::canvases()) {
-        if (!c) continue;
-        if (!panel) panel = c->gameObject().GetComponent<outpost::LevelEndPanel>();
-        if (!button) button = Find(c->transform(), outpost::LevelEndPanel::ButtonName);
-    }
+    const engine::Transform* readout = outpost::testing::ShippedGame::FindUi("Readout");
+    const outpost::LevelEndPanel* panel = readout ? readout->gameObject().GetComponent<outpost::LevelEndPanel>() : nullptr;
+    const engine::Transform* button = outpost::testing::ShippedGame::FindUi(outpost::LevelEndPanel::ButtonName);
     ASSERT_TRUE(panel && button);
     ASSERT_TRUE(panel->shown()) << "the flag is up: the panel shows";
     EXPECT_NE(panel->detailsText().find("Time 0:"), std::string::npos) << panel->detailsText();
@@ -84,7 +67,6 @@ TEST(LevelEndPanel, ShowsTheWonLevelAndItsButtonGoesOnAtOnceAndOnce) {
     EXPECT_EQ(scene.levelManager->builds, builds + 1) << "and only once";
     EXPECT_EQ(scene.levelManager->playedLevel, 1);
     session->world().SetInputSource(nullptr);
-    session.reset();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "render/render_app.h"
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
-#include "support/test_data_dir.h"
+#include "support/shipped_game.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
 
@@ -34,14 +34,6 @@ engine::Vector2 CentreOf(const PausePanel& panel, PausePanel::Action action) {
         if (b.action == action) return {b.rect.x + 0.5f * b.rect.z, b.rect.y + 0.5f * b.rect.w};
     ADD_FAILURE() << "no such button";
     return {0, 0};
-}
-
-void KillEveryEnemy() {
-    outpost::UnitsManager* units = outpost::UnitsManager::instance.get();
-    ASSERT_NE(units, nullptr);
-    const auto live = units->liveEnemySoldiers;  // a copy: each death leaves the list
-    for (const auto& enemy : live)
-        if (enemy) enemy->Damaged(1000000);
 }
 
 enum class Phase { Battle, WonBeforeCapture, CaptureRunning, Banner, AfterFall };
@@ -58,12 +50,8 @@ protected:
 
 TEST_P(PauseRestart, RebuildsTheLevelBeingPlayedOnce) {
     const Case c = GetParam();
-    const outpost::testing::TestDataDir dir("outpost-pause-restart");
-    outpost::content::SessionOptions o;
-    o.seed = 5;
-    o.dataDir = dir.path().string();
-    std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    outpost::testing::ShippedGame game(5, "outpost-pause-restart");
+    auto& session = game.session;
     ASSERT_TRUE(session);
     auto& scene = session->scene();
     ASSERT_TRUE(scene.levelManager && scene.player && scene.flag);
@@ -73,7 +61,7 @@ TEST_P(PauseRestart, RebuildsTheLevelBeingPlayedOnce) {
 
     // Bring the level to the phase, as play would.
     if (c.phase != Phase::Battle && c.phase != Phase::AfterFall) {
-        KillEveryEnemy();
+        outpost::testing::ShippedGame::KillEveryEnemy();
         session->StepSeconds(0.5);
         ASSERT_EQ(outpost::GlobalVar::level, 1) << "the win advanced the index";
     }
@@ -129,7 +117,6 @@ TEST_P(PauseRestart, RebuildsTheLevelBeingPlayedOnce) {
     EXPECT_FALSE(scene.player->playerHealth->isDead);
     EXPECT_TRUE(scene.player->canControl) << "the new attempt's intro gave the player control";
     EXPECT_FALSE(scene.flag->winParent && scene.flag->winParent->activeInHierarchy()) << "the win zone is closed again";
-    session.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, PauseRestart,

@@ -12,17 +12,13 @@
 #include "player/player_health.h"
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
-#include "support/test_data_dir.h"
+#include "support/shipped_game.h"
 
 namespace {
 
 TEST(ScreenShake, AHurtShakesThePictureBrieflyAndNeverTheGamesCamera) {
-    const outpost::testing::TestDataDir dir("outpost-shake");
-    outpost::content::SessionOptions o;
-    o.seed = 3;
-    o.dataDir = dir.path().string();
-    std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    outpost::testing::ShippedGame game(3, "outpost-shake");
+    auto& session = game.session;
     ASSERT_TRUE(session);
     session->StepSeconds(7.0);
     engine::Camera* camera = engine::Camera::main();
@@ -41,7 +37,6 @@ TEST(ScreenShake, AHurtShakesThePictureBrieflyAndNeverTheGamesCamera) {
     EXPECT_NEAR(seenNow.y, seen.y, 1e-3f);
     session->StepSeconds(1.0);
     EXPECT_LT(glm::length(camera->shake), 1e-3f) << "short";
-    session.reset();
 }
 
 }  // namespace

@@ -174,10 +174,11 @@ describe('the browser version', () => {
       { downs: [1, 2, 3], ups: [1, 3, 2] },  // two resting fingers, the thumb first
       { downs: [1, 2, 3], ups: [3, 2, 1] },  // the thumb last
     ];
-    for (const { downs, ups } of orders) {
+    for (const [n, { downs, ups }] of orders.entries()) {
       const name = `down ${downs.join(',')} up ${ups.join(',')}`;
+      // Towards the battle and back by turns, so the player stays on open ground in front of the base.
       await touch.down(downs[0], 195, 600);
-      await touch.drag(downs[0], 195, 680, 4, 100);
+      await touch.drag(downs[0], 195, n % 2 ? 520 : 680, 4, 100);
       for (const id of downs.slice(1)) await touch.down(id, 60 + id * 40, 300);
       await sleep(400);
       const running = await position();
@@ -195,12 +196,6 @@ describe('the browser version', () => {
         assert.ok(length(sub(await position(), lifted)) < 0.05, `${name}: the player stops when the thumb lifts`);
       }
       assert.equal(await joystick(), false, `${name}: no joystick with no finger down`);
-      // Back the way he came, so every order starts from open ground.
-      await touch.down(1, 195, 600);
-      await touch.drag(1, 195, 520, 4, 100);
-      await sleep(900);
-      await touch.up(1);
-      await sleep(800);
     }
     // A resting finger that stays after the thumb lifted does not steer when it moves.
     await touch.down(1, 195, 600);
