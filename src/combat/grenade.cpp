@@ -6,7 +6,7 @@
 
 namespace outpost {
 
-void Grenade::Shot(engine::Ref<Soldier> targetSoldier) {
+void Grenade::Shot(engine::Ref<Damageable> targetSoldier) {
     StoreMuzzlePosition();
     PlaySound(GameSound::GrenadeThrow, startPos);
     // The marker and the player damage go together: a grenade that warns the player can hurt him,

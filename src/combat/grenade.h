@@ -15,7 +15,7 @@ public:
     float delayExplosion = kDefaultDelayExplosion;  // [seconds, >= 0] on the ground before the burst
     bool showDangerZone = false;   // marker at the landing point; also lets the burst hurt the player
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

@@ -6,7 +6,7 @@
 
 namespace outpost {
 
-void Mortar::Shot(engine::Ref<Soldier> targetSoldier) {
+void Mortar::Shot(engine::Ref<Damageable> targetSoldier) {
     StoreMuzzlePosition();
     if (muzzleFlash) muzzleFlash->Play();
     PlaySound(GameSound::MortarLaunch, startPos);

@@ -13,7 +13,7 @@ public:
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
     bool showDangerZone = false;                      // marker at the landing point
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

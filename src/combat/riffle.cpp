@@ -4,7 +4,7 @@
 
 namespace outpost {
 
-void Riffle::Shot(engine::Ref<Soldier> targetSoldier) {
+void Riffle::Shot(engine::Ref<Damageable> targetSoldier) {
     ShotSingleBullet(targetSoldier, muzzleFlash.get());
     PlaySound(GameSound::RifleShot, startPos);
 }

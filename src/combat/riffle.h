@@ -9,7 +9,7 @@ class Riffle : public Weapon {
 public:
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

@@ -4,7 +4,7 @@
 
 namespace outpost {
 
-void SubMachineGun::Shot(engine::Ref<Soldier> targetSoldier) {
+void SubMachineGun::Shot(engine::Ref<Damageable> targetSoldier) {
     ShotSingleBullet(targetSoldier, muzzleFlash.get());
     PlaySound(GameSound::MachineGunShot, startPos);
 }

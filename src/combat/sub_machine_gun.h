@@ -10,7 +10,7 @@ class SubMachineGun : public Weapon {
 public:
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

@@ -45,7 +45,7 @@ Bullet* Weapon::TakeProjectile(const std::string& tag) {
     return bullet;
 }
 
-void Weapon::ShotSingleBullet(engine::Ref<Soldier> targetSoldier, engine::ParticleSystem* muzzleFlash) {
+void Weapon::ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash) {
     StoreMuzzlePosition();
     if (muzzleFlash) muzzleFlash->Play();
     if (Bullet* bullet = TakeProjectile(ObjectPooler::RiffleBullet))

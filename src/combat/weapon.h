@@ -17,7 +17,7 @@
 namespace outpost {
 
 class Bullet;
-class Soldier;
+class Damageable;
 
 ;
 
@@ -31,7 +31,7 @@ public:
     engine::Vector3 startPos{0.0f};            // [world] the muzzle at the latest shot
 
     // Fires one projectile at targetSoldier, alive or not.
-    virtual void Shot(engine::Ref<Soldier> targetSoldier) = 0;
+    virtual void Shot(engine::Ref<Damageable> targetSoldier) = 0;
     // true: snaps back to the slot's origin, then shows; false: hides. The active flag is only
     // written when it differs.
     void Show(bool value);
@@ -46,7 +46,7 @@ protected:
     void StoreMuzzlePosition();
     Bullet* TakeProjectile(const std::string& tag);
     // The whole shot of the rifle and the machine gun: flash, then one bullet from the rifle pool.
-    void ShotSingleBullet(engine::Ref<Soldier> targetSoldier, engine::ParticleSystem* muzzleFlash);
+    void ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash);
 
 private:
     void ResetTransform();

@@ -388,9 +388,9 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     units->weaponTemplates = MakeWeaponTemplates(scene);
     units->helpIndicators = indicators;
     units->winBar = scene.winBar;
-    units->dropBoxTrigger = dropTrigger;
+    if (dropTrigger) dropTrigger->ServeUnits(*units);
     for (const auto& b : scene.buildings)
-        if (auto* armory = dynamic_cast<Armory*>(b.get())) units->armory = armory;
+        if (auto* armory = dynamic_cast<Armory*>(b.get())) armory->SupplyUnits(*units);
     scene.unitsManager = units;
 }
 

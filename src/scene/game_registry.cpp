@@ -158,8 +158,7 @@ Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models
     GameObject* medicObject = BuildMedic(root.world(), *scene.content, scene.Layer("Soldier"));
     medicObject->transform().setPosition(station->medicalCarPoint->position());
     auto* medic = medicObject->GetComponent<AlliedMedic>();
-    medic->autoMedic = station;
-    station->alliedMedic = medic;
+    station->TakeMedic(*medic);
     return station;
 }
 
