@@ -8,6 +8,7 @@ namespace outpost {
 
 class Grenade : public Weapon {
 public:
+    Grenade() : Weapon(WeaponType::Grenade) {}
     static constexpr float kDefaultRadius = 1.35f;
     static constexpr float kDefaultDelayExplosion = 1.0f;
 

@@ -7,6 +7,7 @@ namespace outpost {
 
 class Mortar : public Weapon {
 public:
+    Mortar() : Weapon(WeaponType::Mortar) {}
     static constexpr float kDefaultRadius = 2.5f;
 
     float radius = kDefaultRadius;                    // [world units, > 0] blast radius

@@ -7,6 +7,7 @@ namespace outpost {
 
 class Riffle : public Weapon {
 public:
+    Riffle() : Weapon(WeaponType::Riffle) {}
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
 
     void Shot(engine::Ref<Damageable> targetSoldier) override;

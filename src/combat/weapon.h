@@ -18,11 +18,13 @@ namespace outpost {
 
 class Bullet;
 class Damageable;
-
-;
+struct WeaponKind;
 
 class Weapon : public engine::Behaviour {
 public:
+    explicit Weapon(WeaponType kindType) : type(kindType) {}
+
+    WeaponType type;  // its row in WeaponKinds(): the pool its projectiles come from, its shot's sound
     AnimationSoldier animationSoldier = AnimationSoldier::Shot;  // content: what an armed soldier plays in combat
     std::int32_t damage = 25;                  // [health points] taken from each one the projectile hurts
     float speed = 50.0f;                       // [world units / second, > 0] projectile speed
@@ -38,6 +40,7 @@ public:
     void IsDamagedPlayer(bool value);
     // Moves under `parent` (keeping world scale) and sits exactly at its origin and orientation.
     void SetNewParent(engine::Transform* parent);
+    const WeaponKind& kind() const;
 
 protected:
     // Steps 1 and 3 of every shot: remembers the muzzle position and takes the next copy of the
@@ -45,7 +48,10 @@ protected:
     // carries no Bullet.
     void StoreMuzzlePosition();
     Bullet* TakeProjectile(const std::string& tag);
-    // The whole shot of the rifle and the machine gun: flash, then one bullet from the rifle pool.
+    // Its kind's projectile (TakeProjectile of the row's pool) and shot sound.
+    Bullet* TakeOwnProjectile();
+    void PlayShotSound();
+    // The whole shot of the rifle and the machine gun: flash, then one bullet from the kind's pool.
     void ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash);
 
 private:

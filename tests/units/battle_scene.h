@@ -61,6 +61,7 @@ inline constexpr int kAssistanceLayer = 12;
 // A weapon that only counts: for the tests that look at who fires at whom, not at projectiles.
 class CountingWeapon : public Weapon {
 public:
+    CountingWeapon() : Weapon(WeaponType::Riffle) {}
     int shots = 0;
     engine::Ref<Soldier> lastTarget;
     bool shownAtLastShot = false;  // the weapon was visible when it fired
