@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "buildings/armory.h"
 #include "buildings/building.h"
+#include "platform/animation/animation.h"
+#include "buildings/building.h"
+#include "platform/animation/animation.h"
 #include "buildings/drop_box_trigger.h"
 #include "combat/bullet.h"
 #include "combat/bullet_enviroment.h"
@@ -389,8 +391,10 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     units->helpIndicators = indicators;
     units->winBar = scene.winBar;
     if (dropTrigger) dropTrigger->ServeUnits(*units);
-    for (const auto& b : scene.buildings)
-        if (auto* armory = dynamic_cast<Armory*>(b.get())) armory->SupplyUnits(*units);
+    for (std::size_t i = 0; i < scene.buildings.size() && i < scene.buildingTypes.size(); ++i) {
+        const BuildingType* type = scene.buildingTypes[i];
+        if (Building* b = scene.buildings[i].get(); b && type && type->joinBattle) type->joinBattle(*b, *units);
+    }
     scene.unitsManager = units;
 }
 

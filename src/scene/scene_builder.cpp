@@ -379,9 +379,8 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         // Raised on the screen so its backing clears the progress bar under it.
         Rect(*slotsObject, {0.5f, 0.5f}, {0, 16}, {150, 50});
         engine::Text* slotsText = BackedLabel(*slotsObject, 40.0f);
-        // The slots hold tokens, except the hospital's, which hold the wounded it heals.
-        if (b.type == "hospital") LabelIcon(world, *slotsObject, "cross", {0.9f, 0.15f, 0.15f, 1.0f}, 150.0f);
-        else LabelIcon(world, *slotsObject, "coin", {1.0f, 0.82f, 0.2f, 1.0f}, 150.0f);
+        const SlotIcon slotIcon = type ? type->slotIcon : SlotIcon{};
+        LabelIcon(world, *slotsObject, slotIcon.sprite.c_str(), slotIcon.color, 150.0f);
 
         Building* building = type && type->create ? type->create(*root, b, modelNodes, scene) : nullptr;
         auto* zone = root->AddComponent<BuyZone>();
@@ -409,6 +408,7 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
             engine::Log::Error("Building '" + b.id + "': no building class for type '" + b.type + "'");
         }
         scene.buildings.emplace_back(building);
+        scene.buildingTypes.push_back(type);
         scene.buyZones.emplace_back(zone);
         roots.push_back(root);
 
