@@ -192,7 +192,7 @@ engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene) {
     const int pickupLayer = scene.Layer("Pickup");
     t->build = [content, soldierLayer, pickupLayer](GameObject& root) {
         const SoldierTemplateContent& c = content->soldiers.allied;
-        Figure f = BuildFigure(root, "soldier", models::Team::Allied, c, *content, soldierLayer);
+        Figure f = BuildFigure(root, "soldier", SoldierOwn::Allied, c, *content, soldierLayer);
         auto* agent = root.AddComponent<engine::NavMeshAgent>();
         agent->speed = c.speed;
         agent->radius = c.colliderRadius;
@@ -244,7 +244,7 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
 
 void BuildEnemy(GameObject& enemy, const EnemyContent& entry, LevelData& level, const GameContent& content,
                 int soldierLayer) {
-    Figure f = BuildFigure(enemy, "soldier", models::Team::Enemy, content.soldiers.enemy, content, soldierLayer);
+    Figure f = BuildFigure(enemy, "soldier", SoldierOwn::Enemy, content.soldiers.enemy, content, soldierLayer);
     // The root stays unturned: combat turns the model toward targets in world terms.
     if (f.nodes.rotator) f.nodes.rotator->setLocalRotation(engine::Euler({0.0f, entry.yaw, 0.0f}));
     auto* soldier = enemy.AddComponent<EnemySoldier>();
@@ -281,7 +281,7 @@ void BuildFireSource(GameObject& group, const FireSourceContent& source, const G
 
 GameObject* BuildMedic(engine::World& world, const GameContent& content, int soldierLayer) {
     GameObject* root = world.CreateGameObject("Medic");
-    Figure f = BuildFigure(*root, "medic", models::Team::Allied, content.soldiers.medic, content, soldierLayer);
+    Figure f = BuildFigure(*root, "medic", SoldierOwn::Allied, content.soldiers.medic, content, soldierLayer);
     auto* agent = root->AddComponent<engine::NavMeshAgent>();
     agent->speed = content.soldiers.medic.speed;
     agent->radius = content.soldiers.medic.colliderRadius;
@@ -339,7 +339,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     GameObject* flag = world.CreateGameObject("Flag");
     flag->transform().setPosition(fc.position);
     flag->transform().setRotation(engine::Euler({0.0f, 180.0f, 0.0f}));
-    models::ModelNodes flagNodes = models::Build(*flag, "flag", models::Team::Enemy);
+    models::ModelNodes flagNodes = models::Build(*flag, "flag", SoldierOwn::Enemy);
     auto* flagBehaviour = flag->AddComponent<FuckingFlag>();
     flagBehaviour->upFlagY = fc.upFlagY;
     if (flagNodes.flagTrans) {
@@ -348,7 +348,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     }
     flagBehaviour->flagTrans = flagNodes.flagTrans;
     flagBehaviour->flagMaterial = flagNodes.flagMaterial;
-    flagBehaviour->flags = {models::FlagTexture(models::Team::Enemy), models::FlagTexture(models::Team::Allied)};
+    flagBehaviour->flags = {models::FlagTexture(SoldierOwn::Enemy), models::FlagTexture(SoldierOwn::Allied)};
     flagBehaviour->helpIcon = flag->AddComponent<HelpIcon>();
     GameObject* win = Child(*flag, "WinZone");
     win->setLayer(scene.Layer("WinZone"));

@@ -136,7 +136,7 @@ void LabelIcon(engine::World& world, GameObject& label, const char* sprite, engi
 
 // ---- Look ------------------------------------------------------------------------------------
 
-void BuildModel(GameObject& root, const std::string& kind, models::Team team = models::Team::Neutral) {
+void BuildModel(GameObject& root, const std::string& kind, models::Team team = models::kNeutral) {
     if (kind.empty() || kind == "none") return;
     models::Build(root, kind, team);
 }
@@ -281,7 +281,7 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
     o->setLayer(scene.Layer("Player"));
     o->transform().setPosition(p.spawn);
     // The model first: the controller turns its first child.
-    models::ModelNodes nodes = models::Build(*o, "player", models::Team::Allied);
+    models::ModelNodes nodes = models::Build(*o, "player", SoldierOwn::Allied);
 
     auto* body = o->AddComponent<engine::Rigidbody>();
     body->drag = p.drag;
