@@ -192,8 +192,6 @@ void Bullet::CheckDamageAoEPlayer(float blastRadius) {
     if (auto* player = found[0]->gameObject().GetComponent<Damageable>()) player->TakeDamage(damage);
 }
 
-void Bullet::CheckDamagePlayer() {}
-
 void Bullet::Hide() { gameObject().SetActive(false); }
 
 }  // namespace outpost

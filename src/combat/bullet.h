@@ -64,7 +64,6 @@ private:
     void Damage();
     void DamageAoE(float radius);
     void CheckDamageAoEPlayer(float radius);
-    void CheckDamagePlayer();  // no projectile tests the player on a direct hit
     void Hide();
 };
 

@@ -77,7 +77,6 @@ public:
 
     const BuildingType* FindBuildingType(std::string_view name) const;
     const PoolTemplateKind* FindPoolTemplate(std::string_view name) const;
-    bool HasObstacleModel(std::string_view name) const;
     std::vector<std::string_view> BuildingTypeNames() const;
     std::vector<std::string_view> PoolTemplateNames() const;
     std::vector<std::string_view> ObstacleModelNames() const;  // "none" first

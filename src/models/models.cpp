@@ -829,12 +829,6 @@ ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team) {
 
 std::span<const std::string_view> Kinds() { return kKindNames; }
 
-bool IsKnownKind(std::string_view kind) {
-    for (std::string_view k : kKindNames)
-        if (k == kind) return true;
-    return false;
-}
-
 engine::TexturePtr FlagTexture(Team team) {
     static const engine::TexturePtr enemy = NamedTexture("flag_enemy");
     static const engine::TexturePtr allied = NamedTexture("flag_allied");

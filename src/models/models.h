@@ -85,7 +85,6 @@ ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team = kN
 
 // Every kind Build knows, for the content loader's validation and for tests.
 std::span<const std::string_view> Kinds();
-bool IsKnownKind(std::string_view kind);
 
 // Flag textures by team ("flag_enemy", "flag_allied"); the renderer knows them by name.
 engine::TexturePtr FlagTexture(Team team);
