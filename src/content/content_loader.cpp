@@ -483,7 +483,9 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
         WeaponContent w;
         w.type = r.Enum("type", kWeaponTypes);
         if (i >= kWeaponTypes.size()) {
-            sink.Add(path, "is one too many: the list holds one weapon per WeaponType (Riffle, Grenade, Mortar, MachineGun)");
+            std::string kinds;
+            for (std::string_view k : kWeaponTypes) kinds += (kinds.empty() ? "" : ", ") + std::string(k);
+            sink.Add(path, "is one too many: the list holds one weapon per WeaponType (" + kinds + ")");
         } else if (!w.type.empty() && w.type != kWeaponTypes[i]) {
             sink.Add(r.PathOf("type"), "must be \"" + std::string(kWeaponTypes[i]) + "\": entry " + std::to_string(i) +
                                            " is the weapon of WeaponType " + std::to_string(i) + " (got \"" + w.type + "\")");
