@@ -39,6 +39,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render_model/mesh_renderer.h"
+#include "platform/ui/sprite_names.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "player/player_controller.h"
@@ -128,6 +129,12 @@ engine::Text* BackedLabel(GameObject& o, float fontSize, engine::Color color = {
 }
 
 // An icon in front of a world label, telling what the label counts.
+// The game's names for the renderer's shapes.
+void RegisterGameSprites() {
+    engine::RegisterSprite({"coin", "token"});                   // a token, on counters and slots
+    engine::RegisterSprite({"pointer", "arrow", /*pointsDown=*/true});  // the first steps' pointer over a pad
+}
+
 void LabelIcon(engine::World& world, GameObject& label, const char* sprite, engine::Color color, float labelWidth) {
     GameObject* icon = ShowOnly(world, &label, std::string("Icon_") + sprite);
     Rect(*icon, {0.5f, 0.5f}, {-0.5f * labelWidth - 4.0f, 0.0f}, {40.0f, 40.0f});
@@ -626,6 +633,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     scene->storage = std::make_shared<Storage>();
 
     ApplyLayerMatrix(content.layers);
+    RegisterGameSprites();
     // Token piles are counted with an overlap query that must see the tokens' pickup triggers.
     engine::Physics::setQueriesHitTriggers(true);
 
