@@ -1,6 +1,6 @@
 // Every file the game reads from outside goes through here: bounded, regular files of strict UTF-8,
 // and strict JSON, each fault at its line and column.
-#include "content/content_loader.h"
+#include "content/content_files.h"
 
 #include <algorithm>
 #include <cstdio>
