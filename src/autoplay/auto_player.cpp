@@ -28,7 +28,7 @@
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::autoplay {
 
 using engine::Vector2;
 using engine::Vector3;
@@ -461,4 +461,4 @@ void AutoPlayer::Sample(double realTime, engine::InputState& state) {
     state.vertical = std::clamp(axes.y, -1.0f, 1.0f);
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::autoplay

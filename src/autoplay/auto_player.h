@@ -37,8 +37,14 @@ class TokenTrigger;
 }  // namespace outpost
 
 namespace outpost::content {
-
 struct SceneContext;
+}  // namespace outpost::autoplay
+
+namespace outpost::autoplay {
+
+using content::BuildingRole;
+using content::BuildingType;
+using content::SceneContext;
 
 class AutoPlayer final : public engine::InputSource {
 public:
