@@ -1,8 +1,9 @@
 #pragma once
-// The tables that turn names in content into code: building types, pool template kinds, obstacle
-// looks and the enemy factory. The loader checks names against them and the scene builder calls
-// them. Later features add rows (the battle adds "barracks", "armory", ...; the combat adds its
-// projectile templates) without touching the loader.
+// The tables that turn names in content into code: one row per building kind (its settings
+// reader, factory, model, slot icon, part in the battle, role and buy rank for the test player),
+// pool template kinds and obstacle looks. The loader checks names against them; the scene builder,
+// the battle and the test player read the rows. The game's rows are filled in
+// scene/game_registry.cpp; a new kind is a row there, without touching the loader.
 #include <functional>
 #include <string>
 #include <string_view>

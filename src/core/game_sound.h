@@ -1,6 +1,7 @@
 #pragma once
-// Every sound of the game, named once: the behaviours ask for them by these names, the sound bank
-// makes one clip for each. A sound is heard from where it happens (the main camera listens).
+// Playing the game's sounds. GameSound is named once, in the OUTPOST_GAME_SOUND list of
+// game_types.h: the behaviours ask for them by those names, the sound bank makes one clip for
+// each. A sound is heard from where it happens (the main camera listens).
 #include <cstdint>
 #include <string_view>
 
