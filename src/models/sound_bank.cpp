@@ -302,8 +302,6 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
                    rng);
             return b;
         }
-        case GameSound::Count:
-            break;
     }
     return b;
 }
@@ -359,8 +357,6 @@ engine::SoundSettings SettingsOf(GameSound sound) {
             return make(0.95f, 90, 1, 0.0f, false);
         case GameSound::LevelWon:
             return make(1.0f, 100, 1, 0.0f, false);
-        case GameSound::Count:
-            break;
     }
     return {};
 }
@@ -383,7 +379,7 @@ bool IsBattleBed(GameSound sound) {
 }
 
 bool IsPlayersCue(GameSound sound) {
-    return sound != GameSound::Count && sound != GameSound::SupplyDropLanded && !IsBattleBed(sound);
+    return sound != GameSound::SupplyDropLanded && !IsBattleBed(sound);
 }
 
 engine::SoundClip MakeSound(GameSound sound, int sampleRate) {

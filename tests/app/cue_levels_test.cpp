@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,11 @@ struct Mix {
     std::vector<std::vector<std::size_t>> starts;  // by sound: the sample each request was made at
 };
 
-// One run of seed 1 with the test player; `only` (when not Count) is the one sound heard, the
+// One run of seed 1 with the test player; `only` (when given) is the one sound heard, the
 // others play unheard (they still take their voices, so the voices are those of the whole mix).
-Mix Play(const engine::AudioSettings& settings, GameSound only) {
+Mix Play(const engine::AudioSettings& settings, std::optional<GameSound> only = std::nullopt) {
     Mix run;
-    run.starts.resize(static_cast<std::size_t>(GameSound::Count));
+    run.starts.resize(kGameSoundCount);
     const testing::TestDataDir dir("outpost-cue-levels");
     SessionOptions o;
     o.seed = 1;
@@ -72,9 +73,9 @@ Mix Play(const engine::AudioSettings& settings, GameSound only) {
     session->SetAutoPlay();
     StartGameSound(std::make_unique<MemoryOutput>(&run.mix), settings);
     engine::Audio::SetMuted(false);
-    if (only != GameSound::Count) {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(GameSound::Count); ++i) {
-            if (static_cast<GameSound>(i) == only) continue;
+    if (only) {
+        for (std::size_t i = 0; i < kGameSoundCount; ++i) {
+            if (static_cast<GameSound>(i) == *only) continue;
             engine::SoundClip clip = models::MakeSound(static_cast<GameSound>(i), kRate);
             clip.settings.gain = 0.0f;
             clip.settings.cue = false;
@@ -137,8 +138,8 @@ TEST(CueLevels, ThePlayersCuesAreHeardOverTheGunfire) {
     engine::AudioSettings ducked;
     engine::AudioSettings flat = ducked;
     flat.duckGain = 1.0f;
-    const Mix wholeDucked = Play(ducked, GameSound::Count);
-    const Mix wholeFlat = Play(flat, GameSound::Count);
+    const Mix wholeDucked = Play(ducked);
+    const Mix wholeFlat = Play(flat);
     ASSERT_FALSE(wholeDucked.mix.empty());
     for (const GameSound cue : {GameSound::TokenPickup, GameSound::TokenPaid, GameSound::WoundedPickedUp}) {
         SCOPED_TRACE(std::string(NameOf(cue)));

@@ -37,7 +37,7 @@ TEST(FieldEdge, ThePlayerCannotWalkOffTheGround) {
         std::vector<ContentError> errors;
         auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
         ASSERT_TRUE(session);
-        if (!c.profile.IsDefault()) session->SetFrameProfile(c.profile);
+        session->SetFrameProfile(c.profile);  // the plain profile is the lab's 1/60 s
         session->SetInputTimeline({{0.0, 0.0f, 0.0f, {}}, {6.5, 0.0f, 1.0f, {}}, {6.8, c.horizontal, c.vertical, {}}});
         const auto ground = session->content().ground;
         session->StepSeconds(40.0);
