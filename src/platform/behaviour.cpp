@@ -27,6 +27,7 @@ void Behaviour::ReportEnabledState() {
     bool now = isActiveAndEnabled();
     if (now == enabledCallbackState_) return;
     enabledCallbackState_ = now;
+    if (now && !started_) world().QueueStart(this);
     if (now) OnEnable();
     else OnDisable();
 }

@@ -88,6 +88,7 @@ private:
     bool enabledCallbackState_ = false;  // last state reported through OnEnable/OnDisable
     bool doomed_ = false;                // freed in the destruction flush under way
     std::uint32_t routineEpoch_ = 0;     // bumped to end every routine of this behaviour
+    std::uint64_t creationOrder_ = 0;    // its place among the world's behaviours, for Start's order
     std::vector<Method> methods_;
     void ReportEnabledState();
 };

@@ -63,6 +63,7 @@ private:
     bool isTrigger_ = false;
     PhysicsWorld* physicsWorld_ = nullptr;  // where this collider is registered
     std::uint32_t proxy_ = 0;               // its slot there
+    Collider* nextOnNode_ = nullptr;        // the next collider on the same scene node, there
 };
 
 class BoxCollider final : public Collider {

@@ -31,7 +31,12 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     // Colliders and bodies normally leave through OnDetaching; any left forget this world.
     for (Proxy& p : proxies_)
-        if (p.collider) p.collider->physicsWorld_ = nullptr;
+        if (p.collider) {
+            p.collider->physicsWorld_ = nullptr;
+            p.collider->nextOnNode_ = nullptr;
+            p.transform->colliders_ = nullptr;
+            p.transform->Unwatch();
+        }
     for (Rigidbody* b : bodies_)
         if (b) b->physicsWorld_ = nullptr;
 }
@@ -74,6 +79,10 @@ void PhysicsWorld::Register(Collider* c) {
     p.collider = c;
     p.transform = &c->transform();
     p.object = &c->gameObject();
+    // The node tells this world when it moves from now on; until its first sync it is pending.
+    c->nextOnNode_ = p.transform->colliders_;
+    p.transform->colliders_ = c;
+    p.transform->Watch(&moved_);
     p.live = c->isLive();
     p.trigger = c->isTrigger();
     p.inPending = true;
@@ -88,6 +97,14 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (c->physicsWorld_ != this) return;
     Proxy& p = proxies_[c->proxy_];
     if (p.inPending) pending_[p.pendingSlot] = nullptr;
+    Transform& node = *p.transform;
+    for (Collider** link = &node.colliders_; *link; link = &(*link)->nextOnNode_)
+        if (*link == c) {
+            *link = c->nextOnNode_;
+            break;
+        }
+    c->nextOnNode_ = nullptr;
+    if (!node.colliders_) node.Unwatch();
     p = Proxy{};
     ++removed_;
     c->physicsWorld_ = nullptr;
@@ -111,8 +128,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     b->physicsWorld_ = this;
     b->slot_ = static_cast<std::uint32_t>(bodies_.size());
     bodies_.push_back(b);
-    ++bodyEpoch_;
-    syncedClock_ = 0;  // every collider looks up its body again
+    ++bodyEpoch_;  // every collider looks up its body again at the next sync
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
@@ -120,7 +136,6 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
     bodies_[b->slot_] = nullptr;
     ++removedBodies_;
     ++bodyEpoch_;
-    syncedClock_ = 0;
     b->physicsWorld_ = nullptr;
 }
 
@@ -185,19 +200,52 @@ void PhysicsWorld::Sync(bool checkParams) {
         AddLoose(i);
     }
     pending_.clear();
-    const std::uint64_t clock = Transform::changeClock();
-    if (clock != syncedClock_ || checkParams) {
-        for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-            Proxy& p = proxies_[i];
-            if (!p.live) continue;
-            if (IsStale(p) || (checkParams && !(p.collider->params() == p.params))) {
-                Refresh(i);
-                AddLoose(i);
-            }
-        }
-        syncedClock_ = clock;
-    }
+    // A body added or taken away changes which body a collider belongs to: a rare, whole look.
+    if (syncedBodyEpoch_ != bodyEpoch_) SyncAll();
+    else SyncMoved();
+    // Shape fields are plain members, so an edit is found by comparing; once per physics step.
+    if (checkParams) SyncParams();
     if (!gridValid_ || loose_.size() > 8 + proxies_.size() / 64) RebuildGrid();
+}
+
+void PhysicsWorld::SyncMoved() {
+    for (Transform* node : moved_.nodes) {
+        if (!node) continue;
+        node->TakenFromLog();
+        for (Collider* c = node->colliders_; c; c = c->nextOnNode_) {
+            const std::uint32_t i = c->proxy_;
+            Proxy& p = proxies_[i];
+            if (!p.live || !IsStale(p)) continue;
+            Refresh(i);
+            AddLoose(i);
+        }
+    }
+    moved_.nodes.clear();
+}
+
+void PhysicsWorld::SyncParams() {
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
+        if (!p.live || p.collider->params() == p.params) continue;
+        Refresh(i);
+        AddLoose(i);
+    }
+}
+
+void PhysicsWorld::SyncAll() {
+    // Every node is looked at here, so the ones reported are done too.
+    for (Transform* node : moved_.nodes)
+        if (node) node->TakenFromLog();
+    moved_.nodes.clear();
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
+        if (!p.live) continue;
+        if (IsStale(p)) {
+            Refresh(i);
+            AddLoose(i);
+        }
+    }
+    syncedBodyEpoch_ = bodyEpoch_;
 }
 
 // ---- Grid ---------------------------------------------------------------------------------------
