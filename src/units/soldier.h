@@ -37,6 +37,7 @@ public:
     bool isGod = false;              // hits are ignored entirely
     std::int32_t aimAtMe = 0;        // opponents counting this soldier as their target
     std::int32_t aimAtMeMax = 3;     // opponents that may aim at him at once
+    std::int32_t liveListSlot = -1;  // his place in the units manager's live list (live_list.h)
     engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};  // current flash colour
     float lerpColor = 0.0f;          // current grey level of the flash
     bool flashHit = false;           // a flash runs

@@ -203,8 +203,11 @@ void PhysicsWorld::Sync(bool checkParams) {
     // A body added or taken away changes which body a collider belongs to: a rare, whole look.
     if (syncedBodyEpoch_ != bodyEpoch_) SyncAll();
     else SyncMoved();
-    // Shape fields are plain members, so an edit is found by comparing; once per physics step.
-    if (checkParams) SyncParams();
+    // Shape fields count their edits: the shapes are compared only at a step after some edit.
+    if (checkParams && checkedShapeEdits_ != ShapeEdits::count) {
+        SyncParams();
+        checkedShapeEdits_ = ShapeEdits::count;
+    }
     if (!gridValid_ || loose_.size() > 8 + proxies_.size() / 64) RebuildGrid();
 }
 

@@ -131,7 +131,8 @@ private:
     std::size_t removed_ = 0;
     std::vector<Collider*> pending_;         // registered or switched on since the last sync; null: left
     MovedNodes moved_;                       // nodes with colliders whose placement went stale
-    std::uint32_t syncedBodyEpoch_ = 0;      // bodies_ epoch at the last full look at every collider
+    std::uint32_t syncedBodyEpoch_ = 0;
+    std::uint64_t checkedShapeEdits_ = ~0ull;  // ShapeEdits::count when the shapes were last compared      // bodies_ epoch at the last full look at every collider
 
     // Grid: entries_[bucketStart_[h] .. bucketStart_[h + 1]) are the proxies in bucket h.
     bool gridValid_ = false;
