@@ -40,6 +40,14 @@ void Behaviour::StartCoroutine(Routine routine) {
     world().scheduler().Start(this, std::move(routine), world().frameCount());
 }
 
+void Behaviour::StartFrameStep(bool (*step)(Behaviour&)) {
+    if (!gameObject().activeInHierarchy()) {
+        Log::Warning("StartFrameStep: '" + gameObject().name() + "' is inactive; the step does not run");
+        return;
+    }
+    world().scheduler().StartStep(this, step, world().frameCount());
+}
+
 void Behaviour::StopAllCoroutines() { ++routineEpoch_; }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {

@@ -37,6 +37,9 @@ public:
 
     // Runs the routine's first step now; later steps once per frame. See routine.h.
     void StartCoroutine(Routine routine);
+    // A frame step on this behaviour's plain state: `step` runs now, then once per frame in the
+    // routine pass, until it returns false; ended like a routine. See routine_scheduler.h.
+    void StartFrameStep(bool (*step)(Behaviour&));
     // Ends every routine of this behaviour at its current wait.
     void StopAllCoroutines();
 
