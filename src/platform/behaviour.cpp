@@ -51,6 +51,7 @@ void Behaviour::StartFrameStep(bool (*step)(Behaviour&)) {
 void Behaviour::StopAllCoroutines() { ++routineEpoch_; }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
+    ++methodsVersion_;
     for (auto& m : methods_)
         if (m.name == name) {
             m.call = std::move(method);

@@ -45,6 +45,8 @@ public:
 
     // Methods callable by name: from animation clip events, Invoke and SendMessage.
     void RegisterMethod(std::string name, std::function<void()> method);
+    // Changes whenever any behaviour registers a method, so caches of look-ups by name can tell.
+    static std::uint64_t methodsVersion() { return methodsVersion_; }
     // Calls the method registered under `name`; false when there is none.
     bool SendMessage(std::string_view name);
     int FindMethod(std::string_view name) const;
@@ -93,6 +95,7 @@ private:
     std::uint32_t routineEpoch_ = 0;     // bumped to end every routine of this behaviour
     std::uint64_t creationOrder_ = 0;    // its place among the world's behaviours, for Start's order
     std::vector<Method> methods_;
+    static inline std::uint64_t methodsVersion_ = 0;
     void ReportEnabledState();
 };
 

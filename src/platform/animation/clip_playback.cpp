@@ -127,13 +127,51 @@ bool SendToBehaviours(GameObject& target, std::string_view name) {
     return any;
 }
 
+namespace {
+void Resolve(const AnimationClip& clip, GameObject& target, EventReceivers& r) {
+    r.clip = &clip;
+    r.components = target.components().size();
+    r.methodsVersion = Behaviour::methodsVersion();
+    r.calls.clear();
+    r.first.clear();
+    for (const AnimationEvent& e : clip.events) {
+        r.first.push_back(static_cast<std::uint32_t>(r.calls.size()));
+        for (const auto& component : target.components()) {
+            Behaviour* b = component->AsBehaviour();
+            if (!b) continue;
+            const int m = b->FindMethod(e.function);
+            if (m >= 0) r.calls.push_back({b, b->handle(), m});
+        }
+    }
+    r.first.push_back(static_cast<std::uint32_t>(r.calls.size()));
+}
+
+// The cached form of SendToBehaviours for event `index`.
+bool CallReceivers(const AnimationClip& clip, std::size_t index, GameObject& target, EventReceivers& r) {
+    if (r.clip != &clip || r.components != target.components().size() ||
+        r.methodsVersion != Behaviour::methodsVersion())
+        Resolve(clip, target, r);
+    const std::uint32_t begin = r.first[index], end = r.first[index + 1];
+    for (std::uint32_t k = begin; k < end; ++k) {
+        // By value: a receiver may change the object, and with it the cache.
+        const EventReceivers::Call call = r.calls[k];
+        if (Object::IsLive(call.handle)) call.behaviour->CallMethodAt(call.method);
+        if (r.clip != &clip) break;  // made again for another clip meanwhile: the rest is stale
+    }
+    return end > begin;
+}
+}  // namespace
+
 bool DeliverEvents(const AnimationClip& clip, float from, float to, bool includeFrom, const EventSink& sink,
                    bool (*still)(void*), void* ctx) {
-    for (const AnimationEvent& e : clip.events) {
+    for (std::size_t i = 0; i < clip.events.size(); ++i) {
+        const AnimationEvent& e = clip.events[i];
         bool passed = (e.time > from || (includeFrom && e.time >= from)) && e.time <= to;
         if (!passed) continue;
         if (!sink.target) continue;
-        if (!SendToBehaviours(*sink.target, e.function) && sink.warned && !*sink.warned) {
+        const bool received = sink.receivers ? CallReceivers(clip, i, *sink.target, *sink.receivers)
+                                             : SendToBehaviours(*sink.target, e.function);
+        if (!received && sink.warned && !*sink.warned) {
             *sink.warned = true;
             Log::Error("Animation event '" + e.function + "' of clip '" + clip.name + "' on '" +
                        sink.target->name() + "' has no receiver");
