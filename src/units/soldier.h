@@ -77,7 +77,8 @@ private:
     void PlusAim();
     void HitFlashEffect();
     void SetFlashColor(engine::Color color);
-    engine::Routine HitFlash();
+    void HitFlash();
+    bool StepHitFlash();  // one frame of the flash's fade; false when it is over
 
     // The last turns, so that a soldier already facing a target who stands still does no work: a
     // turn depends only on the rotation it starts from, the direction and the step, and once he
