@@ -153,7 +153,6 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound, Losses lo
                 fallen += KillWave(s, perSide);
                 for (int f = 0; f < kFramesPerWave; ++f) TimedBattleFrame(world);
             }
-            state.counters["fallen/wave"] = static_cast<double>(fallen) / static_cast<double>(state.iterations());
             framesPerIteration = kFramesPerWave;
         } else {
             for (auto _ : state) TimedBattleFrame(world);
@@ -162,6 +161,7 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound, Losses lo
         const double iterations = static_cast<double>(state.iterations());
         state.counters["allocs/frame"] =
             static_cast<double>(bench::AllocationCount() - before) / (iterations * framesPerIteration);
+        if (losses == Losses::Waves) state.counters["fallen/wave"] = fallen / iterations;
         if (sound) {
             state.counters["sounds_asked/frame"] =
                 static_cast<double>(engine::Audio::mixer()->stats().requested - askedBefore) / iterations;

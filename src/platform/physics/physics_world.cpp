@@ -20,6 +20,8 @@ constexpr std::int64_t kMaxCellsPerCollider = 16;
 constexpr float kMinPush = 1e-6f;
 // Passes of push-out per body and step: enough for a body wedged in a corner of two walls.
 constexpr int kPushPasses = 4;
+// A trigger that can see at most this many live colliders tests them directly, without the grid.
+constexpr std::size_t kFewToTest = 24;
 
 }  // namespace
 
@@ -431,11 +433,37 @@ void PhysicsWorld::MoveBodies(float dt) {
 }
 
 void PhysicsWorld::CollectTriggerContacts() {
+    // The live colliders of each layer, in creation order: most triggers (pickups, zones) see one
+    // or two sparsely filled layers (the player's), and testing those few beats a grid search.
+    for (auto& list : byLayer_) list.clear();
+    bool anyTrigger = false;
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (!p.live) continue;
+        anyTrigger |= p.trigger;
+        const int layer = p.object->layer();
+        if (layer >= 0 && layer < 32) byLayer_[static_cast<std::size_t>(layer)].push_back(i);
+    }
+    if (!anyTrigger) return;
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& trig = proxies_[i];
         if (!trig.live || !trig.trigger) continue;
         const int layer = trig.object->layer();
-        Gather(bounds_[i]);
+        std::size_t seen = 0;
+        if (layer >= 0 && layer < 32)
+            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
+                if (m & 1u) seen += byLayer_[l].size();
+        if (layer >= 0 && layer < 32 && seen <= kFewToTest) {
+            candidates_.clear();
+            const physics::Aabb& box = bounds_[i];
+            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
+                if (m & 1u)
+                    for (std::uint32_t j : byLayer_[l])
+                        if (bounds_[j].Overlaps(box)) candidates_.push_back(j);
+            std::sort(candidates_.begin(), candidates_.end());
+        } else {
+            Gather(bounds_[i]);
+        }
         for (std::uint32_t j : candidates_) {
             const Proxy& other = proxies_[j];
             if (other.object == trig.object || !LayersCollide(layer, other.object->layer())) continue;

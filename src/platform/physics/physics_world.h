@@ -143,6 +143,7 @@ private:
     std::vector<std::uint32_t> loose_;       // changed since the grid was built: always tested
     std::vector<CellRange> ranges_;
     std::vector<std::uint32_t> candidates_;
+    std::vector<std::uint32_t> byLayer_[32];  // per step: live proxies of each layer, creation order
 
     std::vector<Rigidbody*> bodies_;         // creation order; null once unregistered
     std::size_t removedBodies_ = 0;
