@@ -109,10 +109,10 @@ void AutoPlayer::LearnBuildings() {
     }
 }
 
-const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, const PoolQueue& queue, std::size_t i) {
+const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, const PoolQueue& queue,
+                                                std::size_t slot, engine::GameObject* copy) {
     if (known.size() != queue.size()) known.assign(queue.size(), KnownCopy{});
-    KnownCopy& k = known[queue.SlotOf(i)];
-    engine::GameObject* copy = queue.At(i);
+    KnownCopy& k = known[slot];
     if (copy && !(k.handle == copy->handle())) {
         k.handle = copy->handle();
         k.trigger = copy->GetComponent<TokenTrigger>();
@@ -186,10 +186,12 @@ void AutoPlayer::CollectDangers() {
     auto it = pooler->poolDictionary.find(pooler->DangerZoneParticle);
     if (it == pooler->poolDictionary.end()) return;
     const PoolQueue& queue = it->second;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        engine::GameObject* marker = queue.At(i);
+    // In queue order, slot by slot: this runs every frame over the whole pool.
+    const std::size_t n = queue.size();
+    for (std::size_t i = 0, slot = n ? queue.SlotOf(0) : 0; i < n; ++i, slot = slot + 1 == n ? 0 : slot + 1) {
+        engine::GameObject* marker = queue.AtSlot(slot);
         if (!marker || !marker->activeInHierarchy()) continue;
-        engine::ParticleSystem* p = Known(knownMarkers_, queue, i).emitter.get();
+        engine::ParticleSystem* p = Known(knownMarkers_, queue, slot, marker).emitter.get();
         if (!p || !p->isPlaying()) continue;
         dangers_.push_back({marker->transform().position(), 0.5f * p->startSize});
     }
@@ -298,11 +300,14 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
         field.clear();
         if (ObjectPooler* pooler = ObjectPooler::Instance.get()) {
             auto it = pooler->poolDictionary.find(pooler->Token);
-            if (it != pooler->poolDictionary.end())
-                for (std::size_t i = 0; i < it->second.size(); ++i) {
-                    engine::GameObject* t = it->second.At(i);
+            if (it != pooler->poolDictionary.end()) {
+                const PoolQueue& queue = it->second;
+                const std::size_t n = queue.size();
+                for (std::size_t i = 0, slot = n ? queue.SlotOf(0) : 0; i < n;
+                     ++i, slot = slot + 1 == n ? 0 : slot + 1) {
+                    engine::GameObject* t = queue.AtSlot(slot);
                     if (!t || !t->activeInHierarchy()) continue;
-                    const KnownCopy& parts = Known(knownTokens_, it->second, i);
+                    const KnownCopy& parts = Known(knownTokens_, queue, slot, t);
                     TokenTrigger* trigger = parts.trigger.get();
                     engine::BoxCollider* box = parts.box.get();
                     if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
@@ -311,6 +316,7 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
                     if (at.z > kFarthestTokenZ && enemiesStand) continue;
                     field.push_back(at);
                 }
+            }
         }
         Vector3 token{0.0f};
         if (nearest(field, token)) return {token, "token", true};

@@ -84,7 +84,8 @@ private:
     };
 
     void LearnBuildings();
-    const KnownCopy& Known(std::vector<KnownCopy>& known, const PoolQueue& queue, std::size_t i);
+    const KnownCopy& Known(std::vector<KnownCopy>& known, const PoolQueue& queue, std::size_t slot,
+                           engine::GameObject* copy);
     int RankOf(std::size_t building) const { return known_[building].rank; }
     Kind KindOf(std::size_t building) const { return known_[building].kind; }
     std::array<int, 2> PositionsLeft() const;
