@@ -152,6 +152,29 @@ TEST(Animator, EventsReachEveryBehaviourOfTheObjectThatHasTheMethod) {
     EXPECT_TRUE(deaf->calls.empty());
 }
 
+// Events are looked up once per clip and object; what changes the object later still counts: a
+// receiver added, a method registered after the first loop, a receiver destroyed.
+TEST(Animator, EventsFollowReceiversAddedRegisteredOrDestroyedAfterTheFirstLoop) {
+    World world;
+    auto clip = MakeClip("Fire", 0.5f, true, {{0.1f, "Shot"}, {0.3f, "Reload"}});
+    AnimatedFigure f = MakeFigure(world, MakeController({{1, clip}}));
+    f.receiver->Listen("Shot");
+    f.animator->SetInteger(kAnimState, 1);
+    world.StepFrames(30);  // one loop
+    EXPECT_EQ(f.receiver->calls["Shot"], 1);
+    auto* late = f.object->AddComponent<Receiver>();
+    late->Listen("Shot");
+    f.receiver->Listen("Reload");
+    world.StepFrames(30);
+    EXPECT_EQ(f.receiver->calls["Shot"], 2);
+    EXPECT_EQ(f.receiver->calls["Reload"], 1);
+    EXPECT_EQ(late->calls["Shot"], 1);
+    Destroy(late);
+    world.StepFrames(30);
+    EXPECT_EQ(f.receiver->calls["Shot"], 3);
+    EXPECT_EQ(f.receiver->calls["Reload"], 2);
+}
+
 TEST(Animator, EventWithoutReceiverIsLoggedOnce) {
     World world;
     LogCapture log;
