@@ -109,17 +109,22 @@ void AutoPlayer::LearnBuildings() {
     }
 }
 
-const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, const PoolQueue& queue,
-                                                std::size_t slot, engine::GameObject* copy) {
-    if (known.size() != queue.size()) known.assign(queue.size(), KnownCopy{});
+inline const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, std::size_t slot,
+                                                       engine::GameObject* copy) {
     KnownCopy& k = known[slot];
-    if (copy && !(k.handle == copy->handle())) {
-        k.handle = copy->handle();
-        k.trigger = copy->GetComponent<TokenTrigger>();
-        k.box = copy->GetComponent<engine::BoxCollider>();
-        k.emitter = copy->GetComponent<engine::ParticleSystem>();
-    }
+    if (!(k.handle == copy->handle())) Learn(k, copy);
     return k;
+}
+
+void AutoPlayer::KnowSlots(std::vector<KnownCopy>& known, const PoolQueue& queue) {
+    if (known.size() != queue.size()) known.assign(queue.size(), KnownCopy{});
+}
+
+void AutoPlayer::Learn(KnownCopy& k, engine::GameObject* copy) {
+    k.handle = copy->handle();
+    k.trigger = copy->GetComponent<TokenTrigger>();
+    k.box = copy->GetComponent<engine::BoxCollider>();
+    k.emitter = copy->GetComponent<engine::ParticleSystem>();
 }
 
 // Battle positions of each line (0: riflemen and grenadiers, 1: mortar gunners) that a soldier made
@@ -188,10 +193,11 @@ void AutoPlayer::CollectDangers() {
     const PoolQueue& queue = it->second;
     // In queue order, slot by slot: this runs every frame over the whole pool.
     const std::size_t n = queue.size();
+    KnowSlots(knownMarkers_, queue);
     for (std::size_t i = 0, slot = n ? queue.SlotOf(0) : 0; i < n; ++i, slot = slot + 1 == n ? 0 : slot + 1) {
         engine::GameObject* marker = queue.AtSlot(slot);
         if (!marker || !marker->activeInHierarchy()) continue;
-        engine::ParticleSystem* p = Known(knownMarkers_, queue, slot, marker).emitter.get();
+        engine::ParticleSystem* p = Known(knownMarkers_, slot, marker).emitter.get();
         if (!p || !p->isPlaying()) continue;
         dangers_.push_back({marker->transform().position(), 0.5f * p->startSize});
     }
@@ -303,11 +309,12 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
             if (it != pooler->poolDictionary.end()) {
                 const PoolQueue& queue = it->second;
                 const std::size_t n = queue.size();
+                KnowSlots(knownTokens_, queue);
                 for (std::size_t i = 0, slot = n ? queue.SlotOf(0) : 0; i < n;
                      ++i, slot = slot + 1 == n ? 0 : slot + 1) {
                     engine::GameObject* t = queue.AtSlot(slot);
                     if (!t || !t->activeInHierarchy()) continue;
-                    const KnownCopy& parts = Known(knownTokens_, queue, slot, t);
+                    const KnownCopy& parts = Known(knownTokens_, slot, t);
                     TokenTrigger* trigger = parts.trigger.get();
                     engine::BoxCollider* box = parts.box.get();
                     if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
