@@ -100,33 +100,15 @@ void Bullet::SpawnEnviromentMortar(engine::Vector3 a, engine::Vector3 b, float t
 }
 
 void Bullet::BulletTrajectory(engine::Vector3 a, engine::Vector3 b, float time) {
-    Path p;
-    p.kind = Path::Kind::Bullet;
-    p.a = a;
-    p.b = b;
-    p.time = time;
-    StartPath(p);
+    StartPath({Path::Kind::Bullet, false, a, b, time});
 }
 
 void Bullet::MortarTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius) {
-    Path p;
-    p.kind = Path::Kind::Mortar;
-    p.a = a;
-    p.b = b;
-    p.time = time;
-    p.radius = blastRadius;
-    StartPath(p);
+    StartPath({Path::Kind::Mortar, false, a, b, time, 0.0f, blastRadius});
 }
 
 void Bullet::GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float delay, float blastRadius) {
-    Path p;
-    p.kind = Path::Kind::Grenade;
-    p.a = a;
-    p.b = b;
-    p.time = time;
-    p.radius = blastRadius;
-    p.delayExplosion = delay;
-    StartPath(p);
+    StartPath({Path::Kind::Grenade, false, a, b, time, 0.0f, blastRadius, delay});
 }
 
 void Bullet::StartPath(const Path& path) {
