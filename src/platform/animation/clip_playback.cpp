@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -93,6 +94,33 @@ Quaternion SampleRotation(const AnimationTrack::Rotations& r, float t, std::size
     const Quaternion q(a.w + (b.w - a.w) * f, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
     return q / std::sqrt(glm::dot(q, q));
 }
+template <class T>
+bool AllSameBits(const std::vector<T>& v) {
+    for (const T& x : v)
+        if (std::memcmp(&x, &v.front(), sizeof(T)) != 0) return false;
+    return true;
+}
+
+void MakeStill(const AnimationTrack& track) {
+    AnimationTrack::Still& s = track.still;
+    s.known = true;
+    const std::size_t n = std::min(track.times.size(), track.values.size());
+    if (track.property == AnimationTrack::Property::LocalEulerAngles) {
+        const AnimationTrack::Rotations& r = track.rotations;
+        s.constant = !r.keys.empty() && AllSameBits(r.keys);
+        if (!s.constant) return;
+        // As SampleRotation blends two equal keys.
+        const Quaternion& a = r.keys.front();
+        const Quaternion q(a.w + 0.0f, a.x + 0.0f, a.y + 0.0f, a.z + 0.0f);
+        s.insideRotation = q / std::sqrt(glm::dot(q, q));
+    } else {
+        s.constant = n > 0 && track.values.size() == n && AllSameBits(track.values);
+        if (s.constant) s.inside = track.values.front() + Vector3(0.0f);  // as Sample blends two equal keys
+    }
+}
+
+// A constant track's pose at t: its key at and beyond the ends, the blended value between.
+bool Inside(const std::vector<float>& times, std::size_t n, float t) { return n > 1 && t > times[0] && t < times[n - 1]; }
 }  // namespace
 
 void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
@@ -101,6 +129,20 @@ void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nod
         Transform* node = nodes[i].node.get();
         if (!node) continue;
         const AnimationTrack& track = clip.tracks[i];
+        if (track.property == AnimationTrack::Property::LocalEulerAngles && !track.rotations.made) MakeRotations(track);
+        if (!track.still.known) MakeStill(track);
+        if (track.still.constant) {
+            if (track.property == AnimationTrack::Property::LocalEulerAngles) {
+                const auto& r = track.rotations;
+                node->setLocalRotation(Inside(r.times, r.keys.size(), t) ? track.still.insideRotation : r.keys.front());
+            } else {
+                const std::size_t keys = std::min(track.times.size(), track.values.size());
+                const Vector3 v = Inside(track.times, keys, t) ? track.still.inside : track.values.front();
+                if (track.property == AnimationTrack::Property::LocalPosition) node->setLocalPosition(v);
+                else node->setLocalScale(v);
+            }
+            continue;
+        }
         std::size_t& key = nodes[i].key;
         switch (track.property) {
             case AnimationTrack::Property::LocalPosition: node->setLocalPosition(Sample(track, t, key)); break;
