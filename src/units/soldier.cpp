@@ -167,7 +167,9 @@ void Soldier::HitFlashEffect() {
 }
 
 void Soldier::SetFlashColor(engine::Color color) {
-    if (engine::MeshRenderer* body = bodySkinMeshRenderer.get()) body->EnsureMaterial().SetColor(stringColor, color);
+    // The property's id once, not a hash of its name at every frame of every flash.
+    static const int colorId = engine::Material::PropertyToID(stringColor);
+    if (engine::MeshRenderer* body = bodySkinMeshRenderer.get()) body->EnsureMaterial().SetColor(colorId, color);
 }
 
 void Soldier::HitFlash() {
