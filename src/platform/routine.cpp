@@ -114,18 +114,22 @@ void RoutineScheduler::Kill(Entry& e) {
     }
 }
 
-void RoutineScheduler::Start(Behaviour* owner, Routine routine, std::uint64_t frame) {
-    Routine::Handle h = routine.Release();
-    if (!h) return;
+std::size_t RoutineScheduler::Push(Kind kind, Behaviour* owner, std::uint64_t frame) {
     Entry e;
-    e.kind = Kind::Routine;
+    e.kind = kind;
     e.owner = owner;
     e.ownerHandle = owner->handle();
     e.epoch = owner->routineEpoch();
-    e.handle = h;
     e.startFrame = frame;
-    std::size_t index = entries_.size();
     entries_.push_back(std::move(e));
+    return entries_.size() - 1;
+}
+
+void RoutineScheduler::Start(Behaviour* owner, Routine routine, std::uint64_t frame) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    const std::size_t index = Push(Kind::Routine, owner, frame);
+    entries_[index].handle = h;
     // The first step runs inside the starting call.
     h.resume();
     Entry& after = entries_[index];  // the vector may have grown meanwhile
@@ -134,15 +138,8 @@ void RoutineScheduler::Start(Behaviour* owner, Routine routine, std::uint64_t fr
 
 void RoutineScheduler::StartStep(Behaviour* owner, StepFunction step, std::uint64_t frame) {
     if (!step) return;
-    Entry e;
-    e.kind = Kind::Step;
-    e.owner = owner;
-    e.ownerHandle = owner->handle();
-    e.epoch = owner->routineEpoch();
-    e.step = step;
-    e.startFrame = frame;
-    std::size_t index = entries_.size();
-    entries_.push_back(std::move(e));
+    const std::size_t index = Push(Kind::Step, owner, frame);
+    entries_[index].step = step;
     const bool more = step(*owner);
     Entry& after = entries_[index];
     if (!more || OwnerGone(after)) Kill(after);

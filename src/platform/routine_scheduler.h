@@ -50,6 +50,8 @@ struct RoutineScheduler {
     std::size_t liveCount() const;
 
 private:
+    // Appends an entry of `kind` for `owner`, started in `frame`; returns its index.
+    std::size_t Push(Kind kind, Behaviour* owner, std::uint64_t frame);
     bool OwnerGone(const Entry& e) const;
     void Kill(Entry& e);
     void Compact();
