@@ -1,6 +1,7 @@
 // The scene's lifecycle: creation, start, update order, activation, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,4 +202,31 @@ TEST_F(WorldTest, DeltaTimeIsCappedAndScaled) {
     world.setTimeScale(0.5f);
     world.Step(0.1f);
     EXPECT_FLOAT_EQ(world.deltaTime(), 0.05f);
+}
+
+// The newest live world is current, whatever order worlds are destroyed in: a fixture that swaps
+// its world for a fresh one destroys the older world second, and that must not leave a freed
+// world current when the fresh one goes.
+TEST(WorldCurrent, TheNewestLiveWorldIsCurrentInEveryDestructionOrder) {
+    struct Case {
+        const char* name;
+        bool oldestFirst;
+    };
+    for (const Case c : {Case{"oldest destroyed first", true}, Case{"newest destroyed first", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(World::HasCurrent());
+        auto older = std::make_unique<World>();
+        auto newer = std::make_unique<World>();
+        EXPECT_EQ(&World::Current(), newer.get());
+        if (c.oldestFirst) {
+            older.reset();
+            EXPECT_EQ(&World::Current(), newer.get());
+        } else {
+            newer.reset();
+            EXPECT_EQ(&World::Current(), older.get());
+        }
+        older.reset();
+        newer.reset();
+        EXPECT_FALSE(World::HasCurrent());
+    }
 }
