@@ -28,13 +28,7 @@ outpost_recast_source() {
     echo "$OUTPOST_RECAST_SOURCE"
     return
   fi
-  local dir
-  for dir in "$OUTPOST_ROOT/../shared/third_party/recastnavigation-e75adf8" /work/shared/third_party/recastnavigation-e75adf8; do
-    if [ -f "$dir/Detour/Include/DetourNavMesh.h" ]; then
-      (cd "$dir" && pwd)
-      return
-    fi
-  done
+  outpost_third_party_source recastnavigation-e75adf8 Detour/Include/DetourNavMesh.h
 }
 
 outpost_web_build() {
@@ -47,6 +41,9 @@ outpost_web_build() {
   local args=(-DCMAKE_BUILD_TYPE=Release)
   recast="$(outpost_recast_source)"
   [ -n "$recast" ] && args+=("-DFETCHCONTENT_SOURCE_DIR_RECASTNAVIGATION=$recast")
+  local libm
+  libm="$(outpost_openlibm_args)"
+  [ -n "$libm" ] && args+=("$libm")
   # emcmake announces its cmake line on stderr; only cmake's own complaints are shown.
   emcmake cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_WEB_BUILD" "${args[@]}" >/dev/null 2> >(grep -v '^configure: ' >&2)
   cmake --build "$OUTPOST_WEB_BUILD" -j "$jobs"
