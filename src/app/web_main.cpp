@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/replay_command.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "session/replay.h"
@@ -240,6 +241,42 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_record() {
         out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
         out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
     }
+    return out.c_str();
+}
+
+// Plays a record (base64 of its bytes, as outpost_record gives them out) in a session of its own,
+// as `outpost --replay FILE` does, and gives back its exit code, the summary line of the state it
+// reached and what went wrong, one to a line: "code\nsummary\nmessage". The page's own game holds
+// still meanwhile (the page's script runs between its frames).
+EMSCRIPTEN_KEEPALIVE const char* outpost_replay(const char* base64) {
+    static std::string out;
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char* c = base64; *c; ++c) {
+        int v = -1;
+        if (*c >= 'A' && *c <= 'Z') v = *c - 'A';
+        else if (*c >= 'a' && *c <= 'z') v = *c - 'a' + 26;
+        else if (*c >= '0' && *c <= '9') v = *c - '0' + 52;
+        else if (*c == '+') v = 62;
+        else if (*c == '/') v = 63;
+        if (v < 0) continue;  // padding
+        bits = (bits << 6) | static_cast<std::uint32_t>(v);
+        if ((count += 6) >= 8) {
+            count -= 8;
+            bytes.push_back(static_cast<std::uint8_t>((bits >> count) & 0xff));
+        }
+    }
+    std::string error;
+    const std::optional<content::Replay> record = content::DecodeReplay(bytes, &error);
+    outpost::app::ReplayResult result;
+    if (!record) {
+        result.exitCode = 2;
+        result.message = "the record: " + error;
+    } else {
+        result = outpost::app::PlayRecord(*record, "the record", kContentDir, "");
+    }
+    out = std::to_string(result.exitCode) + "\n" + result.summary + "\n" + result.message;
     return out.c_str();
 }
 
