@@ -89,5 +89,6 @@ outpost_build() {
   local libm
   libm="$(outpost_openlibm_args)"
   cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${libm:+"$libm"} "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$OUTPOST_BUILD" -j "$jobs"
+  # OUTPOST_BUILD_TARGET builds one target (and what it needs) instead of everything.
+  cmake --build "$OUTPOST_BUILD" -j "$jobs" ${OUTPOST_BUILD_TARGET:+--target "$OUTPOST_BUILD_TARGET"}
 }

@@ -884,14 +884,6 @@ std::int32_t LayerContent::Find(const std::string& name) const {
     return -1;
 }
 
-std::string DefaultContentDir() {
-#ifdef OUTPOST_CONTENT_DIR
-    return OUTPOST_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
-
 std::string DisplayPath(const std::string& path) {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);

@@ -24,7 +24,9 @@ struct LoadResult {
     bool ok() const { return errors.empty(); }
 };
 
-// The folder the game reads by default: the one this build was made from.
+// The folder the game reads by default, found from where the executable is: share/outpost/content
+// beside its bin/ folder where it is installed, the content folder beside it in a build folder,
+// else "content" in the working folder (content_dir.cpp).
 std::string DefaultContentDir();
 
 // Reads and checks `dir`/game.json and every `dir`/levels/<file> it lists, in play order.
