@@ -68,7 +68,8 @@
 
   // Plays a record (its bytes: a file from outpost --record, or window.outpostRecord()'s) as the
   // desktop's outpost --replay does, and gives back how it went: { exitCode, summary, message },
-  // exit code 0 when it reached its record's final state; null before the game runs.
+  // exit code 0 when it reached its record's final state; null before the game runs. The page's
+  // own game ends first (reload the page to play again).
   window.outpostReplay = function (bytes) {
     if (!ready) return null;
     const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);

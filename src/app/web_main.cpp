@@ -184,7 +184,7 @@ extern "C" {
 
 // The summary line a headless run prints, for the state of the page's game at this moment.
 EMSCRIPTEN_KEEPALIVE const char* outpost_summary() {
-    if (!gGame) return "";
+    if (!gGame || !gGame->session) return "";
     gGame->summary = gGame->session->Summary().ToLine();
     return gGame->summary.c_str();
 }
@@ -215,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
 // A developer shortcut, as the desktop's keys: completes the level now, which advances and
 // saves the reached level as a win does.
 EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {
-    if (!gGame) return 0;
+    if (!gGame || !gGame->session) return 0;
     auto& manager = gGame->session->scene().levelManager;
     if (!manager) return 0;
     manager->CompleteLevel();
@@ -225,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {
 // The record of the play so far (with ?record=1), as base64 for the page to offer as a download;
 // "" when the page is not recording.
 EMSCRIPTEN_KEEPALIVE const char* outpost_record() {
-    if (!gGame) return "";
+    if (!gGame || !gGame->session) return "";
     gGame->summary.clear();
     const std::optional<content::Replay> record = gGame->session->FinishRecording();
     if (!record) return "";
@@ -246,10 +246,15 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_record() {
 
 // Plays a record (base64 of its bytes, as outpost_record gives them out) in a session of its own,
 // as `outpost --replay FILE` does, and gives back its exit code, the summary line of the state it
-// reached and what went wrong, one to a line: "code\nsummary\nmessage". The page's own game holds
-// still meanwhile (the page's script runs between its frames).
+// reached and what went wrong, one to a line: "code\nsummary\nmessage". The page's own game ends
+// first: a session's level cycle, pools and event bus are the game's one set, which two live sessions
+// would share, so the record plays as alone as on the desktop (reload the page to play again).
 EMSCRIPTEN_KEEPALIVE const char* outpost_replay(const char* base64) {
     static std::string out;
+    if (gGame && gGame->session) {
+        emscripten_cancel_main_loop();
+        gGame->session.reset();
+    }
     std::vector<std::uint8_t> bytes;
     std::uint32_t bits = 0;
     int count = 0;
