@@ -58,7 +58,14 @@ outpost_web_test_modules() {
   fi
 }
 
+# One file at a time: the pages of one file measure their frames and their touch, which the pages
+# of another, on the same processors, would slow (the record-crossing file plays 150 s in two).
 outpost_web_test() {
+  local file failed=0
   outpost_web_test_modules
-  OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" OUTPOST_NATIVE_BINARY="${OUTPOST_BUILD:-$OUTPOST_ROOT/build}/outpost" node --test --test-reporter=spec "$OUTPOST_ROOT"/web/tests/*.test.mjs
+  for file in "$OUTPOST_ROOT"/web/tests/*.test.mjs; do
+    OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" OUTPOST_NATIVE_BINARY="${OUTPOST_BUILD:-$OUTPOST_ROOT/build}/outpost" \
+      node --test --test-reporter=spec "$file" || failed=1
+  done
+  return "$failed"
 }
