@@ -14,13 +14,17 @@ outpost_cxx_files() {
   fi
 }
 
-# Names every file that differs from its formatting (with the first differing lines) and fails.
+# Names every file that differs from its formatting, with the first place of the first one, and
+# fails.
 outpost_format_check() {
-  local jobs
+  local jobs bad
   jobs="${OUTPOST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   echo "outpost: checking the formatting of the C++ files ($(clang-format --version | sed 's/.*version \([0-9.]*\).*/clang-format \1/'))"
-  if ! (cd "$OUTPOST_ROOT" && outpost_cxx_files | xargs -0 -n 16 -P "$jobs" clang-format --dry-run --Werror --ferror-limit=3); then
-    echo "outpost: the files above are not formatted as .clang-format says: clang-format -i FILE formats one" >&2
-    return 1
-  fi
+  bad="$(cd "$OUTPOST_ROOT" && outpost_cxx_files | xargs -0 -n 16 -P "$jobs" sh -c \
+    'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' sh | sort)"
+  [ -z "$bad" ] && return 0
+  echo "outpost: $(wc -l <<<"$bad") C++ file(s) are not formatted as .clang-format says (clang-format -i FILE formats one):" >&2
+  sed 's/^/    /' <<<"$bad" >&2
+  (cd "$OUTPOST_ROOT" && clang-format --dry-run --Werror --ferror-limit=1 "$(head -n 1 <<<"$bad")" 2>&1 | head -n 3) >&2
+  return 1
 }
