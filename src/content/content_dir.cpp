@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "content/content_loader.h"
+#include "content/content_files.h"
 
 namespace outpost::content {
 
