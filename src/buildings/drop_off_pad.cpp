@@ -15,8 +15,8 @@ void DropOffPad::Sync() {
     if (volume) {
         const engine::Vector3 center = open ? openCenter : closedCenter;
         const engine::Vector3 size = open ? openSize : closedSize;
-        if (volume->center != center) volume->center = center;
-        if (volume->size != size) volume->size = size;
+        volume->center = center;  // a field that counts only real changes
+        volume->size = size;
     }
     if (ring && ring->activeSelf() != open) ring->SetActive(open);
 }

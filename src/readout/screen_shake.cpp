@@ -6,6 +6,7 @@
 #include "core/object_pooler.h"
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
+#include "platform/maths/portable_math.h"
 #include "platform/time.h"
 #include "player/player_controller.h"
 #include "player/player_health.h"
@@ -55,13 +56,13 @@ void ScreenShake::Update() {
     }
     WatchBlasts();
     const float dt = engine::Time::deltaTime();
-    amplitude_ *= std::exp(-decay * dt);
+    amplitude_ *= engine::maths::Exp(-decay * dt);
     if (amplitude_ < 0.005f) amplitude_ = 0.0f;
     phase_ += dt;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     // Two wobbles at unrelated rates: a jolt, not a swing.
-    camera->shake = engine::Vector3(std::sin(phase_ * 53.0f), std::sin(phase_ * 41.0f + 1.3f), 0.0f) * amplitude_;
+    camera->shake = engine::Vector3(engine::maths::Sin(phase_ * 53.0f), engine::maths::Sin(phase_ * 41.0f + 1.3f), 0.0f) * amplitude_;
 }
 
 }  // namespace outpost

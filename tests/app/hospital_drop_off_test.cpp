@@ -90,8 +90,8 @@ TEST(HospitalDropOff, TheRingInFrontOfTheDoorIsSeenAndTakesTheWounded) {
         SCOPED_TRACE(std::to_string(static_cast<int>(s.w)) + "x" + std::to_string(static_cast<int>(s.h)));
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
         for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vector3 half = footprint->size * 0.5f;
-            const engine::Vector3 local = footprint->center + engine::Vector3(corner & 1 ? half.x : -half.x,
+            const engine::Vector3 half = footprint->size.value() * 0.5f;
+            const engine::Vector3 local = footprint->center.value() + engine::Vector3(corner & 1 ? half.x : -half.x,
                                                                             corner & 2 ? half.y + 1.2f : -half.y,
                                                                             corner & 4 ? half.z : -half.z);
             const engine::Vector3 p = camera->WorldToScreenPoint(model->transform().TransformPoint(local), s.w, s.h);

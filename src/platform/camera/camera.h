@@ -40,8 +40,8 @@ public:
     // with the right-handed perspective of ProjectionMatrix (clip depth -1..1).
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix(float aspect) const;
-    // [degrees] the vertical angle seen on a screen of this width / height.
-    float VerticalFieldOfView(float aspect) const;
+    // The tangent of half the vertical angle seen on a screen of this width / height.
+    float TanHalfFieldOfView(float aspect) const;
 
     // Kept by the engine's lists of cameras and of main cameras; not for game code.
     mutable detail::ListSlot listSlot;
