@@ -13,6 +13,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
 };
@@ -39,7 +40,8 @@ export function loadSite(dir) {
   return files;
 }
 
-export function startServer(dir, port, host = '127.0.0.1') {
+// `prefix` serves the site from a folder of the host ('/games/outpost/'), as a static host may.
+export function startServer(dir, port, host = '127.0.0.1', prefix = '/') {
   const files = loadSite(dir);
   const server = createServer((req, res) => {
     let path;
@@ -50,7 +52,7 @@ export function startServer(dir, port, host = '127.0.0.1') {
       return;
     }
     if (path.endsWith('/')) path += 'index.html';
-    const file = files.get(path);
+    const file = path.startsWith(prefix) ? files.get('/' + path.slice(prefix.length)) : undefined;
     if (!file || (req.method !== 'GET' && req.method !== 'HEAD')) {
       res.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' }).end(file ? 'method not allowed\n' : 'not found\n');
       return;
@@ -65,7 +67,7 @@ export function startServer(dir, port, host = '127.0.0.1') {
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, host, () => done({ server, files, url: `http://${host}:${server.address().port}/` }));
+    server.listen(port, host, () => done({ server, files, url: `http://${host}:${server.address().port}${prefix}` }));
   });
 }
 
