@@ -18,12 +18,15 @@ float SafeRate(int rate) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(const AudioSettings& settings) : settings_(settings) {
+AudioMixer::AudioMixer(const AudioSettings& settings)
+    : settings_(settings), music_(settings.sampleRate, settings.music) {
     settings_.maxVoices = std::max(1, settings_.maxVoices);
     clips_.resize(kMaxSoundIds);
     voices_.resize(static_cast<std::size_t>(settings_.maxVoices + kFadeSlots));
     mixLeft_.resize(kBlockFrames);
     mixRight_.resize(kBlockFrames);
+    musicLeft_.resize(kBlockFrames);
+    musicRight_.resize(kBlockFrames);
     const float rate = SafeRate(settings_.sampleRate);
     fadeSamples_ = std::max(1, static_cast<int>(settings_.fadeSeconds * rate));
     limiterRelease_ =
@@ -171,6 +174,16 @@ void AudioMixer::SetMuted(bool muted) {
     if (stats_.framesMixed == 0) muteGain_ = muted ? 0.0f : 1.0f;
 }
 
+void AudioMixer::SetEffectsVolume(float volume) {
+    effectsTarget_ = std::clamp(volume, 0.0f, 1.0f);
+    if (stats_.framesMixed == 0) effectsGain_ = effectsTarget_;
+}
+
+void AudioMixer::SetMusicVolume(float volume) {
+    musicTarget_ = std::clamp(volume, 0.0f, 1.0f);
+    if (stats_.framesMixed == 0) musicGain_ = musicTarget_;
+}
+
 int AudioMixer::activeVoices() const {
     int n = 0;
     for (const Voice& v : voices_)
@@ -226,14 +239,22 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
         std::fill_n(mixRight_.data(), n, 0.0f);
         for (Voice& v : voices_)
             if (v.clip) MixVoice(v, mixLeft_.data(), mixRight_.data(), n);
+        std::fill_n(musicLeft_.data(), n, 0.0f);
+        std::fill_n(musicRight_.data(), n, 0.0f);
+        music_.Render(musicLeft_.data(), musicRight_.data(), n, settings_.musicGain);
         const float muteTarget = muted_ ? 0.0f : 1.0f;
+        const auto ramp = [this](float& gain, float target) {
+            if (gain != target)
+                gain = target > gain ? std::min(target, gain + muteStep_) : std::max(target, gain - muteStep_);
+        };
         for (int i = 0; i < n; ++i) {
-            if (muteGain_ != muteTarget)
-                muteGain_ = muteTarget > muteGain_ ? std::min(muteTarget, muteGain_ + muteStep_)
-                                                   : std::max(muteTarget, muteGain_ - muteStep_);
+            ramp(muteGain_, muteTarget);
+            ramp(effectsGain_, effectsTarget_);
+            ramp(musicGain_, musicTarget_);
             const float master = settings_.masterGain * muteGain_;
-            float l = mixLeft_[static_cast<std::size_t>(i)] * master;
-            float r = mixRight_[static_cast<std::size_t>(i)] * master;
+            const auto k = static_cast<std::size_t>(i);
+            float l = (mixLeft_[k] * effectsGain_ + musicLeft_[k] * musicGain_) * master;
+            float r = (mixRight_[k] * effectsGain_ + musicRight_[k] * musicGain_) * master;
             // A peak limiter with an instant attack: no sample ever passes the ceiling, so the
             // mix never clips however many loud voices meet; it lets go slowly, so it does not pump.
             const float peak = std::max(std::fabs(l), std::fabs(r));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/audio_settings.h"
+#include "platform/audio/music_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/random.h"
 
@@ -47,6 +48,15 @@ class AudioMixer {
     // mixer that has not mixed yet starts in the state asked, with no ramp.
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
+
+    // The player's two volumes [0, 1]: the effects (every clip) and the music, each ramped so a
+    // change never clicks. Mute silences both.
+    void SetEffectsVolume(float volume);
+    void SetMusicVolume(float volume);
+    float effectsVolume() const { return effectsTarget_; }
+    float musicVolume() const { return musicTarget_; }
+    // The music, mixed under the effects on its own bus.
+    MusicPlayer& music() { return music_; }
 
     int activeVoices() const;  // playing and not fading out
     int voicesOf(SoundId id) const;
@@ -84,6 +94,10 @@ class AudioMixer {
     std::array<SoundId, kMaxSoundIds> pendingOrder_{};
     int pendingCount_ = 0;
     std::vector<float> mixLeft_, mixRight_;
+    std::vector<float> musicLeft_, musicRight_;
+    MusicPlayer music_;
+    float effectsTarget_ = 1.0f, effectsGain_ = 1.0f;
+    float musicTarget_ = 1.0f, musicGain_ = 1.0f;
     std::uint64_t nextSerial_ = 1;
     int fadeSamples_ = 1;
     float limiterGain_ = 1.0f;
