@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "content/content_registry.h"
+#include "gui_test_support.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
@@ -12,6 +14,7 @@
 #include "platform/storage.h"
 #include "platform/vibration.h"
 #include "render/play_controls.h"
+#include "session/game_session.h"
 #include "support/test_data_dir.h"
 
 namespace outpost::render {
@@ -159,6 +162,49 @@ TEST(Vibration, PulsesOnlyWithAMotorAndWhenSwitchedOn) {
     engine::Vibration::Pulse(50);
     EXPECT_EQ(pulses, (std::vector<int>{50, 1000}));
     engine::Vibration::SetHook({});
+}
+
+// The settings over the game, upright and on its side: every control drawn where a press finds
+// it, the volume captions between their buttons.
+TEST(SettingsPanelOnScreen, DrawsEachControlWhereAPressFindsIt) {
+    GUI_REQUIRE_GPU();
+    const testing::TestDataDir dir("outpost-settings-shot");
+    content::SessionOptions o;
+    o.seed = 1;
+    o.dataDir = dir.path().string();
+    std::vector<content::ContentError> errors;
+    auto session = content::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    ASSERT_TRUE(session);
+    session->StepSeconds(8.0);
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{720, 1280}, Size{640, 360}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine::Screen::SetSize(s.w, s.h);
+        PausePanel panel(false);
+        SettingsPanel::State state;
+        state.vibrationSupported = true;
+        panel.settings().SetState(state);
+        panel.Layout(s.w, s.h);
+        panel.Pause();
+        panel.OpenSettings(true);
+        const gui_test::Picture picture =
+            gui_test::Render(s.w, s.h, "settings_" + std::to_string(s.w) + "x" + std::to_string(s.h), &panel);
+        auto brightness = [](engine::Vector4 c) { return c.x + c.y + c.z; };
+        for (const auto& c : panel.settings().controls()) {
+            SCOPED_TRACE(c.name);
+            const engine::Vector2 edge{c.rect.x + 6.0f, c.rect.y + 0.5f * c.rect.w};
+            const engine::Vector4 face = picture.At(static_cast<int>(edge.x), static_cast<int>(edge.y));
+            if (c.action == SettingsPanel::Action::Back) EXPECT_GT(face.y, face.x + 0.15f);  // the green one
+            else EXPECT_NEAR(brightness(face), 0.62f, 0.2f);
+            EXPECT_EQ(panel.settings().HitTest(edge), c.action);
+        }
+        EXPECT_EQ(panel.HitTest(Centre(panel.settings().controls().back().rect)), PausePanel::Action::None)
+            << "the pause buttons under the settings take no press";
+    }
+    engine::Screen::SetSize(720, 1280);
+    session.reset();
 }
 
 }  // namespace

@@ -57,9 +57,13 @@ async function attempt(browser, how, delay) {
 }
 
 let browser = await launch();
+// A build from before the page reported its saves written has only the delays to try.
+const probe = await open(browser);
+const reports = await probe.evaluate(() => typeof window.outpostSavesWritten === 'number');
+await probe.close();
 const rows = [];
 for (const how of ['closed', 'killed']) {
-  for (const delay of [0, 5, 20, 100, 'written']) {
+  for (const delay of [0, 5, 20, 100, ...(reports ? ['written'] : [])]) {
     let lost = 0;
     for (let i = 0; i < tries; ++i) {
       const r = await attempt(browser, how, delay);
