@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, resolve, sep } from 'node:path';
 import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
+import { createHash } from 'node:crypto';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -32,6 +33,7 @@ export function loadSite(dir) {
         br: brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length } }),
         gzip: gzipSync(body, { level: 9 }),
         type: TYPES[extname(name)] || 'application/octet-stream',
+        etag: '"' + createHash('sha1').update(body).digest('base64url') + '"',
       });
     }
   };
@@ -60,7 +62,13 @@ export function startServer(dir, port, host = '127.0.0.1', prefix = '/') {
     const accepts = String(req.headers['accept-encoding'] || '');
     const encoding = /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
     const body = encoding ? file[encoding] : file.body;
-    const headers = { 'Content-Type': file.type, 'Content-Length': body.length, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
+    // As static hosts do: every request revalidates, and an unchanged file costs a 304, not its bytes.
+    const etag = encoding ? file.etag.slice(0, -1) + '-' + encoding + '"' : file.etag;
+    if (String(req.headers['if-none-match'] || '').split(/,\s*/).includes(etag)) {
+      res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' }).end();
+      return;
+    }
+    const headers = { 'Content-Type': file.type, 'Content-Length': body.length, 'Cache-Control': 'no-cache', ETag: etag, Vary: 'Accept-Encoding' };
     if (encoding) headers['Content-Encoding'] = encoding;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
