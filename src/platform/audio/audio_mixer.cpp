@@ -239,9 +239,13 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
         std::fill_n(mixRight_.data(), n, 0.0f);
         for (Voice& v : voices_)
             if (v.clip) MixVoice(v, mixLeft_.data(), mixRight_.data(), n);
-        std::fill_n(musicLeft_.data(), n, 0.0f);
-        std::fill_n(musicRight_.data(), n, 0.0f);
-        music_.Render(musicLeft_.data(), musicRight_.data(), n, settings_.musicGain);
+        // Without music the bus stays silent and costs nothing.
+        const bool music = music_.active();
+        if (music) {
+            std::fill_n(musicLeft_.data(), n, 0.0f);
+            std::fill_n(musicRight_.data(), n, 0.0f);
+            music_.Render(musicLeft_.data(), musicRight_.data(), n, settings_.musicGain);
+        }
         const float muteTarget = muted_ ? 0.0f : 1.0f;
         const auto ramp = [this](float& gain, float target) {
             if (gain != target)
@@ -253,8 +257,13 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
             ramp(musicGain_, musicTarget_);
             const float master = settings_.masterGain * muteGain_;
             const auto k = static_cast<std::size_t>(i);
-            float l = (mixLeft_[k] * effectsGain_ + musicLeft_[k] * musicGain_) * master;
-            float r = (mixRight_[k] * effectsGain_ + musicRight_[k] * musicGain_) * master;
+            float l = mixLeft_[k] * effectsGain_, r = mixRight_[k] * effectsGain_;
+            if (music) {
+                l += musicLeft_[k] * musicGain_;
+                r += musicRight_[k] * musicGain_;
+            }
+            l *= master;
+            r *= master;
             // A peak limiter with an instant attack: no sample ever passes the ceiling, so the
             // mix never clips however many loud voices meet; it lets go slowly, so it does not pump.
             const float peak = std::max(std::fabs(l), std::fabs(r));

@@ -35,6 +35,8 @@ class MusicPlayer {
     void PlaySting(MusicId id);
     MusicId loop() const { return current_; }
     bool stingPlaying() const { return sting_.id != kNoMusic; }
+    // Something to hear: a loop playing or fading, or a sting.
+    bool active() const { return decks_[0].id != kNoMusic || decks_[1].id != kNoMusic || stingPlaying(); }
 
     // Adds `frames` samples of music times `gain` to both sides of the bus.
     void Render(float* left, float* right, int frames, float gain);
