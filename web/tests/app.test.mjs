@@ -139,7 +139,8 @@ describe('the page as a phone app', () => {
     ({ server } = await serve(next, port));
     await page.evaluate(() => { window.stillTheSamePage = true; });
     const visit = await open(context, url + '?seed=3');
-    await visit.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), { timeout: 20000 }, firstCaches[0]);
+    // The new build is fetched and kept beside the old one, which the open pages came from.
+    await visit.waitForFunction((old) => caches.keys().then((k) => k.length === 2 && k.includes(old)), { timeout: 20000 }, firstCaches[0]);
     assert.ok(await page.evaluate(() => window.stillTheSamePage === true), 'the game in progress was not reloaded');
     // It paused when the other tab hid it; back in front and resumed, it plays on.
     await page.bringToFront();
@@ -151,8 +152,12 @@ describe('the page as a phone app', () => {
     const later = await open(context, url + '?seed=3');
     const text = await later.evaluate(() => fetch('page.js').then((r) => r.text()));
     assert.ok(text.includes('the next build'), 'the next visit runs the new build');
-    await later.close();
+    assert.ok((await summaryOf(later)).frames > 0, 'and plays it');
+    // The old build's pages closed, the next visit removes its cache.
     await page.close();
+    await later.reload();
+    await later.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), { timeout: 10000 }, firstCaches[0]);
+    await later.close();
     await context.close();
     await stop(server);
     fs.rmSync(next, { recursive: true, force: true });
