@@ -54,6 +54,39 @@ describe('saves in the browser', () => {
     await context.close();
   });
 
+  test('the page asks once for its storage to be kept, after the first save written', async () => {
+    const context = await env.browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('pageerror', (e) => pageErrors.push(e.message));
+    // Counts the asks, across reloads; the browser's answer stays "not kept" (as for a page
+    // seldom used), so only the page's own memory of having asked stops a second ask.
+    await page.evaluateOnNewDocument(() => {
+      if (!navigator.storage) return;  // not a secure page (the first, blank one)
+      navigator.storage.persisted = () => Promise.resolve(false);
+      navigator.storage.persist = () => {
+        localStorage.setItem('asks', String(Number(localStorage.getItem('asks') || 0) + 1));
+        return Promise.resolve(false);
+      };
+    });
+    await page.setViewport(PHONE);
+    await page.goto(env.url);
+    await page.waitForFunction(() => window.outpostFirstFrameMs > 0, { timeout: 30000 });
+    const asks = () => page.evaluate(() => Number(localStorage.getItem('asks') || 0));
+    for (let i = 0; i < 2; ++i) {
+      const before = await page.evaluate(() => window.outpostSavesWritten);
+      await win(page);
+      await page.waitForFunction((n) => window.outpostSavesWritten > n, { timeout: 5000 }, before);
+    }
+    await sleep(100);
+    assert.equal(await asks(), 1, 'asked once, after the first save');
+    await page.reload();
+    await page.waitForFunction(() => window.outpostFirstFrameMs > 0, { timeout: 30000 });
+    await win(page);
+    await sleep(300);
+    assert.equal(await asks(), 1, 'and not again on the next visit');
+    await context.close();
+  });
+
   for (const delay of [0, 5, 20, 100]) {
     test(`a level won and the tab closed ${delay} ms later is still won on reopening (20 tries)`, async () => {
       const context = await env.browser.createBrowserContext();
