@@ -26,7 +26,7 @@ void BM_MixFrame(benchmark::State& state) {
         mixer.music().SetPiece(MusicIdOf(GameMusic::Battle), models::MakeMusic(GameMusic::Battle, 48000), true);
         mixer.music().PlayLoop(MusicIdOf(GameMusic::Battle));
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(GameSound::Count); ++i)
+    for (std::size_t i = 0; i < kGameSoundCount; ++i)
         mixer.SetClip(static_cast<engine::SoundId>(i), models::MakeSound(static_cast<GameSound>(i), 48000));
     const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot,
                                           GameSound::GrenadeBurst, GameSound::ShellBurst,

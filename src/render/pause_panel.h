@@ -28,10 +28,6 @@ public:
         paused_ = false;
         settingsOpen_ = false;
     }
-    void Toggle() {
-        if (paused_) Resume();
-        else Pause();
-    }
     // The settings in place of the buttons (the Settings button), and back (their Back).
     void OpenSettings(bool open) { settingsOpen_ = open && paused_; }
     bool settingsOpen() const { return settingsOpen_; }

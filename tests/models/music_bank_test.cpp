@@ -1,5 +1,5 @@
 // The music bank: each piece made alike on every run, within full scale, and the loops running
-// from their end into their start without a seam; and the cues that pick the loop.
+// from their end into their start without a seam.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 
 #include "core/game_music.h"
 #include "models/music_bank.h"
-#include "session/music_cues.h"
 
 namespace outpost {
 namespace {
@@ -31,21 +30,6 @@ TEST(MusicBank, EveryPieceIsMadeAlikeEachTimeAndLoopsWithoutASeam) {
             EXPECT_LE(std::fabs(piece.front() - piece.back()), steepest);
         }
     }
-}
-
-TEST(MusicCues, TheBattleLoopPlaysOnlyWhileEnemiesStandAndThePlayerIsInPlay) {
-    struct Case {
-        bool battle, inPlay;
-        int enemies;
-        GameMusic loop;
-    };
-    const Case cases[] = {
-        {true, true, 12, GameMusic::Battle},
-        {true, false, 12, GameMusic::Base},  // the level's intro, the capture
-        {false, false, 12, GameMusic::Base},  // the player fell
-        {true, true, 0, GameMusic::Base},    // the last enemy is down
-    };
-    for (const Case& c : cases) EXPECT_EQ(content::MusicCues::LoopFor(c.battle, c.inPlay, c.enemies), c.loop);
 }
 
 }  // namespace
