@@ -1,27 +1,23 @@
 #pragma once
-// The game's music, named once: a loop for the base (building up, the intro, after a win), a
-// loop for the battle, and the sting when a level is won. The music bank makes each piece; the
-// music cues pick which one plays.
-#include <cstdint>
+// Playing the game's music. GameMusic is named once, in the OUTPOST_GAME_MUSIC list of
+// game_types.h: the music bank makes each piece, the music cues pick which one plays.
+#include <cstddef>
 
+#include "core/game_types.h"
 #include "platform/audio/audio.h"
 
 namespace outpost {
 
-enum class GameMusic : std::uint8_t {
-    Base,    // calm: the intro, the base, the field after the last enemy fell
-    Battle,  // driving: while enemies stand and the player is in play
-    WinSting,  // once, when the last enemy falls and the level is won
-    Count
-};
+inline constexpr std::size_t kGameMusicCount = EnumValues<GameMusic>::values.size();
+
+static_assert(kGameMusicCount <= engine::kMaxMusicIds);
 
 inline engine::MusicId MusicIdOf(GameMusic music) {
     return static_cast<engine::MusicId>(music);
 }
+// The loops repeat; a sting plays once.
 inline bool IsLoop(GameMusic music) {
     return music != GameMusic::WinSting;
 }
-
-static_assert(static_cast<int>(GameMusic::Count) <= engine::kMaxMusicIds);
 
 }  // namespace outpost

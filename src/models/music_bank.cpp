@@ -191,7 +191,6 @@ std::vector<float> MakeMusic(GameMusic music, int sampleRate) {
         case GameMusic::Base: return BaseLoop(rate);
         case GameMusic::Battle: return BattleLoop(rate);
         case GameMusic::WinSting: return WinSting(rate);
-        case GameMusic::Count: break;
     }
     return {};
 }

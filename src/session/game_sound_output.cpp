@@ -17,7 +17,7 @@ void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::A
         const auto sound = static_cast<GameSound>(i);
         engine::Audio::SetClip(SoundIdOf(sound), models::MakeSound(sound, settings.sampleRate));
     }
-    for (int i = 0; i < static_cast<int>(GameMusic::Count); ++i) {
+    for (std::size_t i = 0; i < kGameMusicCount; ++i) {
         const auto music = static_cast<GameMusic>(i);
         engine::Audio::SetMusicPiece(MusicIdOf(music), models::MakeMusic(music, settings.sampleRate), IsLoop(music));
     }

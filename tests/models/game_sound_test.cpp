@@ -196,7 +196,7 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
         if (!kept.count(static_cast<GameSound>(i)))
             engine::Audio::SetClip(static_cast<engine::SoundId>(i), {});
     // No music either: it would sound between the starts.
-    for (int i = 0; i < static_cast<int>(GameMusic::Count); ++i)
+    for (std::size_t i = 0; i < kGameMusicCount; ++i)
         engine::Audio::SetMusicPiece(MusicIdOf(static_cast<GameMusic>(i)), {}, false);
 
     struct Start {

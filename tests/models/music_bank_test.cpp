@@ -13,7 +13,7 @@ namespace outpost {
 namespace {
 
 TEST(MusicBank, EveryPieceIsMadeAlikeEachTimeAndLoopsWithoutASeam) {
-    for (int i = 0; i < static_cast<int>(GameMusic::Count); ++i) {
+    for (std::size_t i = 0; i < kGameMusicCount; ++i) {
         const auto music = static_cast<GameMusic>(i);
         SCOPED_TRACE(i);
         const std::vector<float> piece = models::MakeMusic(music, 48000);
