@@ -1,6 +1,7 @@
 #include "models/music_bank.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -12,6 +13,20 @@ namespace outpost::models {
 namespace {
 
 constexpr float kTwoPi = 6.28318531f;
+
+// sin(2 pi phase) for a phase of 0 or more, from a table: the pieces take millions of samples, and
+// a page waits for them before its first frame.
+constexpr int kSineSize = 4096;
+const std::array<float, kSineSize + 1> kSineTable = [] {
+    std::array<float, kSineSize + 1> t{};
+    for (int i = 0; i <= kSineSize; ++i) t[static_cast<std::size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
+    return t;
+}();
+inline float Sine(float phase) {
+    const float x = (phase - static_cast<float>(static_cast<int>(phase))) * kSineSize;
+    const auto i = static_cast<std::size_t>(x);
+    return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * (x - static_cast<float>(i));
+}
 
 // Hz of a MIDI note number (69 is A4 = 440 Hz).
 float Hz(int note) {
@@ -53,9 +68,9 @@ class Score {
             if (t > seconds) env *= std::max(0.0f, 1.0f - (t - seconds) / release);
             float x = 0.0f;
             switch (timbre) {
-                case Timbre::Pad: x = 0.7f * std::sin(kTwoPi * phase) + 0.3f * Triangle(2.0f * phase); break;
+                case Timbre::Pad: x = 0.7f * Sine(phase) + 0.3f * Triangle(2.0f * phase); break;
                 case Timbre::Pluck: x = Triangle(phase) * (0.6f + 0.4f * level); break;
-                case Timbre::Bass: x = std::sin(kTwoPi * phase) + 0.25f * std::sin(2.0f * kTwoPi * phase); break;
+                case Timbre::Bass: x = Sine(phase) + 0.25f * Sine(2.0f * phase); break;
                 case Timbre::Lead: x = 0.6f * Triangle(phase) + 0.25f * Square(phase) * level; break;
             }
             Put(first + i, gain * env * x);
@@ -70,12 +85,13 @@ class Score {
     void Kick(float start, float gain) {
         const auto first = static_cast<std::size_t>(start * beat_ * static_cast<float>(rate_));
         const float rate = static_cast<float>(rate_);
-        float phase = 0.0f;
+        float phase = 0.0f, sweep = 1.0f, level = gain;
+        const float sweepFall = std::exp(-1.0f / (0.03f * rate)), levelFall = std::exp(-1.0f / (0.09f * rate));
         for (std::size_t i = 0; i < static_cast<std::size_t>(0.25f * rate); ++i) {
-            const float t = static_cast<float>(i) / rate;
-            const float hz = 45.0f + 85.0f * std::exp(-t / 0.03f);
-            phase += hz / rate;
-            Put(first + i, gain * std::exp(-t / 0.09f) * std::sin(kTwoPi * phase));
+            phase += (45.0f + 85.0f * sweep) / rate;
+            Put(first + i, level * Sine(phase));
+            sweep *= sweepFall;
+            level *= levelFall;
         }
     }
     void Noise(float start, float seconds, float gain, engine::synth::FilterKind filter, float corner) {
