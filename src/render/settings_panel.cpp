@@ -112,11 +112,11 @@ void SettingsPanel::Layout(int width, int height) {
             controls_.push_back({row.up, row.upName, "+", Vector4(x + columnWidth - rowHeight, y, rowHeight, rowHeight)});
             captions_.push_back({"", Vector4(x + rowHeight, y, columnWidth - 2.0f * rowHeight, rowHeight)});
         } else {
-            controls_.push_back({row.button, row.name, "", Vector4(x, y, columnWidth, rowHeight)});
+            // The switches' labels say their state (Relabel); Back says itself.
+            controls_.push_back({row.button, row.name, row.button == Action::Back ? "Back" : "",
+                                 Vector4(x, y, columnWidth, rowHeight)});
         }
     }
-    for (Control& c : controls_)
-        if (c.action == Action::Back) c.label = "Back";
     Relabel();
 }
 
