@@ -12,12 +12,8 @@ inline constexpr std::size_t kGameMusicCount = EnumValues<GameMusic>::values.siz
 
 static_assert(kGameMusicCount <= engine::kMaxMusicIds);
 
-inline engine::MusicId MusicIdOf(GameMusic music) {
-    return static_cast<engine::MusicId>(music);
-}
+inline engine::MusicId MusicIdOf(GameMusic music) { return static_cast<engine::MusicId>(music); }
 // The loops repeat; a sting plays once.
-inline bool IsLoop(GameMusic music) {
-    return music != GameMusic::WinSting;
-}
+inline bool IsLoop(GameMusic music) { return music != GameMusic::WinSting; }
 
 }  // namespace outpost

@@ -19,7 +19,8 @@ constexpr float kTwoPi = 6.28318531f;
 constexpr int kSineSize = 4096;
 const std::array<float, kSineSize + 1> kSineTable = [] {
     std::array<float, kSineSize + 1> t{};
-    for (int i = 0; i <= kSineSize; ++i) t[static_cast<std::size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
+    for (int i = 0; i <= kSineSize; ++i)
+        t[static_cast<std::size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
     return t;
 }();
 inline float Sine(float phase) {
@@ -29,9 +30,7 @@ inline float Sine(float phase) {
 }
 
 // Hz of a MIDI note number (69 is A4 = 440 Hz).
-float Hz(int note) {
-    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
-}
+float Hz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 enum class Timbre { Pad, Pluck, Bass, Lead };
 
@@ -39,8 +38,11 @@ enum class Timbre { Pad, Pluck, Bass, Lead };
 class Score {
   public:
     Score(int rate, float bpm, int beats, bool loop)
-        : rate_(rate), beat_(60.0f / bpm), length_(static_cast<std::size_t>(beats * 60.0f / bpm * static_cast<float>(rate))),
-          loop_(loop), out_(length_ + static_cast<std::size_t>(3 * rate), 0.0f) {}
+        : rate_(rate),
+          beat_(60.0f / bpm),
+          length_(static_cast<std::size_t>(beats * 60.0f / bpm * static_cast<float>(rate))),
+          loop_(loop),
+          out_(length_ + static_cast<std::size_t>(3 * rate), 0.0f) {}
 
     float beat() const { return beat_; }
 
@@ -52,10 +54,18 @@ class Score {
         const float rate = static_cast<float>(rate_);
         float attack = 0.005f, decay = 0.4f, release = 0.08f;
         switch (timbre) {
-            case Timbre::Pad: attack = 0.35f, decay = 4.0f, release = 0.6f; break;
-            case Timbre::Pluck: attack = 0.003f, decay = 0.18f, release = 0.05f; break;
-            case Timbre::Bass: attack = 0.008f, decay = 0.5f, release = 0.05f; break;
-            case Timbre::Lead: attack = 0.02f, decay = 1.2f, release = 0.12f; break;
+            case Timbre::Pad:
+                attack = 0.35f, decay = 4.0f, release = 0.6f;
+                break;
+            case Timbre::Pluck:
+                attack = 0.003f, decay = 0.18f, release = 0.05f;
+                break;
+            case Timbre::Bass:
+                attack = 0.008f, decay = 0.5f, release = 0.05f;
+                break;
+            case Timbre::Lead:
+                attack = 0.02f, decay = 1.2f, release = 0.12f;
+                break;
         }
         const auto n = static_cast<std::size_t>((seconds + release) * rate);
         const float fall = std::exp(-1.0f / (decay * rate));
@@ -68,10 +78,18 @@ class Score {
             if (t > seconds) env *= std::max(0.0f, 1.0f - (t - seconds) / release);
             float x = 0.0f;
             switch (timbre) {
-                case Timbre::Pad: x = 0.7f * Sine(phase) + 0.3f * Triangle(2.0f * phase); break;
-                case Timbre::Pluck: x = Triangle(phase) * (0.6f + 0.4f * level); break;
-                case Timbre::Bass: x = Sine(phase) + 0.25f * Sine(2.0f * phase); break;
-                case Timbre::Lead: x = 0.6f * Triangle(phase) + 0.25f * Square(phase) * level; break;
+                case Timbre::Pad:
+                    x = 0.7f * Sine(phase) + 0.3f * Triangle(2.0f * phase);
+                    break;
+                case Timbre::Pluck:
+                    x = Triangle(phase) * (0.6f + 0.4f * level);
+                    break;
+                case Timbre::Bass:
+                    x = Sine(phase) + 0.25f * Sine(2.0f * phase);
+                    break;
+                case Timbre::Lead:
+                    x = 0.6f * Triangle(phase) + 0.25f * Square(phase) * level;
+                    break;
             }
             Put(first + i, gain * env * x);
             phase += step;
@@ -204,9 +222,12 @@ std::vector<float> WinSting(int rate) {
 std::vector<float> MakeMusic(GameMusic music, int sampleRate) {
     const int rate = sampleRate > 0 ? sampleRate : 48000;
     switch (music) {
-        case GameMusic::Base: return BaseLoop(rate);
-        case GameMusic::Battle: return BattleLoop(rate);
-        case GameMusic::WinSting: return WinSting(rate);
+        case GameMusic::Base:
+            return BaseLoop(rate);
+        case GameMusic::Battle:
+            return BattleLoop(rate);
+        case GameMusic::WinSting:
+            return WinSting(rate);
     }
     return {};
 }

@@ -8,7 +8,7 @@ namespace engine {
 class BatterySaver {
   public:
     static constexpr const char* EnabledPreference = "BatterySaver";  // 1 on, 0 off (the default)
-    static constexpr int NormalFrameRate = 60;  // [frames a second]
+    static constexpr int NormalFrameRate = 60;                        // [frames a second]
     static constexpr int SaverFrameRate = 30;
 
     static bool enabled();

@@ -33,7 +33,8 @@ void SettingsPanel::SetState(const State& state) {
     state_.effectsVolume = std::clamp(state_.effectsVolume, 0, 100);
     state_.musicVolume = std::clamp(state_.musicVolume, 0, 100);
     // The vibration row comes and goes with the device's support: the layout follows.
-    const bool hadVibration = std::any_of(controls_.begin(), controls_.end(), [](const Control& c) { return c.action == Action::Vibration; });
+    const bool hadVibration =
+        std::any_of(controls_.begin(), controls_.end(), [](const Control& c) { return c.action == Action::Vibration; });
     if (hadVibration != state_.vibrationSupported) {
         const int w = width_, h = height_;
         width_ = 0;
@@ -45,10 +46,17 @@ void SettingsPanel::SetState(const State& state) {
 void SettingsPanel::Relabel() {
     for (Control& c : controls_) {
         switch (c.action) {
-            case Action::Sound: c.label = std::string("Sound: ") + OnOff(!state_.muted); break;
-            case Action::Vibration: c.label = std::string("Vibration: ") + OnOff(state_.vibration); break;
-            case Action::BatterySaver: c.label = std::string("Battery saver: ") + OnOff(state_.batterySaver); break;
-            default: break;
+            case Action::Sound:
+                c.label = std::string("Sound: ") + OnOff(!state_.muted);
+                break;
+            case Action::Vibration:
+                c.label = std::string("Vibration: ") + OnOff(state_.vibration);
+                break;
+            case Action::BatterySaver:
+                c.label = std::string("Battery saver: ") + OnOff(state_.batterySaver);
+                break;
+            default:
+                break;
         }
     }
     if (captions_.size() >= 2) {
@@ -106,10 +114,12 @@ void SettingsPanel::Layout(int width, int height) {
         const Row& row = rows[static_cast<std::size_t>(i)];
         const int column = i / perColumn, line = i % perColumn;
         const float x = left + static_cast<float>(column) * (columnWidth + columnGap);
-        const float y = top - titleHeight - gap - static_cast<float>(line + 1) * rowHeight - static_cast<float>(line) * gap;
+        const float y =
+            top - titleHeight - gap - static_cast<float>(line + 1) * rowHeight - static_cast<float>(line) * gap;
         if (row.volume) {
             controls_.push_back({row.down, row.downName, "\xE2\x80\x93", Vector4(x, y, rowHeight, rowHeight)});
-            controls_.push_back({row.up, row.upName, "+", Vector4(x + columnWidth - rowHeight, y, rowHeight, rowHeight)});
+            controls_.push_back(
+                {row.up, row.upName, "+", Vector4(x + columnWidth - rowHeight, y, rowHeight, rowHeight)});
             captions_.push_back({"", Vector4(x + rowHeight, y, columnWidth - 2.0f * rowHeight, rowHeight)});
         } else {
             // The switches' labels say their state (Relabel); Back says itself.
@@ -122,7 +132,8 @@ void SettingsPanel::Layout(int width, int height) {
 
 SettingsPanel::Action SettingsPanel::HitTest(engine::Vector2 p) const {
     for (const Control& c : controls_)
-        if (p.x >= c.rect.x && p.x <= c.rect.x + c.rect.z && p.y >= c.rect.y && p.y <= c.rect.y + c.rect.w) return c.action;
+        if (p.x >= c.rect.x && p.x <= c.rect.x + c.rect.z && p.y >= c.rect.y && p.y <= c.rect.y + c.rect.w)
+            return c.action;
     return Action::None;
 }
 
@@ -138,10 +149,12 @@ void SettingsPanel::Build(const FontAtlas& font, UiBatch& out) const {
     }
     for (const Control& c : controls_) {
         const bool back = c.action == Action::Back;
-        BuildShape(UiShape::Rounded, c.rect, back ? Vector4(0.22f, 0.55f, 0.25f, 0.96f) : Vector4(0.16f, 0.2f, 0.26f, 0.96f), out);
+        BuildShape(UiShape::Rounded, c.rect,
+                   back ? Vector4(0.22f, 0.55f, 0.25f, 0.96f) : Vector4(0.16f, 0.2f, 0.26f, 0.96f), out);
         const bool sign = c.label.size() <= 3;
         const float fit = c.rect.z / (0.6f * static_cast<float>(std::max<std::size_t>(c.label.size(), 1)));
-        BuildText(font, c.label, sign ? 1.4f * textSize_ : std::min(textSize_, fit), 1, Vector4(1, 1, 1, 1), false, c.rect, out);
+        BuildText(font, c.label, sign ? 1.4f * textSize_ : std::min(textSize_, fit), 1, Vector4(1, 1, 1, 1), false,
+                  c.rect, out);
     }
 }
 

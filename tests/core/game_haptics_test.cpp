@@ -59,7 +59,8 @@ TEST(GameHaptics, BuildingsOpenedAndFlagsTakenArePulsedInTheirFrameAndNothingWhe
         auto it = pulseOf.find(sound);
         if (it == pulseOf.end()) continue;
         ++seen[sound];
-        const bool felt = std::find(on.pulses.begin(), on.pulses.end(), std::make_pair(frame, it->second)) != on.pulses.end();
+        const bool felt =
+            std::find(on.pulses.begin(), on.pulses.end(), std::make_pair(frame, it->second)) != on.pulses.end();
         EXPECT_TRUE(felt) << NameOf(sound) << " in frame " << frame << " came without its pulse";
     }
     EXPECT_GE(seen[GameSound::BuildingUnlocked], 1);

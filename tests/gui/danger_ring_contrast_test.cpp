@@ -42,9 +42,12 @@ struct Simulation {
     Matrix m;
 };
 const Simulation kSimulations[] = {
-    {"protanopia", {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
-    {"deuteranopia", {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
-    {"tritanopia", {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
+    {"protanopia",
+     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia",
+     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
+    {"tritanopia",
+     {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
 };
 
 Rgb Simulate(const Rgb& c, const Matrix& m) {
@@ -72,16 +75,20 @@ double DeltaE2000(const Rgb& lab1, const Rgb& lab2) {
     const double g = 0.5 * (1.0 - std::sqrt(cBar7 / (cBar7 + std::pow(25.0, 7.0))));
     const double a1 = (1.0 + g) * lab1[1], a2 = (1.0 + g) * lab2[1];
     const double c1p = std::hypot(a1, lab1[2]), c2p = std::hypot(a2, lab2[2]);
-    const auto hue = [&](double b, double a) { return a == 0.0 && b == 0.0 ? 0.0 : std::fmod(deg(std::atan2(b, a)) + 360.0, 360.0); };
+    const auto hue = [&](double b, double a) {
+        return a == 0.0 && b == 0.0 ? 0.0 : std::fmod(deg(std::atan2(b, a)) + 360.0, 360.0);
+    };
     const double h1 = hue(lab1[2], a1), h2 = hue(lab2[2], a2);
     const double dL = lab2[0] - lab1[0], dC = c2p - c1p;
     double dh = 0.0;
-    if (c1p * c2p != 0.0) dh = std::fabs(h2 - h1) <= 180.0 ? h2 - h1 : (h2 - h1 > 180.0 ? h2 - h1 - 360.0 : h2 - h1 + 360.0);
+    if (c1p * c2p != 0.0)
+        dh = std::fabs(h2 - h1) <= 180.0 ? h2 - h1 : (h2 - h1 > 180.0 ? h2 - h1 - 360.0 : h2 - h1 + 360.0);
     const double dH = 2.0 * std::sqrt(c1p * c2p) * std::sin(rad(dh / 2.0));
     const double lBar = 0.5 * (lab1[0] + lab2[0]), cBarP = 0.5 * (c1p + c2p);
     double hBar = h1 + h2;
     if (c1p * c2p != 0.0)
-        hBar = std::fabs(h1 - h2) <= 180.0 ? 0.5 * (h1 + h2) : (h1 + h2 < 360.0 ? 0.5 * (h1 + h2 + 360.0) : 0.5 * (h1 + h2 - 360.0));
+        hBar = std::fabs(h1 - h2) <= 180.0 ? 0.5 * (h1 + h2)
+                                           : (h1 + h2 < 360.0 ? 0.5 * (h1 + h2 + 360.0) : 0.5 * (h1 + h2 - 360.0));
     const double t = 1.0 - 0.17 * std::cos(rad(hBar - 30.0)) + 0.24 * std::cos(rad(2.0 * hBar)) +
                      0.32 * std::cos(rad(3.0 * hBar + 6.0)) - 0.20 * std::cos(rad(4.0 * hBar - 63.0));
     const double dTheta = 30.0 * std::exp(-std::pow((hBar - 275.0) / 25.0, 2.0));
@@ -90,7 +97,8 @@ double DeltaE2000(const Rgb& lab1, const Rgb& lab2) {
     const double sl = 1.0 + 0.015 * std::pow(lBar - 50.0, 2.0) / std::sqrt(20.0 + std::pow(lBar - 50.0, 2.0));
     const double sc = 1.0 + 0.045 * cBarP, sh = 1.0 + 0.015 * cBarP * t;
     const double rt = -std::sin(rad(2.0 * dTheta)) * rc;
-    return std::sqrt(std::pow(dL / sl, 2.0) + std::pow(dC / sc, 2.0) + std::pow(dH / sh, 2.0) + rt * (dC / sc) * (dH / sh));
+    return std::sqrt(std::pow(dL / sl, 2.0) + std::pow(dC / sc, 2.0) + std::pow(dH / sh, 2.0) +
+                     rt * (dC / sc) * (dH / sh));
 }
 
 TEST(DeltaE2000, MatchesThePublishedTestPairs) {

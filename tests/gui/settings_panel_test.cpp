@@ -72,7 +72,8 @@ TEST(SettingsPanel, ControlsAreThumbSizedApartAndInsideEveryScreen) {
                 EXPECT_GE(r.y, 0.0f);
                 EXPECT_LE(r.x + r.z, static_cast<float>(s.w));
                 EXPECT_LE(r.y + r.w, static_cast<float>(s.h));
-                for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(r, rects[j])) << "targets " << i << " and " << j;
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(Overlap(r, rects[j])) << "targets " << i << " and " << j;
             }
             for (const auto& c : panel.controls()) {
                 EXPECT_GE(c.rect.z, least) << c.name;

@@ -26,7 +26,8 @@ TEST(MusicBank, EveryPieceIsMadeAlikeEachTimeAndLoopsWithoutASeam) {
         if (IsLoop(music)) {
             // The end runs into the start: no step there bigger than the piece's own steps.
             float steepest = 0.0f;
-            for (std::size_t k = 1; k < piece.size(); ++k) steepest = std::max(steepest, std::fabs(piece[k] - piece[k - 1]));
+            for (std::size_t k = 1; k < piece.size(); ++k)
+                steepest = std::max(steepest, std::fabs(piece[k] - piece[k - 1]));
             EXPECT_LE(std::fabs(piece.front() - piece.back()), steepest);
         }
     }

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kRate = 1000;  // small numbers: one sample a millisecond
 
-std::vector<float> Constant(float value, int samples) { return std::vector<float>(static_cast<std::size_t>(samples), value); }
+std::vector<float> Constant(float value, int samples) {
+    return std::vector<float>(static_cast<std::size_t>(samples), value);
+}
 
 std::vector<float> Render(MusicPlayer& player, int samples) {
     std::vector<float> left(static_cast<std::size_t>(samples), 0.0f), right = left;

@@ -16,9 +16,9 @@ TEST(MusicCues, TheBattleLoopPlaysOnlyWhileEnemiesStandAndThePlayerIsInPlay) {
     };
     const Case cases[] = {
         {true, true, 12, GameMusic::Battle},
-        {true, false, 12, GameMusic::Base},  // the level's intro, the capture
+        {true, false, 12, GameMusic::Base},   // the level's intro, the capture
         {false, false, 12, GameMusic::Base},  // the player fell
-        {true, true, 0, GameMusic::Base},    // the last enemy is down
+        {true, true, 0, GameMusic::Base},     // the last enemy is down
     };
     for (const Case& c : cases) EXPECT_EQ(content::MusicCues::LoopFor(c.battle, c.inPlay, c.enemies), c.loop);
 }

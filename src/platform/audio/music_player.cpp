@@ -61,7 +61,8 @@ void MusicPlayer::Render(float* left, float* right, int frames, float gain) {
         float x = 0.0f;
         for (Deck& d : decks_) {
             if (d.id == kNoMusic) continue;
-            d.level = d.level < d.target ? std::min(d.target, d.level + fadeStep_) : std::max(d.target, d.level - fadeStep_);
+            d.level =
+                d.level < d.target ? std::min(d.target, d.level + fadeStep_) : std::max(d.target, d.level - fadeStep_);
             if (d.level <= 0.0f && d.target <= 0.0f) {
                 d = Deck{};
                 continue;
