@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/audio/synth.h"
+#include "platform/maths/portable_math.h"
 #include "platform/random.h"
 
 namespace outpost::models {
@@ -20,7 +21,7 @@ constexpr int kSineSize = 4096;
 const std::array<float, kSineSize + 1> kSineTable = [] {
     std::array<float, kSineSize + 1> t{};
     for (int i = 0; i <= kSineSize; ++i)
-        t[static_cast<std::size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
+        t[static_cast<std::size_t>(i)] = engine::maths::Sin(kTwoPi * static_cast<float>(i) / kSineSize);
     return t;
 }();
 inline float Sine(float phase) {
@@ -30,7 +31,7 @@ inline float Sine(float phase) {
 }
 
 // Hz of a MIDI note number (69 is A4 = 440 Hz).
-float Hz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float Hz(int note) { return 440.0f * engine::maths::Pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 enum class Timbre { Pad, Pluck, Bass, Lead };
 
@@ -68,7 +69,7 @@ class Score {
                 break;
         }
         const auto n = static_cast<std::size_t>((seconds + release) * rate);
-        const float fall = std::exp(-1.0f / (decay * rate));
+        const float fall = engine::maths::Exp(-1.0f / (decay * rate));
         float level = 1.0f, phase = 0.0f;
         const float step = hz / rate;
         // A touch of the octave over a pad and a fifth over the lead: fuller than one wave.
@@ -104,7 +105,8 @@ class Score {
         const auto first = static_cast<std::size_t>(start * beat_ * static_cast<float>(rate_));
         const float rate = static_cast<float>(rate_);
         float phase = 0.0f, sweep = 1.0f, level = gain;
-        const float sweepFall = std::exp(-1.0f / (0.03f * rate)), levelFall = std::exp(-1.0f / (0.09f * rate));
+        const float sweepFall = engine::maths::Exp(-1.0f / (0.03f * rate)),
+                    levelFall = engine::maths::Exp(-1.0f / (0.09f * rate));
         for (std::size_t i = 0; i < static_cast<std::size_t>(0.25f * rate); ++i) {
             phase += (45.0f + 85.0f * sweep) / rate;
             Put(first + i, level * Sine(phase));
