@@ -19,8 +19,8 @@ add_custom_command(OUTPUT ${OUTPOST_WEB_FONT}
   VERBATIM)
 add_custom_target(outpost_web_font DEPENDS ${OUTPOST_WEB_FONT})
 
-# The page and its scripts.
-set(OUTPOST_WEB_PAGE_FILES index.html page.js)
+# The page and its scripts; the app's manifest.
+set(OUTPOST_WEB_PAGE_FILES index.html page.js manifest.webmanifest)
 set(copied)
 foreach(f ${OUTPOST_WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${OUTPOST_SITE_DIR}/${f}
@@ -28,7 +28,20 @@ foreach(f ${OUTPOST_WEB_PAGE_FILES})
     DEPENDS ${OUTPOST_WEB_DIR}/${f} VERBATIM)
   list(APPEND copied ${OUTPOST_SITE_DIR}/${f})
 endforeach()
-add_custom_target(outpost_web_page ALL DEPENDS ${copied})
+# The app's icons, drawn from the game's look, and the service worker that keeps the build for
+# offline play under a cache named after its files' contents (so it follows every byte of them).
+find_program(OUTPOST_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(OUTPOST_WEB_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png favicon.png)
+list(TRANSFORM OUTPOST_WEB_ICONS PREPEND ${OUTPOST_SITE_DIR}/)
+add_custom_command(OUTPUT ${OUTPOST_WEB_ICONS}
+  COMMAND ${OUTPOST_NODE} ${OUTPOST_WEB_DIR}/make_icons.mjs ${OUTPOST_SITE_DIR}
+  DEPENDS ${OUTPOST_WEB_DIR}/make_icons.mjs VERBATIM)
+add_custom_target(outpost_web_page ALL DEPENDS ${copied} ${OUTPOST_WEB_ICONS})
+add_custom_command(OUTPUT ${OUTPOST_SITE_DIR}/sw.js
+  COMMAND ${OUTPOST_NODE} ${OUTPOST_WEB_DIR}/make_service_worker.mjs ${OUTPOST_SITE_DIR} ${OUTPOST_WEB_DIR}/sw.js
+  DEPENDS outpost ${copied} ${OUTPOST_WEB_ICONS} ${OUTPOST_WEB_DIR}/sw.js ${OUTPOST_WEB_DIR}/make_service_worker.mjs
+  VERBATIM)
+add_custom_target(outpost_web_offline ALL DEPENDS ${OUTPOST_SITE_DIR}/sw.js)
 
 file(GLOB_RECURSE OUTPOST_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_target_properties(outpost PROPERTIES

@@ -1,5 +1,6 @@
-// The page around the game's module: where it draws, where its messages go, and what the page
-// offers to tests (window.outpostSummary, window.outpostFirstFrameMs).
+// The page around the game's module: where it draws, where its messages go, the app's offline
+// files and lasting storage, and what the page offers to tests (window.outpostSummary,
+// window.outpostFirstFrameMs, window.outpostSavesWritten).
 'use strict';
 (function () {
   var message = document.getElementById('message');
@@ -29,7 +30,39 @@
       window.outpostFirstFrameMs = performance.now();
       message.style.display = 'none';
     },
+    // Every save and preference written so far is on disk (IndexedDB said so): only now does the
+    // page count the save as written.
+    outpostWritten: function () {
+      window.outpostSavesWritten = (window.outpostSavesWritten || 0) + 1;
+      window.outpostLastWrittenMs = performance.now();
+      askToKeepStorage();
+    },
   };
+  window.outpostSavesWritten = 0;
+
+  // Safari wipes a site's storage after seven days without a visit, and any browser may when the
+  // disk fills, unless the site's storage is made persistent. Asked once, after the first save
+  // that was written, when the player has something to keep; the browser decides (Chromium by
+  // how much the page is used or whether it is installed, Firefox by asking the player).
+  function askToKeepStorage() {
+    if (askToKeepStorage.done || !navigator.storage || !navigator.storage.persist) return;
+    askToKeepStorage.done = true;
+    navigator.storage.persisted().then(function (kept) {
+      if (kept) return true;
+      try {
+        if (localStorage.getItem('outpost-asked-to-persist')) return false;
+        localStorage.setItem('outpost-asked-to-persist', '1');
+      } catch (e) { /* no localStorage: ask this once per visit */ }
+      return navigator.storage.persist();
+    }).then(function (kept) { window.outpostStoragePersisted = kept; }, function () {});
+  }
+
+  // The offline copy of the game (sw.js): served over http(s) only; from a file it plays online.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('outpost: the game cannot be kept for offline play here: ' + e.message);
+    });
+  }
 
   // The summary line a headless run prints, for the game as it stands now ('' before it runs).
   window.outpostSummary = function () {

@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, resolve, sep } from 'node:path';
 import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
+import { createHash } from 'node:crypto';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -13,6 +14,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
 };
@@ -31,6 +33,7 @@ export function loadSite(dir) {
         br: brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length } }),
         gzip: gzipSync(body, { level: 9 }),
         type: TYPES[extname(name)] || 'application/octet-stream',
+        etag: '"' + createHash('sha1').update(body).digest('base64url') + '"',
       });
     }
   };
@@ -39,7 +42,8 @@ export function loadSite(dir) {
   return files;
 }
 
-export function startServer(dir, port, host = '127.0.0.1') {
+// `prefix` serves the site from a folder of the host ('/games/outpost/'), as a static host may.
+export function startServer(dir, port, host = '127.0.0.1', prefix = '/') {
   const files = loadSite(dir);
   const server = createServer((req, res) => {
     let path;
@@ -50,7 +54,7 @@ export function startServer(dir, port, host = '127.0.0.1') {
       return;
     }
     if (path.endsWith('/')) path += 'index.html';
-    const file = files.get(path);
+    const file = path.startsWith(prefix) ? files.get('/' + path.slice(prefix.length)) : undefined;
     if (!file || (req.method !== 'GET' && req.method !== 'HEAD')) {
       res.writeHead(file ? 405 : 404, { 'Content-Type': 'text/plain' }).end(file ? 'method not allowed\n' : 'not found\n');
       return;
@@ -58,14 +62,20 @@ export function startServer(dir, port, host = '127.0.0.1') {
     const accepts = String(req.headers['accept-encoding'] || '');
     const encoding = /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
     const body = encoding ? file[encoding] : file.body;
-    const headers = { 'Content-Type': file.type, 'Content-Length': body.length, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
+    // As static hosts do: every request revalidates, and an unchanged file costs a 304, not its bytes.
+    const etag = encoding ? file.etag.slice(0, -1) + '-' + encoding + '"' : file.etag;
+    if (String(req.headers['if-none-match'] || '').split(/,\s*/).includes(etag)) {
+      res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' }).end();
+      return;
+    }
+    const headers = { 'Content-Type': file.type, 'Content-Length': body.length, 'Cache-Control': 'no-cache', ETag: etag, Vary: 'Accept-Encoding' };
     if (encoding) headers['Content-Encoding'] = encoding;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
-    server.listen(port, host, () => done({ server, files, url: `http://${host}:${server.address().port}/` }));
+    server.listen(port, host, () => done({ server, files, url: `http://${host}:${server.address().port}${prefix}` }));
   });
 }
 

@@ -1,5 +1,5 @@
 // The mixer's cost per frame: one 1/60 s frame (800 stereo samples) of the game's bank with many
-// starts asked and every voice busy. Targets: well under 0.1 ms a frame; nothing allocated.
+// starts asked and every voice busy, with and without the music under them. Targets: well under 0.1 ms a frame; nothing allocated.
 // (A whole battle frame with the sound on is BM_BattleFrameWithSound.)
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "alloc_counter.h"
+#include "core/game_music.h"
+#include "models/music_bank.h"
 #include "models/sound_bank.h"
 #include "platform/audio/audio_mixer.h"
 
@@ -16,9 +18,14 @@ namespace {
 
 constexpr int kFrameSamples = 800;  // 1/60 s at 48 kHz
 
+// range(0): starts asked each frame; range(1): 1 with the battle music playing under them.
 void BM_MixFrame(benchmark::State& state) {
     const int starts = static_cast<int>(state.range(0));
     engine::AudioMixer mixer;
+    if (state.range(1)) {
+        mixer.music().SetPiece(MusicIdOf(GameMusic::Battle), models::MakeMusic(GameMusic::Battle, 48000), true);
+        mixer.music().PlayLoop(MusicIdOf(GameMusic::Battle));
+    }
     for (std::size_t i = 0; i < kGameSoundCount; ++i)
         mixer.SetClip(static_cast<engine::SoundId>(i), models::MakeSound(static_cast<GameSound>(i), 48000));
     const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot,
@@ -41,6 +48,6 @@ void BM_MixFrame(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["voices"] = mixer.activeVoices();
 }
-BENCHMARK(BM_MixFrame)->Arg(1)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixFrame)->ArgsProduct({{1, 40, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,8 +19,10 @@
 #include "session/game_sound_output.h"
 #include "scene/scene_builder.h"
 #include "core/level_manager.h"
+#include "platform/battery_saver.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "platform/vibration.h"
 #include "platform/world.h"
 #include "render/play_controls.h"
 #include "render/web_view.h"
@@ -66,6 +68,15 @@ EM_JS(void, outpost_page_first_frame, (), {
 EM_JS(void, outpost_page_persist, (), {
     if (Module['outpostPersist']) Module['outpostPersist']();
 });
+
+// Phones with a vibration motor (Android's browsers); Safari and desktops have no navigator.vibrate.
+EM_JS(int, outpost_page_can_vibrate, (), {
+    return typeof navigator.vibrate === 'function' && (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
+});
+EM_JS(void, outpost_page_vibrate, (int milliseconds), {
+    try { navigator.vibrate(milliseconds); } catch (e) {}
+    Module['outpostVibrations'] = (Module['outpostVibrations'] || []).concat([milliseconds]);
+});
 // clang-format on
 
 // False when the address's options do not fit the buffer (no sound value is that long).
@@ -98,15 +109,29 @@ struct WebGame {
     bool playerSteers = true;  // false: the test player's demo (autoplay)
     bool firstFrameShown = false;
     bool pausedFrameDrawn = false;  // the paused scene with its panel has been drawn
+    double nextDrawMs = 0.0;        // [ms, the page's clock] when the next frame is due
     std::string summary;            // the last text outpost_summary or outpost_pause_buttons gave out
 };
 
 WebGame* gGame = nullptr;
 
+// The browser calls back at the display's rate, which is 90, 120 or 144 Hz on some phones: only
+// the callbacks that keep the pace of MaxFrameRate (60, or 30 with the battery saver) draw. A
+// frame that is drawn steps the game by the real time since the last, so the clock is untouched.
+bool FrameDue(WebGame& game) {
+    const double now = emscripten_get_now();
+    const double period = 1000.0 / engine::BatterySaver::MaxFrameRate(game.session->world().targetFrameRate);
+    // A callback a little early still counts (a 60 Hz display's callbacks wander around 16.7 ms).
+    if (game.nextDrawMs > 0.0 && now < game.nextDrawMs - 0.2 * period) return false;
+    game.nextDrawMs = game.nextDrawMs > 0.0 && now < game.nextDrawMs + period ? game.nextDrawMs + period : now + period;
+    return true;
+}
+
 void Frame(void* user) {
     auto& game = *static_cast<WebGame*>(user);
     outpost::render::PlayControls& controls = game.view.controls();
     if (game.view.hidden()) return;  // paused when it hid, and no frame would be seen
+    if (!FrameDue(game)) return;
     if (controls.TakeRestart()) game.session->RestartLevel();
     const bool resized = game.view.RefreshSize();
     // The clock starts at the first frame and again after each pause, so neither loading the
@@ -147,6 +172,7 @@ int Start() {
     options.seed = cl.seed;
     options.dataDir = kDataDir;
     engine::Storage::SetWrittenHook([] { outpost_page_persist(); });
+    if (outpost_page_can_vibrate()) engine::Vibration::SetHook([](int ms) { outpost_page_vibrate(ms); });
     std::vector<content::ContentError> errors;
     auto game = std::make_unique<WebGame>();
     game->session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
@@ -189,8 +215,9 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_summary() {
     return gGame->summary.c_str();
 }
 
-// The pause panel's buttons while it is up, for tests that tap them: a JSON list of
-// {"label", "x", "y", "w", "h"} in CSS pixels from the canvas's top-left corner; [] while playing.
+// The pause panel's buttons while it is up (or the settings' controls while they show), for tests
+// that tap them: a JSON list of {"name", "label", "x", "y", "w", "h"} in CSS pixels from the
+// canvas's top-left corner; [] while playing.
 EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
     if (!gGame) return "[]";
     const outpost::render::PlayControls& controls = gGame->view.controls();
@@ -199,13 +226,18 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
     if (controls.paused()) {
         const double scale = gGame->view.pixelsPerCssPixel();
         const double height = gGame->view.height();
-        char item[256];
-        for (const auto& b : controls.panel().buttons()) {
+        char item[320];
+        const auto add = [&](const std::string& name, const std::string& label, engine::Vector4 r) {
             std::snprintf(item, sizeof item,
-                          "%s{\"label\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
-                          out.size() > 1 ? "," : "", b.label.c_str(), b.rect.x / scale,
-                          (height - b.rect.y - b.rect.w) / scale, b.rect.z / scale, b.rect.w / scale);
+                          "%s{\"name\":\"%s\",\"label\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+                          out.size() > 1 ? "," : "", name.c_str(), label.c_str(), r.x / scale,
+                          (height - r.y - r.w) / scale, r.z / scale, r.w / scale);
             out += item;
+        };
+        if (controls.panel().settingsOpen()) {
+            for (const auto& c : controls.panel().settings().controls()) add(c.name, c.label, c.rect);
+        } else {
+            for (const auto& b : controls.panel().buttons()) add(b.label, b.label, b.rect);
         }
     }
     out += "]";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/game_haptics.h"
 #include "core/game_sound.h"
 #include "core/global_var.h"
 #include "player/player_controller.h"
@@ -28,6 +29,7 @@ bool BuyZone::TickPurcase() {
     if (curPrice > 0) return false;
 
     PlaySound(GameSound::BuildingUnlocked, transform().position());
+    engine::Vibration::Pulse(kBuildingOpenedPulseMs);
     if (purchasedObject) purchasedObject->SetActive(true);
     if (buyZoneObject) buyZoneObject->SetActive(false);
     OpenNextBuyZone();

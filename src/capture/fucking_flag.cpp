@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/game_haptics.h"
 #include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/level_manager.h"
@@ -40,6 +41,7 @@ void FuckingFlag::ShowWinTrigger() {
 
 void FuckingFlag::StartCapture() {
     PlaySound(GameSound::FlagCapture, flagTrans ? flagTrans->position() : transform().position());
+    engine::Vibration::Pulse(kFlagCapturePulseMs);
     StartCoroutine(Capture());
 }
 

@@ -136,6 +136,14 @@ OUTPOST_ENUM(MedicState, OUTPOST_MEDIC_STATE)
     X(LevelWon, 20)         /* the allied flag is up: the level is won */
 OUTPOST_ENUM(GameSound, OUTPOST_GAME_SOUND)
 
+// Every piece of the game's music: made by the music bank (src/models/music_bank.cpp), picked by
+// the music cues (src/session/music_cues.cpp).
+#define OUTPOST_GAME_MUSIC(X)                                                          \
+    X(Base, 0)     /* calm loop: the intro, the base, the field after the last enemy fell */ \
+    X(Battle, 1)   /* driving loop: while enemies stand and the player is in play */  \
+    X(WinSting, 2) /* once, when the last enemy falls and the level is won */
+OUTPOST_ENUM(GameMusic, OUTPOST_GAME_MUSIC)
+
 // The name a value has in code and content; empty for a number outside the list.
 template <class E>
 constexpr std::string_view EnumName(E value) {

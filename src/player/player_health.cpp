@@ -1,5 +1,6 @@
 #include "player/player_health.h"
 
+#include "core/game_haptics.h"
 #include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
@@ -13,7 +14,10 @@ void PlayerHealth::Damage(std::int32_t damage) {
     fullHealth = false;
     health -= damage;
     // The fall has its own sound; a dead character hit again is silent.
-    if (health > 0 && damage > 0) PlaySound(GameSound::PlayerHurt, transform().position());
+    if (health > 0 && damage > 0) {
+        PlaySound(GameSound::PlayerHurt, transform().position());
+        engine::Vibration::Pulse(kHurtPulseMs);
+    }
     if (health <= 0) {
         if (!isDead) Dead();
         // Health stays at 0 while the character is dead, so the blasts that still land before the
@@ -45,6 +49,7 @@ void PlayerHealth::Dead() {
     isDead = true;
     health = 0;
     PlaySound(GameSound::PlayerDeath, transform().position());
+    engine::Vibration::Pulse(kFallPulseMs);
     GlobalVar::BattleStart = false;
     GlobalEventManager::PlayerDead();
 }

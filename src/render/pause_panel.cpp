@@ -8,16 +8,13 @@ namespace outpost::render {
 
 using engine::Vector4;
 
-namespace {
-const char* SoundLabel(bool muted) { return muted ? "Sound: off" : "Sound: on"; }
-}  // namespace
-
 PausePanel::PausePanel(bool offerQuit) : offerQuit_(offerQuit) { Layout(720, 1280); }
 
 void PausePanel::Layout(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     opener_.Layout(width, height);
+    settings_.Layout(width, height);
     // The window asks every frame; the buttons move only when the screen changes.
     if (!buttons_.empty() && width == width_ && height == height_) return;
     width_ = width;
@@ -33,7 +30,7 @@ void PausePanel::Layout(int width, int height) {
     buttons_.clear();
     buttons_.push_back({Action::Resume, "Resume", {}});
     buttons_.push_back({Action::Restart, "Restart level", {}});
-    buttons_.push_back({Action::Sound, SoundLabel(soundMuted_), {}});
+    buttons_.push_back({Action::Settings, "Settings", {}});
     if (offerQuit_) buttons_.push_back({Action::Quit, "Quit", {}});
 
     float titleHeight = 1.3f * buttonHeight;
@@ -55,19 +52,18 @@ void PausePanel::Layout(int width, int height) {
     }
 }
 
-void PausePanel::SetSoundMuted(bool muted) {
-    soundMuted_ = muted;
-    for (Button& b : buttons_)
-        if (b.action == Action::Sound) b.label = SoundLabel(muted);
-}
-
 PausePanel::Action PausePanel::HitTest(engine::Vector2 p) const {
+    if (settingsOpen_) return Action::None;  // the settings take the pointer (SettingsPanel::HitTest)
     for (const Button& b : buttons_)
         if (p.x >= b.rect.x && p.x <= b.rect.x + b.rect.z && p.y >= b.rect.y && p.y <= b.rect.y + b.rect.w) return b.action;
     return Action::None;
 }
 
 void PausePanel::Build(const FontAtlas& font, UiBatch& out) const {
+    if (settingsOpen_) {
+        settings_.Build(font, out);
+        return;
+    }
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     BuildShape(UiShape::Rect, Vector4(0, 0, w, h), Vector4(0.02f, 0.03f, 0.05f, 0.62f), out);
     BuildText(font, "Paused", 1.5f * textSize_, 1, Vector4(1, 1, 1, 1), true, title_, out);

@@ -2,6 +2,8 @@
 
 #include "platform/audio/audio.h"
 #include "platform/ui/ui.h"
+#include "platform/battery_saver.h"
+#include "platform/vibration.h"
 
 namespace outpost::render {
 
@@ -19,16 +21,54 @@ void PlayControls::PointerDown(engine::Vector2 p) {
         }
         return;
     }
+    if (pause_.settingsOpen()) {
+        ApplySetting(pause_.settings().HitTest(p));
+        return;
+    }
     switch (pause_.HitTest(p)) {
         case PausePanel::Action::Resume: Resume(); break;
         case PausePanel::Action::Restart:
             restart_ = true;
             Resume();
             break;
-        case PausePanel::Action::Sound: ToggleSound(); break;
+        case PausePanel::Action::Settings:
+            ShowSettings();
+            pause_.OpenSettings(true);
+            break;
         case PausePanel::Action::Quit: quit_ = true; break;
         case PausePanel::Action::None: break;
     }
+}
+
+void PlayControls::ShowSettings() {
+    SettingsPanel::State s;
+    s.effectsVolume = engine::Audio::effectsVolume();
+    s.musicVolume = engine::Audio::musicVolume();
+    s.muted = engine::Audio::muted();
+    s.vibrationSupported = engine::Vibration::supported();
+    s.vibration = engine::Vibration::enabled();
+    s.batterySaver = engine::BatterySaver::enabled();
+    pause_.settings().SetState(s);
+}
+
+void PlayControls::ApplySetting(SettingsPanel::Action action) {
+    using A = SettingsPanel::Action;
+    constexpr int step = SettingsPanel::VolumeStep;
+    switch (action) {
+        case A::EffectsDown: engine::Audio::SetEffectsVolume(engine::Audio::effectsVolume() - step); break;
+        case A::EffectsUp: engine::Audio::SetEffectsVolume(engine::Audio::effectsVolume() + step); break;
+        case A::MusicDown: engine::Audio::SetMusicVolume(engine::Audio::musicVolume() - step); break;
+        case A::MusicUp: engine::Audio::SetMusicVolume(engine::Audio::musicVolume() + step); break;
+        case A::Sound: engine::Audio::ToggleMuted(); break;
+        case A::Vibration:
+            engine::Vibration::SetEnabled(!engine::Vibration::enabled());
+            engine::Vibration::Pulse(40);  // the player feels what he switched on
+            break;
+        case A::BatterySaver: engine::BatterySaver::SetEnabled(!engine::BatterySaver::enabled()); break;
+        case A::Back: pause_.OpenSettings(false); break;
+        case A::None: return;
+    }
+    ShowSettings();
 }
 
 void PlayControls::PointerMove(engine::Vector2 p) {
@@ -60,14 +100,12 @@ void PlayControls::Leave() {
 
 void PlayControls::Pause() {
     input_.ReleaseAll();
-    // M may have been pressed in play since the panel last showed.
-    pause_.SetSoundMuted(engine::Audio::muted());
     pause_.Pause();
 }
 
 void PlayControls::ToggleSound() {
     engine::Audio::ToggleMuted();
-    pause_.SetSoundMuted(engine::Audio::muted());
+    if (pause_.settingsOpen()) ShowSettings();
 }
 
 void PlayControls::Resume() {

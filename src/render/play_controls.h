@@ -31,7 +31,7 @@ public:
     void Leave();
     void Pause();
     void Resume();
-    // Mutes or unmutes the game (kept in the preferences), as the panel's sound button does.
+    // Mutes or unmutes the game (kept in the preferences), as the settings' sound button does.
     void ToggleSound();
     void SetScreenSize(int width, int height);
 
@@ -49,6 +49,9 @@ public:
     const PausePanel& panel() const { return pause_; }
 
 private:
+    // The settings panel shows the values kept now; an action changes and keeps one of them.
+    void ShowSettings();
+    void ApplySetting(SettingsPanel::Action action);
     WindowInput input_;
     PausePanel pause_;
     bool restart_ = false, quit_ = false;

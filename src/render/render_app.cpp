@@ -1,5 +1,7 @@
 #include "render/render_app.h"
 
+#include "platform/battery_saver.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -210,7 +212,8 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
                 pendingCapture.clear();
             }
         }
-        const int rate = world.targetFrameRate > 0 ? world.targetFrameRate : (state.controls.paused() ? 30 : 0);
+        int rate = world.targetFrameRate > 0 ? world.targetFrameRate : (state.controls.paused() ? 30 : 0);
+        if (rate > 0) rate = engine::BatterySaver::MaxFrameRate(rate);  // 30 with the player's battery saver
         if (vsync == 0 && rate > 0) {
             const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             nextFrame += period;

@@ -224,8 +224,9 @@ ContentRegistry ContentRegistry::Game() {
         BlastKind("grenade_explosion", "Grenade", 0.8f, {1.0f, 0.7f, 0.2f, 1.0f}),
         EffectKind("explosion_clouds", Kind::Smoke, 1.2f, 2.0f, {0.95f, 0.95f, 0.85f, 0.9f}),
         EffectKind("spawn_effect", Kind::Ring, 0.8f, 1.6f, {0.4f, 0.8f, 1.0f, 0.9f}),
-        // SpawnDangerZone sets the marker's size and life on each use.
-        EffectKind("danger_zone", Kind::Ring, 2.0f, 3.0f, {1.0f, 0.15f, 0.1f, 0.8f}),
+        // SpawnDangerZone sets the marker's size and life on each use. A crimson leaning to magenta:
+        // a pure red ring on the grass is all but lost to red-green colour-blind players.
+        EffectKind("danger_zone", Kind::Ring, 2.0f, 3.0f, {0.88f, 0.0f, 0.68f, 0.9f}),
     };
     r.obstacleModels = {"sandbag", "crate", "wall"};
     return r;

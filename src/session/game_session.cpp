@@ -114,10 +114,12 @@ void GameSession::StepFrame(float seconds) { Advance(seconds); }
 void GameSession::Advance(float seconds) {
     if (!recording_) {
         world_->Step(seconds);
+        music_.Update(*scene_);
         return;
     }
     const double before = world_->time();
     world_->Step(seconds);
+    music_.Update(*scene_);
     recording_->frames.push_back(FrameOf(seconds, engine::Input::state(), restartPending_));
     restartPending_ = false;
     if (std::floor(world_->time() / 60.0) > std::floor(before / 60.0)) recording_->minuteHashes.push_back(StateHashNow());

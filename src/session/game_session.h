@@ -11,6 +11,7 @@
 
 #include "content/content_registry.h"
 #include "session/frame_profile.h"
+#include "session/music_cues.h"
 #include "content/game_content.h"
 #include "content/json_reader.h"
 #include "session/replay.h"
@@ -117,6 +118,7 @@ private:
     std::uint64_t contentDigest_ = 0;
     std::unique_ptr<Replay> recording_;   // null unless recording
     bool restartPending_ = false;         // a restart since the last recorded frame
+    MusicCues music_;                     // reads the game after each frame; changes nothing in it
     // Steps one frame, recording it when a recording runs.
     void Advance(float seconds);
     engine::Ref<RunRecorder> recorder_;

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "core/game_music.h"
 #include "core/game_sound.h"
+#include "models/music_bank.h"
 #include "models/sound_bank.h"
 #include "platform/audio/audio.h"
 #include "platform/log.h"
@@ -14,6 +16,10 @@ void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::A
     for (std::size_t i = 0; i < kGameSoundCount; ++i) {
         const auto sound = static_cast<GameSound>(i);
         engine::Audio::SetClip(SoundIdOf(sound), models::MakeSound(sound, settings.sampleRate));
+    }
+    for (std::size_t i = 0; i < kGameMusicCount; ++i) {
+        const auto music = static_cast<GameMusic>(i);
+        engine::Audio::SetMusicPiece(MusicIdOf(music), models::MakeMusic(music, settings.sampleRate), IsLoop(music));
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace outpost::content {
 
-// Starts the mix into `output` with every sound of the bank installed.
+// Starts the mix into `output` with every sound of the bank and every piece of music installed.
 void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings = {});
 // The sound device; a machine without one plays silently, after one log line saying so.
 void StartDeviceSound(const engine::AudioSettings& settings = {});

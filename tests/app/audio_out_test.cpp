@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -136,6 +137,44 @@ TEST_F(AudioOut, AFileThatCannotBeWrittenOrAMixWithoutAHeadlessRunIsRefused) {
     const CombinedRun empty = RunCombined("--headless --seconds 1 --audio-out=");
     EXPECT_EQ(empty.exitCode, 2);
     EXPECT_NE(empty.output.find("--audio-out needs a file name"), std::string::npos) << empty.output;
+}
+
+// The music rides on the same mix: heard alone when the effects are at 0, gone when the music is
+// at 0, under the effects when both play, and never a change to the run.
+TEST_F(AudioOut, MusicIsHeardWithTheEffectsAtZeroSilentAtZeroAndUnderTheEffects) {
+    struct Volumes {
+        const char* name;
+        int effects, music;
+    };
+    const Volumes cases[] = {{"music", 0, 100}, {"effects", 100, 0}, {"none", 0, 0}, {"both", 100, 100}};
+    std::vector<Loudness> mixes;
+    std::vector<std::string> hashes;
+    for (const Volumes& v : cases) {
+        SCOPED_TRACE(v.name);
+        const std::string data = Path(std::string("data-") + v.name);
+        std::filesystem::create_directories(data);
+        std::ofstream(data + "/prefs.txt") << "EffectsVolume=" << v.effects << "\nMusicVolume=" << v.music << "\n";
+        const CombinedRun run = RunCombined("--headless --autoplay --seconds 40 --seed 2 --audio-out '" +
+                                            Path(std::string(v.name) + ".wav") + "' --data-dir '" + data + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        mixes.emplace_back(Read(Path(std::string(v.name) + ".wav")));
+        hashes.push_back(HashOf(run.output));
+    }
+    const Loudness &music = mixes[0], &effects = mixes[1], &none = mixes[2], &both = mixes[3];
+    EXPECT_GT(music.AudibleShare(), 0.95) << "the music plays from the first frame, base and battle";
+    EXPECT_EQ(none.peak, 0) << "both volumes at 0: not a sample";
+    auto mean = [](const Loudness& l, std::size_t from, std::size_t to) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < to; ++i) sum += l.rms[i];
+        return sum / static_cast<double>(to - from);
+    };
+    // The battle (after the 6 s intro): the music lies under the effects.
+    EXPECT_LT(mean(music, 200, 800), 0.7 * mean(effects, 200, 800));
+    EXPECT_GT(mean(both, 200, 800), mean(effects, 200, 800));
+    EXPECT_LT(both.peak, 32000);
+
+    const CombinedRun silent = RunCombined("--headless --autoplay --seconds 40 --seed 2 --data-dir '" + Path("data-silent") + "'");
+    for (const std::string& h : hashes) EXPECT_EQ(h, HashOf(silent.output));
 }
 
 }  // namespace

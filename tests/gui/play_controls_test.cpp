@@ -1,5 +1,5 @@
 // What the window does between the player and the game: the real clock's frames, the pause and its
-// panel (its sound button too), and input that never sticks across a pause. No display needed: the controls take the
+// panel, and input that never sticks across a pause. No display needed: the controls take the
 // window's events as plain calls.
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST(PausePanel, ButtonsAreThumbSizedAndInsideEveryScreen) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         PausePanel panel;
         panel.Layout(s.w, s.h);
-        ASSERT_EQ(panel.buttons().size(), 4u);  // Resume, Restart level, Sound, Quit
+        ASSERT_EQ(panel.buttons().size(), 4u);  // Resume, Restart level, Settings, Quit
         const PausePanel::Button* above = nullptr;
         for (const auto& b : panel.buttons()) {
             EXPECT_GE(b.rect.x, 0.0f);
@@ -125,41 +125,6 @@ TEST(PausePanel, ButtonsAreThumbSizedAndInsideEveryScreen) {
             above = &b;
         }
     }
-}
-
-std::string SoundLabel(const PausePanel& panel) {
-    for (const auto& b : panel.buttons())
-        if (b.action == PausePanel::Action::Sound) return b.label;
-    return "";
-}
-
-TEST(PausePanel, TheSoundButtonAndMWhilePausedSwitchTheSoundAndTheChoiceIsKept) {
-    testing::TestDataDir data("outpost-pause-sound");
-    engine::Audio::Start(engine::AudioSettings{}, nullptr);
-    PlayControls controls;
-    controls.SetScreenSize(720, 1280);
-    controls.Pause();
-    EXPECT_EQ(SoundLabel(controls.panel()), "Sound: on");
-
-    controls.PointerDown(CentreOf(controls.panel(), PausePanel::Action::Sound));
-    controls.PointerUp();
-    EXPECT_TRUE(engine::Audio::muted());
-    EXPECT_EQ(SoundLabel(controls.panel()), "Sound: off");
-    EXPECT_TRUE(controls.paused());  // the panel stays up
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(engine::Audio::MutedPreference), 1);
-
-    controls.Key(engine::KeyCode::M, true);
-    controls.Key(engine::KeyCode::M, false);
-    EXPECT_FALSE(engine::Audio::muted());
-    EXPECT_EQ(SoundLabel(controls.panel()), "Sound: on");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(engine::Audio::MutedPreference, -1), 0);
-
-    // Muted in play (M reaches the game then): the panel says so when it next shows.
-    controls.Resume();
-    engine::Audio::SetMuted(true);
-    controls.Pause();
-    EXPECT_EQ(SoundLabel(controls.panel()), "Sound: off");
-    engine::Audio::Stop();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The game's sounds: every one in the bank is made and fit to play, and a played campaign asks
 // for them where they happen, without the sound changing the run.
+#include "core/game_music.h"
 #include "core/game_sound.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,9 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
     for (std::size_t i = 0; i < kSounds; ++i)
         if (!kept.count(static_cast<GameSound>(i)))
             engine::Audio::SetClip(static_cast<engine::SoundId>(i), {});
+    // No music either: it would sound between the starts.
+    for (std::size_t i = 0; i < kGameMusicCount; ++i)
+        engine::Audio::SetMusicPiece(MusicIdOf(static_cast<GameMusic>(i)), {}, false);
 
     struct Start {
         std::uint64_t frame;

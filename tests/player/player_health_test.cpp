@@ -1,6 +1,7 @@
 // The player's health: hits, the bar, the 5-second wait and the 50-point heal steps, death and
 // the refill of a new level.
 #include "player/player_test_support.h"
+#include "core/game_haptics.h"
 #include "support/sound_recorder.h"
 
 namespace outpost {
@@ -118,6 +119,18 @@ TEST_F(PlayerHealthTest, AHitIsHeardAsAHurtTheFallAsADeathOnceAndHitsOnTheFallen
     health->Damage(40);
     ASSERT_EQ(sounds.requests.size(), 1u);
     EXPECT_EQ(sounds.requests[0].sound, GameSound::PlayerDeath);
+}
+
+TEST_F(PlayerHealthTest, APhoneFeelsAShortPulseForAHitALongOneForTheFallAndNothingForHitsOnTheFallen) {
+    Build(100);
+    std::vector<int> pulses;
+    engine::Vibration::SetHook([&](int ms) { pulses.push_back(ms); });
+    health->Damage(30);
+    health->Damage(70);
+    health->Damage(40);
+    engine::Vibration::SetHook({});
+    EXPECT_EQ(pulses, (std::vector<int>{kHurtPulseMs, kFallPulseMs}));
+    EXPECT_LT(kHurtPulseMs, kFallPulseMs);
 }
 
 TEST_F(PlayerHealthTest, AHitBelowZeroAlsoKills) {

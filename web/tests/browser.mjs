@@ -62,3 +62,19 @@ export function parseSummary(line) {
     if (key in out) out[key] = Number(out[key]);
   return out;
 }
+
+// A file of the game's data folder as the browser keeps it (IndexedDB, as the page's loader
+// stores it), or null.
+export async function storedFile(page, file) {
+  return page.evaluate((key) => new Promise((done) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+      get.onsuccess = () => { db.close(); done(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+      get.onerror = () => { db.close(); done(null); };
+    };
+  }), '/data/' + file);
+}

@@ -270,7 +270,7 @@ describe('the browser version', () => {
     const back = await summaryOf(page);
     assert.ok(back.time - hidden.time < 0.2, `no game time passes while hidden or after, until resumed (${hidden.time} -> ${back.time})`);
     const buttons = await page.evaluate(() => window.outpostPauseButtons());
-    assert.deepEqual(buttons.map((b) => b.label), ['Resume', 'Restart level', 'Sound: on'], 'the pause panel, without Quit in a browser tab');
+    assert.deepEqual(buttons.map((b) => b.label), ['Resume', 'Restart level', 'Settings'], 'the pause panel, without Quit in a browser tab');
 
     // A thumb on Resume.
     const resume = buttons[0];

@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sound_placement.h"
@@ -23,6 +25,10 @@ Service& TheService() {
 
 bool MutedInPreferences() {
     return PlayerPrefs::GetInt(Audio::MutedPreference, 0) != 0;
+}
+
+int PercentInPreferences(const char* key, int fallback) {
+    return std::clamp(PlayerPrefs::GetInt(key, fallback), 0, 100);
 }
 
 void Ask(SoundId sound, Vector3 position, bool placed) {
@@ -51,6 +57,8 @@ void Audio::Start(const AudioSettings& settings, std::unique_ptr<AudioOutput> ou
     s.mixer = std::make_unique<AudioMixer>(settings);
     s.output = std::move(output);
     s.mixer->SetMuted(MutedInPreferences());
+    s.mixer->SetEffectsVolume(static_cast<float>(effectsVolume()) / 100.0f);
+    s.mixer->SetMusicVolume(static_cast<float>(musicVolume()) / 100.0f);
 }
 
 bool Audio::Stop(std::string* error) {
@@ -96,6 +104,39 @@ void Audio::ToggleMuted() {
 bool Audio::muted() {
     const Service& s = TheService();
     return s.mixer ? s.mixer->muted() : MutedInPreferences();
+}
+
+void Audio::SetEffectsVolume(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (AudioMixer* m = mixer()) m->SetEffectsVolume(static_cast<float>(percent) / 100.0f);
+    PlayerPrefs::SetInt(EffectsVolumePreference, percent);
+}
+
+int Audio::effectsVolume() {
+    return PercentInPreferences(EffectsVolumePreference, DefaultEffectsVolume);
+}
+
+void Audio::SetMusicVolume(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (AudioMixer* m = mixer()) m->SetMusicVolume(static_cast<float>(percent) / 100.0f);
+    PlayerPrefs::SetInt(MusicVolumePreference, percent);
+}
+
+int Audio::musicVolume() {
+    return PercentInPreferences(MusicVolumePreference, DefaultMusicVolume);
+}
+
+bool Audio::SetMusicPiece(MusicId id, std::vector<float> samples, bool loop) {
+    AudioMixer* m = mixer();
+    return m && m->music().SetPiece(id, std::move(samples), loop);
+}
+
+void Audio::PlayMusic(MusicId id) {
+    if (AudioMixer* m = mixer()) m->music().PlayLoop(id);
+}
+
+void Audio::PlayMusicSting(MusicId id) {
+    if (AudioMixer* m = mixer()) m->music().PlaySting(id);
 }
 
 void Audio::EndFrame(float frameSeconds) {

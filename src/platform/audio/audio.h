@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_settings.h"
+#include "platform/audio/music_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/math.h"
 
@@ -24,6 +26,11 @@ class Audio {
   public:
     // The preference that keeps the mute toggle between runs (1 muted, 0 not).
     static constexpr const char* MutedPreference = "SoundMuted";
+    // The player's volumes between runs [percent, 0 to 100].
+    static constexpr const char* EffectsVolumePreference = "EffectsVolume";
+    static constexpr const char* MusicVolumePreference = "MusicVolume";
+    static constexpr int DefaultEffectsVolume = 100;
+    static constexpr int DefaultMusicVolume = 80;
 
     // Starts the mix with these settings into `output` (null: mixed for nobody, as tests do).
     // Reads the mute preference. A running mix is stopped first.
@@ -48,6 +55,19 @@ class Audio {
     static void SetMuted(bool muted);
     static void ToggleMuted();
     static bool muted();
+
+    // The effects' and the music's volumes [percent, 0 to 100], kept in the preferences; mute
+    // (M) silences both and leaves them as they are.
+    static void SetEffectsVolume(int percent);
+    static int effectsVolume();
+    static void SetMusicVolume(int percent);
+    static int musicVolume();
+
+    // Music (at start: installs a piece; see MusicPlayer), then which loop plays, and a sting
+    // once over it. Without a running mix these do nothing.
+    static bool SetMusicPiece(MusicId id, std::vector<float> samples, bool loop);
+    static void PlayMusic(MusicId id);
+    static void PlayMusicSting(MusicId id);
 
     // Starts the frame's sounds and feeds the output; the world's step calls it last.
     static void EndFrame(float frameSeconds);

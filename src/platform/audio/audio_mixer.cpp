@@ -18,7 +18,8 @@ float SafeRate(int rate) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(const AudioSettings& settings) : settings_(settings) {
+AudioMixer::AudioMixer(const AudioSettings& settings)
+    : settings_(settings), music_(settings.sampleRate, settings.music) {
     settings_.maxVoices = std::max(1, settings_.maxVoices);
     clips_.resize(kMaxSoundIds);
     voices_.resize(static_cast<std::size_t>(settings_.maxVoices + kFadeSlots));
@@ -26,6 +27,8 @@ AudioMixer::AudioMixer(const AudioSettings& settings) : settings_(settings) {
     mixRight_.resize(kBlockFrames);
     bedLeft_.resize(kBlockFrames);
     bedRight_.resize(kBlockFrames);
+    musicLeft_.resize(kBlockFrames);
+    musicRight_.resize(kBlockFrames);
     const float rate = SafeRate(settings_.sampleRate);
     settings_.duckGain = std::clamp(settings_.duckGain, 0.0f, 1.0f);
     duckHoldSamples_ = std::max(0, static_cast<int>(settings_.duckHold * rate));
@@ -179,6 +182,16 @@ void AudioMixer::SetMuted(bool muted) {
     if (stats_.framesMixed == 0) muteGain_ = muted ? 0.0f : 1.0f;
 }
 
+void AudioMixer::SetEffectsVolume(float volume) {
+    effectsTarget_ = std::clamp(volume, 0.0f, 1.0f);
+    if (stats_.framesMixed == 0) effectsGain_ = effectsTarget_;
+}
+
+void AudioMixer::SetMusicVolume(float volume) {
+    musicTarget_ = std::clamp(volume, 0.0f, 1.0f);
+    if (stats_.framesMixed == 0) musicGain_ = musicTarget_;
+}
+
 int AudioMixer::activeVoices() const {
     int n = 0;
     for (const Voice& v : voices_)
@@ -239,7 +252,18 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
             const bool bed = v.clip->settings.bed;
             MixVoice(v, bed ? bedLeft_.data() : mixLeft_.data(), bed ? bedRight_.data() : mixRight_.data(), n);
         }
+        // Without music the bus stays silent and costs nothing.
+        const bool music = music_.active();
+        if (music) {
+            std::fill_n(musicLeft_.data(), n, 0.0f);
+            std::fill_n(musicRight_.data(), n, 0.0f);
+            music_.Render(musicLeft_.data(), musicRight_.data(), n, settings_.musicGain);
+        }
         const float muteTarget = muted_ ? 0.0f : 1.0f;
+        const auto ramp = [this](float& gain, float target) {
+            if (gain != target)
+                gain = target > gain ? std::min(target, gain + muteStep_) : std::max(target, gain - muteStep_);
+        };
         for (int i = 0; i < n; ++i) {
             // The bed goes down fast under a cue and comes back slowly once the cue's hold is over.
             if (duckHoldLeft_ > 0) {
@@ -248,14 +272,20 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
             } else if (duckGain_ < 1.0f) {
                 duckGain_ = std::min(1.0f, duckGain_ + duckUp_);
             }
-            mixLeft_[static_cast<std::size_t>(i)] += bedLeft_[static_cast<std::size_t>(i)] * duckGain_;
-            mixRight_[static_cast<std::size_t>(i)] += bedRight_[static_cast<std::size_t>(i)] * duckGain_;
-            if (muteGain_ != muteTarget)
-                muteGain_ = muteTarget > muteGain_ ? std::min(muteTarget, muteGain_ + muteStep_)
-                                                   : std::max(muteTarget, muteGain_ - muteStep_);
+            const auto k = static_cast<std::size_t>(i);
+            mixLeft_[k] += bedLeft_[k] * duckGain_;
+            mixRight_[k] += bedRight_[k] * duckGain_;
+            ramp(muteGain_, muteTarget);
+            ramp(effectsGain_, effectsTarget_);
+            ramp(musicGain_, musicTarget_);
             const float master = settings_.masterGain * muteGain_;
-            float l = mixLeft_[static_cast<std::size_t>(i)] * master;
-            float r = mixRight_[static_cast<std::size_t>(i)] * master;
+            float l = mixLeft_[k] * effectsGain_, r = mixRight_[k] * effectsGain_;
+            if (music) {
+                l += musicLeft_[k] * musicGain_;
+                r += musicRight_[k] * musicGain_;
+            }
+            l *= master;
+            r *= master;
             // A peak limiter with an instant attack: no sample ever passes the ceiling, so the
             // mix never clips however many loud voices meet; it lets go slowly, so it does not pump.
             const float peak = std::max(std::fabs(l), std::fabs(r));

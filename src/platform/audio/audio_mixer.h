@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio_settings.h"
+#include "platform/audio/music_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/random.h"
 
@@ -48,6 +49,15 @@ class AudioMixer {
     // mixer that has not mixed yet starts in the state asked, with no ramp.
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
+
+    // The player's two volumes [0, 1]: the effects (every clip) and the music, each ramped so a
+    // change never clicks. Mute silences both.
+    void SetEffectsVolume(float volume);
+    void SetMusicVolume(float volume);
+    float effectsVolume() const { return effectsTarget_; }
+    float musicVolume() const { return musicTarget_; }
+    // The music, mixed under the effects on its own bus.
+    MusicPlayer& music() { return music_; }
 
     int activeVoices() const;  // playing and not fading out
     float duckGain() const { return duckGain_; }  // the bed's gain now [0, 1]
@@ -91,6 +101,10 @@ class AudioMixer {
     int duckHoldLeft_ = 0;                   // [samples] the bed stays down for
     int duckHoldSamples_ = 0;
     float duckDown_ = 1.0f, duckUp_ = 1.0f;  // per-sample steps of the duck's gain
+    std::vector<float> musicLeft_, musicRight_;
+    MusicPlayer music_;
+    float effectsTarget_ = 1.0f, effectsGain_ = 1.0f;
+    float musicTarget_ = 1.0f, musicGain_ = 1.0f;
     std::uint64_t nextSerial_ = 1;
     int fadeSamples_ = 1;
     float limiterGain_ = 1.0f;

@@ -1,5 +1,7 @@
 #pragma once
 // How the game's mix is made: rate, voices, how place and distance shape a sound, the master bus.
+#include "platform/audio/music_player.h"
+
 namespace engine {
 
 struct AudioSettings {
@@ -14,11 +16,13 @@ struct AudioSettings {
     float limiterCeiling = 0.89f;     // [0, 1) the mix's peaks are held below this (about -1 dBFS)
     float limiterRelease = 0.25f;     // [seconds] the limiter lets go this slowly after a peak
     float fadeSeconds = 0.005f;       // [seconds] a stolen voice fades out over this
-    float muteFadeSeconds = 0.02f;    // [seconds] muting and unmuting ramp over this
     float duckGain = 0.33f;           // [0, 1] the bed under a cue (0.33 is -9.6 dB); 1: no ducking
     float duckHold = 0.25f;           // [seconds] the bed stays down this long after a cue starts
     float duckAttack = 0.01f;         // [seconds] going down, fast enough not to mask the cue's start
     float duckRelease = 0.12f;        // [seconds] coming back up, slow enough not to pump
+    float muteFadeSeconds = 0.02f;    // [seconds] muting, unmuting and volume changes ramp over this
+    float musicGain = 0.32f;          // [0, 1] the music's level at full music volume: under the effects
+    MusicSettings music;
 };
 
 }  // namespace engine
