@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/designer_commands.h"
 #include "app/replay_command.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
@@ -46,6 +47,7 @@ void PrintErrors(const std::vector<content::ContentError>& errors, const char* w
 
 int Run(const outpost::app::CommandLine& cl) {
     if (cl.replayFile) return outpost::app::RunReplay(cl);
+    if (cl.designer.command != outpost::app::DesignerCommand::None) return outpost::app::RunDesignerCommand(cl);
     std::vector<engine::ScriptedInput::Entry> timeline;
     if (cl.inputFile) {
         std::vector<content::ContentError> errors;
