@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/world.h"
 #ifdef OUTPOST_HAS_RENDER
+#include "app/content_reload.h"
 #include "render/render_app.h"
 #endif
 
@@ -142,10 +144,20 @@ int Run(const outpost::app::CommandLine& cl) {
                 return limit <= 0.0 || elapsed < limit;
             };
             callbacks.restartLevel = [&] { session->RestartLevel(); };
+            std::optional<outpost::app::ContentReload> reload;
+            if (cl.designer.watch) {
+                reload.emplace(*session);
+                callbacks.reloadContent = [&] { reload->Reload(); };
+                callbacks.beforeFrame = [&] { reload->BeforeFrame(); };
+                callbacks.currentWorld = [&]() -> engine::World& { return session->world(); };
+                callbacks.notice = &reload->notice();
+            }
             const int rc = outpost::render::RunWindow(session->world(), ro, callbacks);
             // However the window ended (its time up, closed, quit), the run tells what happened.
             if (rc == 0) {
-                std::printf("%s\n", session->Summary().ToLine().c_str());
+                content::RunSummary summary = session->Summary();
+                if (reload) reload->Tell(summary);
+                std::printf("%s\n", summary.ToLine().c_str());
                 std::fflush(stdout);
                 if (!outpost::app::WriteRecord(cl, *session)) return engine::kExitScreenshotFailed;
             }

@@ -10,6 +10,8 @@ class World;
 
 namespace outpost::render {
 
+struct ScreenNotice;
+
 struct RenderOptions {
     int width = 720, height = 1280;  // [pixels] window size; a phone held upright by default
     bool visible = true;             // false: a hidden window (screenshots, timing runs)
@@ -25,6 +27,13 @@ struct WindowCallbacks {
     std::function<bool(float seconds)> stepFrame;
     // The pause panel's "Restart level".
     std::function<void()> restartLevel;
+    // Optional, for a designer's window (--watch): F5 asks for a reload of the content; the hook
+    // before each pass may reload it too (a file changed). Either may replace the world, which
+    // `currentWorld` then names; the loop follows it from the next pass.
+    std::function<void()> reloadContent;
+    std::function<void()> beforeFrame;
+    std::function<engine::World&()> currentWorld;
+    const ScreenNotice* notice = nullptr;  // drawn over the game while it is set
 };
 
 // Opens the window and runs the frame loop until the window closes, the player quits from the

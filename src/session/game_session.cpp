@@ -9,6 +9,7 @@
 #include "content/publisher_settings_loader.h"
 #include "session/content_check.h"
 #include "scene/scene_builder.h"
+#include "core/fps.h"
 #include "core/global_var.h"
 #include "core/level_manager.h"
 #include "platform/input.h"
@@ -76,6 +77,12 @@ bool GameSession::ReloadContent(std::vector<ContentError>& faults) {
     std::vector<RunRecorder::Win> wins;
     std::int32_t deaths = 0, generations = 0;
     if (const RunRecorder* r = recorder_.get()) wins = r->wins, deaths = r->deaths, generations = r->generations;
+    // Screenshots of this run go on being numbered where they were, so none is written over.
+    auto screenshots = [this]() -> FPS* {
+        const engine::GameObject* managers = world_->Find("GameManager");
+        return managers ? managers->GetComponent<FPS>() : nullptr;
+    };
+    const std::int32_t nextScreenshot = screenshots() ? screenshots()->number : 0;
     const bool autoplay = autoPlayer_ != nullptr;
     const PlaySkill skill = autoplay ? autoPlayer_->skill() : PlaySkill::Expert;
     const std::int32_t level = GlobalVar::level;
@@ -99,6 +106,7 @@ bool GameSession::ReloadContent(std::vector<ContentError>& faults) {
         r->deaths = deaths;
         r->generations = generations;
     }
+    if (FPS* keys = screenshots()) keys->number = nextScreenshot;
     if (autoplay) SetAutoPlay(skill);
     else if (input_) world_->SetInputSource(input_.get());
     return true;
