@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/scratch_folder.h"
 #include "platform/exit_code.h"
@@ -166,22 +167,12 @@ struct LevelRow {
 
 int RunBalance(const CommandLine& line) {
     const auto wallStart = std::chrono::steady_clock::now();
-    engine::Log::SetEchoFrom(engine::LogLevel::Error);
     const DesignerOptions& o = line.designer;
-    const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
-    const content::LoadResult checked = content::CheckContentFolder(dir, content::ContentRegistry::Game());
-    if (!checked.ok()) {
-        for (const auto& e : checked.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        std::fprintf(stderr, "%s\n", content::CheckVerdict(dir, checked).c_str());
-        return engine::kExitBadInput;
-    }
-    const content::GameContent& game = checked.content;
+    const std::optional<content::LoadResult> checked = CheckedContentFor(line);
+    if (!checked) return engine::kExitBadInput;
+    const std::string dir = checked->content.dir;
+    const content::GameContent& game = checked->content;
     const auto levelCount = static_cast<std::int32_t>(game.levels.size());
-    if (line.startLevel && *line.startLevel >= levelCount) {
-        std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %d)\n", *line.startLevel,
-                     levelCount);
-        return engine::kExitBadInput;
-    }
     const content::PlaySkill skill = o.skill.value_or(content::PlaySkill::Expert);
     std::vector<RunSpec> runs;
     for (std::int32_t l = 0; l < levelCount; ++l) {

@@ -9,6 +9,25 @@
 
 namespace outpost::app {
 
+std::optional<content::LoadResult> CheckedContentFor(const CommandLine& line) {
+    namespace content = outpost::content;
+    engine::Log::SetEchoFrom(engine::LogLevel::Error);
+    const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
+    content::LoadResult checked = content::CheckContentFolder(dir, content::ContentRegistry::Game());
+    if (!checked.ok()) {
+        for (const auto& e : checked.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        std::fprintf(stderr, "%s\n", content::CheckVerdict(dir, checked).c_str());
+        return std::nullopt;
+    }
+    const std::size_t levels = checked.content.levels.size();
+    if (line.startLevel && static_cast<std::size_t>(*line.startLevel) >= levels) {
+        std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *line.startLevel,
+                     levels);
+        return std::nullopt;
+    }
+    return checked;
+}
+
 int RunCheck(const CommandLine& line) {
     namespace content = outpost::content;
     // The navigation bakes may log; a check shows only what it found.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/level_plan.h"
 #include "platform/exit_code.h"
@@ -15,21 +16,9 @@ namespace outpost::app {
 namespace fs = std::filesystem;
 
 int RunPlanView(const CommandLine& line) {
-    namespace content = outpost::content;
-    engine::Log::SetEchoFrom(engine::LogLevel::Error);
-    const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
-    const content::LoadResult checked = content::CheckContentFolder(dir, content::ContentRegistry::Game());
-    if (!checked.ok()) {
-        for (const auto& e : checked.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        std::fprintf(stderr, "%s\n", content::CheckVerdict(dir, checked).c_str());
-        return engine::kExitBadInput;
-    }
-    const content::GameContent& game = checked.content;
-    if (line.startLevel && *line.startLevel >= static_cast<std::int32_t>(game.levels.size())) {
-        std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *line.startLevel,
-                     game.levels.size());
-        return engine::kExitBadInput;
-    }
+    const std::optional<content::LoadResult> checked = CheckedContentFor(line);
+    if (!checked) return engine::kExitBadInput;
+    const content::GameContent& game = checked->content;
     std::string searched;
     const std::string fontPath = render::FontAtlas::FindFont(&searched);
     render::FontAtlas font;
