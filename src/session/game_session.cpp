@@ -87,6 +87,8 @@ bool GameSession::ReloadContent(std::vector<ContentError>& faults) {
     const PlaySkill skill = autoplay ? autoPlayer_->skill() : PlaySkill::Expert;
     const std::int32_t level = GlobalVar::level;
 
+    framesBefore_ += world_->frameCount();
+    secondsBefore_ += world_->time();
     // The old scene goes entirely before the new one is made, as between two runs.
     world_->SetInputSource(nullptr);
     if (autoplay) input_.reset(), autoPlayer_ = nullptr;
@@ -233,6 +235,8 @@ std::int32_t GameSession::levelBuilds() const {
 
 RunSummary GameSession::Summary() {
     RunSummary s = Summarize(*world_, *scene_);
+    s.frames += framesBefore_;
+    s.seconds += secondsBefore_;
     if (autoPlayer_) s.activity = autoPlayer_->activity();
     return s;
 }

@@ -126,6 +126,10 @@ private:
     // Steps one frame, recording it when a recording runs.
     void Advance(float seconds);
     engine::Ref<RunRecorder> recorder_;
+    // Frames and game time of the worlds that content reloads replaced, so a summary counts the
+    // whole run.
+    std::uint64_t framesBefore_ = 0;
+    double secondsBefore_ = 0.0;
 };
 
 }  // namespace outpost::content

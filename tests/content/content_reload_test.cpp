@@ -63,6 +63,7 @@ TEST(ContentReloadInSession, AGoodFolderRebuildsPoolsAndLevelListAndAFaultyOneCh
     EXPECT_EQ(session->autoPlayer()->skill(), PlaySkill::Casual);
     session->StepSeconds(8.0);
     EXPECT_EQ(session->Summary().level, 4);
+    EXPECT_NEAR(session->Summary().seconds, 16.0, 0.05) << "the summary counts the whole run";
     EXPECT_EQ(session->recorder()->generations, 2) << "the first build and the reload's";
 
     // A fault anywhere: nothing of the running game changes.
