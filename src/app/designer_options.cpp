@@ -116,7 +116,8 @@ std::string DesignerUsageText() {
            "  --skill S             with --balance or --autoplay: expert (default), casual or novice\n"
            "  --json                with --balance, the report as JSON\n"
            "  --plan-view FILE.png  with --level N, draw the level from straight above with a legend\n"
-           "  --plan-view DIR       draw every level into DIR (level-01.png, ...)\n";
+           "  --plan-view DIR       draw every level into DIR, named after its file (01-first-line.png, ...)\n"
+           "  --level N             with --balance or --plan-view, only level index N\n";
 }
 
 }  // namespace outpost::app
