@@ -6,7 +6,6 @@
 
 #include "content/content_loader.h"
 #include "game_fixture.h"
-#include "platform/storage.h"
 #include "session/balance_run.h"
 
 namespace {
@@ -15,11 +14,10 @@ using outpost::content::PlaySkill;
 
 void BM_BalanceRun(benchmark::State& state) {
     const outpost::bench::DataDir dir("balance-run-bench");
-    engine::Storage::SetPersistentDataPath(dir.path());
     const auto skill = static_cast<PlaySkill>(state.range(0));
     double gameSeconds = 0.0;
     for (auto _ : state) {
-        const auto run = outpost::content::PlayBalanceRun(outpost::content::DefaultContentDir(), 7, 1, skill);
+        const auto run = outpost::content::PlayBalanceRun(outpost::content::DefaultContentDir(), dir.path(), 7, 1, skill);
         if (!run.won) state.SkipWithError("the run was not won");
         gameSeconds = run.winSeconds;
     }

@@ -22,7 +22,6 @@
 #include "app/scratch_folder.h"
 #include "platform/exit_code.h"
 #include "platform/log.h"
-#include "platform/storage.h"
 #include "session/balance_run.h"
 #include "session/content_check.h"
 
@@ -71,9 +70,15 @@ std::string SelfPath() {
 std::vector<content::BalanceRunResult> PlayHere(const std::string& dir, const std::vector<RunSpec>& runs,
                                                 content::PlaySkill skill) {
     ScratchFolder scratch("outpost-balance");
-    engine::Storage::SetPersistentDataPath(scratch.path.string());
     std::vector<content::BalanceRunResult> out;
-    for (const RunSpec& r : runs) out.push_back(content::PlayBalanceRun(dir, r.level, r.seed, skill));
+    for (const RunSpec& r : runs) {
+        if (scratch.path.empty()) {
+            out.push_back({r.level, r.seed});
+            out.back().error = "no scratch folder could be made in " + std::filesystem::temp_directory_path().string();
+            continue;
+        }
+        out.push_back(content::PlayBalanceRun(dir, scratch.path.string(), r.level, r.seed, skill));
+    }
     return out;
 }
 
@@ -88,6 +93,11 @@ std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const 
     std::size_t next = 0;
     auto outputOf = [&](std::size_t i) { return (scratch.path / ("run-" + std::to_string(i) + ".json")).string(); };
     auto start = [&](std::size_t i) {
+        if (scratch.path.empty()) {
+            out[i] = {runs[i].level, runs[i].seed};
+            out[i].error = "no scratch folder could be made for the runs' reports";
+            return;
+        }
         std::vector<std::string> args = {self,        "--balance",
                                          "--json",    "--jobs",
                                          "1",         "--seeds",

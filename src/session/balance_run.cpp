@@ -41,14 +41,15 @@ private:
 
 }  // namespace
 
-BalanceRunResult PlayBalanceRun(const std::string& dir, std::int32_t level, std::uint64_t seed, PlaySkill skill,
-                                double limitSeconds) {
+BalanceRunResult PlayBalanceRun(const std::string& dir, const std::string& dataDir, std::int32_t level,
+                                std::uint64_t seed, PlaySkill skill, double limitSeconds) {
     BalanceRunResult out;
     out.level = level;
     out.seed = seed;
     SessionOptions options;
     options.contentDir = dir;
     options.seed = seed;
+    options.dataDir = dataDir;
     std::vector<ContentError> errors;
     auto session = GameSession::Create(options, ContentRegistry::Game(), errors);
     if (!session) {

@@ -21,9 +21,9 @@ struct BalanceRunResult {
 
 inline constexpr double kBalanceRunLimit = 15.0 * 60.0;  // [s] of game time a run may take
 
-// Plays `level` of the content in `dir`. The persistent data folder must already point somewhere
-// the run may write (a scratch folder): a win saves the level reached.
-BalanceRunResult PlayBalanceRun(const std::string& dir, std::int32_t level, std::uint64_t seed, PlaySkill skill,
-                                double limitSeconds = kBalanceRunLimit);
+// Plays `level` of the content in `dir`, keeping the save and preferences in `dataDir` (a scratch
+// folder: a win saves the level reached).
+BalanceRunResult PlayBalanceRun(const std::string& dir, const std::string& dataDir, std::int32_t level,
+                                std::uint64_t seed, PlaySkill skill, double limitSeconds = kBalanceRunLimit);
 
 }  // namespace outpost::content
