@@ -180,7 +180,9 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
         engine::World& now = callbacks.currentWorld();
         if (&now == played) return;
         played = &now;
-        previousInput = nullptr;  // the old world's input went with it
+        // The old world's input went with it; the new one's is the game's own (a demo's test
+        // player) unless the window steers.
+        previousInput = options.windowInput ? nullptr : played->inputSource();
         if (options.windowInput) played->SetInputSource(&state.controls.input());
     };
     std::string pendingCapture;
