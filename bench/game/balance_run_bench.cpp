@@ -17,14 +17,17 @@ void BM_BalanceRun(benchmark::State& state) {
     const auto skill = static_cast<PlaySkill>(state.range(0));
     double gameSeconds = 0.0;
     for (auto _ : state) {
-        const auto run = outpost::content::PlayBalanceRun(outpost::content::DefaultContentDir(), dir.path(), 7, 1, skill);
+        const auto run =
+            outpost::content::PlayBalanceRun(outpost::content::DefaultContentDir(), dir.path(), 7, 1, skill);
         if (!run.won) state.SkipWithError("the run was not won");
         gameSeconds = run.winSeconds;
     }
     state.counters["game_s"] = gameSeconds;
     state.SetLabel(std::string(outpost::content::NameOf(skill)));
 }
-BENCHMARK(BM_BalanceRun)->Arg(static_cast<int>(PlaySkill::Expert))->Arg(static_cast<int>(PlaySkill::Casual))
+BENCHMARK(BM_BalanceRun)
+    ->Arg(static_cast<int>(PlaySkill::Expert))
+    ->Arg(static_cast<int>(PlaySkill::Casual))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

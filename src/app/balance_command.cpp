@@ -1,21 +1,20 @@
 #include "app/balance_command.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <thread>
-#include <vector>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "app/check_command.h"
 #include "app/command_line.h"
@@ -39,8 +38,12 @@ struct RunSpec {
 };
 
 Json ToJson(const content::BalanceRunResult& r) {
-    Json j = {{"level", r.level}, {"seed", r.seed},           {"won", r.won},
-              {"deaths", r.deaths}, {"alliesLost", r.alliesLost}, {"tokensPaid", r.tokensPaid}};
+    Json j = {{"level", r.level},
+              {"seed", r.seed},
+              {"won", r.won},
+              {"deaths", r.deaths},
+              {"alliesLost", r.alliesLost},
+              {"tokensPaid", r.tokensPaid}};
     if (r.won) j["winSeconds"] = r.winSeconds;
     if (!r.error.empty()) j["error"] = r.error;
     return j;
@@ -74,7 +77,8 @@ std::vector<content::BalanceRunResult> PlayHere(const std::string& dir, const st
     for (const RunSpec& r : runs) {
         if (scratch.path.empty()) {
             out.push_back({r.level, r.seed});
-            out.back().error = "no scratch folder could be made in " + std::filesystem::temp_directory_path().string();
+            out.back().error =
+                "no scratch folder could be made in " + std::filesystem::temp_directory_path().string();
             continue;
         }
         out.push_back(content::PlayBalanceRun(dir, scratch.path.string(), r.level, r.seed, skill));
@@ -91,28 +95,38 @@ std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const 
     std::vector<content::BalanceRunResult> out(runs.size());
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
-    auto outputOf = [&](std::size_t i) { return (scratch.path / ("run-" + std::to_string(i) + ".json")).string(); };
+    auto outputOf = [&](std::size_t i) {
+        return (scratch.path / ("run-" + std::to_string(i) + ".json")).string();
+    };
     auto start = [&](std::size_t i) {
         if (scratch.path.empty()) {
             out[i] = {runs[i].level, runs[i].seed};
             out[i].error = "no scratch folder could be made for the runs' reports";
             return;
         }
-        std::vector<std::string> args = {self,        "--balance",
-                                         "--json",    "--jobs",
-                                         "1",         "--seeds",
+        std::vector<std::string> args = {self,
+                                         "--balance",
+                                         "--json",
+                                         "--jobs",
+                                         "1",
+                                         "--seeds",
                                          std::to_string(runs[i].seed) + "-" + std::to_string(runs[i].seed),
-                                         "--level",   std::to_string(runs[i].level),
-                                         "--skill",   std::string(content::NameOf(skill)),
-                                         "--content", dir};
+                                         "--level",
+                                         std::to_string(runs[i].level),
+                                         "--skill",
+                                         std::string(content::NameOf(skill)),
+                                         "--content",
+                                         dir};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputOf(i).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputOf(i).c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
-        const int rc = self.empty() ? ENOENT : posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+        const int rc =
+            self.empty() ? ENOENT : posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             out[i].level = runs[i].level;
@@ -139,9 +153,10 @@ std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const 
         } else {
             out[i].level = runs[i].level;
             out[i].seed = runs[i].seed;
-            out[i].error = WIFSIGNALED(status) ? "the run stopped on signal " + std::to_string(WTERMSIG(status))
-                                               : "the run ended without a report (exit " +
-                                                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+            out[i].error = WIFSIGNALED(status)
+                               ? "the run stopped on signal " + std::to_string(WTERMSIG(status))
+                               : "the run ended without a report (exit " +
+                                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
         }
     }
     return out;
@@ -219,8 +234,9 @@ int RunBalance(const CommandLine& line) {
         if (!row.errors.empty())
             row.paceFault = label + ": " + row.errors.front();
         else if (row.won < row.runs)
-            row.paceFault = label + ": " + std::to_string(row.runs - row.won) + " of " + std::to_string(row.runs) +
-                            " runs not won within " + Clock(content::kBalanceRunLimit);
+            row.paceFault = label + ": " + std::to_string(row.runs - row.won) + " of " +
+                            std::to_string(row.runs) + " runs not won within " +
+                            Clock(content::kBalanceRunLimit);
         else if (median < game.pace.minSeconds)
             row.paceFault = label + ": median first win " + Clock(median) + " is quicker than the pace's " +
                             Clock(game.pace.minSeconds);
@@ -243,9 +259,15 @@ int RunBalance(const CommandLine& line) {
         j["levels"] = Json::array();
         j["runs"] = Json::array();
         for (const LevelRow& r : rows) {
-            Json level = {{"level", r.level}, {"file", r.file}, {"name", r.name}, {"runs", r.runs},
-                          {"won", r.won}, {"deaths", r.deaths}, {"alliesLostMedian", Median(r.alliesLost)},
-                          {"tokensPaidMedian", Median(r.tokensPaid)}, {"inPace", r.paceFault.empty()}};
+            Json level = {{"level", r.level},
+                          {"file", r.file},
+                          {"name", r.name},
+                          {"runs", r.runs},
+                          {"won", r.won},
+                          {"deaths", r.deaths},
+                          {"alliesLostMedian", Median(r.alliesLost)},
+                          {"tokensPaidMedian", Median(r.tokensPaid)},
+                          {"inPace", r.paceFault.empty()}};
             if (!r.winTimes.empty())
                 level["firstWinSeconds"] = {{"min", *std::min_element(r.winTimes.begin(), r.winTimes.end())},
                                             {"median", Median(r.winTimes)},
@@ -268,14 +290,14 @@ int RunBalance(const CommandLine& line) {
                 times = Clock(*std::min_element(r.winTimes.begin(), r.winTimes.end())) + " / " +
                         Clock(Median(r.winTimes)) + " / " +
                         Clock(*std::max_element(r.winTimes.begin(), r.winTimes.end()));
-            std::printf("%-5d %-16.16s %4d %4d  %-22s %6d %11.1f %11.1f\n", r.level + 1, r.name.c_str(), r.runs, r.won,
-                        times.c_str(), r.deaths, Median(r.alliesLost), Median(r.tokensPaid));
+            std::printf("%-5d %-16.16s %4d %4d  %-22s %6d %11.1f %11.1f\n", r.level + 1, r.name.c_str(),
+                        r.runs, r.won, times.c_str(), r.deaths, Median(r.alliesLost), Median(r.tokensPaid));
         }
         std::printf("(deaths: all runs together; allies lost and tokens paid: the median run)\n");
         for (const LevelRow& r : rows)
             if (!r.paceFault.empty()) std::printf("out of pace: %s\n", r.paceFault.c_str());
-        std::printf("%s in %.1f s of wall time\n", allInPace ? "every level won within the pace" : "levels out of pace",
-                    wall);
+        std::printf("%s in %.1f s of wall time\n",
+                    allInPace ? "every level won within the pace" : "levels out of pace", wall);
     }
     std::fflush(stdout);
     return allInPace ? engine::kExitDone : engine::kExitOutOfPace;

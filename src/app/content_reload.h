@@ -17,7 +17,7 @@ struct RunSummary;
 namespace outpost::app {
 
 class ContentReload {
-public:
+  public:
     static constexpr double kBannerSeconds = 2.0;  // [s] "Content reloaded" stays, then fades
 
     explicit ContentReload(content::GameSession& session);
@@ -29,7 +29,7 @@ public:
     // Adds reloads=N reload_faults=M to a summary.
     void Tell(content::RunSummary& summary) const;
 
-private:
+  private:
     double Now() const;
     content::GameSession* session_;
     content::ContentWatcher watcher_;

@@ -10,10 +10,14 @@ namespace outpost::app {
 
 int RunDesignerCommand(const CommandLine& line) {
     switch (line.designer.command) {
-        case DesignerCommand::Check: return RunCheck(line);
-        case DesignerCommand::Balance: return RunBalance(line);
-        case DesignerCommand::PlanView: return RunPlanView(line);
-        case DesignerCommand::None: break;
+        case DesignerCommand::Check:
+            return RunCheck(line);
+        case DesignerCommand::Balance:
+            return RunBalance(line);
+        case DesignerCommand::PlanView:
+            return RunPlanView(line);
+        case DesignerCommand::None:
+            break;
     }
     return engine::kExitDone;
 }

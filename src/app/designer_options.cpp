@@ -28,7 +28,8 @@ std::optional<bool> DesignerFlag(std::string_view flag) {
     return std::nullopt;
 }
 
-std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::string>& value, DesignerOptions& o) {
+std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::string>& value,
+                              DesignerOptions& o) {
     auto command = [&](DesignerCommand c) -> std::string {
         if (o.command != DesignerCommand::None && o.command != c)
             return "--check, --balance and --plan-view cannot be used together";
@@ -52,7 +53,8 @@ std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::
     if (flag == "--jobs") {
         auto n = WholeNumber(v);
         if (!n || *n < 1 || *n > static_cast<std::uint64_t>(kMostJobs))
-            return "--jobs must be a whole number from 1 to " + std::to_string(kMostJobs) + " (got '" + v + "')";
+            return "--jobs must be a whole number from 1 to " + std::to_string(kMostJobs) + " (got '" + v +
+                   "')";
         o.jobs = static_cast<int>(*n);
         return {};
     }
@@ -76,19 +78,25 @@ std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::
 std::string CheckDesignerFlags(const CommandLine& c, bool headless, bool screenshot) {
     const DesignerOptions& o = c.designer;
     const bool balance = o.command == DesignerCommand::Balance;
-    if ((o.seedsGiven || o.jobs > 0 || o.json) && !balance) return "--seeds, --jobs and --json need --balance";
+    if ((o.seedsGiven || o.jobs > 0 || o.json) && !balance)
+        return "--seeds, --jobs and --json need --balance";
     if (o.skill && !balance && !c.autoplay) return "--skill needs --balance or --autoplay";
     if (o.command != DesignerCommand::None) {
-        const char* name = o.command == DesignerCommand::Check ? "--check" : balance ? "--balance" : "--plan-view";
+        const char* name = o.command == DesignerCommand::Check ? "--check"
+                           : balance                           ? "--balance"
+                                                               : "--plan-view";
         // Only the content folder (and for some, the level) goes with a designers' command.
-        if (headless || screenshot || o.watch || c.seconds || c.seed || c.inputFile || c.autoplay || c.traceEvery ||
-            c.audioOut || c.frameProfile || c.recordFile || c.replayFile || c.minuteHashes)
+        if (headless || screenshot || o.watch || c.seconds || c.seed || c.inputFile || c.autoplay ||
+            c.traceEvery || c.audioOut || c.frameProfile || c.recordFile || c.replayFile || c.minuteHashes)
             return std::string(name) + " plays nothing itself: only --content" +
                    (o.command == DesignerCommand::Check ? "" : ", --level") + " and its own flags go with it";
-        if (o.command == DesignerCommand::Check && c.startLevel) return "--check checks every level: --level does not go with it";
+        if (o.command == DesignerCommand::Check && c.startLevel)
+            return "--check checks every level: --level does not go with it";
         if (o.command == DesignerCommand::PlanView) {
-            const bool png = o.planPath.size() > 4 && o.planPath.compare(o.planPath.size() - 4, 4, ".png") == 0;
-            if (png && !c.startLevel) return "--plan-view FILE.png needs --level N (or give a folder for every level)";
+            const bool png =
+                o.planPath.size() > 4 && o.planPath.compare(o.planPath.size() - 4, 4, ".png") == 0;
+            if (png && !c.startLevel)
+                return "--plan-view FILE.png needs --level N (or give a folder for every level)";
             if (!png && c.startLevel) return "--plan-view with --level N needs a FILE.png";
         }
         return {};
@@ -107,7 +115,8 @@ std::string DesignerUsageText() {
            "  --check               check all content (every level, its navigation, animation and\n"
            "                        publisher settings), print every fault and a verdict; exit 0 or 2\n"
            "  --watch               in the window, reload the content when one of its files changes\n"
-           "                        (F5 reloads by hand); faults show on screen and the old content plays on\n"
+           "                        (F5 reloads by hand); faults show on screen and the old content plays "
+           "on\n"
            "  --balance             play every level with the test player for each seed, headless and\n"
            "                        in parallel, and print how hard each plays; exit 1 when a level is\n"
            "                        not won or outside the pace game.json asks for\n"
@@ -116,7 +125,8 @@ std::string DesignerUsageText() {
            "  --skill S             with --balance or --autoplay: expert (default), casual or novice\n"
            "  --json                with --balance, the report as JSON\n"
            "  --plan-view FILE.png  with --level N, draw the level from straight above with a legend\n"
-           "  --plan-view DIR       draw every level into DIR, named after its file (01-first-line.png, ...)\n"
+           "  --plan-view DIR       draw every level into DIR, named after its file (01-first-line.png, "
+           "...)\n"
            "  --level N             with --balance or --plan-view, only level index N\n";
 }
 

@@ -20,19 +20,20 @@ enum class DesignerCommand { None, Check, Balance, PlanView };
 
 struct DesignerOptions {
     DesignerCommand command = DesignerCommand::None;
-    bool watch = false;                   // window: reload the content when one of its files changes
-    std::optional<content::PlaySkill> skill;  // --skill: how well the test player plays
+    bool watch = false;                         // window: reload the content when one of its files changes
+    std::optional<content::PlaySkill> skill;    // --skill: how well the test player plays
     std::uint64_t seedFirst = 1, seedLast = 5;  // --seeds A-B, both included
     bool seedsGiven = false;
-    int jobs = 0;                         // [>= 1] runs at once; 0: the machine's cores
-    bool json = false;                    // --balance: the report as JSON
-    std::string planPath;                 // --plan-view: a .png file (with --level) or a folder
+    int jobs = 0;          // [>= 1] runs at once; 0: the machine's cores
+    bool json = false;     // --balance: the report as JSON
+    std::string planPath;  // --plan-view: a .png file (with --level) or a folder
 };
 
 // Whether `flag` is a designers' flag, and if so whether it takes a value.
 std::optional<bool> DesignerFlag(std::string_view flag);
 // Reads one designers' flag into `options`; the fault in one line, or empty.
-std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::string>& value, DesignerOptions& options);
+std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::string>& value,
+                              DesignerOptions& options);
 // The combinations the designers' flags allow, once the whole line is read; the fault or empty.
 std::string CheckDesignerFlags(const CommandLine& line, bool headless, bool screenshot);
 // Their lines of --help.

@@ -1,11 +1,11 @@
 #pragma once
 // A folder of a run's own under the system's temporary folder, removed with everything in it
 // when the run ends.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace outpost::app {
 

@@ -5,7 +5,9 @@
 
 namespace outpost::content {
 
-std::string_view NameOf(PlaySkill skill) { return kPlaySkillNames[static_cast<int>(skill)]; }
+std::string_view NameOf(PlaySkill skill) {
+    return kPlaySkillNames[static_cast<int>(skill)];
+}
 
 std::optional<PlaySkill> PlaySkillNamed(std::string_view name) {
     for (int i = 0; i < 3; ++i)
@@ -16,7 +18,8 @@ std::optional<PlaySkill> PlaySkillNamed(std::string_view name) {
 ThumbSettings SettingsOf(PlaySkill skill) {
     ThumbSettings s;
     switch (skill) {
-        case PlaySkill::Expert: break;
+        case PlaySkill::Expert:
+            break;
         case PlaySkill::Casual:
             s.reactionDelay = 0.25f;
             s.wander = 0.35f;

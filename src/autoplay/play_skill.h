@@ -27,11 +27,11 @@ std::string_view NameOf(PlaySkill skill);
 std::optional<PlaySkill> PlaySkillNamed(std::string_view name);
 
 struct ThumbSettings {
-    float reactionDelay = 0.0f;   // [s, >= 0] between a decision and the stick showing it
-    float wander = 0.0f;          // [radians] how far the push drifts off the intended way
-    float wanderPeriod = 1.0f;    // [s, > 0] how often the drift picks a new aim
-    float pushFactor = 1.0f;      // [0..1] how far the stick is pushed (1: to the rim)
-    float carryPush = 1.0f;       // [0..1] the push while wounded are carried
+    float reactionDelay = 0.0f;     // [s, >= 0] between a decision and the stick showing it
+    float wander = 0.0f;            // [radians] how far the push drifts off the intended way
+    float wanderPeriod = 1.0f;      // [s, > 0] how often the drift picks a new aim
+    float pushFactor = 1.0f;        // [0..1] how far the stick is pushed (1: to the rim)
+    float carryPush = 1.0f;         // [0..1] the push while wounded are carried
     float rescueHesitation = 0.0f;  // [s] before running for a wounded ally once one is seen
 };
 
@@ -39,7 +39,7 @@ ThumbSettings SettingsOf(PlaySkill skill);
 
 // Turns the test player's intended stick into what a thumb of the given skill makes of it.
 class Thumb {
-public:
+  public:
     Thumb(PlaySkill skill, std::uint64_t seed);
     PlaySkill skill() const { return skill_; }
     // `intended`: the axes the test player wants now; `activity` what it is doing ("body" when it
@@ -47,7 +47,7 @@ public:
     engine::Vector2 Apply(double time, engine::Vector2 intended, std::string_view activity, bool carrying,
                           bool inDanger);
 
-private:
+  private:
     float NextUnit();  // [-1, 1]
     PlaySkill skill_;
     ThumbSettings settings_;

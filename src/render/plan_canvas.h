@@ -18,7 +18,7 @@ struct Rgba {
 };
 
 class PlanCanvas {
-public:
+  public:
     // Pixel coordinates: x to the right, y downwards, (0, 0) the top-left corner.
     PlanCanvas(int width, int height, Rgba background);
     int width() const { return width_; }
@@ -35,12 +35,13 @@ public:
     // Dashes of `dash` pixels with gaps as long.
     void DashedLine(engine::Vector2 a, engine::Vector2 b, float width, float dash, Rgba color);
     // Text with its baseline at `baseline`, starting at `x`, `pixelSize` tall (em size).
-    void Text(const FontAtlas& font, float x, float baseline, float pixelSize, std::string_view text, Rgba color);
+    void Text(const FontAtlas& font, float x, float baseline, float pixelSize, std::string_view text,
+              Rgba color);
     static float TextWidth(const FontAtlas& font, float pixelSize, std::string_view text);
 
     bool WritePng(const std::string& path, std::string* error) const;
 
-private:
+  private:
     // Blends `color` at coverage `alpha` [0, 1] into one pixel.
     void Blend(int x, int y, Rgba color, float alpha);
     // Covers every pixel of the box by the coverage that `coverage(px, py)` gives its centre.

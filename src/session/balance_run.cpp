@@ -15,7 +15,7 @@ namespace {
 
 // Counts the allies who fall: a soldier of the level's allied set going from standing to fallen.
 class FallCounter {
-public:
+  public:
     void Observe(std::int32_t generation) {
         UnitsManager* units = UnitsManager::instance.get();
         if (!units) return;
@@ -34,7 +34,7 @@ public:
     }
     std::int32_t falls = 0;
 
-private:
+  private:
     std::int32_t generation_ = -1;
     std::vector<bool> down_;
 };

@@ -12,11 +12,11 @@ struct BalanceRunResult {
     std::int32_t level = 0;
     std::uint64_t seed = 0;
     bool won = false;
-    double winSeconds = 0.0;     // [s] game time from the level's start to its last enemy falling
-    std::int32_t deaths = 0;     // the player's, before the win
+    double winSeconds = 0.0;      // [s] game time from the level's start to its last enemy falling
+    std::int32_t deaths = 0;      // the player's, before the win
     std::int32_t alliesLost = 0;  // allied soldiers who fell (each fall counts, healed or not)
     std::int32_t tokensPaid = 0;  // into buy zones and buildings
-    std::string error;           // the run could not start (the content's faults), else empty
+    std::string error;            // the run could not start (the content's faults), else empty
 };
 
 inline constexpr double kBalanceRunLimit = 15.0 * 60.0;  // [s] of game time a run may take

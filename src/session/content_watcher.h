@@ -11,7 +11,7 @@
 namespace outpost::content {
 
 class ContentWatcher {
-public:
+  public:
     static constexpr double kPollPeriod = 0.2;  // [s] between two looks at the files
     static constexpr double kSettle = 0.25;     // [s] the files keep still this long before a change counts
 
@@ -21,7 +21,7 @@ public:
     bool Poll(double now);
     const std::string& dir() const { return dir_; }
 
-private:
+  private:
     using Stamps = std::map<std::string, std::pair<std::uintmax_t, std::int64_t>>;  // path -> size, mtime
     Stamps Read() const;
     std::string dir_;

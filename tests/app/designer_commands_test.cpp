@@ -3,9 +3,8 @@
 // to the pace, and the test player's skills play the same way for the same seed.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "support/content_copy.h"
 #include "support/game_run.h"
@@ -17,7 +16,9 @@ using outpost::testing::GameRun;
 using outpost::testing::RunGame;
 using Json = nlohmann::json;
 
-std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 TEST(CheckCommand, TheShippedContentChecksOut) {
     const GameRun r = RunGame("--check");
@@ -38,7 +39,8 @@ TEST(CheckCommand, ListsEveryFaultOfEveryFileAtOnceTheNavigationBakesIncluded) {
     EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
     EXPECT_NE(r.err.find("game.json: /player/maxHealth:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("02-crossfire.json: /enemys: unknown key"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("01-first-line.json: /soldierPositions/0: cannot be reached"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("01-first-line.json: /soldierPositions/0: cannot be reached"), std::string::npos)
+        << r.err;
     // One verdict line, on standard output.
     EXPECT_NE(r.out.find("faults in 3 files; the game would not start"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
@@ -83,7 +85,8 @@ TEST(BalanceCommand, PrintsATableOfEveryLevelAndKeepsThePace) {
     const GameRun r = RunGame("--balance --seeds 1-2 --jobs 4");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("first win min/med/max"), std::string::npos) << r.out;
-    for (const char* name : {"First line", "Crossfire", "Fortress"}) EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+    for (const char* name : {"First line", "Crossfire", "Fortress"})
+        EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("every level won within the pace"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("out of pace"), std::string::npos) << r.out;
 }
@@ -97,7 +100,8 @@ TEST(BalanceCommand, RunsInParallelJobsGiveWhatTheSameRunsGiveOneAfterAnother) {
     const Json& level = parallel["levels"][0];
     EXPECT_EQ(level["name"], "Crossfire");
     EXPECT_EQ(level["won"], 3);
-    EXPECT_LE(level["firstWinSeconds"]["min"].get<double>(), level["firstWinSeconds"]["median"].get<double>());
+    EXPECT_LE(level["firstWinSeconds"]["min"].get<double>(),
+              level["firstWinSeconds"]["median"].get<double>());
 }
 
 TEST(BalanceCommand, ALevelMadeTooHardIsNotWonAndExitsOne) {
@@ -108,7 +112,8 @@ TEST(BalanceCommand, ALevelMadeTooHardIsNotWonAndExitsOne) {
     });
     const GameRun r = RunGame("--balance --level 0 --seeds 1-2 --jobs 2 --content " + Quoted(content.dir()));
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find("out of pace: level 1 (First line): 2 of 2 runs not won within 15:00"), std::string::npos)
+    EXPECT_NE(r.out.find("out of pace: level 1 (First line): 2 of 2 runs not won within 15:00"),
+              std::string::npos)
         << r.out;
 }
 
@@ -119,12 +124,14 @@ TEST(BalanceCommand, HoldsEachLevelToThePaceGameJsonDeclares) {
     const Json j = BalanceJson("--level 0 --seeds 1-1 --content " + Quoted(content.dir()), 1);
     EXPECT_EQ(j["pace"]["maxSeconds"], 60);
     EXPECT_EQ(j["levels"][0]["inPace"], false);
-    EXPECT_NE(j["levels"][0]["outOfPace"].get<std::string>().find("slower than the pace's 1:00"), std::string::npos);
+    EXPECT_NE(j["levels"][0]["outOfPace"].get<std::string>().find("slower than the pace's 1:00"),
+              std::string::npos);
 
     content.Edit("game.json", [](Json& g) { g["pace"] = {{"minSeconds", 300}, {"maxSeconds", 200}}; });
     const GameRun bad = RunGame("--check --content " + Quoted(content.dir()));
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("/pace/maxSeconds: must be greater than minSeconds"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("/pace/maxSeconds: must be greater than minSeconds"), std::string::npos)
+        << bad.err;
 }
 
 TEST(PlaySkill, EachSkillPlaysTheSameForTheSameSeedAndTheSkillsPlayApart) {

@@ -50,9 +50,10 @@ TEST(ContentReload, AGoodEditRebuildsTheLevelABrokenOneKeepsTheOldContentPlaying
     const std::filesystem::path err = data.path() / "stderr.txt";
     // A display of its own, so that no other test's window takes the focus and pauses this one.
     const bool ownDisplay = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-    const std::string command = std::string(ownDisplay ? "xvfb-run -a -s '-screen 0 1280x1400x24' " : "") + "'" +
-                                OUTPOST_BINARY + "' --watch --seconds 30 --content '" + content.dir().string() +
-                                "' --data-dir '" + (data.path() / "save").string() + "' 2>'" + err.string() + "'";
+    const std::string command = std::string(ownDisplay ? "xvfb-run -a -s '-screen 0 1280x1400x24' " : "") +
+                                "'" + OUTPOST_BINARY + "' --watch --seconds 30 --content '" +
+                                content.dir().string() + "' --data-dir '" + (data.path() / "save").string() +
+                                "' 2>'" + err.string() + "'";
     FILE* game = ::popen(command.c_str(), "r");
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(WaitForText(err, "watching", 1, 30.0)) << outpost::testing::ReadAll(err);
@@ -64,7 +65,8 @@ TEST(ContentReload, AGoodEditRebuildsTheLevelABrokenOneKeepsTheOldContentPlaying
 
     // A broken edit: the game says what is wrong, where, and plays on.
     content.Edit("game.json", [](Json& g) { g["player"]["maxHealth"] = "lots"; });
-    EXPECT_TRUE(WaitForText(err, "plays on with the content it had", 1, 10.0)) << outpost::testing::ReadAll(err);
+    EXPECT_TRUE(WaitForText(err, "plays on with the content it had", 1, 10.0))
+        << outpost::testing::ReadAll(err);
 
     // The next good edit recovers, with another price to show it is the new content that plays.
     content.Edit("game.json", [](Json& g) {
@@ -102,8 +104,10 @@ TEST(ScreenNotice, FaultLinesWrapInsideTheScreenAndTheirCharactersAreAllDrawn) {
         }
         // Nothing is lost but the spaces where a line was broken.
         std::string a, b;
-        for (char c : fault) if (c != ' ') a += c;
-        for (char c : joined) if (c != ' ') b += c;
+        for (char c : fault)
+            if (c != ' ') a += c;
+        for (char c : joined)
+            if (c != ' ') b += c;
         EXPECT_EQ(a, b);
     }
     outpost::render::UiBatch ui;
