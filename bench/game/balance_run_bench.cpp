@@ -10,7 +10,7 @@
 
 namespace {
 
-using outpost::content::PlaySkill;
+using outpost::autoplay::PlaySkill;
 
 void BM_BalanceRun(benchmark::State& state) {
     const outpost::bench::DataDir dir("balance-run-bench");
@@ -23,7 +23,7 @@ void BM_BalanceRun(benchmark::State& state) {
         gameSeconds = run.winSeconds;
     }
     state.counters["game_s"] = gameSeconds;
-    state.SetLabel(std::string(outpost::content::NameOf(skill)));
+    state.SetLabel(std::string(outpost::autoplay::NameOf(skill)));
 }
 BENCHMARK(BM_BalanceRun)
     ->Arg(static_cast<int>(PlaySkill::Expert))

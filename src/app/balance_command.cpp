@@ -71,7 +71,7 @@ std::string SelfPath() {
 
 // Plays the runs one after another in this process.
 std::vector<content::BalanceRunResult> PlayHere(const std::string& dir, const std::vector<RunSpec>& runs,
-                                                content::PlaySkill skill) {
+                                                autoplay::PlaySkill skill) {
     ScratchFolder scratch("outpost-balance");
     std::vector<content::BalanceRunResult> out;
     for (const RunSpec& r : runs) {
@@ -89,7 +89,7 @@ std::vector<content::BalanceRunResult> PlayHere(const std::string& dir, const st
 // Plays each run in a process of its own, `jobs` at a time. A run whose process fails is
 // reported with the reason.
 std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const std::vector<RunSpec>& runs,
-                                                  content::PlaySkill skill, int jobs) {
+                                                  autoplay::PlaySkill skill, int jobs) {
     const std::string self = SelfPath();
     ScratchFolder scratch("outpost-balance");
     std::vector<content::BalanceRunResult> out(runs.size());
@@ -114,7 +114,7 @@ std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const 
                                          "--level",
                                          std::to_string(runs[i].level),
                                          "--skill",
-                                         std::string(content::NameOf(skill)),
+                                         std::string(autoplay::NameOf(skill)),
                                          "--content",
                                          dir};
         std::vector<char*> argv;
@@ -198,7 +198,7 @@ int RunBalance(const CommandLine& line) {
     const std::string dir = checked->content.dir;
     const content::GameContent& game = checked->content;
     const auto levelCount = static_cast<std::int32_t>(game.levels.size());
-    const content::PlaySkill skill = o.skill.value_or(content::PlaySkill::Expert);
+    const autoplay::PlaySkill skill = o.skill.value_or(autoplay::PlaySkill::Expert);
     std::vector<RunSpec> runs;
     for (std::int32_t l = 0; l < levelCount; ++l) {
         if (line.startLevel && l != *line.startLevel) continue;
@@ -251,7 +251,7 @@ int RunBalance(const CommandLine& line) {
 
     if (o.json) {
         Json j;
-        j["skill"] = std::string(content::NameOf(skill));
+        j["skill"] = std::string(autoplay::NameOf(skill));
         j["seeds"] = {o.seedFirst, o.seedLast};
         j["jobs"] = jobs;
         j["wallSeconds"] = wall;
@@ -279,7 +279,7 @@ int RunBalance(const CommandLine& line) {
         std::printf("%s\n", j.dump(2).c_str());
     } else {
         std::printf("Balance: skill %s, seeds %llu-%llu, %d jobs; pace %s to %s to the first win\n",
-                    std::string(content::NameOf(skill)).c_str(), static_cast<unsigned long long>(o.seedFirst),
+                    std::string(autoplay::NameOf(skill)).c_str(), static_cast<unsigned long long>(o.seedFirst),
                     static_cast<unsigned long long>(o.seedLast), jobs, Clock(game.pace.minSeconds).c_str(),
                     Clock(game.pace.maxSeconds).c_str());
         std::printf("%-5s %-16s %4s %4s  %-22s %6s %11s %11s\n", "level", "name", "runs", "won",

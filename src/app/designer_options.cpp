@@ -47,7 +47,7 @@ std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::
         return command(DesignerCommand::PlanView);
     }
     if (flag == "--skill") {
-        o.skill = content::PlaySkillNamed(v);
+        o.skill = autoplay::PlaySkillNamed(v);
         return o.skill ? std::string() : "--skill must be expert, casual or novice (got '" + v + "')";
     }
     if (flag == "--jobs") {

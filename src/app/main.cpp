@@ -79,7 +79,7 @@ int Run(const outpost::app::CommandLine& cl) {
     }
     for (const auto& w : session->contentWarnings()) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
     if (cl.inputFile) session->SetInputTimeline(std::move(timeline));
-    if (cl.autoplay) session->SetAutoPlay(cl.designer.skill.value_or(content::PlaySkill::Expert));
+    if (cl.autoplay) session->SetAutoPlay(cl.designer.skill.value_or(outpost::autoplay::PlaySkill::Expert));
     if (cl.startLevel && !session->SetStartLevel(*cl.startLevel)) {
         std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *cl.startLevel,
                      session->content().levels.size());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace outpost::content {
+namespace outpost::autoplay {
 
 std::string_view NameOf(PlaySkill skill) {
     return kPlaySkillNames[static_cast<int>(skill)];
@@ -83,4 +83,4 @@ engine::Vector2 Thumb::Apply(double time, engine::Vector2 intended, std::string_
     return axes;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::autoplay

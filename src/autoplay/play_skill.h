@@ -16,7 +16,7 @@
 
 #include "platform/math.h"
 
-namespace outpost::content {
+namespace outpost::autoplay {
 
 enum class PlaySkill { Expert, Casual, Novice };
 
@@ -64,4 +64,4 @@ class Thumb {
     bool wasRescuing_ = false;
 };
 
-}  // namespace outpost::content
+}  // namespace outpost::autoplay

@@ -8,6 +8,8 @@
 
 namespace outpost::content {
 
+using autoplay::PlaySkill;
+
 struct BalanceRunResult {
     std::int32_t level = 0;
     std::uint64_t seed = 0;

@@ -23,10 +23,16 @@ namespace engine {
 class World;
 }
 
+namespace outpost::autoplay {
+class AutoPlayer;
+}  // namespace outpost::autoplay
+
 namespace outpost::content {
 
+using autoplay::AutoPlayer;
+using autoplay::PlaySkill;
+
 struct SceneContext;
-class AutoPlayer;
 class RunRecorder;
 
 struct SessionOptions {
