@@ -15,16 +15,23 @@
 
 namespace engine {
 namespace {
-World* gCurrent = nullptr;
+// Every live world, oldest first; the newest is current. A world that is destroyed leaves the
+// list wherever it stands, so destroying worlds out of creation order (a test replacing its
+// fixture's world with a fresh one) never makes a freed world current again.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+World* gCurrent = nullptr;
+}  // namespace
 
 World::World(TimeSettings settings)
     : settings_(settings),
       scheduler_(std::make_unique<RoutineScheduler>()),
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<NavigationWorld>()),
-      animation_(std::make_unique<AnimationSystem>()),
-      previous_(gCurrent) {
+      animation_(std::make_unique<AnimationSystem>()) {
+    LiveWorlds().push_back(this);
     gCurrent = this;
     Input::Reset();
 }
@@ -40,11 +47,9 @@ World::~World() {
     animation_.reset();
     navigation_.reset();
     physics_.reset();
-    // Worlds made later may still name this one as the world to return to: they return to the one
-    // before it instead (a test that replaces its world makes the new one before freeing the old).
-    if (gCurrent == this) gCurrent = previous_;
-    for (World* w = gCurrent; w; w = w->previous_)
-        if (w->previous_ == this) w->previous_ = previous_;
+    auto& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    gCurrent = live.empty() ? nullptr : live.back();
 }
 
 World& World::Current() {

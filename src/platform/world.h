@@ -124,7 +124,6 @@ private:
     std::unique_ptr<NavigationWorld> navigation_;
     std::unique_ptr<AnimationSystem> animation_;
     InputSource* inputSource_ = nullptr;
-    World* previous_ = nullptr;
 };
 
 // Shorthands on the current world, read like the engine calls the game's code was written for.

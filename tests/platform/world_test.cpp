@@ -261,12 +261,29 @@ TEST_F(WorldTest, CopiesSwitchedOnStartInCreationOrderWhateverTheOrderTheyWereSw
     for (const std::string& line : trace) EXPECT_EQ(line.find(".Start"), std::string::npos) << line;
 }
 
-// A world freed while a later one is current leaves the later one nothing dangling to return to.
-TEST(WorldStack, FreeingAnOlderWorldFirstLeavesNoDanglingWorldToReturnTo) {
-    auto first = std::make_unique<World>();
-    auto second = std::make_unique<World>();
-    first.reset();
-    EXPECT_EQ(&World::Current(), second.get());
-    second.reset();
-    EXPECT_FALSE(World::HasCurrent());
+// The newest live world is current, whatever order worlds are destroyed in: a fixture that swaps
+// its world for a fresh one destroys the older world second, and that must not leave a freed
+// world current when the fresh one goes.
+TEST(WorldCurrent, TheNewestLiveWorldIsCurrentInEveryDestructionOrder) {
+    struct Case {
+        const char* name;
+        bool oldestFirst;
+    };
+    for (const Case c : {Case{"oldest destroyed first", true}, Case{"newest destroyed first", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(World::HasCurrent());
+        auto older = std::make_unique<World>();
+        auto newer = std::make_unique<World>();
+        EXPECT_EQ(&World::Current(), newer.get());
+        if (c.oldestFirst) {
+            older.reset();
+            EXPECT_EQ(&World::Current(), newer.get());
+        } else {
+            newer.reset();
+            EXPECT_EQ(&World::Current(), older.get());
+        }
+        older.reset();
+        newer.reset();
+        EXPECT_FALSE(World::HasCurrent());
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/bound_track.h"
+#include "platform/maths/portable_math.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -97,7 +98,7 @@ StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeSt
         t0 = 0.0f;
         includeStart = true;
         // A frame many loops long (a tiny clip, a long hitch): skip the loops in between.
-        if (++wraps >= 16 && t1 >= len) t1 = std::fmod(t1, len);
+        if (++wraps >= 16 && t1 >= len) t1 = engine::maths::Fmod(t1, len);
     }
     r.time = t1;
     if (!clip.events.empty() && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx)) r.interrupted = true;
