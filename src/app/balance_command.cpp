@@ -77,8 +77,7 @@ std::vector<content::BalanceRunResult> PlayHere(const std::string& dir, const st
     for (const RunSpec& r : runs) {
         if (scratch.path.empty()) {
             out.push_back({r.level, r.seed});
-            out.back().error =
-                "no scratch folder could be made in " + std::filesystem::temp_directory_path().string();
+            out.back().error = "no scratch folder could be made in " + std::filesystem::temp_directory_path().string();
             continue;
         }
         out.push_back(content::PlayBalanceRun(dir, scratch.path.string(), r.level, r.seed, skill));
@@ -95,9 +94,7 @@ std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const 
     std::vector<content::BalanceRunResult> out(runs.size());
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
-    auto outputOf = [&](std::size_t i) {
-        return (scratch.path / ("run-" + std::to_string(i) + ".json")).string();
-    };
+    auto outputOf = [&](std::size_t i) { return (scratch.path / ("run-" + std::to_string(i) + ".json")).string(); };
     auto start = [&](std::size_t i) {
         if (scratch.path.empty()) {
             out[i] = {runs[i].level, runs[i].seed};
@@ -122,11 +119,10 @@ std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const 
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputOf(i).c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputOf(i).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         pid_t pid = 0;
-        const int rc =
-            self.empty() ? ENOENT : posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+        const int rc = self.empty() ? ENOENT : posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             out[i].level = runs[i].level;
@@ -153,10 +149,9 @@ std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const 
         } else {
             out[i].level = runs[i].level;
             out[i].seed = runs[i].seed;
-            out[i].error = WIFSIGNALED(status)
-                               ? "the run stopped on signal " + std::to_string(WTERMSIG(status))
-                               : "the run ended without a report (exit " +
-                                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+            out[i].error = WIFSIGNALED(status) ? "the run stopped on signal " + std::to_string(WTERMSIG(status))
+                                               : "the run ended without a report (exit " +
+                                                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
         }
     }
     return out;
@@ -231,12 +226,10 @@ int RunBalance(const CommandLine& line) {
         }
         const double median = Median(row.winTimes);
         const std::string label = "level " + std::to_string(l + 1) + " (" + row.name + ")";
-        if (!row.errors.empty())
-            row.paceFault = label + ": " + row.errors.front();
+        if (!row.errors.empty()) row.paceFault = label + ": " + row.errors.front();
         else if (row.won < row.runs)
-            row.paceFault = label + ": " + std::to_string(row.runs - row.won) + " of " +
-                            std::to_string(row.runs) + " runs not won within " +
-                            Clock(content::kBalanceRunLimit);
+            row.paceFault = label + ": " + std::to_string(row.runs - row.won) + " of " + std::to_string(row.runs) +
+                            " runs not won within " + Clock(content::kBalanceRunLimit);
         else if (median < game.pace.minSeconds)
             row.paceFault = label + ": median first win " + Clock(median) + " is quicker than the pace's " +
                             Clock(game.pace.minSeconds);
@@ -246,8 +239,7 @@ int RunBalance(const CommandLine& line) {
         rows.push_back(std::move(row));
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const bool allInPace =
-        std::all_of(rows.begin(), rows.end(), [](const LevelRow& r) { return r.paceFault.empty(); });
+    const bool allInPace = std::all_of(rows.begin(), rows.end(), [](const LevelRow& r) { return r.paceFault.empty(); });
 
     if (o.json) {
         Json j;
@@ -290,14 +282,14 @@ int RunBalance(const CommandLine& line) {
                 times = Clock(*std::min_element(r.winTimes.begin(), r.winTimes.end())) + " / " +
                         Clock(Median(r.winTimes)) + " / " +
                         Clock(*std::max_element(r.winTimes.begin(), r.winTimes.end()));
-            std::printf("%-5d %-16.16s %4d %4d  %-22s %6d %11.1f %11.1f\n", r.level + 1, r.name.c_str(),
-                        r.runs, r.won, times.c_str(), r.deaths, Median(r.alliesLost), Median(r.tokensPaid));
+            std::printf("%-5d %-16.16s %4d %4d  %-22s %6d %11.1f %11.1f\n", r.level + 1, r.name.c_str(), r.runs, r.won,
+                        times.c_str(), r.deaths, Median(r.alliesLost), Median(r.tokensPaid));
         }
         std::printf("(deaths: all runs together; allies lost and tokens paid: the median run)\n");
         for (const LevelRow& r : rows)
             if (!r.paceFault.empty()) std::printf("out of pace: %s\n", r.paceFault.c_str());
-        std::printf("%s in %.1f s of wall time\n",
-                    allInPace ? "every level won within the pace" : "levels out of pace", wall);
+        std::printf("%s in %.1f s of wall time\n", allInPace ? "every level won within the pace" : "levels out of pace",
+                    wall);
     }
     std::fflush(stdout);
     return allInPace ? engine::kExitDone : engine::kExitOutOfPace;

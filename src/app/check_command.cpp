@@ -21,8 +21,8 @@ std::optional<content::LoadResult> CheckedContentFor(const CommandLine& line) {
     }
     const std::size_t levels = checked.content.levels.size();
     if (line.startLevel && static_cast<std::size_t>(*line.startLevel) >= levels) {
-        std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n",
-                     *line.startLevel, levels);
+        std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *line.startLevel,
+                     levels);
         return std::nullopt;
     }
     return checked;
@@ -35,8 +35,7 @@ int RunCheck(const CommandLine& line) {
     const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
     const content::LoadResult result = content::CheckContentFolder(dir, content::ContentRegistry::Game());
     for (const content::ContentError& e : result.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-    for (const content::ContentError& w : result.warnings)
-        std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
+    for (const content::ContentError& w : result.warnings) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
     std::printf("%s\n", content::CheckVerdict(dir, result).c_str());
     return result.ok() ? engine::kExitDone : engine::kExitBadInput;
 }

@@ -9,8 +9,7 @@
 
 namespace outpost::app {
 
-ContentReload::ContentReload(content::GameSession& session)
-    : session_(&session), watcher_(session.content().dir) {
+ContentReload::ContentReload(content::GameSession& session) : session_(&session), watcher_(session.content().dir) {
     std::fprintf(stderr, "outpost: watching %s for changes (F5 reloads)\n",
                  content::DisplayPath(watcher_.dir()).c_str());
 }
@@ -26,8 +25,7 @@ void ContentReload::Reload() {
         notice_.faults.clear();
         notice_.banner = "Content reloaded";
         bannerSince_ = Now();
-        for (const auto& w : session_->contentWarnings())
-            std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
+        for (const auto& w : session_->contentWarnings()) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
         std::fprintf(stderr, "outpost: content reloaded (%zu levels); level %d starts again\n",
                      session_->content().levels.size(), session_->Summary().level + 1);
         return;
@@ -39,8 +37,8 @@ void ContentReload::Reload() {
         notice_.faults.push_back(f.ToString());
         std::fprintf(stderr, "%s\n", f.ToString().c_str());
     }
-    std::fprintf(stderr, "outpost: %zu content %s; the game plays on with the content it had\n",
-                 faults.size(), faults.size() == 1 ? "fault" : "faults");
+    std::fprintf(stderr, "outpost: %zu content %s; the game plays on with the content it had\n", faults.size(),
+                 faults.size() == 1 ? "fault" : "faults");
 }
 
 void ContentReload::BeforeFrame() {

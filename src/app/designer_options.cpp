@@ -28,8 +28,7 @@ std::optional<bool> DesignerFlag(std::string_view flag) {
     return std::nullopt;
 }
 
-std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::string>& value,
-                              DesignerOptions& o) {
+std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::string>& value, DesignerOptions& o) {
     auto command = [&](DesignerCommand c) -> std::string {
         if (o.command != DesignerCommand::None && o.command != c)
             return "--check, --balance and --plan-view cannot be used together";
@@ -53,8 +52,7 @@ std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::
     if (flag == "--jobs") {
         auto n = WholeNumber(v);
         if (!n || *n < 1 || *n > static_cast<std::uint64_t>(kMostJobs))
-            return "--jobs must be a whole number from 1 to " + std::to_string(kMostJobs) + " (got '" + v +
-                   "')";
+            return "--jobs must be a whole number from 1 to " + std::to_string(kMostJobs) + " (got '" + v + "')";
         o.jobs = static_cast<int>(*n);
         return {};
     }
@@ -78,25 +76,20 @@ std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::
 std::string CheckDesignerFlags(const CommandLine& c, bool headless, bool screenshot) {
     const DesignerOptions& o = c.designer;
     const bool balance = o.command == DesignerCommand::Balance;
-    if ((o.seedsGiven || o.jobs > 0 || o.json) && !balance)
-        return "--seeds, --jobs and --json need --balance";
+    if ((o.seedsGiven || o.jobs > 0 || o.json) && !balance) return "--seeds, --jobs and --json need --balance";
     if (o.skill && !balance && !c.autoplay) return "--skill needs --balance or --autoplay";
     if (o.command != DesignerCommand::None) {
-        const char* name = o.command == DesignerCommand::Check ? "--check"
-                           : balance                           ? "--balance"
-                                                               : "--plan-view";
+        const char* name = o.command == DesignerCommand::Check ? "--check" : balance ? "--balance" : "--plan-view";
         // Only the content folder (and for some, the level) goes with a designers' command.
-        if (headless || screenshot || o.watch || c.seconds || c.seed || c.inputFile || c.autoplay ||
-            c.traceEvery || c.audioOut || c.frameProfile || c.recordFile || c.replayFile || c.minuteHashes)
+        if (headless || screenshot || o.watch || c.seconds || c.seed || c.inputFile || c.autoplay || c.traceEvery ||
+            c.audioOut || c.frameProfile || c.recordFile || c.replayFile || c.minuteHashes)
             return std::string(name) + " plays nothing itself: only --content" +
                    (o.command == DesignerCommand::Check ? "" : ", --level") + " and its own flags go with it";
         if (o.command == DesignerCommand::Check && c.startLevel)
             return "--check checks every level: --level does not go with it";
         if (o.command == DesignerCommand::PlanView) {
-            const bool png =
-                o.planPath.size() > 4 && o.planPath.compare(o.planPath.size() - 4, 4, ".png") == 0;
-            if (png && !c.startLevel)
-                return "--plan-view FILE.png needs --level N (or give a folder for every level)";
+            const bool png = o.planPath.size() > 4 && o.planPath.compare(o.planPath.size() - 4, 4, ".png") == 0;
+            if (png && !c.startLevel) return "--plan-view FILE.png needs --level N (or give a folder for every level)";
             if (!png && c.startLevel) return "--plan-view with --level N needs a FILE.png";
         }
         return {};

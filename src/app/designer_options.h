@@ -21,7 +21,7 @@ enum class DesignerCommand { None, Check, Balance, PlanView };
 struct DesignerOptions {
     DesignerCommand command = DesignerCommand::None;
     bool watch = false;                         // window: reload the content when one of its files changes
-    std::optional<autoplay::PlaySkill> skill;    // --skill: how well the test player plays
+    std::optional<autoplay::PlaySkill> skill;   // --skill: how well the test player plays
     std::uint64_t seedFirst = 1, seedLast = 5;  // --seeds A-B, both included
     bool seedsGiven = false;
     int jobs = 0;          // [>= 1] runs at once; 0: the machine's cores

@@ -20,19 +20,16 @@ using render::Rgba;
 // One colour per kind of thing, far enough apart to be told at a glance.
 namespace colour {
 constexpr Rgba kPaper{245, 243, 236}, kGround{228, 216, 178}, kBase{200, 226, 184}, kWarZone{176, 130, 70},
-    kInk{30, 30, 34}, kGrid{180, 200, 160}, kBuilding{110, 112, 120}, kBuyZone{235, 190, 40},
-    kObstacle{150, 120, 80}, kBlocksPickup{95, 60, 30}, kBattle{40, 110, 220}, kMortar{20, 170, 200},
-    kEnemy{210, 40, 40}, kDrop{245, 130, 20}, kFire{150, 60, 190}, kFlag{20, 20, 20}, kWinZone{40, 170, 70},
-    kSpawn{20, 150, 110}, kTokens{200, 160, 0};
+    kInk{30, 30, 34}, kGrid{180, 200, 160}, kBuilding{110, 112, 120}, kBuyZone{235, 190, 40}, kObstacle{150, 120, 80},
+    kBlocksPickup{95, 60, 30}, kBattle{40, 110, 220}, kMortar{20, 170, 200}, kEnemy{210, 40, 40}, kDrop{245, 130, 20},
+    kFire{150, 60, 190}, kFlag{20, 20, 20}, kWinZone{40, 170, 70}, kSpawn{20, 150, 110}, kTokens{200, 160, 0};
 }
 
 // World (x, z) to canvas pixels.
 struct Projection {
     float left, top, scale;  // [pixels] the canvas point of (minX, maxZ); pixels per unit
     float minX, maxZ;
-    Vector2 operator()(float x, float z) const {
-        return {left + (x - minX) * scale, top + (maxZ - z) * scale};
-    }
+    Vector2 operator()(float x, float z) const { return {left + (x - minX) * scale, top + (maxZ - z) * scale}; }
     Vector2 operator()(Vector3 p) const { return (*this)(p.x, p.z); }
 };
 
@@ -49,8 +46,7 @@ std::vector<Vector2> BoxCorners(const Projection& at, Vector3 centre, float sx, 
 }
 
 void Triangle(PlanCanvas& c, Vector2 o, float r, Rgba colour) {
-    c.FillPolygon({{o.x, o.y - r}, {o.x + 0.9f * r, o.y + 0.7f * r}, {o.x - 0.9f * r, o.y + 0.7f * r}},
-                  colour);
+    c.FillPolygon({{o.x, o.y - r}, {o.x + 0.9f * r, o.y + 0.7f * r}, {o.x - 0.9f * r, o.y + 0.7f * r}}, colour);
 }
 void Diamond(PlanCanvas& c, Vector2 o, float r, Rgba colour) {
     c.FillPolygon({{o.x, o.y - r}, {o.x + r, o.y}, {o.x, o.y + r}, {o.x - r, o.y}}, colour);
@@ -61,10 +57,8 @@ void Cross(PlanCanvas& c, Vector2 o, float r, float w, Rgba colour) {
 }
 void Star(PlanCanvas& c, Vector2 o, float r, Rgba colour) {
     // Two triangles, one upside down.
-    c.FillPolygon({{o.x, o.y - r}, {o.x + 0.87f * r, o.y + 0.5f * r}, {o.x - 0.87f * r, o.y + 0.5f * r}},
-                  colour);
-    c.FillPolygon({{o.x, o.y + r}, {o.x - 0.87f * r, o.y - 0.5f * r}, {o.x + 0.87f * r, o.y - 0.5f * r}},
-                  colour);
+    c.FillPolygon({{o.x, o.y - r}, {o.x + 0.87f * r, o.y + 0.5f * r}, {o.x - 0.87f * r, o.y + 0.5f * r}}, colour);
+    c.FillPolygon({{o.x, o.y + r}, {o.x - 0.87f * r, o.y - 0.5f * r}, {o.x + 0.87f * r, o.y - 0.5f * r}}, colour);
 }
 void FlagMark(PlanCanvas& c, Vector2 o, float r, Rgba colour) {
     c.Line({o.x, o.y + r}, {o.x, o.y - r}, 2.0f, colour);
@@ -73,8 +67,7 @@ void FlagMark(PlanCanvas& c, Vector2 o, float r, Rgba colour) {
 
 void Label(PlanCanvas& c, const render::FontAtlas& font, Vector2 centre, float px, const std::string& text,
            Rgba colour) {
-    c.Text(font, centre.x - 0.5f * PlanCanvas::TextWidth(font, px, text), centre.y + 0.35f * px, px, text,
-           colour);
+    c.Text(font, centre.x - 0.5f * PlanCanvas::TextWidth(font, px, text), centre.y + 0.35f * px, px, text, colour);
 }
 
 std::string Num(float v) {
@@ -88,8 +81,7 @@ std::string Num(float v) {
 PlanCanvas DrawLevelPlan(const content::GameContent& g, std::size_t index, const render::FontAtlas& font) {
     const content::LevelContent& level = g.levels.at(index);
     const float scale = kPlanPixelsPerUnit;
-    const float fieldW = (g.ground.max.x - g.ground.min.x) * scale,
-                fieldH = (g.ground.max.y - g.ground.min.y) * scale;
+    const float fieldW = (g.ground.max.x - g.ground.min.x) * scale, fieldH = (g.ground.max.y - g.ground.min.y) * scale;
     constexpr float kMargin = 24.0f, kTitle = 56.0f, kLegendWidth = 290.0f;
     const int width = static_cast<int>(std::ceil(kMargin * 3 + fieldW + kLegendWidth));
     const int height = static_cast<int>(std::ceil(kTitle + fieldH + kMargin * 2 + 30.0f));
@@ -99,8 +91,8 @@ PlanCanvas DrawLevelPlan(const content::GameContent& g, std::size_t index, const
     // Title.
     const std::string title = "Level " + std::to_string(index + 1) + ": " + level.name;
     c.Text(font, kMargin, 36.0f, 26.0f, title, colour::kInk);
-    c.Text(font, kMargin + PlanCanvas::TextWidth(font, 26.0f, title) + 14.0f, 36.0f, 16.0f,
-           "levels/" + level.file, Rgba{90, 90, 96});
+    c.Text(font, kMargin + PlanCanvas::TextWidth(font, 26.0f, title) + 14.0f, 36.0f, 16.0f, "levels/" + level.file,
+           Rgba{90, 90, 96});
 
     // The ground, the base and the war zone beyond z 25, with a grid every 5 units.
     const Vector2 g0 = at(g.ground.min.x, g.ground.max.y), g1 = at(g.ground.max.x, g.ground.min.y);
@@ -167,12 +159,9 @@ PlanCanvas DrawLevelPlan(const content::GameContent& g, std::size_t index, const
     }
     for (const content::EnemyContent& e : level.enemies) {
         const Vector2 p = at(e.position);
-        if (e.soldierClass == "Grenadier")
-            Triangle(c, p, 8.0f, colour::kEnemy);
-        else if (e.soldierClass == "MortarGunner")
-            Diamond(c, p, 8.0f, colour::kEnemy);
-        else
-            c.FillCircle(p, 6.0f, colour::kEnemy);
+        if (e.soldierClass == "Grenadier") Triangle(c, p, 8.0f, colour::kEnemy);
+        else if (e.soldierClass == "MortarGunner") Diamond(c, p, 8.0f, colour::kEnemy);
+        else c.FillCircle(p, 6.0f, colour::kEnemy);
         if (e.weapon == "MachineGun") c.StrokeCircle(p, 9.0f, 1.5f, colour::kEnemy);
     }
     for (const Vector3& d : level.dropPositions) Cross(c, at(d), 6.0f, 3.0f, colour::kDrop);
@@ -193,8 +182,7 @@ PlanCanvas DrawLevelPlan(const content::GameContent& g, std::size_t index, const
     // The legend.
     const float lx = kMargin * 2 + fieldW + 14.0f;
     float ly = kTitle + 14.0f;
-    c.FillRect(lx - 12.0f, kTitle, lx + kLegendWidth - 20.0f, kTitle + 36.0f + 22.0f * 19,
-               Rgba{255, 255, 255});
+    c.FillRect(lx - 12.0f, kTitle, lx + kLegendWidth - 20.0f, kTitle + 36.0f + 22.0f * 19, Rgba{255, 255, 255});
     c.Text(font, lx, ly + 12.0f, 17.0f, "Legend", colour::kInk);
     ly += 34.0f;
     auto entry = [&](const std::string& text, auto&& symbol) {
@@ -210,8 +198,8 @@ PlanCanvas DrawLevelPlan(const content::GameContent& g, std::size_t index, const
     entry("building (bought model)", swatch(colour::kBuilding));
     entry("buy zone, with its price", [&](Vector2 p) {
         c.FillRect(p.x - 8, p.y - 7, p.x + 8, p.y + 7, Rgba{235, 190, 40, 110});
-        c.StrokePolygon({{p.x - 8, p.y - 7}, {p.x + 8, p.y - 7}, {p.x + 8, p.y + 7}, {p.x - 8, p.y + 7}},
-                        2.0f, colour::kBuyZone);
+        c.StrokePolygon({{p.x - 8, p.y - 7}, {p.x + 8, p.y - 7}, {p.x + 8, p.y + 7}, {p.x - 8, p.y + 7}}, 2.0f,
+                        colour::kBuyZone);
     });
     entry("obstacle", swatch(colour::kObstacle));
     entry("obstacle blocking pickups", swatch(colour::kBlocksPickup));
@@ -235,8 +223,8 @@ PlanCanvas DrawLevelPlan(const content::GameContent& g, std::size_t index, const
     entry("starting tokens", [&](Vector2 p) { c.FillCircle(p, 4.0f, colour::kTokens); });
     entry("enemy flag", [&](Vector2 p) { FlagMark(c, p, 9.0f, colour::kFlag); });
     entry("win zone (open once all fall)", [&](Vector2 p) {
-        c.StrokePolygon({{p.x - 8, p.y - 7}, {p.x + 8, p.y - 7}, {p.x + 8, p.y + 7}, {p.x - 8, p.y + 7}},
-                        2.0f, colour::kWinZone);
+        c.StrokePolygon({{p.x - 8, p.y - 7}, {p.x + 8, p.y - 7}, {p.x + 8, p.y + 7}, {p.x - 8, p.y + 7}}, 2.0f,
+                        colour::kWinZone);
     });
 
     // What the level holds, in numbers.
@@ -247,9 +235,8 @@ PlanCanvas DrawLevelPlan(const content::GameContent& g, std::size_t index, const
     };
     fact(std::to_string(level.enemies.size()) + " enemies, " + std::to_string(level.soldierPositions.size()) +
          " battle and " + std::to_string(level.mortarPositions.size()) + " mortar positions");
-    fact(std::to_string(level.dropPositions.size()) + " drop points, " +
-         std::to_string(level.fireSources.size()) + " fire sources, " +
-         std::to_string(level.obstacles.size()) + " obstacles");
+    fact(std::to_string(level.dropPositions.size()) + " drop points, " + std::to_string(level.fireSources.size()) +
+         " fire sources, " + std::to_string(level.obstacles.size()) + " obstacles");
     fact("grid: 5 units; 1 unit = " + Num(scale) + " pixels");
     return c;
 }

@@ -18,7 +18,6 @@ namespace outpost::app {
 inline constexpr float kPlanPixelsPerUnit = 14.0f;
 
 // The plan of content.levels[level].
-render::PlanCanvas DrawLevelPlan(const content::GameContent& content, std::size_t level,
-                                 const render::FontAtlas& font);
+render::PlanCanvas DrawLevelPlan(const content::GameContent& content, std::size_t level, const render::FontAtlas& font);
 
 }  // namespace outpost::app

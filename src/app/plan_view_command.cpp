@@ -37,13 +37,12 @@ int RunPlanView(const CommandLine& line) {
         std::error_code ec;
         fs::create_directories(target, ec);
         if (!fs::is_directory(target, ec)) {
-            std::fprintf(stderr, "outpost: --plan-view: %s is not a folder and cannot be made one\n",
-                         target.c_str());
+            std::fprintf(stderr, "outpost: --plan-view: %s is not a folder and cannot be made one\n", target.c_str());
             return engine::kExitScreenshotFailed;
         }
         for (std::size_t i = 0; i < game.levels.size(); ++i)
-            plans.emplace_back(
-                i, (fs::path(target) / (fs::path(game.levels[i].file).stem().string() + ".png")).string());
+            plans.emplace_back(i,
+                               (fs::path(target) / (fs::path(game.levels[i].file).stem().string() + ".png")).string());
     }
     for (const auto& [index, path] : plans) {
         const render::PlanCanvas plan = DrawLevelPlan(game, index, font);

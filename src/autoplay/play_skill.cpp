@@ -5,9 +5,7 @@
 
 namespace outpost::autoplay {
 
-std::string_view NameOf(PlaySkill skill) {
-    return kPlaySkillNames[static_cast<int>(skill)];
-}
+std::string_view NameOf(PlaySkill skill) { return kPlaySkillNames[static_cast<int>(skill)]; }
 
 std::optional<PlaySkill> PlaySkillNamed(std::string_view name) {
     for (int i = 0; i < 3; ++i)

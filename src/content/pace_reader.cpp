@@ -8,9 +8,8 @@ void ReadPace(ObjectReader r, PaceContent& pace) {
     pace.minSeconds = r.Float("minSeconds", PositiveUpTo(kLongestPace), pace.minSeconds);
     pace.maxSeconds = r.Float("maxSeconds", PositiveUpTo(kLongestPace), pace.maxSeconds);
     if (pace.maxSeconds <= pace.minSeconds)
-        r.sink().Add(r.PathOf("maxSeconds"), "must be greater than minSeconds (got " +
-                                                 Describe(Json(pace.maxSeconds)) + " against " +
-                                                 Describe(Json(pace.minSeconds)) + ")");
+        r.sink().Add(r.PathOf("maxSeconds"), "must be greater than minSeconds (got " + Describe(Json(pace.maxSeconds)) +
+                                                 " against " + Describe(Json(pace.minSeconds)) + ")");
 }
 
 }  // namespace outpost::content

@@ -12,9 +12,7 @@ using engine::Vector2;
 
 namespace {
 
-float Cross(Vector2 a, Vector2 b) {
-    return a.x * b.y - a.y * b.x;
-}
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // Distance from p to the segment ab.
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
@@ -61,9 +59,8 @@ void PlanCanvas::Blend(int x, int y, Rgba c, float alpha) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const float a = std::clamp(alpha, 0.0f, 1.0f) * (static_cast<float>(c.a) / 255.0f);
     if (a <= 0.0f) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                static_cast<std::size_t>(x)) *
-                               4];
+    std::uint8_t* p =
+        &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
     auto mix = [a](std::uint8_t under, std::uint8_t over) {
         return static_cast<std::uint8_t>(
             std::lround(static_cast<float>(under) * (1.0f - a) + static_cast<float>(over) * a));
@@ -130,16 +127,14 @@ void PlanCanvas::DashedLine(Vector2 a, Vector2 b, float width, float dash, Rgba 
     const float len = glm::length(b - a);
     if (len <= 0.0f || dash <= 0.0f) return;
     const Vector2 d = (b - a) / len;
-    for (float t = 0.0f; t < len; t += 2.0f * dash)
-        Line(a + d * t, a + d * std::min(len, t + dash), width, color);
+    for (float t = 0.0f; t < len; t += 2.0f * dash) Line(a + d * t, a + d * std::min(len, t + dash), width, color);
 }
 
 float PlanCanvas::TextWidth(const FontAtlas& font, float px, std::string_view text) {
     return font.Measure(text) * px / FontAtlas::kBaseSize;
 }
 
-void PlanCanvas::Text(const FontAtlas& font, float x, float baseline, float px, std::string_view text,
-                      Rgba color) {
+void PlanCanvas::Text(const FontAtlas& font, float x, float baseline, float px, std::string_view text, Rgba color) {
     const float k = px / FontAtlas::kBaseSize;
     const int aw = font.width(), ah = font.height();
     const std::vector<std::uint8_t>& atlas = font.pixels();
@@ -152,11 +147,10 @@ void PlanCanvas::Text(const FontAtlas& font, float x, float baseline, float px, 
         const int x1 = std::min(x0 + 1, aw - 1), y1 = std::min(y0 + 1, ah - 1);
         const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
         auto at = [&](int xx, int yy) {
-            return static_cast<float>(atlas[static_cast<std::size_t>(yy) * static_cast<std::size_t>(aw) +
-                                            static_cast<std::size_t>(xx)]);
+            return static_cast<float>(
+                atlas[static_cast<std::size_t>(yy) * static_cast<std::size_t>(aw) + static_cast<std::size_t>(xx)]);
         };
-        return (at(x0, y0) * (1 - tx) + at(x1, y0) * tx) * (1 - ty) +
-               (at(x0, y1) * (1 - tx) + at(x1, y1) * tx) * ty;
+        return (at(x0, y0) * (1 - tx) + at(x1, y0) * tx) * (1 - ty) + (at(x0, y1) * (1 - tx) + at(x1, y1) * tx) * ty;
     };
     float pen = x;
     char32_t prev = 0;

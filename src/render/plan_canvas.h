@@ -35,8 +35,7 @@ class PlanCanvas {
     // Dashes of `dash` pixels with gaps as long.
     void DashedLine(engine::Vector2 a, engine::Vector2 b, float width, float dash, Rgba color);
     // Text with its baseline at `baseline`, starting at `x`, `pixelSize` tall (em size).
-    void Text(const FontAtlas& font, float x, float baseline, float pixelSize, std::string_view text,
-              Rgba color);
+    void Text(const FontAtlas& font, float x, float baseline, float pixelSize, std::string_view text, Rgba color);
     static float TextWidth(const FontAtlas& font, float pixelSize, std::string_view text);
 
     bool WritePng(const std::string& path, std::string* error) const;

@@ -25,8 +25,8 @@ std::vector<std::string> WrapText(const FontAtlas& font, const std::string& text
             line += word;
         } else {
             lines.push_back(line);
-            line = word.substr(
-                word.find_first_not_of(' ') == std::string::npos ? word.size() : word.find_first_not_of(' '));
+            line = word.substr(word.find_first_not_of(' ') == std::string::npos ? word.size()
+                                                                                : word.find_first_not_of(' '));
         }
         // A word wider than the screen on its own is cut, at a character boundary.
         while (width(line) > maxWidth && line.size() > 1) {
@@ -46,8 +46,7 @@ std::vector<std::string> WrapText(const FontAtlas& font, const std::string& text
     return lines;
 }
 
-void BuildScreenNotice(const FontAtlas& font, const ScreenNotice& notice, int width, int height,
-                       UiBatch& out) {
+void BuildScreenNotice(const FontAtlas& font, const ScreenNotice& notice, int width, int height, UiBatch& out) {
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     // Sized for a phone's screen, as the rest of the interface: readable at 720 pixels across.
     const float scale = std::clamp(std::min(w, h) / 720.0f, 0.6f, 2.5f);
@@ -75,13 +74,11 @@ void BuildScreenNotice(const FontAtlas& font, const ScreenNotice& notice, int wi
     }
     if (shown < notice.faults.size())
         lines.push_back("... and " + std::to_string(notice.faults.size() - shown) + " more");
-    const std::string title = notice.faults.size() == 1
-                                  ? "The content has a fault; the game plays the content it had"
-                                  : "The content has " + std::to_string(notice.faults.size()) +
-                                        " faults; the game plays the content it had";
+    const std::string title = notice.faults.size() == 1 ? "The content has a fault; the game plays the content it had"
+                                                        : "The content has " + std::to_string(notice.faults.size()) +
+                                                              " faults; the game plays the content it had";
     std::vector<std::string> titleLines = WrapText(font, title, px, textWidth);
-    const float panelHeight =
-        (static_cast<float>(lines.size() + titleLines.size()) + 0.6f) * lineHeight + 2 * margin;
+    const float panelHeight = (static_cast<float>(lines.size() + titleLines.size()) + 0.6f) * lineHeight + 2 * margin;
     const Vector4 panel(margin, margin, w - 2 * margin, panelHeight);
     BuildShape(UiShape::Rounded, panel, Vector4(0.35f, 0.05f, 0.05f, 0.88f), out);
     float y = panel.y + panel.w - margin - lineHeight;
@@ -92,8 +89,7 @@ void BuildScreenNotice(const FontAtlas& font, const ScreenNotice& notice, int wi
     }
     y -= 0.6f * lineHeight;
     for (const std::string& l : lines) {
-        BuildText(font, l, px, 0, Vector4(1, 1, 1, 1), false, Vector4(2 * margin, y, textWidth, lineHeight),
-                  out);
+        BuildText(font, l, px, 0, Vector4(1, 1, 1, 1), false, Vector4(2 * margin, y, textWidth, lineHeight), out);
         y -= lineHeight;
     }
 }

@@ -18,12 +18,10 @@ struct ScreenNotice {
 
 // Appends the notice's quads for a screen of `width` x `height` pixels. Long fault lines wrap at
 // the screen's edge; more faults than fit end with "... and N more".
-void BuildScreenNotice(const FontAtlas& font, const ScreenNotice& notice, int width, int height,
-                       UiBatch& out);
+void BuildScreenNotice(const FontAtlas& font, const ScreenNotice& notice, int width, int height, UiBatch& out);
 
 // Splits `text` into lines no wider than `maxWidth` pixels at `pixelSize`, between words where it
 // can (a path without spaces is cut where it must).
-std::vector<std::string> WrapText(const FontAtlas& font, const std::string& text, float pixelSize,
-                                  float maxWidth);
+std::vector<std::string> WrapText(const FontAtlas& font, const std::string& text, float pixelSize, float maxWidth);
 
 }  // namespace outpost::render

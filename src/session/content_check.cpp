@@ -29,9 +29,8 @@ LoadResult CheckContentFolder(const std::string& dir, const ContentRegistry& reg
 std::string CheckVerdict(const std::string& dir, const LoadResult& result) {
     const std::string where = DisplayPath(dir);
     if (result.ok())
-        return "outpost: " + where +
-               " checks out: " + Count(result.content.levels.size(), "level", "levels") + ", 0 faults, " +
-               Count(result.warnings.size(), "warning", "warnings");
+        return "outpost: " + where + " checks out: " + Count(result.content.levels.size(), "level", "levels") +
+               ", 0 faults, " + Count(result.warnings.size(), "warning", "warnings");
     std::set<std::string> files;
     for (const ContentError& e : result.errors) files.insert(e.file);
     return "outpost: " + where + ": " + Count(result.errors.size(), "fault", "faults") + " in " +

@@ -4,9 +4,7 @@ namespace outpost::content {
 
 namespace fs = std::filesystem;
 
-ContentWatcher::ContentWatcher(std::string dir) : dir_(std::move(dir)) {
-    known_ = Read();
-}
+ContentWatcher::ContentWatcher(std::string dir) : dir_(std::move(dir)) { known_ = Read(); }
 
 ContentWatcher::Stamps ContentWatcher::Read() const {
     Stamps out;

@@ -16,9 +16,7 @@ using outpost::testing::GameRun;
 using outpost::testing::RunGame;
 using Json = nlohmann::json;
 
-std::string Quoted(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
-}
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 TEST(CheckCommand, TheShippedContentChecksOut) {
     const GameRun r = RunGame("--check");
@@ -39,8 +37,7 @@ TEST(CheckCommand, ListsEveryFaultOfEveryFileAtOnceTheNavigationBakesIncluded) {
     EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
     EXPECT_NE(r.err.find("game.json: /player/maxHealth:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("02-crossfire.json: /enemys: unknown key"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("01-first-line.json: /soldierPositions/0: cannot be reached"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("01-first-line.json: /soldierPositions/0: cannot be reached"), std::string::npos) << r.err;
     // One verdict line, on standard output.
     EXPECT_NE(r.out.find("faults in 3 files; the game would not start"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
@@ -100,8 +97,7 @@ TEST(BalanceCommand, RunsInParallelJobsGiveWhatTheSameRunsGiveOneAfterAnother) {
     const Json& level = parallel["levels"][0];
     EXPECT_EQ(level["name"], "Crossfire");
     EXPECT_EQ(level["won"], 3);
-    EXPECT_LE(level["firstWinSeconds"]["min"].get<double>(),
-              level["firstWinSeconds"]["median"].get<double>());
+    EXPECT_LE(level["firstWinSeconds"]["min"].get<double>(), level["firstWinSeconds"]["median"].get<double>());
 }
 
 TEST(BalanceCommand, ALevelMadeTooHardIsNotWonAndExitsOne) {
@@ -112,8 +108,7 @@ TEST(BalanceCommand, ALevelMadeTooHardIsNotWonAndExitsOne) {
     });
     const GameRun r = RunGame("--balance --level 0 --seeds 1-2 --jobs 2 --content " + Quoted(content.dir()));
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find("out of pace: level 1 (First line): 2 of 2 runs not won within 15:00"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("out of pace: level 1 (First line): 2 of 2 runs not won within 15:00"), std::string::npos)
         << r.out;
 }
 
@@ -124,14 +119,12 @@ TEST(BalanceCommand, HoldsEachLevelToThePaceGameJsonDeclares) {
     const Json j = BalanceJson("--level 0 --seeds 1-1 --content " + Quoted(content.dir()), 1);
     EXPECT_EQ(j["pace"]["maxSeconds"], 60);
     EXPECT_EQ(j["levels"][0]["inPace"], false);
-    EXPECT_NE(j["levels"][0]["outOfPace"].get<std::string>().find("slower than the pace's 1:00"),
-              std::string::npos);
+    EXPECT_NE(j["levels"][0]["outOfPace"].get<std::string>().find("slower than the pace's 1:00"), std::string::npos);
 
     content.Edit("game.json", [](Json& g) { g["pace"] = {{"minSeconds", 300}, {"maxSeconds", 200}}; });
     const GameRun bad = RunGame("--check --content " + Quoted(content.dir()));
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("/pace/maxSeconds: must be greater than minSeconds"), std::string::npos)
-        << bad.err;
+    EXPECT_NE(bad.err.find("/pace/maxSeconds: must be greater than minSeconds"), std::string::npos) << bad.err;
 }
 
 TEST(PlaySkill, EachSkillPlaysTheSameForTheSameSeedAndTheSkillsPlayApart) {

@@ -69,8 +69,7 @@ TEST(PlanView, DrawsEveryShippedLevelDistinctlyWithItsLegendAndSymbols) {
         const int legend = 24 + 30 * 14 + 24;
         for (const Colour& c : kSymbols) {
             EXPECT_GT(img.Count(c.r, c.g, c.b), 40) << entry.path() << ": " << c.what;
-            EXPECT_GT(img.Count(c.r, c.g, c.b, legend), 20)
-                << entry.path() << ": no legend entry for " << c.what;
+            EXPECT_GT(img.Count(c.r, c.g, c.b, legend), 20) << entry.path() << ": no legend entry for " << c.what;
         }
     }
     EXPECT_EQ(files, 8);
@@ -87,8 +86,7 @@ TEST(PlanView, OneLevelIntoOneFileIsThatLevelsPlan) {
     ASSERT_EQ(one.exitCode, 0) << one.err;
     const GameRun all = RunGame("--plan-view '" + (out.path() / "all").string() + "'");
     ASSERT_EQ(all.exitCode, 0) << all.err;
-    EXPECT_EQ(outpost::testing::ReadAll(file),
-              outpost::testing::ReadAll(out.path() / "all" / "04-shell-alley.png"));
+    EXPECT_EQ(outpost::testing::ReadAll(file), outpost::testing::ReadAll(out.path() / "all" / "04-shell-alley.png"));
     const GameRun past = RunGame("--plan-view '" + file + "' --level 8");
     EXPECT_EQ(past.exitCode, 2);
     EXPECT_NE(past.err.find("past the last level"), std::string::npos) << past.err;

@@ -48,44 +48,35 @@ const std::vector<Variant>& Variants() {
         {"PlayerUnknownKey", "game.json", [](Json& j) { j["player"]["maxHelth"] = 3; }, false},
         {"PlayerWithoutCollider", "game.json", [](Json& j) { j["player"].erase("collider"); }, true},
         {"PlayerDragNegative", "game.json", [](Json& j) { j["player"]["drag"] = -1; }, false},
-        {"CameraFieldOfViewTooWide", "game.json",
-         [](Json& j) { j["cameras"]["player"]["fieldOfView"] = 180; }, false},
+        {"CameraFieldOfViewTooWide", "game.json", [](Json& j) { j["cameras"]["player"]["fieldOfView"] = 180; }, false},
         {"CameraWithoutBlendTime", "game.json", [](Json& j) { j["cameras"].erase("blendTime"); }, true},
         {"PoolSizeTooLarge", "game.json", [](Json& j) { j["pools"][0]["size"] = 4097; }, false},
         {"PoolSizeAFraction", "game.json", [](Json& j) { j["pools"][0]["size"] = 12.5; }, false},
-        {"PoolTemplateUnknown", "game.json", [](Json& j) { j["pools"][0]["template"] = "rifle_bullet"; },
-         false},
-        {"BuildingPriceNegative", "game.json", [](Json& j) { j["buildings"][0]["buyZone"]["price"] = -1; },
-         false},
+        {"PoolTemplateUnknown", "game.json", [](Json& j) { j["pools"][0]["template"] = "rifle_bullet"; }, false},
+        {"BuildingPriceNegative", "game.json", [](Json& j) { j["buildings"][0]["buyZone"]["price"] = -1; }, false},
         {"BuildingPriceFree", "game.json", [](Json& j) { j["buildings"][0]["buyZone"]["price"] = 0; }, true},
         {"BuildingTypeUnknown", "game.json", [](Json& j) { j["buildings"][1]["type"] = "bakery"; }, false},
-        {"BuildingIdWithASpace", "game.json", [](Json& j) { j["buildings"][1]["id"] = "field hospital"; },
-         false},
-        {"BuildingWithoutTokenStock", "game.json", [](Json& j) { j["buildings"][1].erase("tokenStock"); },
-         false},
+        {"BuildingIdWithASpace", "game.json", [](Json& j) { j["buildings"][1]["id"] = "field hospital"; }, false},
+        {"BuildingWithoutTokenStock", "game.json", [](Json& j) { j["buildings"][1].erase("tokenStock"); }, false},
         {"BuildingPadSized", "game.json",
          [](Json& j) {
              j["buildings"][1]["buyZone"]["padSize"] = {4, 3.5};
          },
          true},
-        {"HospitalWithSettings", "game.json", [](Json& j) { j["buildings"][1]["settings"] = Json::object(); },
-         false},
+        {"HospitalWithSettings", "game.json", [](Json& j) { j["buildings"][1]["settings"] = Json::object(); }, false},
         {"BarracksSpawnClassUnknown", "game.json",
          [](Json& j) { j["buildings"][0]["settings"]["spawnClass"] = "Sniper"; }, false},
-        {"BarracksWithoutMaxSoldiers", "game.json",
-         [](Json& j) { j["buildings"][0]["settings"].erase("maxSoldiers"); }, true},
+        {"BarracksWithoutMaxSoldiers", "game.json", [](Json& j) { j["buildings"][0]["settings"].erase("maxSoldiers"); },
+         true},
         {"BaseObstacleTooTall", "game.json", [](Json& j) { j["obstacles"][0]["size"][1] = 21; }, false},
         {"LayerNumberPast31", "game.json", [](Json& j) { j["layers"]["names"]["Default"] = 32; }, false},
         {"LayerPickupMissing", "game.json", [](Json& j) { j["layers"]["names"].erase("Pickup"); }, false},
         {"WeaponsThree", "game.json", [](Json& j) { j["weapons"].erase(3); }, false},
-        {"WeaponOutOfOrder", "game.json", [](Json& j) { std::swap(j["weapons"][0], j["weapons"][3]); },
-         false},
+        {"WeaponOutOfOrder", "game.json", [](Json& j) { std::swap(j["weapons"][0], j["weapons"][3]); }, false},
         {"RifleWithARadius", "game.json", [](Json& j) { j["weapons"][0]["radius"] = 1; }, false},
         {"GrenadeWithoutRadius", "game.json", [](Json& j) { j["weapons"][1].erase("radius"); }, false},
-        {"WeaponAnimationNotFiring", "game.json", [](Json& j) { j["weapons"][0]["animation"] = "Run"; },
-         false},
-        {"UiFormatWithoutNumber", "game.json", [](Json& j) { j["ui"]["levelText"]["format"] = "LEVEL"; },
-         false},
+        {"WeaponAnimationNotFiring", "game.json", [](Json& j) { j["weapons"][0]["animation"] = "Run"; }, false},
+        {"UiFormatWithoutNumber", "game.json", [](Json& j) { j["ui"]["levelText"]["format"] = "LEVEL"; }, false},
         {"LineWidthZero", "game.json", [](Json& j) { j["line"]["width"] = 0; }, false},
         {"ProjectileCurveOneKey", "game.json",
          [](Json& j) {
@@ -126,44 +117,37 @@ const std::vector<Variant>& Variants() {
         {"LevelWithoutName", "levels/02-crossfire.json", [](Json& j) { j.erase("name"); }, false},
         {"LevelUnknownKey", "levels/02-crossfire.json", [](Json& j) { j["enemys"] = Json::array(); }, false},
         {"LevelNoEnemies", "levels/02-crossfire.json", [](Json& j) { j["enemies"] = Json::array(); }, false},
-        {"EnemyClassUnknown", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["class"] = "Tank"; },
-         false},
-        {"EnemyHealthAFraction", "levels/02-crossfire.json",
-         [](Json& j) { j["enemies"][0]["health"] = 10.5; }, false},
-        {"EnemyHealthGiven", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["health"] = 1; },
-         true},
+        {"EnemyClassUnknown", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["class"] = "Tank"; }, false},
+        {"EnemyHealthAFraction", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["health"] = 10.5; }, false},
+        {"EnemyHealthGiven", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["health"] = 1; }, true},
         {"EnemyPositionTwoNumbers", "levels/02-crossfire.json",
          [](Json& j) {
              j["enemies"][0]["position"] = {1, 40};
          },
          false},
-        {"EnemyPositionAString", "levels/02-crossfire.json",
-         [](Json& j) { j["enemies"][0]["position"][2] = "40"; }, false},
-        {"EnemyYawPastATurn", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["yaw"] = 361; },
+        {"EnemyPositionAString", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["position"][2] = "40"; },
          false},
-        {"EnemyMachineGunner", "levels/02-crossfire.json",
-         [](Json& j) { j["enemies"][0]["weapon"] = "MachineGun"; }, true},
+        {"EnemyYawPastATurn", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["yaw"] = 361; }, false},
+        {"EnemyMachineGunner", "levels/02-crossfire.json", [](Json& j) { j["enemies"][0]["weapon"] = "MachineGun"; },
+         true},
         {"FourBattlePositions", "levels/02-crossfire.json",
          [](Json& j) {
              j["soldierPositions"] = Json::array({j["soldierPositions"][0], j["soldierPositions"][1],
                                                   j["soldierPositions"][2], j["soldierPositions"][3]});
          },
          false},
-        {"NoMortarPositionList", "levels/02-crossfire.json", [](Json& j) { j.erase("mortarPositions"); },
-         false},
-        {"NoDropPositions", "levels/02-crossfire.json", [](Json& j) { j["dropPositions"] = Json::array(); },
-         false},
+        {"NoMortarPositionList", "levels/02-crossfire.json", [](Json& j) { j.erase("mortarPositions"); }, false},
+        {"NoDropPositions", "levels/02-crossfire.json", [](Json& j) { j["dropPositions"] = Json::array(); }, false},
         {"NoObstacles", "levels/02-crossfire.json", [](Json& j) { j.erase("obstacles"); }, true},
-        {"ObstacleModelUnknown", "levels/02-crossfire.json",
-         [](Json& j) { j["obstacles"][0]["model"] = "tree"; }, false},
-        {"ObstacleSizeZero", "levels/02-crossfire.json", [](Json& j) { j["obstacles"][0]["size"][0] = 0; },
+        {"ObstacleModelUnknown", "levels/02-crossfire.json", [](Json& j) { j["obstacles"][0]["model"] = "tree"; },
          false},
+        {"ObstacleSizeZero", "levels/02-crossfire.json", [](Json& j) { j["obstacles"][0]["size"][0] = 0; }, false},
         {"ObstacleBlocksPickupAString", "levels/02-crossfire.json",
          [](Json& j) { j["obstacles"][0]["blocksPickup"] = "yes"; }, false},
         {"FireSourceWeaponUnknown", "levels/02-crossfire.json",
          [](Json& j) { j["fireSources"][0]["weapon"] = "Laser"; }, false},
-        {"FireSourceFlightZero", "levels/02-crossfire.json",
-         [](Json& j) { j["fireSources"][0]["timeFly"] = 0; }, false},
+        {"FireSourceFlightZero", "levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["timeFly"] = 0; },
+         false},
         {"FireSourceWithoutRecharge", "levels/02-crossfire.json",
          [](Json& j) { j["fireSources"][0].erase("recharge"); }, false},
         {"MortarSourceWithoutDamage", "levels/02-crossfire.json",
@@ -174,9 +158,8 @@ const std::vector<Variant>& Variants() {
          false},
         {"MortarSourceWhole", "levels/02-crossfire.json",
          [](Json& j) {
-             j["fireSources"][0] = {{"weapon", "Mortar"}, {"from", {0, 1, 50}}, {"to", {0, 0, 30}},
-                                    {"timeFly", 2},       {"recharge", 5},      {"radius", 2},
-                                    {"damage", 10}};
+             j["fireSources"][0] = {{"weapon", "Mortar"}, {"from", {0, 1, 50}}, {"to", {0, 0, 30}}, {"timeFly", 2},
+                                    {"recharge", 5},      {"radius", 2},        {"damage", 10}};
          },
          true},
         // animation.json
@@ -184,32 +167,27 @@ const std::vector<Variant>& Variants() {
         {"AnimationUnknownKey", "animation.json", [](Json& j) { j["clip"] = Json::array(); }, false},
         {"ClipLengthZero", "animation.json", [](Json& j) { j["clips"][0]["length"] = 0; }, false},
         {"ClipLoopAString", "animation.json", [](Json& j) { j["clips"][0]["loop"] = "true"; }, false},
-        {"TrackPropertyUnknown", "animation.json",
-         [](Json& j) { j["clips"][0]["tracks"][0]["property"] = "colour"; }, false},
-        {"TrackWithoutTimes", "animation.json", [](Json& j) { j["clips"][0]["tracks"][0].erase("times"); },
+        {"TrackPropertyUnknown", "animation.json", [](Json& j) { j["clips"][0]["tracks"][0]["property"] = "colour"; },
          false},
-        {"ControllerEnumUnknown", "animation.json",
-         [](Json& j) { j["controllers"][0]["enum"] = "AnimationTank"; }, false},
-        {"ControllerWithoutStates", "animation.json",
-         [](Json& j) { j["controllers"][0]["states"] = Json::array(); }, false},
+        {"TrackWithoutTimes", "animation.json", [](Json& j) { j["clips"][0]["tracks"][0].erase("times"); }, false},
+        {"ControllerEnumUnknown", "animation.json", [](Json& j) { j["controllers"][0]["enum"] = "AnimationTank"; },
+         false},
+        {"ControllerWithoutStates", "animation.json", [](Json& j) { j["controllers"][0]["states"] = Json::array(); },
+         false},
         // publisher_settings.json
         {"PublisherAsShipped", "publisher_settings.json", [](Json&) {}, true},
         {"PublisherWithoutFirebase", "publisher_settings.json", [](Json& j) { j.erase("Firebase"); }, false},
-        {"PublisherGraceNegative", "publisher_settings.json", [](Json& j) { j["int_grace_time"] = -1; },
-         false},
-        {"PublisherLevelAFraction", "publisher_settings.json", [](Json& j) { j["int_grace_level"] = 1.5; },
-         false},
+        {"PublisherGraceNegative", "publisher_settings.json", [](Json& j) { j["int_grace_time"] = -1; }, false},
+        {"PublisherLevelAFraction", "publisher_settings.json", [](Json& j) { j["int_grace_level"] = 1.5; }, false},
         {"PublisherUnknownKey", "publisher_settings.json", [](Json& j) { j["INT_in_stage"] = true; }, false},
         // input timelines
         {"TimelineAList", "timeline", [](Json& j) { j = j["timeline"]; }, true},
         {"TimelineAnObject", "timeline", [](Json&) {}, true},
-        {"TimelineWithSchemaKey", "timeline", [](Json& j) { j["$schema"] = "input_timeline.schema.json"; },
-         true},
+        {"TimelineWithSchemaKey", "timeline", [](Json& j) { j["$schema"] = "input_timeline.schema.json"; }, true},
         {"TimelineUnknownKey", "timeline", [](Json& j) { j["speed"] = 2; }, false},
         {"TimelineWithoutEntries", "timeline", [](Json& j) { j.erase("timeline"); }, false},
         {"TimelineEntryWithoutTime", "timeline", [](Json& j) { j["timeline"][1].erase("time"); }, false},
-        {"TimelineAxisPastTheRim", "timeline", [](Json& j) { j["timeline"][1]["axes"]["Vertical"] = 1.5; },
-         false},
+        {"TimelineAxisPastTheRim", "timeline", [](Json& j) { j["timeline"][1]["axes"]["Vertical"] = 1.5; }, false},
         {"TimelineKeyUnknown", "timeline", [](Json& j) { j["timeline"][1]["keys"] = {"F13"}; }, false},
         {"TimelineEntryUnknownKey", "timeline", [](Json& j) { j["timeline"][1]["button"] = "A"; }, false},
     };
@@ -257,16 +235,15 @@ TEST(SchemaAgreement, TheSchemaAcceptsExactlyWhatTheLoaderAccepts) {
             const LoadResult r = CheckContentFolder(content.dir().string(), ContentRegistry::Game());
             loaderSays[v.name] = r.ok();
             if (r.ok() != v.valid)
-                for (const auto& e : r.errors)
-                    ADD_FAILURE() << v.name << ": the loader says " << e.ToString();
+                for (const auto& e : r.errors) ADD_FAILURE() << v.name << ": the loader says " << e.ToString();
         }
         filesOfSchema[SchemaOf(v.file)].push_back(out);
     }
     // The schema side: one run of the checker per schema over all of its variants.
     std::map<std::string, std::string> schemaSays;  // variant -> its first fault, "" when valid
     for (const auto& [schema, files] : filesOfSchema) {
-        std::string command = "python3 '" OUTPOST_SOURCE_DIR
-                              "/scripts/check_schema.py' --schema '" OUTPOST_SOURCE_DIR "/content/schema/" +
+        std::string command = "python3 '" OUTPOST_SOURCE_DIR "/scripts/check_schema.py' --schema '" OUTPOST_SOURCE_DIR
+                              "/content/schema/" +
                               schema + ".schema.json'";
         for (const auto& f : files) command += " '" + f + "'";
         FILE* p = ::popen(command.c_str(), "r");
@@ -279,10 +256,8 @@ TEST(SchemaAgreement, TheSchemaAcceptsExactlyWhatTheLoaderAccepts) {
             std::string file = line.substr(ok ? 3 : 6);
             if (!ok) file = file.substr(0, file.find(".json: ") + 5);
             const std::string name = std::filesystem::path(file).stem().string();
-            if (ok)
-                schemaSays.emplace(name, "");
-            else if (!schemaSays.count(name) || schemaSays[name].empty())
-                schemaSays[name] = line;
+            if (ok) schemaSays.emplace(name, "");
+            else if (!schemaSays.count(name) || schemaSays[name].empty()) schemaSays[name] = line;
         }
         ::pclose(p);
     }
@@ -291,8 +266,7 @@ TEST(SchemaAgreement, TheSchemaAcceptsExactlyWhatTheLoaderAccepts) {
         EXPECT_EQ(loaderSays[v.name], v.valid)
             << v.name << ": the loader " << (v.valid ? "refuses" : "accepts") << " it";
         EXPECT_EQ(schemaSays[v.name].empty(), v.valid)
-            << v.name << ": the schema "
-            << (v.valid ? "refuses it: " + schemaSays[v.name] : std::string("accepts it"));
+            << v.name << ": the schema " << (v.valid ? "refuses it: " + schemaSays[v.name] : std::string("accepts it"));
     }
 }
 

@@ -50,10 +50,9 @@ TEST(ContentReload, AGoodEditRebuildsTheLevelABrokenOneKeepsTheOldContentPlaying
     const std::filesystem::path err = data.path() / "stderr.txt";
     // A display of its own, so that no other test's window takes the focus and pauses this one.
     const bool ownDisplay = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-    const std::string command = std::string(ownDisplay ? "xvfb-run -a -s '-screen 0 1280x1400x24' " : "") +
-                                "'" + OUTPOST_BINARY + "' --watch --seconds 30 --content '" +
-                                content.dir().string() + "' --data-dir '" + (data.path() / "save").string() +
-                                "' 2>'" + err.string() + "'";
+    const std::string command = std::string(ownDisplay ? "xvfb-run -a -s '-screen 0 1280x1400x24' " : "") + "'" +
+                                OUTPOST_BINARY + "' --watch --seconds 30 --content '" + content.dir().string() +
+                                "' --data-dir '" + (data.path() / "save").string() + "' 2>'" + err.string() + "'";
     FILE* game = ::popen(command.c_str(), "r");
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(WaitForText(err, "watching", 1, 30.0)) << outpost::testing::ReadAll(err);
@@ -65,8 +64,7 @@ TEST(ContentReload, AGoodEditRebuildsTheLevelABrokenOneKeepsTheOldContentPlaying
 
     // A broken edit: the game says what is wrong, where, and plays on.
     content.Edit("game.json", [](Json& g) { g["player"]["maxHealth"] = "lots"; });
-    EXPECT_TRUE(WaitForText(err, "plays on with the content it had", 1, 10.0))
-        << outpost::testing::ReadAll(err);
+    EXPECT_TRUE(WaitForText(err, "plays on with the content it had", 1, 10.0)) << outpost::testing::ReadAll(err);
 
     // The next good edit recovers, with another price to show it is the new content that plays.
     content.Edit("game.json", [](Json& g) {

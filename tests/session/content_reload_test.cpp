@@ -75,8 +75,7 @@ TEST(ContentReloadInSession, AGoodFolderRebuildsPoolsAndLevelListAndAFaultyOneCh
     faults.clear();
     EXPECT_FALSE(session->ReloadContent(faults));
     ASSERT_EQ(faults.size(), 2u);
-    EXPECT_NE(faults[0].ToString().find("game.json: /pools/0/size"), std::string::npos)
-        << faults[0].ToString();
+    EXPECT_NE(faults[0].ToString().find("game.json: /pools/0/size"), std::string::npos) << faults[0].ToString();
     EXPECT_NE(faults[1].ToString().find("02-crossfire.json: /enemies/0/health"), std::string::npos)
         << faults[1].ToString();
     EXPECT_EQ(&session->world(), world);
