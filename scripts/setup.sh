@@ -24,6 +24,7 @@ OUTPOST_PACKAGES=(
   "fonts-dejavu-core:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "xvfb:/usr/bin/Xvfb"
   "xauth:/usr/bin/xauth"
+  "python3-jsonschema:/usr/lib/python3/dist-packages/jsonschema/__init__.py"
 )
 
 # Installs the packages of the given "package:probe" entries (default: OUTPOST_PACKAGES) whose

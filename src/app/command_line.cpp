@@ -68,6 +68,7 @@ std::string UsageText() {
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
            "  --version             show the game's version\n"
+           + DesignerUsageText() +
            "\n"
            "Exit codes:\n" +
            std::string(engine::kExitCodeTable);
@@ -192,6 +193,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (v->empty()) fail("--content needs a folder");
                 c.contentDir = *v;
             }
+        } else if (const std::optional<bool> takesValue = DesignerFlag(flag)) {
+            std::optional<std::string> v;
+            if (*takesValue) v = value();
+            else noValue();
+            if (r.error.empty() && (!*takesValue || v)) fail(ApplyDesignerFlag(flag, v, c.designer));
         } else if (flag.rfind("-", 0) == 0) {
             fail("unknown option '" + flag + "' (see outpost --help)");
         } else {
@@ -207,6 +213,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         c.mode = Mode::Version;
         return r;
     }
+    if (std::string fault = CheckDesignerFlags(c, headless, screenshot); !fault.empty()) return fail(std::move(fault)), r;
+    if (c.designer.command != DesignerCommand::None) return r;
     if (headless && screenshot) return fail("--headless and --screenshot cannot be used together"), r;
     if (c.minuteHashes && !c.replayFile) return fail("--minute-hashes needs --replay FILE"), r;
     if (c.replayFile) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/designer_options.h"
 #include "session/frame_profile.h"
 
 namespace outpost::app {
@@ -32,6 +33,7 @@ struct CommandLine {
     std::optional<std::string> recordFile;  // --record: write the run's record there at its end
     std::optional<std::string> replayFile;  // --replay: play a record headless (mode Headless)
     bool minuteHashes = false;              // with --replay: the state hash at every minute of game time
+    DesignerOptions designer;               // --check, --watch, --balance, --plan-view and theirs
 };
 
 struct ParseResult {

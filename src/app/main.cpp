@@ -2,11 +2,13 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/designer_commands.h"
 #include "app/replay_command.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
@@ -17,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/world.h"
 #ifdef OUTPOST_HAS_RENDER
+#include "app/content_reload.h"
 #include "render/render_app.h"
 #endif
 
@@ -47,6 +50,7 @@ void PrintErrors(const std::vector<content::ContentError>& errors, const char* w
 
 int Run(const outpost::app::CommandLine& cl) {
     if (cl.replayFile) return outpost::app::RunReplay(cl);
+    if (cl.designer.command != outpost::app::DesignerCommand::None) return outpost::app::RunDesignerCommand(cl);
     std::vector<engine::ScriptedInput::Entry> timeline;
     if (cl.inputFile) {
         std::vector<content::ContentError> errors;
@@ -76,7 +80,7 @@ int Run(const outpost::app::CommandLine& cl) {
     }
     for (const auto& w : session->contentWarnings()) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
     if (cl.inputFile) session->SetInputTimeline(std::move(timeline));
-    if (cl.autoplay) session->SetAutoPlay();
+    if (cl.autoplay) session->SetAutoPlay(cl.designer.skill.value_or(outpost::autoplay::PlaySkill::Expert));
     if (cl.startLevel && !session->SetStartLevel(*cl.startLevel)) {
         std::fprintf(stderr, "outpost: --level %d is past the last level (the content has %zu)\n", *cl.startLevel,
                      session->content().levels.size());
@@ -143,10 +147,20 @@ int Run(const outpost::app::CommandLine& cl) {
                 return limit <= 0.0 || elapsed < limit;
             };
             callbacks.restartLevel = [&] { session->RestartLevel(); };
+            std::optional<outpost::app::ContentReload> reload;
+            if (cl.designer.watch) {
+                reload.emplace(*session);
+                callbacks.reloadContent = [&] { reload->Reload(); };
+                callbacks.beforePass = [&] { reload->BeforeFrame(); };
+                callbacks.currentWorld = [&]() -> engine::World& { return session->world(); };
+                callbacks.notice = &reload->notice();
+            }
             const int rc = outpost::render::RunWindow(session->world(), ro, callbacks);
             // However the window ended (its time up, closed, quit), the run tells what happened.
             if (rc == 0) {
-                std::printf("%s\n", session->Summary().ToLine().c_str());
+                content::RunSummary summary = session->Summary();
+                if (reload) reload->Tell(summary);
+                std::printf("%s\n", summary.ToLine().c_str());
                 std::fflush(stdout);
                 if (!outpost::app::WriteRecord(cl, *session)) return engine::kExitScreenshotFailed;
             }

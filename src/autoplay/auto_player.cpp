@@ -470,6 +470,7 @@ void AutoPlayer::Sample(double realTime, engine::InputState& state) {
             activity_ = "danger";
         }
     }
+    if (thumb_) axes = thumb_->Apply(realTime, axes, activity_, !pc->soldiers.empty(), activity_ == "danger");
     state.horizontal = std::clamp(axes.x, -1.0f, 1.0f);
     state.vertical = std::clamp(axes.y, -1.0f, 1.0f);
 }

@@ -13,11 +13,13 @@
 //      class is left for the soldier it makes), the armory and the medical station;
 //   6. otherwise wait at the front edge of the base.
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "autoplay/play_skill.h"
 #include "content/content_registry.h"
 #include "platform/input.h"
 #include "platform/math.h"
@@ -55,6 +57,9 @@ public:
     // "buy:<id>", "feed:<id>", "danger" (out of a marker, or waiting at its edge), "detour" (round
     // a marker on the way), "wait", "none" without control).
     const std::string& activity() const { return activity_; }
+    // Plays with a person's thumb of this skill from now on (expert: as before), drawn from `seed`.
+    void SetSkill(PlaySkill skill, std::uint64_t seed) { thumb_.emplace(skill, seed); }
+    PlaySkill skill() const { return thumb_ ? thumb_->skill() : PlaySkill::Expert; }
 
     static constexpr float kReplanPeriod = 0.4f;  // [s] between two path plans toward the same goal
     static constexpr float kCornerReach = 0.3f;   // [units] a path corner counts as reached
@@ -119,6 +124,7 @@ private:
     engine::World* world_;
     const SceneContext* scene_;
     std::string activity_ = "none";
+    std::optional<Thumb> thumb_;  // empty: the stick goes exactly where the test player decides
     std::vector<Danger> dangers_;
     std::vector<engine::Vector3> corners_;
     std::size_t corner_ = 0;

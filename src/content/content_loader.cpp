@@ -1,4 +1,5 @@
 #include "content/content_loader.h"
+#include "content/pace_reader.h"
 
 #include <filesystem>
 
@@ -37,6 +38,7 @@ GameContent ReadGame(const Json& json, ErrorSink& sink, const ContentRegistry& r
     ReadWeapons(root, g);
     ReadProjectiles(root.Object("projectiles"), g);
     ReadFlag(root.Object("flag"), g.flag, onGround);
+    ReadPace(root.OptObject("pace"), g.pace);
     ReadLevelList(root, g);
     return g;
 }

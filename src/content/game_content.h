@@ -179,6 +179,13 @@ struct LevelContent {
     std::vector<FireSourceContent> fireSources;
 };
 
+// How long a level should take a player to win, as the balance report measures it: the first
+// win's game time from the level's start to its last enemy falling, median over the seeds.
+struct PaceContent {
+    float minSeconds = 120.0f;  // [s, > 0] quicker than this, the level is too easy
+    float maxSeconds = 480.0f;  // [s, > minSeconds] slower than this, too hard or too long
+};
+
 struct GameContent {
     std::string dir;  // the content folder it was read from
     PlayerContent player;
@@ -194,6 +201,7 @@ struct GameContent {
     std::vector<WeaponContent> weapons;          // index = WeaponType value
     std::vector<ProjectileContent> projectiles;  // one per projectile pool template
     FlagContent flag;
+    PaceContent pace;
     std::vector<std::string> levelFiles;  // play order
     std::vector<LevelContent> levels;     // the same order, read from levelFiles
     AnimationLibrary animations;          // content/animation.json: clips and animator controllers

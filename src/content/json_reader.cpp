@@ -372,6 +372,12 @@ void ObjectReader::ReportUnknownKeys() {
     for (const auto& k : read_) known += (known.empty() ? "" : ", ") + k;
     for (auto it = object_->begin(); it != object_->end(); ++it) {
         if (std::find(read_.begin(), read_.end(), it.key()) != read_.end()) continue;
+        // A file names its JSON Schema at its root, for editors to check and complete it.
+        if (path_.empty() && it.key() == kSchemaKey) {
+            if (!it->is_string())
+                sink_->Add("/$schema", "must be a string: the address of the file's JSON Schema (got " + Describe(*it) + ")");
+            continue;
+        }
         sink_->Add(ChildPath(path_, it.key()),
                    "unknown key (a typo?" + (known.empty() ? std::string(")") : "; known here: " + known + ")"));
     }

@@ -23,6 +23,10 @@ namespace outpost::content {
 
 using Json = nlohmann::json;
 
+// The root key that names a file's JSON Schema ("$schema": "schema/level.schema.json"); every
+// reader accepts it at the root of its file and reads nothing from it.
+inline constexpr std::string_view kSchemaKey = "$schema";
+
 struct ContentError {
     std::string file;     // as shown to the player: relative to the working folder when inside it
     std::string path;     // JSON pointer ("/pools/3/size"), "line 4, column 7", or empty (whole file)

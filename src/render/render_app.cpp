@@ -62,6 +62,7 @@ struct WindowState {
     PlayControls controls;
     bool pointerDown = false;
     bool hadFocus = false;
+    bool reloadAsked = false;  // F5
     int fbWidth = 1, fbHeight = 1;
     int winWidth = 1, winHeight = 1;
 
@@ -93,6 +94,10 @@ void InstallCallbacks(GLFWwindow* window) {
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
         if (action == GLFW_REPEAT) return;
         WindowState* s = StateOf(w);
+        if (key == GLFW_KEY_F5) {
+            if (action == GLFW_PRESS) s->reloadAsked = true;
+            return;
+        }
         if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_P) {
             if (action == GLFW_PRESS) s->controls.PauseKey();
             return;
@@ -169,8 +174,20 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
     InstallCallbacks(window);
     RefreshSize(window, state);
 
+    // The world being played; a content reload may replace it between two passes.
+    engine::World* played = &world;
     engine::InputSource* previousInput = world.inputSource();
     if (options.windowInput) world.SetInputSource(&state.controls.input());
+    auto followWorld = [&] {
+        if (!callbacks.currentWorld) return;
+        engine::World& now = callbacks.currentWorld();
+        if (&now == played) return;
+        played = &now;
+        // The old world's input went with it; the new one's is the game's own (a demo's test
+        // player) unless the window steers.
+        previousInput = options.windowInput ? nullptr : played->inputSource();
+        if (options.windowInput) played->SetInputSource(&state.controls.input());
+    };
     std::string pendingCapture;
     engine::ScreenCapture::SetHook([&pendingCapture](const std::string& path) {
         pendingCapture = path;
@@ -186,15 +203,20 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
         if (callbacks.beforeFrame) callbacks.beforeFrame(state.controls);
         if (state.controls.TakeQuit()) break;
         if (state.controls.TakeRestart() && callbacks.restartLevel) callbacks.restartLevel();
+        if (state.reloadAsked && callbacks.reloadContent) callbacks.reloadContent();
+        state.reloadAsked = false;
+        if (callbacks.beforePass) callbacks.beforePass();
+        followWorld();
+        engine::World& live = *played;
 
         // Vertical sync as the game asks; without it the loop keeps the target rate itself.
-        const int vsync = std::max(0, world.vSyncCount);
+        const int vsync = std::max(0, live.vSyncCount);
         if (vsync != swapInterval) {
             glfwSwapInterval(vsync);
             swapInterval = vsync;
         }
         // Timed from the start of one step to the next, so rendering and pacing count as play.
-        if (const std::optional<float> length = state.controls.BeginFrame(Clock::now(), world.targetFrameRate)) {
+        if (const std::optional<float> length = state.controls.BeginFrame(Clock::now(), live.targetFrameRate)) {
             if (callbacks.stepFrame && !callbacks.stepFrame(*length)) break;
             renderer.ObserveMotion();
         }
@@ -203,7 +225,7 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
         if (drawable) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             const FloatingJoystick* stick = options.windowInput ? &state.controls.input().joystick() : nullptr;
-            renderer.Render(state.fbWidth, state.fbHeight, stick, &state.controls.panel());
+            renderer.Render(state.fbWidth, state.fbHeight, stick, &state.controls.panel(), callbacks.notice);
             if (!pendingCapture.empty()) {
                 std::vector<std::uint8_t> pixels;
                 ReadPixels(state.fbWidth, state.fbHeight, pixels);
@@ -212,7 +234,7 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
                 pendingCapture.clear();
             }
         }
-        int rate = world.targetFrameRate > 0 ? world.targetFrameRate : (state.controls.paused() ? 30 : 0);
+        int rate = live.targetFrameRate > 0 ? live.targetFrameRate : (state.controls.paused() ? 30 : 0);
         if (rate > 0) rate = engine::BatterySaver::MaxFrameRate(rate);  // 30 with the player's battery saver
         if (vsync == 0 && rate > 0) {
             const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
@@ -228,7 +250,7 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
     }
 
     engine::ScreenCapture::SetHook(nullptr);
-    world.SetInputSource(previousInput);
+    played->SetInputSource(previousInput);
     glfwSetWindowUserPointer(window, nullptr);
     return result;
 }

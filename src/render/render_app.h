@@ -11,6 +11,7 @@ class World;
 namespace outpost::render {
 
 class PlayControls;
+struct ScreenNotice;
 
 struct RenderOptions {
     int width = 720, height = 1280;  // [pixels] window size; a phone held upright by default
@@ -30,6 +31,13 @@ struct WindowCallbacks {
     // Optional, at the start of every pass after the window's events: the window's own controls,
     // for a test to press what a player's pointer presses.
     std::function<void(PlayControls&)> beforeFrame;
+    // Optional, for a designer's window (--watch): F5 asks for a reload of the content; the hook
+    // before each pass (beforePass) may reload it too (a file changed). Either may replace the world, which
+    // `currentWorld` then names; the loop follows it from the next pass.
+    std::function<void()> reloadContent;
+    std::function<void()> beforePass;
+    std::function<engine::World&()> currentWorld;
+    const ScreenNotice* notice = nullptr;  // drawn over the game while it is set
 };
 
 // Opens the window and runs the frame loop until the window closes, the player quits from the

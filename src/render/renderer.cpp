@@ -23,6 +23,7 @@
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
 #include "render/pause_panel.h"
+#include "render/screen_notice.h"
 #include "render/shader_dialect.h"
 #include "render/shaders.h"
 #include "render/texture_library.h"
@@ -254,7 +255,8 @@ struct Renderer::Impl {
     void DrawBuckets(bool shadowPass, bool blended, bool focus = false);
     void FindFocus();
     void ObserveMotion();
-    void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause);
+    void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
+                const ScreenNotice* notice);
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -262,8 +264,9 @@ Renderer::~Renderer() = default;
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 bool Renderer::Init(const std::string& fontPath, std::string* error) { return impl_->Init(fontPath, error); }
 void Renderer::ObserveMotion() { impl_->ObserveMotion(); }
-void Renderer::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause) {
-    impl_->Render(width, height, joystick, pause);
+void Renderer::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
+                      const ScreenNotice* notice) {
+    impl_->Render(width, height, joystick, pause, notice);
 }
 
 bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
@@ -617,7 +620,8 @@ void Renderer::Impl::ObserveMotion() {
     }
 }
 
-void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause) {
+void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
+                            const ScreenNotice* notice) {
     stats = FrameStats{};
     focusRoot = nullptr;  // found again below, for this frame's world
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
@@ -835,6 +839,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui, focusRoot);
     if (pause && pause->paused()) pause->Build(font, ui);
     else if (pause) pause->opener().Build(ui);
+    if (notice) BuildScreenNotice(font, *notice, width, height, ui);
     for (const std::string& s : ui.unknownSprites)
         if (warned.insert("sprite:" + s).second) engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");
     if (ui.quads() > 0) {

@@ -10,6 +10,7 @@ namespace outpost::render {
 
 class FloatingJoystick;
 class PausePanel;
+struct ScreenNotice;
 
 struct FrameStats {
     int drawCalls = 0;
@@ -35,8 +36,10 @@ public:
     void ObserveMotion();
 
     // Draws one frame of the current world into the bound framebuffer of `width` x `height` pixels,
-    // with the pause panel on top while it is up.
-    void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause = nullptr);
+    // with the pause panel on top while it is up, and a designer's notice (reloads, content
+    // faults) over everything when there is one.
+    void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause = nullptr,
+                const ScreenNotice* notice = nullptr);
 
     const FrameStats& stats() const;
 

@@ -7,7 +7,9 @@
 #include "autoplay/auto_player.h"
 #include "content/content_loader.h"
 #include "content/publisher_settings_loader.h"
+#include "session/content_check.h"
 #include "scene/scene_builder.h"
+#include "core/fps.h"
 #include "core/global_var.h"
 #include "core/level_manager.h"
 #include "platform/input.h"
@@ -50,14 +52,66 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
         GlobalVar::SetSeedForRuns(std::nullopt);
     }
     engine::Log::ResetCounts();
-
-    s->world_ = std::make_unique<engine::World>();
-    s->scene_ = BuildGameScene(*s->world_, s->content_, s->registry_);
-    auto* recorder = s->world_->CreateGameObject("RunRecorder")->AddComponent<RunRecorder>();
-    recorder->Subscribe();
-    s->recorder_ = recorder;
-    s->scene_->recorder = recorder;
+    s->BuildWorld();
     return s;
+}
+
+void GameSession::BuildWorld() {
+    world_ = std::make_unique<engine::World>();
+    scene_ = BuildGameScene(*world_, content_, registry_);
+    auto* recorder = world_->CreateGameObject("RunRecorder")->AddComponent<RunRecorder>();
+    recorder->Subscribe();
+    recorder_ = recorder;
+    scene_->recorder = recorder;
+}
+
+bool GameSession::ReloadContent(std::vector<ContentError>& faults) {
+    LoadResult loaded = CheckContentFolder(content_.dir, registry_);
+    if (!loaded.ok()) {
+        faults = std::move(loaded.errors);
+        return false;
+    }
+    std::vector<ContentError> unused;
+    InstallPublisherSettings(content_.dir, unused);  // checked above: it installs
+    // What the run has told so far outlives the world it happened in.
+    std::vector<RunRecorder::Win> wins;
+    std::int32_t deaths = 0, generations = 0;
+    if (const RunRecorder* r = recorder_.get()) wins = r->wins, deaths = r->deaths, generations = r->generations;
+    // Screenshots of this run go on being numbered where they were, so none is written over.
+    auto screenshots = [this]() -> FPS* {
+        const engine::GameObject* managers = world_->Find("GameManager");
+        return managers ? managers->GetComponent<FPS>() : nullptr;
+    };
+    const std::int32_t nextScreenshot = screenshots() ? screenshots()->number : 0;
+    const bool autoplay = autoPlayer_ != nullptr;
+    const PlaySkill skill = autoplay ? autoPlayer_->skill() : PlaySkill::Expert;
+    const std::int32_t level = GlobalVar::level;
+
+    framesBefore_ += world_->frameCount();
+    secondsBefore_ += world_->time();
+    // The old scene goes entirely before the new one is made, as between two runs.
+    world_->SetInputSource(nullptr);
+    if (autoplay) input_.reset(), autoPlayer_ = nullptr;
+    world_.reset();
+    scene_.reset();
+    const std::string dir = content_.dir;
+    content_ = std::move(loaded.content);
+    content_.dir = dir;
+    warnings_ = std::move(loaded.warnings);
+    contentDigest_ = ContentDigest(dir, content_.levelFiles);
+    BuildWorld();
+    // The game manager has read the saved level while the scene was made; the level being played
+    // is the one to show again.
+    GlobalVar::level = std::clamp<std::int32_t>(level, 0, static_cast<std::int32_t>(content_.levels.size()) - 1);
+    if (RunRecorder* r = recorder_.get()) {
+        r->wins = std::move(wins);
+        r->deaths = deaths;
+        r->generations = generations;
+    }
+    if (FPS* keys = screenshots()) keys->number = nextScreenshot;
+    if (autoplay) SetAutoPlay(skill);
+    else if (input_) world_->SetInputSource(input_.get());
+    return true;
 }
 
 GameSession::~GameSession() {
@@ -73,8 +127,9 @@ void GameSession::SetInputTimeline(std::vector<engine::ScriptedInput::Entry> ent
     world_->SetInputSource(input_.get());
 }
 
-void GameSession::SetAutoPlay() {
+void GameSession::SetAutoPlay(PlaySkill skill) {
     auto player = std::make_unique<AutoPlayer>(*world_, *scene_);
+    if (skill != PlaySkill::Expert) player->SetSkill(skill, seed_);
     autoPlayer_ = player.get();
     input_ = std::move(player);
     world_->SetInputSource(input_.get());
@@ -181,6 +236,8 @@ std::int32_t GameSession::levelBuilds() const {
 
 RunSummary GameSession::Summary() {
     RunSummary s = Summarize(*world_, *scene_);
+    s.frames += framesBefore_;
+    s.seconds += secondsBefore_;
     if (autoPlayer_) s.activity = autoPlayer_->activity();
     return s;
 }

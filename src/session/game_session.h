@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/play_skill.h"
 #include "content/content_registry.h"
 #include "session/frame_profile.h"
 #include "session/music_cues.h"
@@ -30,6 +31,7 @@ class AutoPlayer;
 namespace outpost::content {
 
 using autoplay::AutoPlayer;
+using autoplay::PlaySkill;
 
 struct SceneContext;
 class RunRecorder;
@@ -58,8 +60,8 @@ public:
 
     // Feeds this timeline through the engine's input from now on (times count from the run's start).
     void SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries);
-    // Lets the test player steer from now on.
-    void SetAutoPlay();
+    // Lets the test player steer from now on, with a thumb of this skill (drawn from the run's seed).
+    void SetAutoPlay(PlaySkill skill = PlaySkill::Expert);
     AutoPlayer* autoPlayer() { return autoPlayer_; }
     // Plays this level index instead of the saved one; only before the first frame (an index past
     // the last level is refused with a false).
@@ -71,10 +73,18 @@ public:
     void SetFrameProfile(const FrameProfile& profile);
     // One frame of `seconds` of real time (the window's clock).
     void StepFrame(float seconds);
+    // What the run has told so far: its wins, the player's deaths, the levels built.
+    const RunRecorder* recorder() const { return recorder_.get(); }
     // Levels built so far (the first start, restarts, next levels).
     std::int32_t levelBuilds() const;
     // Builds the level being played again, as if the player had fallen (the pause panel's restart).
     void RestartLevel();
+    // Reads the content folder again and, when all of it checks out, builds the base and the level
+    // being played afresh from it (the player at his spawn, as after Restart level; the run's
+    // wins, deaths and level are kept). With any fault, nothing changes and the faults are in
+    // `faults`: the game plays on with the content it had. The pools and the level list are
+    // rebuilt too; past the new list's end, the last level is played.
+    bool ReloadContent(std::vector<ContentError>& faults);
     // The seed both random sources started from (the clock's when none was given).
     std::uint64_t seed() const { return seed_; }
     RunSummary Summary();
@@ -105,6 +115,8 @@ public:
 
 private:
     GameSession() = default;
+    // Builds the world and its scene from content_.
+    void BuildWorld();
     ContentRegistry registry_;
     GameContent content_;
     std::vector<ContentError> warnings_;
@@ -122,6 +134,10 @@ private:
     // Steps one frame, recording it when a recording runs.
     void Advance(float seconds);
     engine::Ref<RunRecorder> recorder_;
+    // Frames and game time of the worlds that content reloads replaced, so a summary counts the
+    // whole run.
+    std::uint64_t framesBefore_ = 0;
+    double secondsBefore_ = 0.0;
 };
 
 }  // namespace outpost::content

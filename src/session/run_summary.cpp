@@ -157,6 +157,7 @@ std::string RunSummary::ToLine() const {
     }
     line += " deaths=" + std::to_string(deaths);
     if (!activity.empty()) line += " activity=" + activity;
+    if (watching) line += " reloads=" + std::to_string(reloads) + " reload_faults=" + std::to_string(reloadFaults);
     std::snprintf(buf, sizeof buf, " hash=%016llx", static_cast<unsigned long long>(hash));
     line += buf;
     return line;

@@ -55,6 +55,9 @@ struct RunSummary {
     std::vector<std::pair<std::int32_t, double>> wins;
     std::int32_t deaths = 0;
     std::string activity;  // what the test player is doing, when it steers
+    // With --watch: the content reloads that took and those refused for faults.
+    bool watching = false;
+    std::int32_t reloads = 0, reloadFaults = 0;
     std::uint64_t hash = 0;
 
     // One line of space-separated key=value pairs, e.g.
