@@ -14,6 +14,7 @@
 
 #include "buildings/armory.h"
 #include "combat/weapon_kinds.h"
+#include "content/json_depth.h"
 #include "core/game_layers.h"
 #include "core/game_types.h"
 #include "models/models.h"
@@ -964,6 +965,11 @@ std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink
 }
 
 std::optional<Json> ParseJsonValue(std::string_view text, ErrorSink& sink) {
+    if (const std::optional<std::size_t> deep = FirstTooDeep(text)) {
+        sink.Add(LineAndColumn(text, *deep), "nests lists and objects deeper than " + std::to_string(kMaxJsonDepth) +
+                                                 " levels (no file of the game needs that many)");
+        return std::nullopt;
+    }
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
