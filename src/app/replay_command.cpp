@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "content/content_registry.h"
-#include "session/replay.h"
+#include "platform/audio/audio.h"
 #include "platform/exit_code.h"
 #include "platform/log.h"
+#include "session/game_sound_output.h"
+#include "session/replay.h"
 
 namespace outpost::app {
 namespace {
@@ -30,6 +32,28 @@ struct ScratchDataDir {
 };
 
 }  // namespace
+
+bool CheckRecordStart(const CommandLine& cl) {
+    if (!cl.recordFile) return true;
+    if (const std::string why = content::CheckRecordTarget(*cl.recordFile); !why.empty()) {
+        std::fprintf(stderr, "outpost: --record %s: %s; the run is not started\n", cl.recordFile->c_str(), why.c_str());
+        return false;
+    }
+    if (!cl.seconds) return true;  // a window without a time limit ends when its record is full
+    // The most frames the run can play: its shortest frame decides.
+    double shortestFrame = 1.0 / 60.0;
+    if (cl.frameProfile) shortestFrame = (1.0 - cl.frameProfile->jitter) / cl.frameProfile->fps;
+    double frames = *cl.seconds / shortestFrame + 2.0;
+    if (cl.traceEvery) frames += *cl.seconds / *cl.traceEvery;  // each stretch rounds up by a frame at most
+    if (static_cast<double>(content::RecordBytes(static_cast<std::uint64_t>(frames), *cl.seconds + 1.0)) <=
+        static_cast<double>(content::kMaxReplayBytes))
+        return true;
+    std::fprintf(stderr,
+                 "outpost: --record: a run of %.0f s does not fit in one record, which holds at most %zu bytes "
+                 "(about %.0f s of play at 60 frames a second); record a shorter run\n",
+                 *cl.seconds, content::kMaxReplayBytes, content::RecordSecondsAtSixty());
+    return false;
+}
 
 bool WriteRecord(const CommandLine& cl, content::GameSession& session) {
     if (!cl.recordFile) return true;
@@ -69,6 +93,18 @@ int RunReplay(const CommandLine& cl) {
                      static_cast<unsigned long long>(session->contentDigest()));
         return engine::kExitBadInput;
     }
+    // The replayed run's mix, frame by frame as the frames were recorded: the same file the run
+    // itself would have written with --audio-out.
+    struct SoundScope {
+        ~SoundScope() { engine::Audio::Stop(); }
+    } sound;
+    if (cl.audioOut) {
+        std::string why;
+        if (!content::StartFileSound(*cl.audioOut, &why)) {
+            std::fprintf(stderr, "outpost: --audio-out: %s\n", why.c_str());
+            return engine::kExitBadInput;
+        }
+    }
     const auto outcome = session->PlayReplay(*record, [&](int minute, double gameTime, std::uint64_t hash) {
         if (cl.minuteHashes) std::printf("minute=%d time=%.3f hash=%016llx\n", minute, gameTime, static_cast<unsigned long long>(hash));
     });
@@ -79,6 +115,11 @@ int RunReplay(const CommandLine& cl) {
     }
     std::printf("%s\n", session->Summary().ToLine().c_str());
     std::fflush(stdout);
+    std::string mixError;
+    if (cl.audioOut && !engine::Audio::Stop(&mixError)) {
+        std::fprintf(stderr, "outpost: %s\n", mixError.c_str());
+        return engine::kExitScreenshotFailed;
+    }
     if (outcome.firstPartedMinute > 0 || outcome.finalHash != record->finalHash) {
         if (outcome.firstPartedMinute > 0)
             std::fprintf(stderr, "outpost: the replay went another way than its record from minute %d of game time on\n",

@@ -5,6 +5,11 @@
 
 namespace outpost::app {
 
+// Before the run: whether --record can be kept whole. False (with its line on standard error) when
+// something other than a regular file stands at its path, or when the run asked for could outgrow
+// a record.
+bool CheckRecordStart(const CommandLine& cl);
+
 // Writes the run's record when --record asked for one; false (with its line on standard error)
 // when it cannot be written.
 bool WriteRecord(const CommandLine& cl, content::GameSession& session);
