@@ -15,6 +15,7 @@
 #include "buildings/armory.h"
 #include "combat/weapon_kinds.h"
 #include "content/json_depth.h"
+#include "content/standing_check.h"
 #include "core/game_layers.h"
 #include "core/game_types.h"
 #include "models/models.h"
@@ -40,8 +41,7 @@ constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 // unplayable (a wall a kilometre high, an ally crossing the field in one frame, a pool whose
 // copies never finish being made) rather than a design.
 constexpr double kMaxFieldExtent = 500.0;        // [units] ground corners within +-this
-constexpr float kBelowGround = 1.0f;             // [units] things stand at most this far below the ground
-constexpr float kAboveGround = 20.0f;            // [units] ... and at most this far above it
+constexpr float kAboveGround = 20.0f;            // [units] heights above the ground (curves, the raised flag)
 constexpr double kMaxBoxSide = 200.0;            // [units] a box's or zone's side along the ground
 constexpr double kMaxBoxHeight = 20.0;           // [units] a box's height
 constexpr double kMaxOffset = 100.0;             // [units] offsets from an object (cameras, models)
@@ -70,13 +70,14 @@ std::string FormatVec2(engine::Vector2 v) {
 class GroundCheck {
 public:
     explicit GroundCheck(const GroundContent& g) : g_(g) {}
-    void operator()(engine::Vector3 p, const std::string& path, ErrorSink& sink) const {
+    // `band`: how high above or below the ground this kind of thing may be.
+    void operator()(engine::Vector3 p, const std::string& path, ErrorSink& sink,
+                    const HeightBand& band = kInTheField) const {
         if (p.x < g_.min.x || p.x > g_.max.x || p.z < g_.min.y || p.z > g_.max.y)
             sink.Add(path, "lies outside the ground (x " + FormatVec2({g_.min.x, g_.max.x}) + ", z " +
                                FormatVec2({g_.min.y, g_.max.y}) + ")");
-        else if (p.y < g_.y - kBelowGround || p.y > g_.y + kAboveGround)
-            sink.Add(path, "lies outside the height band of the field (y " +
-                               FormatVec2({g_.y - kBelowGround, g_.y + kAboveGround}) + "): nobody could reach it");
+        else if (std::string fault = HeightBandFault(p.y, g_.y, band); !fault.empty())
+            sink.Add(path, fault);
     }
 
 private:
@@ -90,7 +91,7 @@ std::vector<engine::Vector3> ReadPositions(ObjectReader& r, std::string_view key
         key, true, minCount,
         [&](const Json& v, const std::string& path, std::size_t) {
             if (auto p = ReadVec3(v, path, r.sink())) {
-                onGround(*p, path, r.sink());
+                onGround(*p, path, r.sink(), kStandsOnGround);
                 out.push_back(*p);
             }
         },
@@ -241,7 +242,7 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
         b.type = r.Enum("type", types);
         b.title = r.OptString("title").value_or("");
         b.position = r.Vec3("position");
-        onGround(b.position, r.PathOf("position"), sink);
+        onGround(b.position, r.PathOf("position"), sink, kStandsOnGround);
         b.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(0.0f);
         {
             ObjectReader z = r.Object("buyZone");
@@ -557,7 +558,7 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
 void ReadFlag(ObjectReader r, FlagContent& f, const GroundCheck& onGround) {
     if (!r.ok()) return;
     f.position = r.Vec3("position");
-    onGround(f.position, r.PathOf("position"), r.sink());
+    onGround(f.position, r.PathOf("position"), r.sink(), kStandsOnGround);
     f.winZoneSize = r.Vec2("winZoneSize", PositiveUpTo(kMaxBoxSide), f.winZoneSize);
     f.upFlagY = r.OptFloat("upFlagY", PositiveUpTo(kAboveGround)).value_or(f.upFlagY);
 }
@@ -614,7 +615,7 @@ EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, 
         e.weapon = *named;
     }
     e.position = r.Vec3("position");
-    onGround(e.position, r.PathOf("position"), sink);
+    onGround(e.position, r.PathOf("position"), sink, kStandsOnGround);
     e.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(e.yaw);
     e.health = r.OptInt("health", IntBetween(1, kMaxHealth)).value_or(e.health);
     return e;
@@ -743,6 +744,11 @@ void CheckLevelNavigation(const GameContent& g, const LevelContent& level, Error
     check(level.soldierPositions, "soldierPositions");
     check(level.mortarPositions, "mortarPositions");
     check(level.dropPositions, "dropPositions");
+    // The level is won in the flag's capture area: the player must be able to walk into it.
+    if (!WalkEndsInside(mesh, start, g.flag.position, g.flag.winZoneSize))
+        sink.Add(level.obstacles.empty() ? "" : "/obstacles",
+                 "close off the flag's capture area (/flag of game.json) from the player's spawn: the level could "
+                 "never be won");
 }
 
 // ---- Checks across files --------------------------------------------------------------------
@@ -1011,7 +1017,7 @@ GameContent ReadGame(const Json& json, ErrorSink& sink, const ContentRegistry& r
     ReadGround(root.Object("ground"), g.ground);
     GroundCheck onGround(g.ground);
     ReadPlayer(root.Object("player"), g.player);
-    onGround(g.player.spawn, "/player/spawn", sink);
+    onGround(g.player.spawn, "/player/spawn", sink, kStandsOnGround);
     ReadCameras(root.Object("cameras"), g.cameras);
     ReadPools(root, g, registry);
     CheckPoolSizes(g, sink);
