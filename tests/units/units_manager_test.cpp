@@ -84,7 +84,9 @@ TEST_F(UnitsManagerTest, WithThreeSoldierPositionsTheFourthAndFifthStartersFindN
     // place takes it; they stay where they were put, idle, outside the live list.
     world->StepSeconds(2.0f);
     s.units->RemoveFreePosition(playing[0]->SoldierPosNumber(), SoldierClass::Soldier);
-    world->StepSeconds(3.0f);
+    // Whatever the frames are like: a phone's hitch, then 30 frames a second.
+    world->StepFrames(3, 1.0f / 3.0f);
+    world->StepSeconds(2.0f, 1.0f / 30.0f);
     for (int i = 3; i < 5; ++i) {
         EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 0.0f, 0.0f));
         EXPECT_EQ(playing[i]->state, SoldierState::Idle);
