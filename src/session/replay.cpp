@@ -183,7 +183,7 @@ double RecordSecondsAtSixty() {
 
 std::string CheckRecordTarget(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};  // nothing there (or a folder we will be told about)
+    if (::lstat(path.c_str(), &st) != 0) return {};  // nothing there yet, or a path the write itself reports
     if (S_ISREG(st.st_mode)) return {};
     if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
     if (S_ISLNK(st.st_mode)) return "is a symbolic link; a record is written only to a regular file of its own";
