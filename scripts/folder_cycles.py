@@ -2,8 +2,9 @@
 """Counts the pairs of game folders under src/ that include each other, directly or through other folders.
 
 A pair counts when each folder reaches the other by following #include "folder/..." lines; such folders
-can only be built, read and changed together. Usage: scripts/folder_cycles.py [--direct] [FOLDER...]
-(default: every folder under src/ but the engine and the renderer).
+can only be built, read and changed together. Usage: scripts/folder_cycles.py [--direct] [--check] [FOLDER...]
+(default: every folder under src/ but the engine and the renderer). With --check it exits 1 when
+any pair is found (the test suite runs it so).
 """
 import itertools
 import pathlib
@@ -47,7 +48,8 @@ def main(argv):
     for a, b in pairs:
         print(f"{a} <-> {b}")
     print(f"{'directly ' if direct else ''}mutually including folder pairs: {len(pairs)}")
+    return 1 if pairs and "--check" in argv else 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

@@ -19,7 +19,7 @@ constexpr int kFrameSamples = 800;  // 1/60 s at 48 kHz
 void BM_MixFrame(benchmark::State& state) {
     const int starts = static_cast<int>(state.range(0));
     engine::AudioMixer mixer;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(GameSound::Count); ++i)
+    for (std::size_t i = 0; i < kGameSoundCount; ++i)
         mixer.SetClip(static_cast<engine::SoundId>(i), models::MakeSound(static_cast<GameSound>(i), 48000));
     const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot,
                                           GameSound::GrenadeBurst, GameSound::ShellBurst,

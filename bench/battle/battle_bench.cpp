@@ -81,7 +81,8 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound) {
         BattleScene s = BuildBattle(world, options);
         // The supply drop comes once in 20 to 45 seconds; it is not what this measures (its own
         // benchmark is BM_SupplyDropLanding).
-        s.units->dropBoxTrigger = nullptr;
+        s.units->restartDrop = nullptr;
+        s.units->spawnDrop = nullptr;
         world.StepFrames(1);
         // The five starters walk in mortal; the whole enemy line would fire at them alone.
         for (const auto& ally : s.units->alliedSoldiers)

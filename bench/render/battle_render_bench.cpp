@@ -126,7 +126,7 @@ struct Battle {
                                    : player.z + 12.0f + static_cast<float>(rank / 10) * 1.3f;
             GameObject* s = world.CreateGameObject(allied ? "AlliedSoldier" : "EnemySoldier");
             s->transform().setPosition({x, 0, z});
-            const models::ModelNodes nodes = models::Build(*s, "soldier", allied ? models::Team::Allied : models::Team::Enemy);
+            const models::ModelNodes nodes = models::Build(*s, "soldier", allied ? outpost::SoldierOwn::Allied : outpost::SoldierOwn::Enemy);
             if (!allied) nodes.rotator->setLocalRotation(glm::angleAxis(glm::pi<float>(), Vector3(0, 1, 0)));
             if (nodes.weaponSlot) {
                 GameObject* w = world.CreateGameObject("Weapon", nodes.weaponSlot);

@@ -28,7 +28,7 @@
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::autoplay {
 
 using engine::Vector2;
 using engine::Vector3;
@@ -59,24 +59,6 @@ int HiddenSoldiers() {
     return hidden;
 }
 
-// The order in which the base is bought: the hospital first (the starting riflemen fall soon, and
-// every one healed comes back immortal for a while and owes a token), then the riflemen's
-// barracks, the medical station (its medic fetches the wounded while the player gathers tokens),
-// the armory, the grenadiers and the mortar gunners.
-int BuyRank(const Building& b) {
-    if (auto* barracks = dynamic_cast<const Barracks*>(&b)) {
-        switch (barracks->spawnClass) {
-            case SoldierClass::Soldier: return 1;
-            case SoldierClass::Grenadier: return 4;
-            default: return 5;
-        }
-    }
-    if (dynamic_cast<const Hospital*>(&b)) return 0;
-    if (dynamic_cast<const AutoMedic*>(&b)) return 2;
-    if (dynamic_cast<const Armory*>(&b)) return 3;
-    return 6;
-}
-
 // Mortar gunners hold the mortar positions; riflemen and grenadiers share the line's positions.
 std::size_t LineOf(SoldierClass c) { return c == SoldierClass::MortarGunner ? 1 : 0; }
 
@@ -101,11 +83,10 @@ void AutoPlayer::LearnBuildings() {
         if (!b) continue;
         KnownBuilding& k = known_[i];
         k.handle = b->handle();
-        if (dynamic_cast<const Barracks*>(b)) k.kind = Kind::Barracks;
-        else if (dynamic_cast<const Hospital*>(b)) k.kind = Kind::Hospital;
-        else if (dynamic_cast<const AutoMedic*>(b)) k.kind = Kind::AutoMedic;
-        else if (dynamic_cast<const Armory*>(b)) k.kind = Kind::Armory;
-        k.rank = BuyRank(*b);
+        // The order the base is bought in and the rules of feeding it come with each kind's row.
+        const BuildingType* type = i < scene_->buildingTypes.size() ? scene_->buildingTypes[i] : nullptr;
+        k.kind = type ? type->role : Kind::Other;
+        k.rank = type ? type->BuyRank(*b) : BuildingType::kUnranked;
     }
 }
 
@@ -147,7 +128,7 @@ std::array<int, 2> AutoPlayer::PositionsLeft() const {
             case Kind::Hospital:
                 for (SoldierClass c : static_cast<const Hospital*>(b)->sicksSoldiers) --left[LineOf(c)];
                 break;
-            case Kind::AutoMedic:
+            case Kind::Medic:
                 if (auto* station = static_cast<const AutoMedic*>(b); station->isProgress) --left[LineOf(station->sick)];
                 break;
             default: break;
@@ -174,7 +155,7 @@ bool AutoPlayer::WantsToken(std::size_t building, int hiddenSoldiers, int produc
             auto* armory = static_cast<const Armory*>(b);
             return armory->curBoxes + b->curTokens < static_cast<int>(armory->boxes.size());
         }
-        case Kind::AutoMedic: return b->curTokens < 2;
+        case Kind::Medic: return b->curTokens < 2;
         default: return false;
     }
 }
@@ -480,4 +461,4 @@ void AutoPlayer::Sample(double realTime, engine::InputState& state) {
     state.vertical = std::clamp(axes.y, -1.0f, 1.0f);
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::autoplay

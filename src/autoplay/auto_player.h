@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/content_registry.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -36,8 +37,14 @@ class TokenTrigger;
 }  // namespace outpost
 
 namespace outpost::content {
-
 struct SceneContext;
+}  // namespace outpost::autoplay
+
+namespace outpost::autoplay {
+
+using content::BuildingRole;
+using content::BuildingType;
+using content::SceneContext;
 
 class AutoPlayer final : public engine::InputSource {
 public:
@@ -68,11 +75,11 @@ private:
     };
     // What kind each of the scene's buildings is, learnt once (buildings are made with the base):
     // the player looks at them every frame.
-    enum class Kind { Other, Barracks, Hospital, AutoMedic, Armory };
+    using Kind = BuildingRole;
     struct KnownBuilding {
         engine::ObjectHandle handle;
         Kind kind = Kind::Other;
-        int rank = 6;  // BuyRank
+        int rank = BuildingType::kUnranked;  // its row's BuyRank
     };
     // The parts of one pooled copy that the player reads, learnt when the copy is first seen in
     // its slot.

@@ -7,6 +7,7 @@
 #include "core/global_var.h"
 #include "platform/math.h"
 #include "platform/time.h"
+#include "units/units_manager.h"
 
 namespace outpost {
 
@@ -91,6 +92,11 @@ WeaponType Armory::WeaponAt(std::int32_t index) const {
     if (index >= 0 && static_cast<std::size_t>(index) < weaponType.size())
         return weaponType[static_cast<std::size_t>(index)];
     return weaponType.empty() ? WeaponType::Riffle : weaponType.front();
+}
+
+
+void Armory::SupplyUnits(UnitsManager& units) {
+    units.takeArmoryBox = [self = engine::Ref<Armory>(this)] { return self ? self->RemoveBox() : WeaponType::Riffle; };
 }
 
 }  // namespace outpost

@@ -18,6 +18,8 @@
 
 namespace outpost {
 
+class UnitsManager;
+
 class Armory : public Building {
 public:
     static inline const std::string HelicopterClip = "HelicopterArmory";          // delivering
@@ -43,6 +45,8 @@ public:
     // A rifleman is armed: the last shown box goes (and a delivery starts to replace it), and he
     // gets weaponType[weaponLvl]; with no box shown he gets weaponType[0].
     WeaponType RemoveBox();
+    // The riflemen `units` arms take their boxes from this armory.
+    void SupplyUnits(UnitsManager& units);
 
 private:
     std::int32_t BoxPlaces() const { return static_cast<std::int32_t>(boxes.size()); }

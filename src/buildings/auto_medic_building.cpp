@@ -48,4 +48,19 @@ void AutoMedic::LevelRestart() {
     UpdateSlotsText();
 }
 
+void AutoMedic::TakeMedic(AlliedMedic& medic) {
+    const engine::Ref<AutoMedic> self(this);
+    medic.station.payRescue = [self] { return self && self->CheckTokens(); };
+    medic.station.spendToken = [self] {
+        if (self) self->MinusToken();
+    };
+    medic.station.admitWounded = [self](SoldierClass soldierClass) {
+        if (self) self->LoadNewSick(soldierClass);
+    };
+    medic.station.medicalCar = [self]() -> const engine::Transform* {
+        return self ? self->medicalCarPoint.get() : nullptr;
+    };
+    alliedMedic = &medic;
+}
+
 }  // namespace outpost

@@ -29,6 +29,8 @@ public:
 
     // The medic has brought a wounded soldier of this class to the car: healing starts.
     void LoadNewSick(SoldierClass soldierClass);
+    // Makes `medic` this station's own: he is paid from its slots and hands his bodies to it.
+    void TakeMedic(AlliedMedic& medic);
 };
 
 }  // namespace outpost

@@ -71,4 +71,15 @@ void DropBoxTrigger::Restart() {
     if (HelpIndicators* indicators = Indicators()) indicators->RemoveOther(helpIcon.get());
 }
 
+
+void DropBoxTrigger::ServeUnits(UnitsManager& units) {
+    const engine::Ref<DropBoxTrigger> self(this);
+    units.restartDrop = [self] {
+        if (self) self->Restart();
+    };
+    units.spawnDrop = [self](engine::Vector3 position) {
+        if (self) self->Spawn(position);
+    };
+}
+
 }  // namespace outpost

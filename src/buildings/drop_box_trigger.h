@@ -11,6 +11,7 @@
 namespace outpost {
 
 class HelpIcon;
+class UnitsManager;
 
 class DropBoxTrigger : public engine::Behaviour {
 public:
@@ -27,6 +28,8 @@ public:
     void Spawn(engine::Vector3 position);
     // Takes away a drop that is on the field.
     void Restart();
+    // `units` puts this drop down and clears it with each level.
+    void ServeUnits(UnitsManager& units);
     // The pick-up.
     void OnTriggerStay(engine::Collider& other) override;
 

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "core/damageable.h"
 #include "core/game_sound.h"
 #include "core/object_pooler.h"
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/time.h"
-#include "player/player_health.h"
-#include "units/soldier.h"
 
 namespace outpost {
 
@@ -34,7 +33,7 @@ engine::Vector3 ArcPoint(const engine::AnimationCurve& curve, engine::Vector3 a,
 
 }  // namespace
 
-float Bullet::CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Soldier> target,
+float Bullet::CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Damageable> target,
                                 float projectileSpeed, std::int32_t hitDamage) {
     enemySoldier = target;
     damage = hitDamage;
@@ -44,7 +43,7 @@ float Bullet::CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPo
     return glm::length(endPos - spawnPos) / projectileSpeed;
 }
 
-void Bullet::SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Soldier> target, float projectileSpeed,
+void Bullet::SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Damageable> target, float projectileSpeed,
                          std::int32_t hitDamage, bool hurtsPlayer) {
     engine::Vector3 endPos{0.0f};
     const float time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed, hitDamage);
@@ -54,7 +53,7 @@ void Bullet::SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Soldier> tar
     StartPath(BulletTrajectory(spawnPosition, end, time));
 }
 
-void Bullet::SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Soldier> target, float projectileSpeed,
+void Bullet::SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Damageable> target, float projectileSpeed,
                          std::int32_t hitDamage, float blastRadius, bool dangerZone, bool hurtsPlayer) {
     engine::Vector3 endPos{0.0f};
     const float time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed, hitDamage);
@@ -63,7 +62,7 @@ void Bullet::SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Soldier> tar
     StartPath(MortarTrajectory(spawnPosition, endPos, time, blastRadius));
 }
 
-void Bullet::SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Soldier> target, float projectileSpeed,
+void Bullet::SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Damageable> target, float projectileSpeed,
                           std::int32_t hitDamage, float blastRadius, float delay, bool dangerZone,
                           bool hurtsPlayer) {
     engine::Vector3 endPos{0.0f};
@@ -166,7 +165,7 @@ void Bullet::SpawnExplosion(const std::string& tag) {
 void Bullet::Damage() {
     Hide();
     // Hurts the soldier wherever he stands now; a destroyed one is simply missed.
-    if (Soldier* target = enemySoldier.get()) target->Damaged(damage);
+    if (Damageable* target = enemySoldier.get()) target->TakeDamage(damage);
 }
 
 void Bullet::DamageAoE(float blastRadius) {
@@ -174,11 +173,11 @@ void Bullet::DamageAoE(float blastRadius) {
     const int count = engine::Physics::OverlapSphereNonAlloc(transform().position(), blastRadius, found.data(),
                                                              MaxSoldiersInBurst, SoldierLayerMask);
     // Handles, not pointers: a hit soldier's death may take other colliders out of play.
-    std::array<engine::Ref<Soldier>, MaxSoldiersInBurst> soldiers{};
-    for (int i = 0; i < count; ++i) soldiers[i] = found[i]->gameObject().GetComponent<Soldier>();
+    std::array<engine::Ref<Damageable>, MaxSoldiersInBurst> soldiers{};
+    for (int i = 0; i < count; ++i) soldiers[i] = found[i]->gameObject().GetComponent<Damageable>();
     // Every soldier in the blast is hurt, whichever side he is on: the shell does not know who fired it.
     for (int i = 0; i < count; ++i)
-        if (Soldier* soldier = soldiers[i].get()) soldier->Damaged(damage);
+        if (Damageable* soldier = soldiers[i].get()) soldier->TakeDamage(damage);
     CheckDamageAoEPlayer(blastRadius);
     Hide();
 }
@@ -190,10 +189,8 @@ void Bullet::CheckDamageAoEPlayer(float blastRadius) {
                                                              PlayerLayerMask);
     if (count < 1) return;
     // Once per burst, by the same damage each soldier takes.
-    if (auto* playerHealth = found[0]->gameObject().GetComponent<PlayerHealth>()) playerHealth->Damage(damage);
+    if (auto* player = found[0]->gameObject().GetComponent<Damageable>()) player->TakeDamage(damage);
 }
-
-void Bullet::CheckDamagePlayer() {}
 
 void Bullet::Hide() { gameObject().SetActive(false); }
 

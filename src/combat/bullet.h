@@ -17,7 +17,7 @@
 
 namespace outpost {
 
-class Soldier;
+class Damageable;
 
 class Bullet : public engine::Behaviour {
 public:
@@ -27,7 +27,7 @@ public:
     static constexpr float EnviromentGrenadeDelay = 1.0f;  // [seconds] on the ground
     static constexpr float ExplosionLift = 0.25f;     // [world units] effect above the burst point
 
-    engine::Ref<Soldier> enemySoldier;  // fired at; set by the aimed launches only
+    engine::Ref<Damageable> enemySoldier;  // fired at; set by the aimed launches only
     std::int32_t damage = 0;            // [health points] to the target, or each one in the burst
     bool isDamagedPlayer = false;       // the burst also looks for the player
     // Content: flight progress (0 at launch, 1 at arrival) to absolute world height. Bullets use
@@ -35,11 +35,11 @@ public:
     engine::AnimationCurve animationCurve;
 
     // Aimed launches: the pool has already activated the copy and placed it at spawnPosition.
-    void SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Soldier> enemySoldier, float speed,
+    void SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier, float speed,
                      std::int32_t damage, bool isDamagedPlayer);
-    void SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Soldier> enemySoldier, float speed,
+    void SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier, float speed,
                      std::int32_t damage, float radius, bool dangerZone, bool isDamagedPlayer);
-    void SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Soldier> enemySoldier, float speed,
+    void SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier, float speed,
                       std::int32_t damage, float radius, float delayExplosion, bool dangerZone,
                       bool isDamagedPlayer);
 
@@ -51,7 +51,7 @@ public:
 
 private:
     // Stores the target and damage; endPos = the target's position now. Returns the flight time.
-    float CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Soldier> enemySoldier,
+    float CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Damageable> enemySoldier,
                             float speed, std::int32_t damage);
     // A new flight replaces one still under way on this object, so one projectile never flies
     // two paths (and deals two hits) at once.
@@ -64,7 +64,6 @@ private:
     void Damage();
     void DamageAoE(float radius);
     void CheckDamageAoEPlayer(float radius);
-    void CheckDamagePlayer();  // no projectile tests the player on a direct hit
     void Hide();
 };
 

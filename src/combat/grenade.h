@@ -8,6 +8,7 @@ namespace outpost {
 
 class Grenade : public Weapon {
 public:
+    Grenade() : Weapon(WeaponType::Grenade) {}
     static constexpr float kDefaultRadius = 1.35f;
     static constexpr float kDefaultDelayExplosion = 1.0f;
 
@@ -15,7 +16,7 @@ public:
     float delayExplosion = kDefaultDelayExplosion;  // [seconds, >= 0] on the ground before the burst
     bool showDangerZone = false;   // marker at the landing point; also lets the burst hurt the player
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

@@ -7,13 +7,14 @@ namespace outpost {
 
 class Mortar : public Weapon {
 public:
+    Mortar() : Weapon(WeaponType::Mortar) {}
     static constexpr float kDefaultRadius = 2.5f;
 
     float radius = kDefaultRadius;                    // [world units, > 0] blast radius
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
     bool showDangerZone = false;                      // marker at the landing point
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

@@ -1,12 +1,10 @@
 #include "combat/riffle.h"
 
-#include "core/game_sound.h"
-
 namespace outpost {
 
-void Riffle::Shot(engine::Ref<Soldier> targetSoldier) {
+void Riffle::Shot(engine::Ref<Damageable> targetSoldier) {
     ShotSingleBullet(targetSoldier, muzzleFlash.get());
-    PlaySound(GameSound::RifleShot, startPos);
+    PlayShotSound();
 }
 
 }  // namespace outpost

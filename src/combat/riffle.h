@@ -7,9 +7,10 @@ namespace outpost {
 
 class Riffle : public Weapon {
 public:
+    Riffle() : Weapon(WeaponType::Riffle) {}
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

@@ -8,9 +8,10 @@ namespace outpost {
 
 class SubMachineGun : public Weapon {
 public:
+    SubMachineGun() : Weapon(WeaponType::MachineGun) {}
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
 
-    void Shot(engine::Ref<Soldier> targetSoldier) override;
+    void Shot(engine::Ref<Damageable> targetSoldier) override;
 };
 
 }  // namespace outpost

@@ -1,6 +1,8 @@
 #include "combat/weapon.h"
 
 #include "combat/bullet.h"
+#include "combat/weapon_kinds.h"
+#include "core/game_sound.h"
 #include "core/object_pooler.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -45,10 +47,16 @@ Bullet* Weapon::TakeProjectile(const std::string& tag) {
     return bullet;
 }
 
-void Weapon::ShotSingleBullet(engine::Ref<Soldier> targetSoldier, engine::ParticleSystem* muzzleFlash) {
+const WeaponKind& Weapon::kind() const { return WeaponKindOf(type); }
+
+Bullet* Weapon::TakeOwnProjectile() { return TakeProjectile(kind().projectileTag); }
+
+void Weapon::PlayShotSound() { PlaySound(kind().shotSound, startPos); }
+
+void Weapon::ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash) {
     StoreMuzzlePosition();
     if (muzzleFlash) muzzleFlash->Play();
-    if (Bullet* bullet = TakeProjectile(ObjectPooler::RiffleBullet))
+    if (Bullet* bullet = TakeOwnProjectile())
         bullet->SpawnBullet(startPos, targetSoldier, speed, damage, isDamagedPlayer);
 }
 

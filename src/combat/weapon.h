@@ -17,12 +17,14 @@
 namespace outpost {
 
 class Bullet;
-class Soldier;
-
-;
+class Damageable;
+struct WeaponKind;
 
 class Weapon : public engine::Behaviour {
 public:
+    explicit Weapon(WeaponType kindType) : type(kindType) {}
+
+    WeaponType type;  // its row in WeaponKinds(): the pool its projectiles come from, its shot's sound
     AnimationSoldier animationSoldier = AnimationSoldier::Shot;  // content: what an armed soldier plays in combat
     std::int32_t damage = 25;                  // [health points] taken from each one the projectile hurts
     float speed = 50.0f;                       // [world units / second, > 0] projectile speed
@@ -31,13 +33,14 @@ public:
     engine::Vector3 startPos{0.0f};            // [world] the muzzle at the latest shot
 
     // Fires one projectile at targetSoldier, alive or not.
-    virtual void Shot(engine::Ref<Soldier> targetSoldier) = 0;
+    virtual void Shot(engine::Ref<Damageable> targetSoldier) = 0;
     // true: snaps back to the slot's origin, then shows; false: hides. The active flag is only
     // written when it differs.
     void Show(bool value);
     void IsDamagedPlayer(bool value);
     // Moves under `parent` (keeping world scale) and sits exactly at its origin and orientation.
     void SetNewParent(engine::Transform* parent);
+    const WeaponKind& kind() const;
 
 protected:
     // Steps 1 and 3 of every shot: remembers the muzzle position and takes the next copy of the
@@ -45,8 +48,11 @@ protected:
     // carries no Bullet.
     void StoreMuzzlePosition();
     Bullet* TakeProjectile(const std::string& tag);
-    // The whole shot of the rifle and the machine gun: flash, then one bullet from the rifle pool.
-    void ShotSingleBullet(engine::Ref<Soldier> targetSoldier, engine::ParticleSystem* muzzleFlash);
+    // Its kind's projectile (TakeProjectile of the row's pool) and shot sound.
+    Bullet* TakeOwnProjectile();
+    void PlayShotSound();
+    // The whole shot of the rifle and the machine gun: flash, then one bullet from the kind's pool.
+    void ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash);
 
 private:
     void ResetTransform();

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "content/content_loader.h"
+#include "content/content_files.h"
 #include "content/json_reader.h"
 
 #include "core/game_types.h"

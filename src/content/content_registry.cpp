@@ -16,10 +16,6 @@ const PoolTemplateKind* ContentRegistry::FindPoolTemplate(std::string_view name)
     return nullptr;
 }
 
-bool ContentRegistry::HasObstacleModel(std::string_view name) const {
-    return name == "none" || std::find(obstacleModels.begin(), obstacleModels.end(), name) != obstacleModels.end();
-}
-
 std::vector<std::string_view> ContentRegistry::BuildingTypeNames() const {
     std::vector<std::string_view> out;
     for (const auto& t : buildingTypes) out.push_back(t.name);

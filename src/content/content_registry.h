@@ -1,8 +1,9 @@
 #pragma once
-// The tables that turn names in content into code: building types, pool template kinds, obstacle
-// looks and the enemy factory. The loader checks names against them and the scene builder calls
-// them. Later features add rows (the battle adds "barracks", "armory", ...; the combat adds its
-// projectile templates) without touching the loader.
+// The tables that turn names in content into code: one row per building kind (its settings
+// reader, factory, model, slot icon, part in the battle, role and buy rank for the test player),
+// pool template kinds and obstacle looks. The loader checks names against them; the scene builder,
+// the battle and the test player read the rows. The game's rows are filled in
+// scene/game_registry.cpp; a new kind is a row there, without touching the loader.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "content/game_content.h"
 #include "content/json_reader.h"
+#include "platform/math.h"
 
 namespace engine {
 class GameObject;
@@ -18,6 +20,7 @@ class GameObject;
 namespace outpost {
 class Building;
 class LevelData;
+class UnitsManager;
 }  // namespace outpost
 
 namespace outpost::models {
@@ -28,6 +31,17 @@ namespace outpost::content {
 
 struct SceneContext;
 
+// What a building is to the test player: which of its rules apply to feeding it tokens.
+enum class BuildingRole { Other, Barracks, Hospital, Medic, Armory };
+
+// The sprite beside a building's slot counter, and its colour.
+struct SlotIcon {
+    std::string sprite = "coin";
+    engine::Color color{1.0f, 0.82f, 0.2f, 1.0f};
+};
+
+// One row per building kind: everything the scene builder, the battle and the test player need to
+// know of it. A new kind is a row (and its behaviour class and model), nothing else.
 struct BuildingType {
     std::string name;
     std::string model;  // the bought building's model kind ("barracks", "hospital", ...)
@@ -40,6 +54,14 @@ struct BuildingType {
     std::function<Building*(engine::GameObject& root, const BuildingContent& entry, const models::ModelNodes& model,
                             SceneContext& scene)>
         create;
+    SlotIcon slotIcon;  // what its slots hold (tokens unless the row says otherwise)
+    // Connects the built building to the battle's registry (the armory arms its riflemen); null: nothing.
+    std::function<void(Building& building, UnitsManager& units)> joinBattle;
+    BuildingRole role = BuildingRole::Other;
+    // When the test player buys it, lower first; null: after every ranked kind.
+    std::function<int(const Building& building)> buyRank;
+    static constexpr int kUnranked = 6;
+    int BuyRank(const Building& building) const { return buyRank ? buyRank(building) : kUnranked; }
 };
 
 struct PoolTemplateKind {
@@ -56,7 +78,6 @@ public:
 
     const BuildingType* FindBuildingType(std::string_view name) const;
     const PoolTemplateKind* FindPoolTemplate(std::string_view name) const;
-    bool HasObstacleModel(std::string_view name) const;
     std::vector<std::string_view> BuildingTypeNames() const;
     std::vector<std::string_view> PoolTemplateNames() const;
     std::vector<std::string_view> ObstacleModelNames() const;  // "none" first

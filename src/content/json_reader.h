@@ -71,7 +71,6 @@ struct FloatRule {
     bool Accepts(double v) const;
 };
 inline FloatRule AnyNumber() { return {}; }
-inline FloatRule Positive() { return {0.0, std::nullopt, true, false}; }
 inline FloatRule NonNegative() { return {0.0, std::nullopt, false, false}; }
 inline FloatRule Between(double min, double max) { return {min, max, false, false}; }
 // Above 0 and at most `max`: a size, a speed or a time that must be there and stay sane.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "content/content_loader.h"
+#include "content/content_files.h"
 
 namespace outpost::content {
 namespace {

@@ -110,6 +110,32 @@ OUTPOST_ENUM(CameraName, OUTPOST_CAMERA_NAME)
     X(HealingSick, 4)     /* at the car, hidden, while the station heals */
 OUTPOST_ENUM(MedicState, OUTPOST_MEDIC_STATE)
 
+// Every sound of the game: the behaviours ask for them by these names, the sound bank makes one
+// clip for each, and the value is the mixer's sound id (core/game_sound.h).
+#define OUTPOST_GAME_SOUND(X)                                                            \
+    X(RifleShot, 0)         /* a rifleman fires */                                     \
+    X(MachineGunShot, 1)    /* one round of a machine gunner's burst */                \
+    X(GrenadeThrow, 2)      /* a grenade leaves the hand */                            \
+    X(MortarLaunch, 3)      /* a shell leaves the tube */                              \
+    X(GrenadeBurst, 4)      /* a grenade goes off */                                   \
+    X(ShellBurst, 5)        /* a mortar shell lands and goes off */                    \
+    X(SoldierDown, 6)       /* a soldier falls */                                      \
+    X(TokenPickup, 7)       /* the player takes a token */                             \
+    X(TokenPaid, 8)         /* a token goes into a buy zone or a building */           \
+    X(BuildingUnlocked, 9)  /* a buy zone's price is paid and its building stands */   \
+    X(SoldierReady, 10)     /* a barracks sends out a new soldier */                   \
+    X(WeaponBoxReady, 11)   /* the armory's helicopter puts down a weapon box */       \
+    X(WoundedPickedUp, 12)  /* the player takes a wounded soldier onto the stretcher */ \
+    X(SoldierHealed, 13)    /* a hospital or the medical station sends a healed soldier out */ \
+    X(SupplyDropLanded, 14) /* a supply drop comes down on the field */                \
+    X(SupplyDropOpened, 15) /* the player takes a supply drop and its tokens spill out */ \
+    X(PlayerHurt, 16)       /* the player is hit */                                    \
+    X(PlayerDeath, 17)      /* the player falls */                                     \
+    X(BattleWon, 18)        /* the last enemy has fallen: the flag can be taken */     \
+    X(FlagCapture, 19)      /* the player starts taking down the enemy flag */         \
+    X(LevelWon, 20)         /* the allied flag is up: the level is won */
+OUTPOST_ENUM(GameSound, OUTPOST_GAME_SOUND)
+
 // The name a value has in code and content; empty for a number outside the list.
 template <class E>
 constexpr std::string_view EnumName(E value) {

@@ -47,17 +47,14 @@ struct Outfit {
 };
 
 Outfit SoldierOutfit(Team team) {
-    switch (team) {
-        case Team::Allied:
-            return {Rgb(0.34f, 0.50f, 0.28f), Rgb(0.27f, 0.39f, 0.22f), Rgb(0.20f, 0.38f, 0.78f),
-                    Rgb(0.26f, 0.42f, 0.23f), Rgb(0.30f, 0.55f, 0.98f), Rgb(0.17f, 0.15f, 0.12f),
-                    Rgb(0.36f, 0.43f, 0.26f)};
-        case Team::Enemy:
-            return {Rgb(0.82f, 0.71f, 0.48f), Rgb(0.71f, 0.60f, 0.40f), Rgb(0.74f, 0.16f, 0.13f),
-                    Rgb(0.76f, 0.64f, 0.42f), Rgb(0.90f, 0.20f, 0.15f), Rgb(0.27f, 0.19f, 0.12f),
-                    Rgb(0.62f, 0.51f, 0.34f)};
-        case Team::Neutral: break;
-    }
+    if (team == SoldierOwn::Allied)
+        return {Rgb(0.34f, 0.50f, 0.28f), Rgb(0.27f, 0.39f, 0.22f), Rgb(0.20f, 0.38f, 0.78f),
+                Rgb(0.26f, 0.42f, 0.23f), Rgb(0.30f, 0.55f, 0.98f), Rgb(0.17f, 0.15f, 0.12f),
+                Rgb(0.36f, 0.43f, 0.26f)};
+    if (team == SoldierOwn::Enemy)
+        return {Rgb(0.82f, 0.71f, 0.48f), Rgb(0.71f, 0.60f, 0.40f), Rgb(0.74f, 0.16f, 0.13f),
+                Rgb(0.76f, 0.64f, 0.42f), Rgb(0.90f, 0.20f, 0.15f), Rgb(0.27f, 0.19f, 0.12f),
+                Rgb(0.62f, 0.51f, 0.34f)};
     return {Rgb(0.55f, 0.56f, 0.55f), Rgb(0.45f, 0.46f, 0.46f), Rgb(0.38f, 0.39f, 0.40f),
             Rgb(0.48f, 0.49f, 0.48f), Rgb(0.80f, 0.80f, 0.80f), Rgb(0.18f, 0.18f, 0.18f),
             Rgb(0.50f, 0.50f, 0.48f)};
@@ -832,16 +829,10 @@ ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team) {
 
 std::span<const std::string_view> Kinds() { return kKindNames; }
 
-bool IsKnownKind(std::string_view kind) {
-    for (std::string_view k : kKindNames)
-        if (k == kind) return true;
-    return false;
-}
-
 engine::TexturePtr FlagTexture(Team team) {
     static const engine::TexturePtr enemy = NamedTexture("flag_enemy");
     static const engine::TexturePtr allied = NamedTexture("flag_allied");
-    return team == Team::Allied ? allied : enemy;
+    return team == SoldierOwn::Allied ? allied : enemy;
 }
 
 }  // namespace outpost::models

@@ -9,18 +9,22 @@
 // Units: world units (a human is about 1.8 tall, buildings 3 to 5). Every model faces +z and
 // stands on y = 0 at its root's origin unless its kind says otherwise.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/game_types.h"
 #include "platform/game_object.h"
 #include "platform/render_model/material.h"
 #include "platform/transform.h"
 
 namespace outpost::models {
 
-// Whose colours a figure or a flag wears. Allies are blue/green, enemies red/sand.
-enum class Team : std::int32_t { Neutral = 0, Allied = 1, Enemy = 2 };
+// Whose colours a figure or a flag wears: a side's (allies blue/green, enemies red/sand), or
+// nobody's (kNeutral, grey).
+using Team = std::optional<SoldierOwn>;
+inline constexpr Team kNeutral = std::nullopt;
 
 // The nodes that game code and content need from a model. Anything a kind does not have is null
 // (or empty).
@@ -77,11 +81,10 @@ struct ModelNodes {
 // Adds the model of `kind` under `root` (as children; the root itself gets a renderer only where
 // a kind says so) and returns its nodes. An unknown kind adds nothing, logs one error line and
 // returns `built == false`.
-ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team = Team::Neutral);
+ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team = kNeutral);
 
 // Every kind Build knows, for the content loader's validation and for tests.
 std::span<const std::string_view> Kinds();
-bool IsKnownKind(std::string_view kind);
 
 // Flag textures by team ("flag_enemy", "flag_allied"); the renderer knows them by name.
 engine::TexturePtr FlagTexture(Team team);

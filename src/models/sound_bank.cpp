@@ -301,8 +301,6 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
                    rng);
             return b;
         }
-        case GameSound::Count:
-            break;
     }
     return b;
 }
@@ -356,8 +354,6 @@ engine::SoundSettings SettingsOf(GameSound sound) {
             return make(0.6f, 90, 1, 0.0f);
         case GameSound::LevelWon:
             return make(0.75f, 100, 1, 0.0f, false);
-        case GameSound::Count:
-            break;
     }
     return {};
 }

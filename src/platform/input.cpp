@@ -13,7 +13,6 @@ float Input::GetAxis(std::string_view name) {
     return 0.0f;
 }
 bool Input::GetKeyDown(KeyCode key) { return gState.down.test(static_cast<int>(key)); }
-bool Input::GetKey(KeyCode key) { return gState.held.test(static_cast<int>(key)); }
 const InputState& Input::state() { return gState; }
 void Input::Reset() { gState = InputState{}; }
 

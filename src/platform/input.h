@@ -27,7 +27,6 @@ class Input {
 public:
     static float GetAxis(std::string_view name);  // "Horizontal" or "Vertical"; 0 for others
     static bool GetKeyDown(KeyCode key);
-    static bool GetKey(KeyCode key);
     static const InputState& state();
     // Used by the world once per frame.
     static void Sample(InputSource* source, double realTime);

@@ -48,6 +48,5 @@ Vector3 NormalizedOrZero(Vector3 v) {
 }
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 }  // namespace engine

@@ -44,6 +44,5 @@ Quaternion Euler(Vector3 degrees);
 Vector3 NormalizedOrZero(Vector3 v);
 
 float Clamp01(float v);
-float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 
 }  // namespace engine

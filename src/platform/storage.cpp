@@ -271,10 +271,6 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& fa
     return it == v.end() ? fallback : it->second;
 }
 bool PlayerPrefs::HasKey(const std::string& key) { return LoadedPrefs().values.count(key) > 0; }
-void PlayerPrefs::DeleteKey(const std::string& key) {
-    LoadedPrefs().values.erase(key);
-    Save();
-}
 void PlayerPrefs::DeleteAll() {
     LoadedPrefs().values.clear();
     Save();

@@ -49,7 +49,6 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static std::string GetString(const std::string& key, const std::string& fallback = "");
     static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
     // Forgets what was loaded, so the next read loads the file again (tests switch folders).

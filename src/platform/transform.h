@@ -34,7 +34,6 @@ public:
     const Matrix4& localToWorldMatrix() const { return Pose().matrix; }
     Vector3 TransformPoint(Vector3 local) const { return Vector3(Pose().matrix * Vector4(local, 1.0f)); }
     Vector3 InverseTransformPoint(Vector3 world) const;
-    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
 
     // Turns about the node's own axes by Euler angles in degrees.
     void RotateLocal(Vector3 degrees);

@@ -4,6 +4,7 @@
 // shown while it is hurt.
 #include <cstdint>
 
+#include "core/damageable.h"
 #include "platform/animation/particle_system.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
@@ -13,7 +14,7 @@ namespace outpost {
 
 class ProgressBar;
 
-class PlayerHealth : public engine::Behaviour {
+class PlayerHealth : public Damageable {
 public:
     static constexpr std::int32_t HealStep = 50;  // [health points] per heal step
 
@@ -30,6 +31,7 @@ public:
     float healingTimerTickRate = 0.5f;  // [seconds] between heal steps
 
     void Damage(std::int32_t damage);
+    void TakeDamage(std::int32_t damage) override { Damage(damage); }
     // Alive again and refilled to maxHealth.
     void FullHp();
     // Adds healthValue, capped at maxHealth (reaching it makes the character full and hides the bar).

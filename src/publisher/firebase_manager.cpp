@@ -19,7 +19,6 @@ std::shared_ptr<RemoteConfigService>& DefaultService() {
 }  // namespace
 
 RemoteConfigService& RemoteConfigService::Default() { return *DefaultService(); }
-void RemoteConfigService::SetDefault(std::shared_ptr<RemoteConfigService> s) { DefaultService() = std::move(s); }
 
 void FirebaseManager::Start() {
     if (!PublisherSettings::Load().Firebase) {

@@ -59,9 +59,8 @@ public:
     // The value of `key`: the published one if there is one, else its default, else none.
     virtual RemoteValue GetValue(std::string_view key) = 0;
 
-    // The service the game uses (LocalRemoteConfigService unless a test installs another).
+    // The service the game uses (LocalRemoteConfigService).
     static RemoteConfigService& Default();
-    static void SetDefault(std::shared_ptr<RemoteConfigService> service);
 };
 
 // Values published for the game are read from "remote_config.txt" in the persistent data folder

@@ -24,7 +24,6 @@ public:
     bool paused() const { return paused_; }
     void Pause() { paused_ = true; }
     void Resume() { paused_ = false; }
-    void Toggle() { paused_ = !paused_; }
     // The sound button says what the player hears now: "Sound: on" or "Sound: off".
     void SetSoundMuted(bool muted);
 

@@ -222,11 +222,4 @@ const std::vector<TextureImage>& TextureLibrary() {
     return all;
 }
 
-int TextureLayer(std::string_view name) {
-    const auto& all = TextureLibrary();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
 }  // namespace outpost::render

@@ -25,7 +25,5 @@ struct TextureImage {
 
 // Every texture the renderer knows, in layer order.
 const std::vector<TextureImage>& TextureLibrary();
-// Layer of a named texture, or -1 when the name is unknown.
-int TextureLayer(std::string_view name);
 
 }  // namespace outpost::render

@@ -6,6 +6,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
+#include "platform/ui/sprite_names.h"
 #include "platform/ui/ui.h"
 #include "render/font_atlas.h"
 #include "render/joystick.h"
@@ -68,7 +69,8 @@ void Element(const engine::GameObject& obj, const engine::Canvas& canvas, int sw
             if (!known && std::find(out.unknownSprites.begin(), out.unknownSprites.end(), img->sprite) == out.unknownSprites.end())
                 out.unknownSprites.push_back(img->sprite);
             float angle = 0.0f;
-            if (img->sprite == "pointer") {
+            const engine::SpriteName* named = engine::FindSprite(img->sprite);
+            if (named && named->pointsDown) {
                 // A pointer over something in the world points straight down at it.
                 angle = -3.14159265f * 0.5f;
             } else if (shape == UiShape::Arrow) {
@@ -105,19 +107,20 @@ UiShape ShapeOfSprite(const std::string& s, bool* known) {
         std::string_view name;
         UiShape shape;
     };
+    // The renderer's own shapes, named by their looks; a game's names for them are registered
+    // (engine::RegisterSprite) and looked up after these.
     static constexpr Named kNames[] = {
-        {"rect", UiShape::Rect},          {"square", UiShape::Rect},       {"white", UiShape::Rect},
-        {"", UiShape::Rect},              {"rounded", UiShape::Rounded},   {"panel", UiShape::Rounded},
-        {"circle", UiShape::Circle},      {"dot", UiShape::Circle},        {"knob", UiShape::Circle},
-        {"ring", UiShape::Ring},          {"joystick_ring", UiShape::Ring}, {"arrow", UiShape::Arrow},
-        {"shield", UiShape::Shield},      {"star", UiShape::Star},         {"cross", UiShape::Cross},
-        {"plus", UiShape::Cross},         {"heart", UiShape::Heart},       {"diamond", UiShape::Diamond},
-        {"triangle", UiShape::Triangle},  {"pill", UiShape::Pill},         {"bar", UiShape::Pill},
-        {"glow", UiShape::Glow},          {"shadow", UiShape::Glow},       {"token", UiShape::Token},
-        {"coin", UiShape::Token},         {"pointer", UiShape::Arrow},     {"soldier", UiShape::Soldier},
+        {"", UiShape::Rect},             {"rect", UiShape::Rect},         {"rounded", UiShape::Rounded},
+        {"circle", UiShape::Circle},     {"ring", UiShape::Ring},         {"arrow", UiShape::Arrow},
+        {"shield", UiShape::Shield},     {"star", UiShape::Star},         {"cross", UiShape::Cross},
+        {"heart", UiShape::Heart},       {"diamond", UiShape::Diamond},   {"triangle", UiShape::Triangle},
+        {"pill", UiShape::Pill},         {"glow", UiShape::Glow},         {"token", UiShape::Token},
+        {"soldier", UiShape::Soldier},
     };
+    const engine::SpriteName* registered = engine::FindSprite(s);
+    const std::string_view shapeName = registered ? std::string_view(registered->shape) : std::string_view(s);
     for (const Named& n : kNames)
-        if (n.name == s) {
+        if (n.name == shapeName) {
             if (known) *known = true;
             return n.shape;
         }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "buildings/armory.h"
 #include "buildings/building.h"
+#include "platform/animation/animation.h"
+#include "buildings/building.h"
+#include "platform/animation/animation.h"
 #include "buildings/drop_box_trigger.h"
 #include "combat/bullet.h"
 #include "combat/bullet_enviroment.h"
@@ -190,7 +192,7 @@ engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene) {
     const int pickupLayer = scene.Layer("Pickup");
     t->build = [content, soldierLayer, pickupLayer](GameObject& root) {
         const SoldierTemplateContent& c = content->soldiers.allied;
-        Figure f = BuildFigure(root, "soldier", models::Team::Allied, c, *content, soldierLayer);
+        Figure f = BuildFigure(root, "soldier", SoldierOwn::Allied, c, *content, soldierLayer);
         auto* agent = root.AddComponent<engine::NavMeshAgent>();
         agent->speed = c.speed;
         agent->radius = c.colliderRadius;
@@ -242,7 +244,7 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
 
 void BuildEnemy(GameObject& enemy, const EnemyContent& entry, LevelData& level, const GameContent& content,
                 int soldierLayer) {
-    Figure f = BuildFigure(enemy, "soldier", models::Team::Enemy, content.soldiers.enemy, content, soldierLayer);
+    Figure f = BuildFigure(enemy, "soldier", SoldierOwn::Enemy, content.soldiers.enemy, content, soldierLayer);
     // The root stays unturned: combat turns the model toward targets in world terms.
     if (f.nodes.rotator) f.nodes.rotator->setLocalRotation(engine::Euler({0.0f, entry.yaw, 0.0f}));
     auto* soldier = enemy.AddComponent<EnemySoldier>();
@@ -279,7 +281,7 @@ void BuildFireSource(GameObject& group, const FireSourceContent& source, const G
 
 GameObject* BuildMedic(engine::World& world, const GameContent& content, int soldierLayer) {
     GameObject* root = world.CreateGameObject("Medic");
-    Figure f = BuildFigure(*root, "medic", models::Team::Allied, content.soldiers.medic, content, soldierLayer);
+    Figure f = BuildFigure(*root, "medic", SoldierOwn::Allied, content.soldiers.medic, content, soldierLayer);
     auto* agent = root->AddComponent<engine::NavMeshAgent>();
     agent->speed = content.soldiers.medic.speed;
     agent->radius = content.soldiers.medic.colliderRadius;
@@ -337,7 +339,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     GameObject* flag = world.CreateGameObject("Flag");
     flag->transform().setPosition(fc.position);
     flag->transform().setRotation(engine::Euler({0.0f, 180.0f, 0.0f}));
-    models::ModelNodes flagNodes = models::Build(*flag, "flag", models::Team::Enemy);
+    models::ModelNodes flagNodes = models::Build(*flag, "flag", SoldierOwn::Enemy);
     auto* flagBehaviour = flag->AddComponent<FuckingFlag>();
     flagBehaviour->upFlagY = fc.upFlagY;
     if (flagNodes.flagTrans) {
@@ -346,7 +348,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     }
     flagBehaviour->flagTrans = flagNodes.flagTrans;
     flagBehaviour->flagMaterial = flagNodes.flagMaterial;
-    flagBehaviour->flags = {models::FlagTexture(models::Team::Enemy), models::FlagTexture(models::Team::Allied)};
+    flagBehaviour->flags = {models::FlagTexture(SoldierOwn::Enemy), models::FlagTexture(SoldierOwn::Allied)};
     flagBehaviour->helpIcon = flag->AddComponent<HelpIcon>();
     GameObject* win = Child(*flag, "WinZone");
     win->setLayer(scene.Layer("WinZone"));
@@ -388,9 +390,11 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     units->weaponTemplates = MakeWeaponTemplates(scene);
     units->helpIndicators = indicators;
     units->winBar = scene.winBar;
-    units->dropBoxTrigger = dropTrigger;
-    for (const auto& b : scene.buildings)
-        if (auto* armory = dynamic_cast<Armory*>(b.get())) units->armory = armory;
+    if (dropTrigger) dropTrigger->ServeUnits(*units);
+    for (std::size_t i = 0; i < scene.buildings.size() && i < scene.buildingTypes.size(); ++i) {
+        const BuildingType* type = scene.buildingTypes[i];
+        if (Building* b = scene.buildings[i].get(); b && type && type->joinBattle) type->joinBattle(*b, *units);
+    }
     scene.unitsManager = units;
 }
 

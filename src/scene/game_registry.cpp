@@ -158,8 +158,7 @@ Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models
     GameObject* medicObject = BuildMedic(root.world(), *scene.content, scene.Layer("Soldier"));
     medicObject->transform().setPosition(station->medicalCarPoint->position());
     auto* medic = medicObject->GetComponent<AlliedMedic>();
-    medic->autoMedic = station;
-    station->alliedMedic = medic;
+    station->TakeMedic(*medic);
     return station;
 }
 
@@ -167,12 +166,31 @@ Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models
 
 ContentRegistry ContentRegistry::Game() {
     ContentRegistry r;
-    r.buildingTypes = {
-        {"barracks", "barracks", ReadBarracksSettings, CreateBarracks},
-        {"armory", "armory", nullptr, CreateArmory},
-        {"hospital", "hospital", nullptr, CreateHospital},
-        {"auto_medic", "medical_car", nullptr, CreateAutoMedic},
+    // The test player buys the hospital first (the starting riflemen fall soon, and every one
+    // healed comes back immortal for a while and owes a token), then the riflemen's barracks, the
+    // medical station (its medic fetches the wounded while the player gathers tokens), the armory,
+    // the grenadiers and the mortar gunners.
+    BuildingType barracks{"barracks", "barracks", ReadBarracksSettings, CreateBarracks};
+    barracks.role = BuildingRole::Barracks;
+    barracks.buyRank = [](const Building& b) {
+        switch (static_cast<const Barracks&>(b).spawnClass) {
+            case SoldierClass::Soldier: return 1;
+            case SoldierClass::Grenadier: return 4;
+            default: return 5;
+        }
     };
+    BuildingType armory{"armory", "armory", nullptr, CreateArmory};
+    armory.role = BuildingRole::Armory;
+    armory.buyRank = [](const Building&) { return 3; };
+    armory.joinBattle = [](Building& b, UnitsManager& units) { static_cast<Armory&>(b).SupplyUnits(units); };
+    BuildingType hospital{"hospital", "hospital", nullptr, CreateHospital};
+    hospital.role = BuildingRole::Hospital;
+    hospital.buyRank = [](const Building&) { return 0; };
+    hospital.slotIcon = {"cross", {0.9f, 0.15f, 0.15f, 1.0f}};  // its slots hold the wounded it heals
+    BuildingType medic{"auto_medic", "medical_car", nullptr, CreateAutoMedic};
+    medic.role = BuildingRole::Medic;
+    medic.buyRank = [](const Building&) { return 2; };
+    r.buildingTypes = {barracks, armory, hospital, medic};
     r.poolTemplates = {
         {"token", [](GameObject& root, SceneContext& scene) { scene.tokenTemplate->build(root); }},
         Projectile("riffle_bullet"),

@@ -6,11 +6,33 @@
 #include "core/level_manager.h"
 #include "hud/help_indicators.h"
 #include "player/player_controller.h"
+#include "units/body_carrier.h"
 #include "units/units_manager.h"
 
 namespace outpost {
 
+namespace {
+
+PlayerController* ThePlayer() { return GameManager::instance ? GameManager::instance->playerController.get() : nullptr; }
+
+}  // namespace
+
+void ConnectBodyCarrier() {
+    BodyCarrier::player.where = []() -> const engine::Transform* {
+        PlayerController* player = ThePlayer();
+        return player ? &player->transform() : nullptr;
+    };
+    BodyCarrier::player.canTakeBody = [] {
+        PlayerController* player = ThePlayer();
+        return player && player->CheckCanTakeBody();
+    };
+    BodyCarrier::player.loadBody = [](AlliedSoldier& body) {
+        if (PlayerController* player = ThePlayer()) player->LoadBody(&body);
+    };
+}
+
 void ConnectLevelCycle(LevelManager& levelManager, CameraController* cameraController) {
+    ConnectBodyCarrier();
     levelManager.restartPlayer = [] {
         if (GameManager::instance && GameManager::instance->playerController)
             GameManager::instance->playerController->Restart();

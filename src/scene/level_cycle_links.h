@@ -10,6 +10,10 @@ class LevelManager;
 
 // The game manager's player and the units manager of the scene, looked up at each call, so a
 // scene without one of them (or one destroyed since) skips that step.
+// Also connects the units' body carrier (ConnectBodyCarrier).
 void ConnectLevelCycle(LevelManager& levelManager, CameraController* cameraController);
+
+// The units' one body carrier is the game manager's player, looked up at each call.
+void ConnectBodyCarrier();
 
 }  // namespace outpost

@@ -39,6 +39,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render_model/mesh_renderer.h"
+#include "platform/ui/sprite_names.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "player/player_controller.h"
@@ -128,6 +129,12 @@ engine::Text* BackedLabel(GameObject& o, float fontSize, engine::Color color = {
 }
 
 // An icon in front of a world label, telling what the label counts.
+// The game's names for the renderer's shapes.
+void RegisterGameSprites() {
+    engine::RegisterSprite({"coin", "token"});                   // a token, on counters and slots
+    engine::RegisterSprite({"pointer", "arrow", /*pointsDown=*/true});  // the first steps' pointer over a pad
+}
+
 void LabelIcon(engine::World& world, GameObject& label, const char* sprite, engine::Color color, float labelWidth) {
     GameObject* icon = ShowOnly(world, &label, std::string("Icon_") + sprite);
     Rect(*icon, {0.5f, 0.5f}, {-0.5f * labelWidth - 4.0f, 0.0f}, {40.0f, 40.0f});
@@ -136,7 +143,7 @@ void LabelIcon(engine::World& world, GameObject& label, const char* sprite, engi
 
 // ---- Look ------------------------------------------------------------------------------------
 
-void BuildModel(GameObject& root, const std::string& kind, models::Team team = models::Team::Neutral) {
+void BuildModel(GameObject& root, const std::string& kind, models::Team team = models::kNeutral) {
     if (kind.empty() || kind == "none") return;
     models::Build(root, kind, team);
 }
@@ -281,7 +288,7 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
     o->setLayer(scene.Layer("Player"));
     o->transform().setPosition(p.spawn);
     // The model first: the controller turns its first child.
-    models::ModelNodes nodes = models::Build(*o, "player", models::Team::Allied);
+    models::ModelNodes nodes = models::Build(*o, "player", SoldierOwn::Allied);
 
     auto* body = o->AddComponent<engine::Rigidbody>();
     body->drag = p.drag;
@@ -379,9 +386,8 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         // Raised on the screen so its backing clears the progress bar under it.
         Rect(*slotsObject, {0.5f, 0.5f}, {0, 16}, {150, 50});
         engine::Text* slotsText = BackedLabel(*slotsObject, 40.0f);
-        // The slots hold tokens, except the hospital's, which hold the wounded it heals.
-        if (b.type == "hospital") LabelIcon(world, *slotsObject, "cross", {0.9f, 0.15f, 0.15f, 1.0f}, 150.0f);
-        else LabelIcon(world, *slotsObject, "coin", {1.0f, 0.82f, 0.2f, 1.0f}, 150.0f);
+        const SlotIcon slotIcon = type ? type->slotIcon : SlotIcon{};
+        LabelIcon(world, *slotsObject, slotIcon.sprite.c_str(), slotIcon.color, 150.0f);
 
         Building* building = type && type->create ? type->create(*root, b, modelNodes, scene) : nullptr;
         auto* zone = root->AddComponent<BuyZone>();
@@ -409,6 +415,7 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
             engine::Log::Error("Building '" + b.id + "': no building class for type '" + b.type + "'");
         }
         scene.buildings.emplace_back(building);
+        scene.buildingTypes.push_back(type);
         scene.buyZones.emplace_back(zone);
         roots.push_back(root);
 
@@ -626,6 +633,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     scene->storage = std::make_shared<Storage>();
 
     ApplyLayerMatrix(content.layers);
+    RegisterGameSprites();
     // Token piles are counted with an overlap query that must see the tokens' pickup triggers.
     engine::Physics::setQueriesHitTriggers(true);
 

@@ -63,6 +63,7 @@ struct SceneContext {
     engine::Ref<engine::Text> levelText;
     // In content order; entry i belongs to content->buildings[i].
     std::vector<engine::Ref<Building>> buildings;
+    std::vector<const BuildingType*> buildingTypes;  // each building's row; null for an unknown type
     std::vector<engine::Ref<BuyZone>> buyZones;
     // The battle's persistent pieces.
     engine::Ref<UnitsManager> unitsManager;

@@ -15,9 +15,6 @@ struct FrameProfile {
     double jitter = 0.0;  // [0 to 0.9] each frame lasts 1/fps x (1 +- up to this share)
     double hitch = 0.0;   // [seconds, 0 to the engine's longest frame] one frame this long at the
                           // first frame and after every level build; 0: none
-
-    // The plain lab profile: exactly 1/60 s a frame.
-    bool IsDefault() const { return fps == 60.0 && jitter == 0.0 && hitch == 0.0; }
     // Empty when the profile is usable; otherwise one line saying which value is out of range.
     std::string Check() const;
 };

@@ -22,10 +22,15 @@ namespace engine {
 class World;
 }
 
+namespace outpost::autoplay {
+class AutoPlayer;
+}  // namespace outpost::autoplay
+
 namespace outpost::content {
 
+using autoplay::AutoPlayer;
+
 struct SceneContext;
-class AutoPlayer;
 class RunRecorder;
 
 struct SessionOptions {

@@ -11,7 +11,7 @@ namespace outpost::content {
 
 void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings) {
     engine::Audio::Start(settings, std::move(output));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(GameSound::Count); ++i) {
+    for (std::size_t i = 0; i < kGameSoundCount; ++i) {
         const auto sound = static_cast<GameSound>(i);
         engine::Audio::SetClip(SoundIdOf(sound), models::MakeSound(sound, settings.sampleRate));
     }

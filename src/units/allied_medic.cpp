@@ -1,6 +1,5 @@
 #include "units/allied_medic.h"
 
-#include "buildings/auto_medic_building.h"
 #include "core/global_var.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -99,7 +98,7 @@ bool AlliedMedic::SearchNewBody() {
         targetSoldier.reset();
         return false;
     }
-    if (AutoMedic* station = autoMedic.get(); station && station->CheckTokens()) workIsPaid = true;
+    if (station.payRescue && station.payRescue()) workIsPaid = true;
     return false;
 }
 
@@ -156,7 +155,7 @@ void AlliedMedic::RunToMedicalCar() {
     if (!pathFound || (agent && agent->remainingDistance() >= TOLERANCE)) return;
     pathFound = false;
     if (engine::NavMeshAgent* a = navMeshAgent.get()) a->setEnabled(false);
-    if (AutoMedic* station = autoMedic.get()) station->MinusToken();
+    if (station.spendToken) station.spendToken();
     UnloadBody();
 }
 
@@ -164,8 +163,7 @@ void AlliedMedic::UnloadBody() {
     rescue = false;
     workIsPaid = false;
     Soldier* body = targetSoldier.get();
-    if (AutoMedic* station = autoMedic.get())
-        station->LoadNewSick(body ? body->soldierClass : SoldierClass::Soldier);
+    if (station.admitWounded) station.admitWounded(body ? body->soldierClass : SoldierClass::Soldier);
     if (body) {
         body->transform().SetParent(nullptr, true);
         body->gameObject().SetActive(false);
@@ -185,8 +183,7 @@ void AlliedMedic::RunToHome() {
 }
 
 engine::Vector3 AlliedMedic::MedicalCarPosition() const {
-    const AutoMedic* station = autoMedic.get();
-    if (station && station->medicalCarPoint) return station->medicalCarPoint->position();
+    if (const engine::Transform* car = station.medicalCar ? station.medicalCar() : nullptr) return car->position();
     return transform().position();
 }
 

@@ -2,6 +2,8 @@
 // The medical station's medic: paid one token per rescue, he runs from the medical car to a fallen
 // ally, carries him back and hands him to the station; hidden while he waits and while it heals.
 // Decisions four times a second; speed and animation follow his load and the war zone.
+#include <functional>
+
 #include "core/game_types.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
@@ -14,11 +16,18 @@
 
 namespace outpost {
 
-class AutoMedic;
+// What the medic asks of his station, which lives in the buildings above: the station wires it
+// when the scene is assembled (AutoMedic::TakeMedic). Unwired, no rescue is ever paid.
+struct MedicStation {
+    std::function<bool()> payRescue;                    // a token is there for the next rescue
+    std::function<void()> spendToken;                   // the rescue is made: the token is used
+    std::function<void(SoldierClass)> admitWounded;     // the body is handed over to be healed
+    std::function<const engine::Transform*()> medicalCar;  // where he starts from and brings bodies
+};
 
 class AlliedMedic : public Soldier {
 public:
-    engine::Ref<AutoMedic> autoMedic;                // content: his station
+    MedicStation station;                            // content: his station
     engine::Ref<engine::GameObject> modelMedic;      // content: his visible model
     engine::Ref<engine::NavMeshAgent> navMeshAgent;  // content: walks him; speed set every frame
     engine::Ref<engine::Transform> loadBodyPoint;    // content: where a carried body hangs

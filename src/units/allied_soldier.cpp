@@ -13,7 +13,7 @@
 #include "platform/random.h"
 #include "platform/time.h"
 #include "platform/world.h"
-#include "player/player_controller.h"
+#include "units/body_carrier.h"
 #include "units/units_manager.h"
 
 namespace outpost {
@@ -193,8 +193,8 @@ void AlliedSoldier::Transporting(bool isPlayer) {
     // Only the player's own load limits a pickup: the medic carries the body himself, so a player
     // with full arms is no reason to leave a wounded soldier lying.
     if (isPlayer) {
-        PlayerController* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
-        if (!player || !player->CheckCanTakeBody()) return;
+        const BodyCarrier& player = BodyCarrier::player;
+        if (!player.canTakeBody || !player.canTakeBody()) return;
     }
     pathFound = false;
     SetAgent(false);
@@ -204,7 +204,7 @@ void AlliedSoldier::Transporting(bool isPlayer) {
     weapon.reset();
     SetAnimation(static_cast<int>(isPlayer ? AnimationSoldier::LayingIdle : AnimationSoldier::SickDragged));
     if (isPlayer) {
-        if (PlayerController* player = GameManager::instance->playerController.get()) player->LoadBody(this);
+        if (BodyCarrier::player.loadBody) BodyCarrier::player.loadBody(*this);
     }
     // A soldier who never found a free position has none to give back (and must not free the
     // position of whoever holds the index he last had).

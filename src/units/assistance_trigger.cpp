@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "core/game_manager.h"
 #include "platform/physics/physics.h"
-#include "player/player_controller.h"
+#include "units/body_carrier.h"
 #include "units/allied_soldier.h"
 
 namespace outpost {
@@ -16,10 +15,10 @@ constexpr float kRayHeight = 0.5f;  // [world units] low enough for the sandbags
 // The contact itself is not examined: the layer matrix lets only the player reach this volume.
 void AssistanceTrigger::OnTriggerStay(engine::Collider& other) {
     AlliedSoldier* soldier = alliedSoldier.get();
-    PlayerController* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    const engine::Transform* player = BodyCarrier::player.where ? BodyCarrier::player.where() : nullptr;
     if (!soldier || !player) return;
     const engine::Vector3 from = transform().position();
-    const engine::Vector3 to = player->transform().position();
+    const engine::Vector3 to = player->position();
     const engine::Vector3 origin(from.x, kRayHeight, from.z);
     const engine::Vector3 direction(to.x - from.x, 0.0f, to.z - from.z);
     const float distance = std::sqrt(direction.x * direction.x + direction.z * direction.z);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/damageable.h"
 #include "core/game_types.h"
 #include "core/global_var.h"
 #include "platform/behaviour.h"
@@ -19,7 +20,7 @@ namespace outpost {
 class SoldierAnimation;
 class Weapon;
 
-class Soldier : public engine::Behaviour {
+class Soldier : public Damageable {
 public:
     static inline const std::string stringColor = "_Color";  // material colour the hit flash writes
 
@@ -49,6 +50,7 @@ public:
 
     // A hit (a projectile's direct hit or its blast).
     void Damaged(std::int32_t damage);
+    void TakeDamage(std::int32_t damage) override { Damaged(damage); }
     // Fires the weapon at the held target; called by the firing animation's events.
     void Shot();
     virtual void Death() = 0;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "buildings/armory.h"
-#include "buildings/drop_box_trigger.h"
 #include "combat/weapon.h"
 #include "core/game_manager.h"
 #include "core/global_event_manager.h"
@@ -45,7 +43,7 @@ void UnitsManager::OnDestroy() {
 // ---- Level load -------------------------------------------------------------------------------
 
 void UnitsManager::LoadNewData(LevelData& levelData) {
-    if (DropBoxTrigger* drop = dropBoxTrigger.get()) drop->Restart();
+    if (restartDrop) restartDrop();
     if (HelpIndicators* arrows = helpIndicators.get()) arrows->StartWork();
     InitSoldiersPositions(levelData);
     InitSoldiers(levelData);
@@ -257,8 +255,7 @@ const engine::ObjectTemplate* UnitsManager::GetWeapon(WeaponType weaponType) con
 }
 
 WeaponType UnitsManager::ReturnArmoryWeapon() {
-    Armory* a = armory.get();
-    return a ? a->RemoveBox() : WeaponType::Riffle;
+    return takeArmoryBox ? takeArmoryBox() : WeaponType::Riffle;
 }
 
 // ---- Supply drops -----------------------------------------------------------------------------
@@ -278,7 +275,7 @@ void UnitsManager::SpawnNewDrop() {
         engine::Log::Warning("UnitsManager: the level has no drop positions, so the supply drop is not put down");
         return;
     }
-    if (DropBoxTrigger* drop = dropBoxTrigger.get()) drop->Spawn(ReturnRandomDropPositions());
+    if (spawnDrop) spawnDrop(ReturnRandomDropPositions());
 }
 
 engine::Vector3 UnitsManager::ReturnRandomDropPositions() {

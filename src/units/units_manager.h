@@ -5,6 +5,7 @@
 // out and takes back positions, brings hidden allies into play for the buildings, keeps the live
 // lists every target is drawn from, offers fallen allies to the medic and keeps the win bar's counts.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -17,8 +18,6 @@
 namespace outpost {
 
 class AlliedSoldier;
-class Armory;
-class DropBoxTrigger;
 class EnemySoldier;
 class HelpIcon;
 class HelpIndicators;
@@ -31,10 +30,13 @@ public:
 
     engine::TemplatePtr alliedSoldierTemplate;        // content: copies carry AlliedSoldier
     engine::Ref<HelpIndicators> helpIndicators;       // content: the edge arrows (others reach them here)
-    engine::Ref<Armory> armory;                       // content: the riflemen's weapon type
     engine::Ref<WinBar> winBar;                       // content: the balance bar
     std::vector<engine::TemplatePtr> weaponTemplates;  // content: one per WeaponType value, at its index
-    engine::Ref<DropBoxTrigger> dropBoxTrigger;       // content: the one supply drop
+    // The armory and the supply drop live in the buildings above: the scene's assembly wires them
+    // (ConnectBattleBuildings). Unwired, riflemen carry rifles and no drop comes.
+    std::function<WeaponType()> takeArmoryBox;             // the armory's next box for a rifleman
+    std::function<void()> restartDrop;                     // the drop cleared for a new level
+    std::function<void(engine::Vector3)> spawnDrop;        // the drop put down at a position
     std::vector<engine::Ref<AlliedSoldier>> alliedSoldiers;  // the level's fixed allied set
     std::vector<SoldierPosition> soldierPositions;    // riflemen's and grenadiers' positions, level order
     std::vector<SoldierPosition> mortarPositions;     // mortar gunners' positions, level order

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RemoveBoxCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ArmoryTest, TheUnitsManagerArmsRiflemenFromTheArmory) {
-    units->armory = armory;
+    armory->SupplyUnits(*units);
     DeliverBoxes(1);
     EXPECT_EQ(units->ReturnArmoryWeapon(), WeaponType::MachineGun);
     EXPECT_EQ(ShownBoxes(), 0);

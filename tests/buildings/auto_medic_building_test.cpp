@@ -33,11 +33,10 @@ protected:
         agent = m->AddComponent<engine::NavMeshAgent>();
         model = world->CreateGameObject("MedicModel", &m->transform());
         medic = m->AddComponent<AlliedMedic>();
-        medic->autoMedic = station;
         medic->modelMedic = model;
         medic->navMeshAgent = agent;
         medic->loadBodyPoint = &world->CreateGameObject("LoadBodyPoint", &m->transform())->transform();
-        station->alliedMedic = medic;
+        station->TakeMedic(*medic);
         world->StepFrames(1);
     }
 

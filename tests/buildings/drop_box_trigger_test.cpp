@@ -25,7 +25,7 @@ protected:
         icon = world->CreateGameObject("DropIcon", &box->transform())->AddComponent<HelpIcon>();
         drop->helpIcon = icon;
         box->SetActive(false);
-        units->dropBoxTrigger = drop;
+        drop->ServeUnits(*units);
         world->StepFrames(1);
     }
 

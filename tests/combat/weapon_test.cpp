@@ -1,5 +1,7 @@
 // Weapons: which projectile each kind fires, from where, with which values, and how a soldier's
 // animation shows, hides and re-seats it.
+#include <optional>
+
 #include "combat/weapon_kinds.h"
 #include "combat_test_support.h"
 #include "support/sound_recorder.h"
@@ -315,8 +317,7 @@ struct SoundCase {
     const char* name;
     WeaponType type;
     GameSound shot;
-    bool bursts;
-    GameSound burst;
+    std::optional<GameSound> burst;  // what its landing sounds like; none for a bullet
 };
 
 class WeaponSoundTest : public WeaponTest, public ::testing::WithParamInterface<SoundCase> {};
@@ -343,22 +344,22 @@ TEST_P(WeaponSoundTest, TheShotIsHeardAtTheMuzzleAndTheBurstWhereItLands) {
     ExpectNear(sounds.requests[0].where, base + muzzle);
 
     world->StepSeconds(3.0f);
-    if (!c.bursts) {
+    if (!c.burst) {
         EXPECT_EQ(sounds.requests.size(), 1u);  // a bullet's hit is not a sound of its own
         return;
     }
-    ASSERT_EQ(sounds.Count(c.burst), 1);
-    const Vector3 at = sounds.First(c.burst)->where;
+    ASSERT_EQ(sounds.Count(*c.burst), 1);
+    const Vector3 at = sounds.First(*c.burst)->where;
     EXPECT_NEAR(at.x, 0.0f, 0.01f);
     EXPECT_NEAR(at.z, 12.0f, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WeaponSoundTest,
-    ::testing::Values(SoundCase{"Rifle", WeaponType::Riffle, GameSound::RifleShot, false, GameSound::Count},
-                      SoundCase{"MachineGun", WeaponType::MachineGun, GameSound::MachineGunShot, false, GameSound::Count},
-                      SoundCase{"Grenade", WeaponType::Grenade, GameSound::GrenadeThrow, true, GameSound::GrenadeBurst},
-                      SoundCase{"Mortar", WeaponType::Mortar, GameSound::MortarLaunch, true, GameSound::ShellBurst}),
+    ::testing::Values(SoundCase{"Rifle", WeaponType::Riffle, GameSound::RifleShot},
+                      SoundCase{"MachineGun", WeaponType::MachineGun, GameSound::MachineGunShot},
+                      SoundCase{"Grenade", WeaponType::Grenade, GameSound::GrenadeThrow, GameSound::GrenadeBurst},
+                      SoundCase{"Mortar", WeaponType::Mortar, GameSound::MortarLaunch, GameSound::ShellBurst}),
     [](const ::testing::TestParamInfo<SoundCase>& param) { return std::string(param.param.name); });
 
 TEST_F(WeaponTest, GrenadeHasNoFlashAndBurstsAfterItsOwnDelay) {

@@ -118,7 +118,7 @@ TEST_P(ShippedFireRates, FireAtTheirWeaponsPace) {
     const FireRateCase c = GetParam();
     engine::World world;
     engine::GameObject* soldier = world.CreateGameObject("Soldier");
-    models::Build(*soldier, "soldier", models::Team::Allied);
+    models::Build(*soldier, "soldier", outpost::SoldierOwn::Allied);
     auto* counter = soldier->AddComponent<ShotCounter>();
     auto* animator = soldier->AddComponent<engine::Animator>();
     animator->controller = Shipped().FindController("soldier");
@@ -213,7 +213,7 @@ TEST_P(ShippedFigureClips, PoseTheSameExistingNodes) {
         EXPECT_EQ(posed, firstSet) << clip->name << " poses other nodes than " << ctrl->states.begin()->second->name;
         for (const char* kind : c.kinds) {
             engine::GameObject* root = world.CreateGameObject(kind);
-            models::Build(*root, kind, models::Team::Allied);
+            models::Build(*root, kind, outpost::SoldierOwn::Allied);
             for (const auto& t : clip->tracks)
                 EXPECT_NE(root->FindChild(t.node), nullptr) << clip->name << ": " << kind << " has no node " << t.node;
         }

@@ -80,7 +80,7 @@ TEST(Models, EveryKindIsDrawnWhereItStands) {
         World world;
         Screen::SetSize(kSide, kSide);
         GameObject* root = world.CreateGameObject(std::string(kind));
-        const models::ModelNodes nodes = models::Build(*root, kind, models::Team::Allied);
+        const models::ModelNodes nodes = models::Build(*root, kind, outpost::SoldierOwn::Allied);
         ASSERT_TRUE(nodes.built);
         // Flat kinds come at unit size: give them the size the game gives them.
         if (kind == "ground") root->transform().setLocalScale({6, 1, 6});
@@ -102,10 +102,10 @@ TEST(Models, AlliesAndEnemiesWearColoursAPlayerTellsApart) {
     Screen::SetSize(kSide, kSide);
     GameObject* ally = world.CreateGameObject("Ally");
     ally->transform().setPosition({-0.8f, 0, 0});
-    models::Build(*ally, "soldier", models::Team::Allied);
+    models::Build(*ally, "soldier", outpost::SoldierOwn::Allied);
     GameObject* enemy = world.CreateGameObject("Enemy");
     enemy->transform().setPosition({0.8f, 0, 0});
-    models::Build(*enemy, "soldier", models::Team::Enemy);
+    models::Build(*enemy, "soldier", outpost::SoldierOwn::Enemy);
     gui_test::AddCamera(world, {0, 1.6f, -3.4f}, {0, 1.0f, 0});
     const gui_test::Picture p = gui_test::Render(kSide, kSide, "model_teams");
     // Mean colour of each half's figure pixels (those that are not the sky).
@@ -145,7 +145,7 @@ TEST(Models, EveryAnimationStateMovesTheFigure) {
             World world;
             Screen::SetSize(kSide, kSide);
             GameObject* root = world.CreateGameObject(c.kind);
-            models::Build(*root, c.kind, models::Team::Allied);
+            models::Build(*root, c.kind, outpost::SoldierOwn::Allied);
             auto* animator = root->AddComponent<Animator>();
             animator->controller = controller;
             animator->SetInteger("AnimState", state);

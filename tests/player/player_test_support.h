@@ -39,6 +39,7 @@
 #include "player/player_controller.h"
 #include "player/player_health.h"
 #include "player/player_stacking.h"
+#include "scene/level_cycle_links.h"
 #include "units/units_manager.h"
 
 namespace outpost::testing {
@@ -139,6 +140,7 @@ protected:
         pooler->pools.push_back({ObjectPooler::ExplosionClouds, EffectTemplate("Clouds"), 2});
         player = BuildPlayer(options);
         gameManager->playerController = player.controller;
+        ConnectBodyCarrier();
         w.EndBuild();
     }
 

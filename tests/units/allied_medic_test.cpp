@@ -29,8 +29,7 @@ protected:
         engine::GameObject* load = world->CreateGameObject("LoadBodyPoint", &medicObject->transform());
         load->transform().setLocalPosition(engine::Vector3(0.0f, 1.2f, -0.3f));
         medic->loadBodyPoint = &load->transform();
-        medic->autoMedic = station;
-        station->alliedMedic = medic;
+        station->TakeMedic(*medic);
         world->EndBuild();
         ASSERT_TRUE(StepUntil([&] { return scene.units->liveAlliedSoldiers.size() == 2; }, 4.0f));
         station->PurchasedBuild();

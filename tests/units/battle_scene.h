@@ -61,12 +61,13 @@ inline constexpr int kAssistanceLayer = 12;
 // A weapon that only counts: for the tests that look at who fires at whom, not at projectiles.
 class CountingWeapon : public Weapon {
 public:
+    CountingWeapon() : Weapon(WeaponType::Riffle) {}
     int shots = 0;
     engine::Ref<Soldier> lastTarget;
     bool shownAtLastShot = false;  // the weapon was visible when it fired
-    void Shot(engine::Ref<Soldier> targetSoldier) override {
+    void Shot(engine::Ref<Damageable> targetSoldier) override {
         ++shots;
-        lastTarget = targetSoldier;
+        lastTarget = dynamic_cast<Soldier*>(targetSoldier.get());
         shownAtLastShot = gameObject().activeSelf();
     }
 };
@@ -405,7 +406,7 @@ inline BattleScene BuildBattle(engine::World& w, const BattleOptions& options) {
     s.units->weaponTemplates = options.realWeapons ? RealWeaponTemplates() : CountingWeaponTemplates();
     s.units->helpIndicators = s.helpIndicators;
     s.units->winBar = s.winBar;
-    s.units->dropBoxTrigger = s.drop;
+    if (s.drop) s.drop->ServeUnits(*s.units);
 
     // Last, so that its start (which generates the first level) follows every other start.
     s.storage = std::make_shared<Storage>();

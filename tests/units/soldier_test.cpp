@@ -204,7 +204,7 @@ TEST_F(SoldierTest, TheClassDecidesTheWeapon) {
 TEST_F(SoldierTest, ARiflemanIsArmedFromTheArmory) {
     auto* armory = world->CreateGameObject("Armory")->AddComponent<Armory>();
     armory->weaponType = {WeaponType::MachineGun, WeaponType::Riffle};  // no box: the machine gun
-    units->armory = armory;
+    armory->SupplyUnits(*units);
     ProbeSoldier* s = Figure("S");
     s->soldierClass = SoldierClass::Soldier;
     s->ChangeSoldierClass();

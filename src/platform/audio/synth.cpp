@@ -71,11 +71,6 @@ float Envelope::At(float t, float length) const {
     return level;
 }
 
-std::vector<float> Silence(float seconds, int rate) {
-    return std::vector<float>(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)),
-                              0.0f);
-}
-
 void Add(std::vector<float>& out, int rate, const Tone& tone) {
     std::size_t first = 0;
     const std::size_t n = Span(out, rate, tone.start, tone.length, first);

@@ -40,9 +40,6 @@ struct Noise {
     float from = 4000.0f, to = 4000.0f;  // [Hz] the filter's corner, gliding over the length
     float resonance = 0.7f;              // [0.5, 10] higher rings at the corner
 };
-
-// A buffer of `seconds` of silence.
-std::vector<float> Silence(float seconds, int rate);
 // Adds into `out`, growing it when the sound runs past its end.
 void Add(std::vector<float>& out, int rate, const Tone& tone);
 void Add(std::vector<float>& out, int rate, const Noise& noise, Pcg32& random);

@@ -47,14 +47,6 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::WorldBounds(Vector3& min, Vector3& max) const {
-    physics::WorldShape s;
-    BuildWorldShape(s);
-    physics::Aabb b = physics::BoundsOf(s);
-    min = b.min;
-    max = b.max;
-}
-
 Collider::Params Collider::params() const {
     Params p;
     switch (shape()) {

@@ -35,9 +35,6 @@ public:
     // The rigid body on this object or an ancestor, if any.
     Rigidbody* attachedRigidbody() const;
 
-    // World-space axis-aligned bounds.
-    void WorldBounds(Vector3& min, Vector3& max) const;
-
     // The shape placed in the world now (engine-internal: the physics world caches it).
     void BuildWorldShape(physics::WorldShape& out) const;
 

@@ -79,7 +79,7 @@ public:
     ~Image() override;
     enum class FillMethod { None, Horizontal, Vertical, Radial };
     Color color{1, 1, 1, 1};
-    std::string sprite;  // a shape the renderer knows: "rect", "rounded", "circle", "ring", "arrow", "shield", ...
+    std::string sprite;  // a shape the renderer knows ("rect", "rounded", "circle", ...) or a name registered for one (sprite_names.h)
     FillMethod fillMethod = FillMethod::None;
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v);  // kept within [0, 1]

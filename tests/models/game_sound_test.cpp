@@ -32,7 +32,7 @@
 namespace outpost::content {
 namespace {
 
-constexpr std::size_t kSounds = static_cast<std::size_t>(GameSound::Count);
+constexpr std::size_t kSounds = kGameSoundCount;
 
 TEST(SoundBank, EverySoundIsMadeFitToPlay) {
     std::set<std::string_view> names;

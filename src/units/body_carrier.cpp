@@ -1,0 +1,7 @@
+#include "units/body_carrier.h"
+
+namespace outpost {
+
+BodyCarrier BodyCarrier::player;
+
+}  // namespace outpost

@@ -1,0 +1,97 @@
+// Adding a building kind takes its behaviour class, one row in the content registry and its entry
+// in game.json, nothing more: here a watchtower (a building that only keeps the tokens paid into
+// it) joins the shipped base. The scene builds it with its row's model and slot icon, and the test
+// player buys it by its row's rank, in a headless run of the shipped campaign.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "buildings/building.h"
+#include "content/content_registry.h"
+#include "platform/game_object.h"
+#include "scene/scene_builder.h"
+#include "session/game_session.h"
+#include "support/content_copy.h"
+
+namespace outpost::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The whole behaviour of the new kind: it takes the player's tokens into its slots.
+class Watchtower : public Building {
+public:
+    void BuyZoneOpen() override {
+        if (curTokens < maxSlots) FlyToken();
+    }
+    void ProgressFunc() override {}
+    void UpdateSlotsText() override {}
+    void LevelRestart() override { Restart(); }
+};
+
+// The row, as a kind's own file would hold it.
+BuildingType WatchtowerKind() {
+    BuildingType tower{"watchtower", "barracks", nullptr,
+                       [](engine::GameObject& root, const BuildingContent&, const models::ModelNodes&,
+                          SceneContext&) -> Building* { return root.AddComponent<Watchtower>(); }};
+    tower.slotIcon = {"star", {0.9f, 0.9f, 0.3f, 1.0f}};
+    tower.buyRank = [](const Building&) { return 0; };  // before everything else
+    return tower;
+}
+
+TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
+    testing::ContentCopy copy("outpost-new-kind");
+    copy.Edit("game.json", [](testing::ContentCopy::Json& game) {
+        game["buildings"].push_back({{"id", "watchtower"},
+                                     {"type", "watchtower"},
+                                     {"title", "TOWER"},
+                                     {"position", {-12, 0, 22}},
+                                     {"buyZone", {{"price", 2}, {"showWhenStart", true}}},
+                                     {"maxSlots", 3},
+                                     {"progressTime", 5},
+                                     {"tokenStock", true}});
+    });
+    ContentRegistry registry = ContentRegistry::Game();
+    registry.buildingTypes.push_back(WatchtowerKind());
+
+    const fs::path data = fs::temp_directory_path() / ("outpost-new-kind-data-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    SessionOptions o;
+    o.contentDir = copy.dir().string();
+    o.seed = 1;
+    o.dataDir = data.string();
+    std::vector<ContentError> errors;
+    std::unique_ptr<GameSession> session = GameSession::Create(o, registry, errors);
+    ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
+    ASSERT_TRUE(session->SetStartLevel(0));
+
+    const SceneContext& scene = session->scene();
+    ASSERT_EQ(scene.buildings.size(), session->content().buildings.size());
+    Watchtower* tower = dynamic_cast<Watchtower*>(scene.buildings.back().get());
+    ASSERT_TRUE(tower) << "the row's factory made the building";
+    EXPECT_EQ(scene.buildingTypes.back()->name, "watchtower");
+    bool starIcon = false;
+    std::vector<engine::Transform*> todo{&tower->transform()};
+    while (!todo.empty()) {
+        engine::Transform* t = todo.back();
+        todo.pop_back();
+        starIcon = starIcon || t->gameObject().name() == "Icon_star";
+        for (int i = 0; i < t->childCount(); ++i) todo.push_back(t->GetChild(i));
+    }
+    EXPECT_TRUE(starIcon) << "the slot counter shows the row's icon";
+
+    session->SetAutoPlay();
+    session->StepSeconds(120.0);
+    EXPECT_TRUE(tower->isOpen) << "the test player bought the tower by its rank";
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+}  // namespace
+}  // namespace outpost::content
