@@ -57,6 +57,25 @@ outpost_install_packages() {
   fi
 }
 
+# A third-party source the build names by its upstream commit (FetchContent): where GitHub is out of
+# reach, the checkout kept beside the project is used. Prints the folder holding <probe>, or nothing.
+outpost_third_party_source() {
+  local name="$1" probe="$2" dir
+  for dir in "$OUTPOST_ROOT/../shared/third_party/$name" "/work/shared/third_party/$name"; do
+    if [ -f "$dir/$probe" ]; then
+      (cd "$dir" && pwd)
+      return
+    fi
+  done
+}
+
+# OpenLibm, the portable maths every build compiles: $OUTPOST_OPENLIBM_SOURCE or the kept checkout.
+outpost_openlibm_args() {
+  local dir="${OUTPOST_OPENLIBM_SOURCE:-$(outpost_third_party_source openlibm-82e90ae src/e_powf.c)}"
+  [ -n "$dir" ] && echo "-DFETCHCONTENT_SOURCE_DIR_OPENLIBM=$dir"
+  return 0
+}
+
 outpost_build() {
   local jobs
   jobs="${OUTPOST_JOBS:-$(nproc 2>/dev/null || echo 2)}"  # OUTPOST_JOBS caps the parallel jobs
@@ -67,6 +86,9 @@ outpost_build() {
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$OUTPOST_ROOT}"
   fi
-  cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$OUTPOST_BUILD" -j "$jobs"
+  local libm
+  libm="$(outpost_openlibm_args)"
+  cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${libm:+"$libm"} "${launcher[@]}" "$@" >/dev/null
+  # OUTPOST_BUILD_TARGET builds one target (and what it needs) instead of everything.
+  cmake --build "$OUTPOST_BUILD" -j "$jobs" ${OUTPOST_BUILD_TARGET:+--target "$OUTPOST_BUILD_TARGET"}
 }

@@ -28,13 +28,7 @@ outpost_recast_source() {
     echo "$OUTPOST_RECAST_SOURCE"
     return
   fi
-  local dir
-  for dir in "$OUTPOST_ROOT/../shared/third_party/recastnavigation-e75adf8" /work/shared/third_party/recastnavigation-e75adf8; do
-    if [ -f "$dir/Detour/Include/DetourNavMesh.h" ]; then
-      (cd "$dir" && pwd)
-      return
-    fi
-  done
+  outpost_third_party_source recastnavigation-e75adf8 Detour/Include/DetourNavMesh.h
 }
 
 outpost_web_build() {
@@ -47,6 +41,9 @@ outpost_web_build() {
   local args=(-DCMAKE_BUILD_TYPE=Release)
   recast="$(outpost_recast_source)"
   [ -n "$recast" ] && args+=("-DFETCHCONTENT_SOURCE_DIR_RECASTNAVIGATION=$recast")
+  local libm
+  libm="$(outpost_openlibm_args)"
+  [ -n "$libm" ] && args+=("$libm")
   # emcmake announces its cmake line on stderr; only cmake's own complaints are shown.
   emcmake cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_WEB_BUILD" "${args[@]}" >/dev/null 2> >(grep -v '^configure: ' >&2)
   cmake --build "$OUTPOST_WEB_BUILD" -j "$jobs"
@@ -61,7 +58,14 @@ outpost_web_test_modules() {
   fi
 }
 
+# One file at a time: the pages of one file measure their frames and their touch, which the pages
+# of another, on the same processors, would slow (the record-crossing file plays 150 s in two).
 outpost_web_test() {
+  local file failed=0
   outpost_web_test_modules
-  OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" OUTPOST_NATIVE_BINARY="${OUTPOST_BUILD:-$OUTPOST_ROOT/build}/outpost" node --test --test-reporter=spec "$OUTPOST_ROOT"/web/tests/*.test.mjs
+  for file in "$OUTPOST_ROOT"/web/tests/*.test.mjs; do
+    OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" OUTPOST_NATIVE_BINARY="${OUTPOST_BUILD:-$OUTPOST_ROOT/build}/outpost" \
+      node --test --test-reporter=spec "$file" || failed=1
+  done
+  return "$failed"
 }

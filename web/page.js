@@ -66,5 +66,19 @@
     return true;
   };
 
+  // Plays a record (its bytes: a file from outpost --record, or window.outpostRecord()'s) as the
+  // desktop's outpost --replay does, and gives back how it went: { exitCode, summary, message },
+  // exit code 0 when it reached its record's final state; null before the game runs. The page's
+  // own game ends first (reload the page to play again).
+  window.outpostReplay = function (bytes) {
+    if (!ready) return null;
+    const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    let raw = '';
+    for (let i = 0; i < view.length; i += 0x8000) raw += String.fromCharCode.apply(null, view.subarray(i, i + 0x8000));
+    const text = window.Module.ccall('outpost_replay', 'string', ['string'], [btoa(raw)]);
+    const first = text.indexOf('\n'), second = text.indexOf('\n', first + 1);
+    return { exitCode: Number(text.slice(0, first)), summary: text.slice(first + 1, second), message: text.slice(second + 1) };
+  };
+
   window.addEventListener('error', function (e) { if (!ready) showError('The game could not load: ' + e.message); });
 })();

@@ -1,11 +1,16 @@
 // One frame of a running battle: N allied soldiers at their posts against N enemies, every rifle,
 // machine gun, grenade and mortar firing pooled projectiles from its animation's events, hits and
 // blasts landing, flashes fading. Targets: under 0.1 ms a frame for 60 against 60, under 1 ms for
-// 500 against 500, growing no faster than the number of soldiers; nothing allocated per frame, with
-// the sound on as well (every shot and burst asked for and mixed).
+// 500 against 500, the cost per soldier flat from 60 to 2,000 a side (at 2,000 within 1.25 times
+// that at 125: the ns_per_soldier counter); nothing allocated per frame, with the sound on as well
+// (every shot and burst asked for and mixed). BM_BattleDeathWaves lets the same battle lose a tenth
+// of each side at once, again and again, as a volley of shells would: falls, live-list removals,
+// the bar and the arrows, growing no faster than the number that fall.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -59,7 +64,36 @@ private:
     std::array<std::int16_t, 2 * kFrameSamples> samples_{};
 };
 
-void RunBattleFrames(benchmark::State& state, int perSide, bool sound) {
+// The timed step, kept out of line so that an instruction profile can count exactly these frames
+// (valgrind --tool=callgrind --toggle-collect='*TimedBattleFrame*').
+[[gnu::noinline]] void TimedBattleFrame(engine::World& world) { world.Step(1.0f / 60.0f); }
+
+enum class Losses { None, Waves };
+
+// Takes a tenth of each side's standing soldiers out in one frame, by hits that kill.
+int KillWave(BattleScene& s, int perSide) {
+    const int wave = std::max(1, perSide / 10);
+    int killed = 0;
+    for (int side = 0; side < 2; ++side) {
+        int left = wave;
+        auto kill = [&](Soldier* soldier) {
+            if (!soldier || soldier->IsDead || left == 0) return;
+            soldier->isGod = false;
+            soldier->Damaged(soldier->health);
+            --left;
+            ++killed;
+        };
+        if (side == 0) {
+            for (const auto& enemy : s.Level()->enemySoldiers) kill(enemy.get());
+        } else {
+            for (const auto& ally : s.units->alliedSoldiers)
+                if (ally && ally->IsShow()) kill(ally.get());
+        }
+    }
+    return killed;
+}
+
+void RunBattleFrames(benchmark::State& state, int perSide, bool sound, Losses losses = Losses::None) {
     engine::Log::SetEcho(false);
     static std::atomic<int> counter{0};
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -110,9 +144,25 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound) {
 
         const std::uint64_t askedBefore = sound ? engine::Audio::mixer()->stats().requested : 0;
         const std::uint64_t before = bench::AllocationCount();
-        for (auto _ : state) world.Step(1.0f / 60.0f);
+        int fallen = 0;
+        int framesPerIteration = 1;
+        const auto start = std::chrono::steady_clock::now();
+        if (losses == Losses::Waves) {
+            // Each iteration: a wave falls in one frame, then half a second of the battle goes on.
+            constexpr int kFramesPerWave = 30;
+            for (auto _ : state) {
+                fallen += KillWave(s, perSide);
+                for (int f = 0; f < kFramesPerWave; ++f) TimedBattleFrame(world);
+            }
+            framesPerIteration = kFramesPerWave;
+        } else {
+            for (auto _ : state) TimedBattleFrame(world);
+        }
+        const auto stop = std::chrono::steady_clock::now();
         const double iterations = static_cast<double>(state.iterations());
-        state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / iterations;
+        state.counters["allocs/frame"] =
+            static_cast<double>(bench::AllocationCount() - before) / (iterations * framesPerIteration);
+        if (losses == Losses::Waves) state.counters["fallen/wave"] = fallen / iterations;
         if (sound) {
             state.counters["sounds_asked/frame"] =
                 static_cast<double>(engine::Audio::mixer()->stats().requested - askedBefore) / iterations;
@@ -120,6 +170,9 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound) {
         }
         state.counters["allies_fighting"] = fighting;
         state.counters["enemies_live"] = static_cast<double>(s.units->liveEnemySoldiers.size());
+        if (losses == Losses::None)
+            state.counters["ns_per_soldier"] =
+                std::chrono::duration<double, std::nano>(stop - start).count() / iterations / (2.0 * perSide);
         state.counters["projectiles_in_flight"] = inFlight;
         state.SetComplexityN(perSide);
     }
@@ -130,10 +183,23 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound) {
     std::filesystem::remove_all(dir, ec);
 }
 void BM_BattleFrame(benchmark::State& state) { RunBattleFrames(state, static_cast<int>(state.range(0)), false); }
+void BM_BattleDeathWaves(benchmark::State& state) {
+    RunBattleFrames(state, static_cast<int>(state.range(0)), false, Losses::Waves);
+}
 void BM_BattleFrameWithSound(benchmark::State& state) {
     RunBattleFrames(state, static_cast<int>(state.range(0)), true);
 }
 BENCHMARK(BM_BattleFrameWithSound)->Arg(125)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleFrame)->Arg(60)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_BattleFrame)
+    ->Arg(60)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+// Eight waves of a tenth of each side: most of both lines fall, the last enemies stand.
+BENCHMARK(BM_BattleDeathWaves)->Arg(250)->Arg(1000)->Arg(2000)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

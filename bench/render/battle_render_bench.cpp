@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "content/animation_loader.h"
+#include "content/content_loader.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "models/models.h"
@@ -104,7 +105,7 @@ struct Battle {
         Screen::SetSize(kWidth, kHeight);
         session->StepSeconds(9.0);  // past the intro: the player camera is live
         const auto animations =
-            outpost::content::LoadAnimationFile(std::string(OUTPOST_CONTENT_DIR) + "/animation.json");
+            outpost::content::LoadAnimationFile(outpost::content::DefaultContentDir() + "/animation.json");
         if (!animations.ok()) {
             failure = animations.Report();
             return;

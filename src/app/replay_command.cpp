@@ -64,6 +64,82 @@ bool WriteRecord(const CommandLine& cl, content::GameSession& session) {
     return false;
 }
 
+ReplayResult PlayRecord(const content::Replay& record, const std::string& name, const std::string& contentDir,
+                        const std::string& dataDir,
+                        const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute,
+                        const std::string& audioOut) {
+    ReplayResult result;
+    ScratchDataDir scratch;
+    content::SessionOptions options;
+    if (!contentDir.empty()) options.contentDir = contentDir;
+    options.seed = record.seed;
+    options.dataDir = dataDir.empty() ? scratch.path.string() : dataDir;
+    std::vector<content::ContentError> errors;
+    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    if (!session) {
+        for (const auto& e : errors) result.message += e.ToString() + "\n";
+        result.message += "outpost: " + std::to_string(errors.size()) + " content " +
+                          (errors.size() == 1 ? "fault" : "faults") + "; the record is not played\n";
+        result.exitCode = engine::kExitBadInput;
+        return result;
+    }
+    char line[512];
+    if (session->contentDigest() != record.contentDigest) {
+        std::snprintf(line, sizeof line,
+                      "outpost: %s was recorded with other content (digest %016llx; the content read now has %016llx): "
+                      "replay it with the content it was made with (--content DIR)\n",
+                      name.c_str(), static_cast<unsigned long long>(record.contentDigest),
+                      static_cast<unsigned long long>(session->contentDigest()));
+        result.message = line;
+        result.exitCode = engine::kExitBadInput;
+        return result;
+    }
+    // The replayed run's mix, frame by frame as the frames were recorded: the same file the run
+    // itself would have written with --audio-out.
+    struct SoundScope {
+        ~SoundScope() { engine::Audio::Stop(); }
+    } sound;
+    if (!audioOut.empty()) {
+        std::string why;
+        if (!content::StartFileSound(audioOut, &why)) {
+            result.message = "outpost: --audio-out: " + why + "\n";
+            result.exitCode = engine::kExitBadInput;
+            return result;
+        }
+    }
+    const auto outcome = session->PlayReplay(record, [&](int minute, double gameTime, std::uint64_t hash) {
+        if (onMinute) onMinute(minute, gameTime, hash);
+    });
+    if (!outcome.started) {
+        std::snprintf(line, sizeof line, "outpost: %s starts at level index %d, which this content does not have\n",
+                      name.c_str(), record.startLevel);
+        result.message = line;
+        result.exitCode = engine::kExitBadInput;
+        return result;
+    }
+    result.summary = session->Summary().ToLine();
+    if (outcome.firstPartedMinute > 0) {
+        std::snprintf(line, sizeof line, "outpost: the replay went another way than its record from minute %d of game time on\n",
+                      outcome.firstPartedMinute);
+        result.message = line;
+        result.exitCode = engine::kExitReplayParted;
+    } else if (outcome.finalHash != record.finalHash) {
+        std::snprintf(line, sizeof line, "outpost: the replay ended at state hash %016llx, its record at %016llx\n",
+                      static_cast<unsigned long long>(outcome.finalHash),
+                      static_cast<unsigned long long>(record.finalHash));
+        result.message = line;
+        result.exitCode = engine::kExitReplayParted;
+    } else {
+        result.exitCode = engine::kExitDone;
+    }
+    std::string mixError;
+    if (!audioOut.empty() && !engine::Audio::Stop(&mixError)) {
+        result.message += "outpost: " + mixError + "\n";
+        if (result.exitCode == engine::kExitDone) result.exitCode = engine::kExitScreenshotFailed;
+    }
+    return result;
+}
+
 int RunReplay(const CommandLine& cl) {
     std::string error;
     const std::optional<content::Replay> record = content::LoadReplayFile(*cl.replayFile, error);
@@ -72,66 +148,20 @@ int RunReplay(const CommandLine& cl) {
         return engine::kExitBadInput;
     }
     engine::Log::SetEchoFrom(engine::LogLevel::Error);
-    ScratchDataDir scratch;
-    content::SessionOptions options;
-    if (cl.contentDir) options.contentDir = *cl.contentDir;
-    options.seed = record->seed;
-    options.dataDir = cl.dataDir ? *cl.dataDir : scratch.path.string();
-    std::vector<content::ContentError> errors;
-    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
-    if (!session) {
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        std::fprintf(stderr, "outpost: %zu content %s; the record is not played\n", errors.size(),
-                     errors.size() == 1 ? "fault" : "faults");
-        return engine::kExitBadInput;
+    const ReplayResult result =
+        PlayRecord(*record, *cl.replayFile, cl.contentDir.value_or(""), cl.dataDir.value_or(""),
+                   [&](int minute, double gameTime, std::uint64_t hash) {
+                       if (cl.minuteHashes)
+                           std::printf("minute=%d time=%.3f hash=%016llx\n", minute, gameTime,
+                                       static_cast<unsigned long long>(hash));
+                   },
+                   cl.audioOut.value_or(""));
+    if (!result.summary.empty()) {
+        std::printf("%s\n", result.summary.c_str());
+        std::fflush(stdout);
     }
-    if (session->contentDigest() != record->contentDigest) {
-        std::fprintf(stderr,
-                     "outpost: %s was recorded with other content (digest %016llx; the content read now has %016llx): "
-                     "replay it with the content it was made with (--content DIR)\n",
-                     cl.replayFile->c_str(), static_cast<unsigned long long>(record->contentDigest),
-                     static_cast<unsigned long long>(session->contentDigest()));
-        return engine::kExitBadInput;
-    }
-    // The replayed run's mix, frame by frame as the frames were recorded: the same file the run
-    // itself would have written with --audio-out.
-    struct SoundScope {
-        ~SoundScope() { engine::Audio::Stop(); }
-    } sound;
-    if (cl.audioOut) {
-        std::string why;
-        if (!content::StartFileSound(*cl.audioOut, &why)) {
-            std::fprintf(stderr, "outpost: --audio-out: %s\n", why.c_str());
-            return engine::kExitBadInput;
-        }
-    }
-    const auto outcome = session->PlayReplay(*record, [&](int minute, double gameTime, std::uint64_t hash) {
-        if (cl.minuteHashes) std::printf("minute=%d time=%.3f hash=%016llx\n", minute, gameTime, static_cast<unsigned long long>(hash));
-    });
-    if (!outcome.started) {
-        std::fprintf(stderr, "outpost: %s starts at level index %d, which this content does not have\n",
-                     cl.replayFile->c_str(), record->startLevel);
-        return engine::kExitBadInput;
-    }
-    std::printf("%s\n", session->Summary().ToLine().c_str());
-    std::fflush(stdout);
-    std::string mixError;
-    if (cl.audioOut && !engine::Audio::Stop(&mixError)) {
-        std::fprintf(stderr, "outpost: %s\n", mixError.c_str());
-        return engine::kExitScreenshotFailed;
-    }
-    if (outcome.firstPartedMinute > 0 || outcome.finalHash != record->finalHash) {
-        if (outcome.firstPartedMinute > 0)
-            std::fprintf(stderr, "outpost: the replay went another way than its record from minute %d of game time on\n",
-                         outcome.firstPartedMinute);
-        else
-            std::fprintf(stderr, "outpost: the replay ended at state hash %016llx, its record at %016llx\n",
-                         static_cast<unsigned long long>(outcome.finalHash),
-                         static_cast<unsigned long long>(record->finalHash));
-        return engine::kExitReplayParted;
-    }
-    return engine::kExitDone;
+    std::fputs(result.message.c_str(), stderr);
+    return result.exitCode;
 }
-
 
 }  // namespace outpost::app

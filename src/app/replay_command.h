@@ -1,7 +1,12 @@
 #pragma once
 // --record and --replay: writing a run's record when it ends, and playing one back headless.
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "app/command_line.h"
 #include "session/game_session.h"
+#include "session/replay.h"
 
 namespace outpost::app {
 
@@ -13,6 +18,21 @@ bool CheckRecordStart(const CommandLine& cl);
 // Writes the run's record when --record asked for one; false (with its line on standard error)
 // when it cannot be written.
 bool WriteRecord(const CommandLine& cl, content::GameSession& session);
+
+// What playing a record came to: the exit code, the summary line of the state it reached ("" when
+// it was not played) and the lines that say what went wrong, one a line ("" when it matched).
+struct ReplayResult {
+    int exitCode = 0;
+    std::string summary;
+    std::string message;
+};
+
+// Plays a record without a window in a fresh session over `contentDir` ("" for the default) with
+// the data folder `dataDir` ("" for a scratch folder of its own); `name` names the record in
+// messages. The desktop's --replay and the page's window.outpostReplay both play through here.
+ReplayResult PlayRecord(const content::Replay& record, const std::string& name, const std::string& contentDir,
+                        const std::string& dataDir,
+                        const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute = {});
 
 // Plays the record of --replay FILE without a window and prints the summary; the exit code
 // (kExitBadInput for a bad record or other content, kExitReplayParted when it went another way).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/replay_command.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "session/replay.h"
@@ -183,7 +184,7 @@ extern "C" {
 
 // The summary line a headless run prints, for the state of the page's game at this moment.
 EMSCRIPTEN_KEEPALIVE const char* outpost_summary() {
-    if (!gGame) return "";
+    if (!gGame || !gGame->session) return "";
     gGame->summary = gGame->session->Summary().ToLine();
     return gGame->summary.c_str();
 }
@@ -214,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_pause_buttons() {
 // A developer shortcut, as the desktop's keys: completes the level now, which advances and
 // saves the reached level as a win does.
 EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {
-    if (!gGame) return 0;
+    if (!gGame || !gGame->session) return 0;
     auto& manager = gGame->session->scene().levelManager;
     if (!manager) return 0;
     manager->CompleteLevel();
@@ -224,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {
 // The record of the play so far (with ?record=1), as base64 for the page to offer as a download;
 // "" when the page is not recording.
 EMSCRIPTEN_KEEPALIVE const char* outpost_record() {
-    if (!gGame) return "";
+    if (!gGame || !gGame->session) return "";
     gGame->summary.clear();
     const std::optional<content::Replay> record = gGame->session->FinishRecording();
     if (!record) return "";
@@ -240,6 +241,47 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_record() {
         out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
         out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
     }
+    return out.c_str();
+}
+
+// Plays a record (base64 of its bytes, as outpost_record gives them out) in a session of its own,
+// as `outpost --replay FILE` does, and gives back its exit code, the summary line of the state it
+// reached and what went wrong, one to a line: "code\nsummary\nmessage". The page's own game ends
+// first: a session's level cycle, pools and event bus are the game's one set, which two live sessions
+// would share, so the record plays as alone as on the desktop (reload the page to play again).
+EMSCRIPTEN_KEEPALIVE const char* outpost_replay(const char* base64) {
+    static std::string out;
+    if (gGame && gGame->session) {
+        emscripten_cancel_main_loop();
+        gGame->session.reset();
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char* c = base64; *c; ++c) {
+        int v = -1;
+        if (*c >= 'A' && *c <= 'Z') v = *c - 'A';
+        else if (*c >= 'a' && *c <= 'z') v = *c - 'a' + 26;
+        else if (*c >= '0' && *c <= '9') v = *c - '0' + 52;
+        else if (*c == '+') v = 62;
+        else if (*c == '/') v = 63;
+        if (v < 0) continue;  // padding
+        bits = (bits << 6) | static_cast<std::uint32_t>(v);
+        if ((count += 6) >= 8) {
+            count -= 8;
+            bytes.push_back(static_cast<std::uint8_t>((bits >> count) & 0xff));
+        }
+    }
+    std::string error;
+    const std::optional<content::Replay> record = content::DecodeReplay(bytes, &error);
+    outpost::app::ReplayResult result;
+    if (!record) {
+        result.exitCode = 2;
+        result.message = "the record: " + error;
+    } else {
+        result = outpost::app::PlayRecord(*record, "the record", kContentDir, "");
+    }
+    out = std::to_string(result.exitCode) + "\n" + result.summary + "\n" + result.message;
     return out.c_str();
 }
 

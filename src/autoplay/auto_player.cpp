@@ -90,17 +90,22 @@ void AutoPlayer::LearnBuildings() {
     }
 }
 
-const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, const PoolQueue& queue, std::size_t i) {
-    if (known.size() != queue.size()) known.assign(queue.size(), KnownCopy{});
-    KnownCopy& k = known[queue.SlotOf(i)];
-    engine::GameObject* copy = queue.At(i);
-    if (copy && !(k.handle == copy->handle())) {
-        k.handle = copy->handle();
-        k.trigger = copy->GetComponent<TokenTrigger>();
-        k.box = copy->GetComponent<engine::BoxCollider>();
-        k.emitter = copy->GetComponent<engine::ParticleSystem>();
-    }
+inline const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, std::size_t slot,
+                                                       engine::GameObject* copy) {
+    KnownCopy& k = known[slot];
+    if (!(k.handle == copy->handle())) Learn(k, copy);
     return k;
+}
+
+void AutoPlayer::KnowSlots(std::vector<KnownCopy>& known, const PoolQueue& queue) {
+    if (known.size() != queue.size()) known.assign(queue.size(), KnownCopy{});
+}
+
+void AutoPlayer::Learn(KnownCopy& k, engine::GameObject* copy) {
+    k.handle = copy->handle();
+    k.trigger = copy->GetComponent<TokenTrigger>();
+    k.box = copy->GetComponent<engine::BoxCollider>();
+    k.emitter = copy->GetComponent<engine::ParticleSystem>();
 }
 
 // Battle positions of each line (0: riflemen and grenadiers, 1: mortar gunners) that a soldier made
@@ -167,10 +172,13 @@ void AutoPlayer::CollectDangers() {
     auto it = pooler->poolDictionary.find(pooler->DangerZoneParticle);
     if (it == pooler->poolDictionary.end()) return;
     const PoolQueue& queue = it->second;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        engine::GameObject* marker = queue.At(i);
+    // In queue order, slot by slot: this runs every frame over the whole pool.
+    const std::size_t n = queue.size();
+    KnowSlots(knownMarkers_, queue);
+    for (std::size_t i = 0, slot = n ? queue.SlotOf(0) : 0; i < n; ++i, slot = slot + 1 == n ? 0 : slot + 1) {
+        engine::GameObject* marker = queue.AtSlot(slot);
         if (!marker || !marker->activeInHierarchy()) continue;
-        engine::ParticleSystem* p = Known(knownMarkers_, queue, i).emitter.get();
+        engine::ParticleSystem* p = Known(knownMarkers_, slot, marker).emitter.get();
         if (!p || !p->isPlaying()) continue;
         dangers_.push_back({marker->transform().position(), 0.5f * p->startSize});
     }
@@ -279,11 +287,15 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
         field.clear();
         if (ObjectPooler* pooler = ObjectPooler::Instance.get()) {
             auto it = pooler->poolDictionary.find(pooler->Token);
-            if (it != pooler->poolDictionary.end())
-                for (std::size_t i = 0; i < it->second.size(); ++i) {
-                    engine::GameObject* t = it->second.At(i);
+            if (it != pooler->poolDictionary.end()) {
+                const PoolQueue& queue = it->second;
+                const std::size_t n = queue.size();
+                KnowSlots(knownTokens_, queue);
+                for (std::size_t i = 0, slot = n ? queue.SlotOf(0) : 0; i < n;
+                     ++i, slot = slot + 1 == n ? 0 : slot + 1) {
+                    engine::GameObject* t = queue.AtSlot(slot);
                     if (!t || !t->activeInHierarchy()) continue;
-                    const KnownCopy& parts = Known(knownTokens_, it->second, i);
+                    const KnownCopy& parts = Known(knownTokens_, slot, t);
                     TokenTrigger* trigger = parts.trigger.get();
                     engine::BoxCollider* box = parts.box.get();
                     if (!trigger || trigger->isDeactivated || !box || !box->enabled()) continue;
@@ -292,6 +304,7 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
                     if (at.z > kFarthestTokenZ && enemiesStand) continue;
                     field.push_back(at);
                 }
+            }
         }
         Vector3 token{0.0f};
         if (nearest(field, token)) return {token, "token", true};

@@ -91,7 +91,11 @@ private:
     };
 
     void LearnBuildings();
-    const KnownCopy& Known(std::vector<KnownCopy>& known, const PoolQueue& queue, std::size_t i);
+    // What is known of the copy at `slot`, learnt again when another object sits there. `known`
+    // has one entry per slot of the queue (see KnowSlots).
+    static const KnownCopy& Known(std::vector<KnownCopy>& known, std::size_t slot, engine::GameObject* copy);
+    static void KnowSlots(std::vector<KnownCopy>& known, const PoolQueue& queue);
+    static void Learn(KnownCopy& k, engine::GameObject* copy);
     int RankOf(std::size_t building) const { return known_[building].rank; }
     Kind KindOf(std::size_t building) const { return known_[building].kind; }
     std::array<int, 2> PositionsLeft() const;

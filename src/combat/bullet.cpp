@@ -50,7 +50,7 @@ void Bullet::SpawnBullet(engine::Vector3 spawnPosition, engine::Ref<Damageable> 
     // Bullets end at the height their curve gives at the start, not at the target's own height.
     const engine::Vector3 end(endPos.x, animationCurve.Evaluate(0.0f), endPos.z);
     isDamagedPlayer = hurtsPlayer;
-    StartPath(BulletTrajectory(spawnPosition, end, time));
+    BulletTrajectory(spawnPosition, end, time);
 }
 
 void Bullet::SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Damageable> target, float projectileSpeed,
@@ -59,7 +59,7 @@ void Bullet::SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Damageable> 
     const float time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed, hitDamage);
     isDamagedPlayer = hurtsPlayer;
     if (dangerZone && ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(endPos, blastRadius, time);
-    StartPath(MortarTrajectory(spawnPosition, endPos, time, blastRadius));
+    MortarTrajectory(spawnPosition, endPos, time, blastRadius);
 }
 
 void Bullet::SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Damageable> target, float projectileSpeed,
@@ -70,14 +70,14 @@ void Bullet::SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Damageable>
     isDamagedPlayer = hurtsPlayer;
     // The marker warns of the flight only; it has run out by the time the grenade lies still.
     if (dangerZone && ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(endPos, blastRadius, time);
-    StartPath(GrenadeTrajectory(spawnPosition, endPos, time, delay, blastRadius));
+    GrenadeTrajectory(spawnPosition, endPos, time, delay, blastRadius);
 }
 
 void Bullet::SpawnEnviromentBullet(engine::Vector3 a, engine::Vector3 b, float time) {
     isDamagedPlayer = false;
     gameObject().SetActive(true);
     transform().setPosition(a);
-    StartPath(BulletTrajectory(a, b, time));
+    BulletTrajectory(a, b, time);
 }
 
 void Bullet::SpawnEnviromentGrenade(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius,
@@ -86,7 +86,7 @@ void Bullet::SpawnEnviromentGrenade(engine::Vector3 a, engine::Vector3 b, float 
     damage = hitDamage;
     gameObject().SetActive(true);
     if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(b, blastRadius, time);
-    StartPath(GrenadeTrajectory(a, b, time, EnviromentGrenadeDelay, blastRadius));
+    GrenadeTrajectory(a, b, time, EnviromentGrenadeDelay, blastRadius);
 }
 
 void Bullet::SpawnEnviromentMortar(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius,
@@ -95,64 +95,72 @@ void Bullet::SpawnEnviromentMortar(engine::Vector3 a, engine::Vector3 b, float t
     damage = hitDamage;
     gameObject().SetActive(true);
     if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(b, blastRadius, time);
-    StartPath(MortarTrajectory(a, b, time, blastRadius));
+    MortarTrajectory(a, b, time, blastRadius);
 }
 
-void Bullet::StartPath(engine::Routine path) {
+void Bullet::BulletTrajectory(engine::Vector3 a, engine::Vector3 b, float time) {
+    StartPath({Path::Kind::Bullet, false, a, b, time});
+}
+
+void Bullet::MortarTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius) {
+    StartPath({Path::Kind::Mortar, false, a, b, time, 0.0f, blastRadius});
+}
+
+void Bullet::GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float delay, float blastRadius) {
+    StartPath({Path::Kind::Grenade, false, a, b, time, 0.0f, blastRadius, delay});
+}
+
+void Bullet::StartPath(const Path& path) {
     StopAllCoroutines();
-    StartCoroutine(std::move(path));
+    path_ = path;
+    StartFrameStep([](engine::Behaviour& self) { return static_cast<Bullet&>(self).StepPath(); });
 }
 
-engine::Routine Bullet::BulletTrajectory(engine::Vector3 a, engine::Vector3 b, float time) {
-    float timer = 0.0f;
-    while (true) {
-        // Strictly greater: the last placement is at the end point, the hit one frame later.
-        if (timer > time) {
-            Damage();
-            co_return;
-        }
-        timer += engine::Time::deltaTime();
-        const float t = engine::Clamp01(Progress(timer, time));
-        transform().setPosition(a + (b - a) * t);
-        co_await engine::NextFrame{};
+bool Bullet::StepPath() {
+    Path& p = path_;
+    if (p.landed) {
+        // Lies where it landed, then bursts there.
+        if (engine::Time::timeAsDouble() + 1e-9 < p.burstAt) return true;
+        SpawnExplosion(ObjectPooler::GrenadeExplosion);
+        PlaySound(GameSound::GrenadeBurst, transform().position());
+        DamageAoE(p.radius);
+        return false;
     }
-}
-
-engine::Routine Bullet::MortarTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float blastRadius) {
-    float timer = 0.0f;
-    while (true) {
-        if (timer > time) {
-            SpawnExplosion(ObjectPooler::MortarExplosion);
-            PlaySound(GameSound::ShellBurst, transform().position());
-            DamageAoE(blastRadius);
-            co_return;
+    // Strictly greater: the last placement is at the end point, the hit one frame later.
+    if (p.timer > p.time) {
+        switch (p.kind) {
+            case Path::Kind::Bullet: Damage(); return false;
+            case Path::Kind::Mortar:
+                SpawnExplosion(ObjectPooler::MortarExplosion);
+                PlaySound(GameSound::ShellBurst, transform().position());
+                DamageAoE(p.radius);
+                return false;
+            case Path::Kind::Grenade:
+                p.landed = true;
+                p.burstAt = engine::Time::timeAsDouble() + static_cast<double>(p.delayExplosion);
+                return true;
         }
-        timer += engine::Time::deltaTime();
-        const engine::Vector3 next = ArcPoint(animationCurve, a, b, Progress(timer, time));
-        // The shell noses along its path; a step that does not move keeps the last facing.
-        const engine::Vector3 way = next - transform().position();
-        if (glm::dot(way, way) > 1e-10f) transform().setRotation(engine::LookRotation(way, engine::kUp));
-        transform().setPosition(next);
-        co_await engine::NextFrame{};
     }
-}
-
-engine::Routine Bullet::GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float delay,
-                                          float blastRadius) {
-    float timer = 0.0f;
-    while (true) {
-        if (timer > time) {
-            // Lies where it landed, then bursts there.
-            co_await engine::Seconds(delay);
-            SpawnExplosion(ObjectPooler::GrenadeExplosion);
-            PlaySound(GameSound::GrenadeBurst, transform().position());
-            DamageAoE(blastRadius);
-            co_return;
+    p.timer += engine::Time::deltaTime();
+    switch (p.kind) {
+        case Path::Kind::Bullet: {
+            const float t = engine::Clamp01(Progress(p.timer, p.time));
+            transform().setPosition(p.a + (p.b - p.a) * t);
+            break;
         }
-        timer += engine::Time::deltaTime();
-        transform().setPosition(ArcPoint(animationCurve, a, b, Progress(timer, time)));
-        co_await engine::NextFrame{};
+        case Path::Kind::Mortar: {
+            const engine::Vector3 next = ArcPoint(animationCurve, p.a, p.b, Progress(p.timer, p.time));
+            // The shell noses along its path; a step that does not move keeps the last facing.
+            const engine::Vector3 way = next - transform().position();
+            if (glm::dot(way, way) > 1e-10f) transform().setRotation(engine::LookRotation(way, engine::kUp));
+            transform().setPosition(next);
+            break;
+        }
+        case Path::Kind::Grenade:
+            transform().setPosition(ArcPoint(animationCurve, p.a, p.b, Progress(p.timer, p.time)));
+            break;
     }
+    return true;
 }
 
 void Bullet::SpawnExplosion(const std::string& tag) {

@@ -5,6 +5,8 @@
 // last placement, deals the hit: a bullet hurts the soldier it was fired at, a shell or grenade
 // bursts and hurts up to ten soldiers around it and, when launched so, the player.
 // Nothing here aims, collides or steers: the hit is decided by arrival alone.
+// A path is a plain record on the projectile stepped once a frame in the routine pass (a frame
+// step, routine_scheduler.h), with no coroutine frame: thousands fly at once in a big battle.
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,6 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
-#include "platform/routine.h"
 
 namespace outpost {
 
@@ -53,13 +54,28 @@ private:
     // Stores the target and damage; endPos = the target's position now. Returns the flight time.
     float CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos, engine::Ref<Damageable> enemySoldier,
                             float speed, std::int32_t damage);
+    // The path under way: what BulletTrajectory, MortarTrajectory and GrenadeTrajectory start.
+    struct Path {
+        enum class Kind : std::uint8_t { Bullet, Mortar, Grenade };
+        Kind kind = Kind::Bullet;
+        bool landed = false;      // a grenade lying out its delay
+        engine::Vector3 a{0.0f};  // [world] start
+        engine::Vector3 b{0.0f};  // [world] end
+        float time = 0.0f;        // [seconds] flight time
+        float timer = 0.0f;       // [seconds] since launch
+        float radius = 0.0f;      // [world units] blast
+        float delayExplosion = 0.0f;  // [seconds] a grenade's wait on the ground
+        double burstAt = 0.0;     // [game time] a landed grenade's burst
+    };
     // A new flight replaces one still under way on this object, so one projectile never flies
     // two paths (and deals two hits) at once.
-    void StartPath(engine::Routine path);
-    engine::Routine BulletTrajectory(engine::Vector3 a, engine::Vector3 b, float time);
-    engine::Routine MortarTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float radius);
-    engine::Routine GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float delayExplosion,
-                                      float radius);
+    void StartPath(const Path& path);
+    void BulletTrajectory(engine::Vector3 a, engine::Vector3 b, float time);
+    void MortarTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float radius);
+    void GrenadeTrajectory(engine::Vector3 a, engine::Vector3 b, float time, float delayExplosion, float radius);
+    // One frame of the path; false when it is over.
+    bool StepPath();
+    Path path_;
     void SpawnExplosion(const std::string& tag);
     void Damage();
     void DamageAoE(float radius);

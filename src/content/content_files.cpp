@@ -19,14 +19,6 @@ constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
 }  // namespace
 
-std::string DefaultContentDir() {
-#ifdef OUTPOST_CONTENT_DIR
-    return OUTPOST_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
-
 std::string DisplayPath(const std::string& path) {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);

@@ -10,7 +10,9 @@
 
 namespace outpost::content {
 
-// The folder the game reads by default: the one this build was made from.
+// The folder the game reads by default, found from where the executable is: share/outpost/content
+// beside its bin/ folder where it is installed, the content folder beside it in a build folder,
+// else "content" in the working folder (content_dir.cpp).
 std::string DefaultContentDir();
 
 // A path as shown in messages: relative to the working folder when it lies inside it.

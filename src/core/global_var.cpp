@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/maths/portable_math.h"
 #include "platform/transform.h"
 
 namespace outpost {
@@ -44,7 +45,7 @@ int GlobalVar::Random(int min, int max) {
 
 engine::Vector3 GlobalVar::RandomPointOnRadius(engine::Vector3 center, float radius) {
     const float a = static_cast<float>(Random(0, 360));
-    return {center.x + std::cos(a) * radius, center.y, center.z + std::sin(a) * radius};
+    return {center.x + engine::maths::Cos(a) * radius, center.y, center.z + engine::maths::Sin(a) * radius};
 }
 
 void GlobalVar::LookAtXZ(engine::Transform* transformR, engine::Vector3 point) {

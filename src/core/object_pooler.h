@@ -41,6 +41,8 @@ public:
     // Where the i-th copy in queue order is stored: a copy keeps its slot for its whole life, so
     // readers can keep what they learnt about each copy by slot.
     std::size_t SlotOf(std::size_t i) const { return (head_ + i) % items_.size(); }
+    // The copy stored at `slot`; walking slots from SlotOf(0), wrapping at size(), is queue order.
+    engine::GameObject* AtSlot(std::size_t slot) const { return items_[slot].get(); }
     // The pool's group object, where a copy goes back when its borrowed parent is hidden.
     void SetGroup(engine::GameObject* group) { group_ = group; }
     engine::GameObject* group() const { return group_.get(); }

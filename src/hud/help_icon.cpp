@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/maths/portable_math.h"
 #include "platform/storage.h"
 #include "platform/ui/ui.h"
 
@@ -27,7 +28,7 @@ void HelpIcon::Off() {
 void HelpIcon::MovingArrow(Vector3 center, Vector3 t, float angle2) {
     // A point behind the camera is mirrored through the screen's origin, not its centre.
     if (t.z < 0.0f) t = -t;
-    float a = std::atan2(t.y - center.y, t.x - center.x) * 57.29578f;
+    float a = engine::maths::Atan2(t.y - center.y, t.x - center.x) * 57.29578f;
     if (a < 0.0f) a += 360.0f;
 
     int edgeLine;

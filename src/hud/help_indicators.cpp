@@ -5,6 +5,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
+#include "platform/maths/portable_math.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 
@@ -77,7 +78,7 @@ void HelpIndicators::MeasureScreen() {
     const float W = static_cast<float>(engine::Screen::width());
     const float H = static_cast<float>(engine::Screen::height());
     center = {W * 0.5f, H * 0.5f, 0.0f};
-    angle2 = std::atan2(H - center.y, W - center.x) * 57.29578f;
+    angle2 = engine::maths::Atan2(H - center.y, W - center.x) * 57.29578f;
 }
 
 void HelpIndicators::StopWork() {

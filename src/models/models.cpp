@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/maths/portable_math.h"
 #include "platform/render_model/mesh_renderer.h"
 #include "platform/world.h"
 
@@ -536,7 +537,7 @@ ModelNodes BuildFlag(Builder& b, Team team) {
 void GableRoof(Builder& b, GameObject& parent, float w, float d, float wallTop, float rise, Color roof, Color gable) {
     using enum PrimitiveMesh;
     const float half = w * 0.5f + 0.1f;
-    const float slope = std::atan2(rise, half) * 57.29578f;
+    const float slope = engine::maths::Atan2(rise, half) * 57.29578f;
     const float len = std::sqrt(half * half + rise * rise);
     b.Part(parent, "RoofL", Box, {-half * 0.5f, wallTop + rise * 0.5f + 0.06f, 0.0f}, {len + 0.05f, 0.12f, d + 0.3f},
            roof, {0.0f, 0.0f, slope});
@@ -644,7 +645,7 @@ ModelNodes BuildArmory(Builder& b) {
            TexturedMaterial("helipad"));
     for (int i = 0; i < 4; ++i) {
         const float a = 0.785398f + 1.570796f * static_cast<float>(i);
-        b.Glow(pad, "PadLight" + std::to_string(i), Sphere, {1.6f * std::cos(a), 0.1f, 1.6f * std::sin(a)},
+        b.Glow(pad, "PadLight" + std::to_string(i), Sphere, {1.6f * engine::maths::Cos(a), 0.1f, 1.6f * engine::maths::Sin(a)},
                {0.1f, 0.1f, 0.1f}, Rgb(0.3f, 1.0f, 0.4f));
     }
     BuildHelicopter(b, pad, n);

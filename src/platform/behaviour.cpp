@@ -27,6 +27,7 @@ void Behaviour::ReportEnabledState() {
     bool now = isActiveAndEnabled();
     if (now == enabledCallbackState_) return;
     enabledCallbackState_ = now;
+    if (now && !started_) world().QueueStart(this);
     if (now) OnEnable();
     else OnDisable();
 }
@@ -39,9 +40,18 @@ void Behaviour::StartCoroutine(Routine routine) {
     world().scheduler().Start(this, std::move(routine), world().frameCount());
 }
 
+void Behaviour::StartFrameStep(bool (*step)(Behaviour&)) {
+    if (!gameObject().activeInHierarchy()) {
+        Log::Warning("StartFrameStep: '" + gameObject().name() + "' is inactive; the step does not run");
+        return;
+    }
+    world().scheduler().StartStep(this, step, world().frameCount());
+}
+
 void Behaviour::StopAllCoroutines() { ++routineEpoch_; }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
+    ++methodsVersion_;
     for (auto& m : methods_)
         if (m.name == name) {
             m.call = std::move(method);

@@ -37,11 +37,16 @@ public:
 
     // Runs the routine's first step now; later steps once per frame. See routine.h.
     void StartCoroutine(Routine routine);
+    // A frame step on this behaviour's plain state: `step` runs now, then once per frame in the
+    // routine pass, until it returns false; ended like a routine. See routine_scheduler.h.
+    void StartFrameStep(bool (*step)(Behaviour&));
     // Ends every routine of this behaviour at its current wait.
     void StopAllCoroutines();
 
     // Methods callable by name: from animation clip events, Invoke and SendMessage.
     void RegisterMethod(std::string name, std::function<void()> method);
+    // Changes whenever any behaviour registers a method, so caches of look-ups by name can tell.
+    static std::uint64_t methodsVersion() { return methodsVersion_; }
     // Calls the method registered under `name`; false when there is none.
     bool SendMessage(std::string_view name);
     int FindMethod(std::string_view name) const;
@@ -88,7 +93,9 @@ private:
     bool enabledCallbackState_ = false;  // last state reported through OnEnable/OnDisable
     bool doomed_ = false;                // freed in the destruction flush under way
     std::uint32_t routineEpoch_ = 0;     // bumped to end every routine of this behaviour
+    std::uint64_t creationOrder_ = 0;    // its place among the world's behaviours, for Start's order
     std::vector<Method> methods_;
+    static inline std::uint64_t methodsVersion_ = 0;
     void ReportEnabledState();
 };
 

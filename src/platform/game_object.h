@@ -3,6 +3,8 @@
 // The world owns every object; everyone else holds Ref<GameObject>.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -42,8 +44,17 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        // A final class has no subclasses: comparing the exact type is enough, and much cheaper than
+        // a cast that searches the class hierarchy (the interface asks for its rectangles each frame).
+        if constexpr (std::is_final_v<T>) {
+            for (auto& c : components_) {
+                Component* component = c.get();
+                if (typeid(*component) == typeid(T)) return static_cast<T*>(component);
+            }
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     // This object first, then its descendants depth-first. includeInactive as the engine has it.

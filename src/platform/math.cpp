@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/maths/portable_math.h"
+
 namespace engine {
 
 Quaternion LookRotation(Vector3 forward, Vector3 up) {
@@ -20,10 +22,32 @@ Quaternion LookRotation(Vector3 forward, Vector3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+namespace {
+// GLM's rotation helpers call the platform's sin, cos and acos; these are the same steps through
+// the portable maths.
+Quaternion AngleAxis(float radians, Vector3 axis) {
+    const float s = maths::Sin(radians * 0.5f);
+    return Quaternion(maths::Cos(radians * 0.5f), axis.x * s, axis.y * s, axis.z * s);
+}
+}  // namespace
+
 Quaternion Slerp(Quaternion a, Quaternion b, float t) {
     t = Clamp01(t);
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(glm::slerp(a, b, t));
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0.0f) {
+        b = -b;
+        cosTheta = -cosTheta;
+    }
+    Quaternion q;
+    if (cosTheta > 1.0f - glm::epsilon<float>()) {
+        // Nearly the same rotation: sin(angle) would vanish, so interpolate linearly.
+        q = Quaternion(a.w * (1.0f - t) + b.w * t, a.x * (1.0f - t) + b.x * t, a.y * (1.0f - t) + b.y * t,
+                       a.z * (1.0f - t) + b.z * t);
+    } else {
+        const float angle = maths::Acos(cosTheta);
+        q = (maths::Sin((1.0f - t) * angle) * a + maths::Sin(t * angle) * b) / maths::Sin(angle);
+    }
+    return glm::normalize(q);
 }
 
 Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
@@ -36,9 +60,9 @@ Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
 
 Quaternion Euler(Vector3 degrees) {
     Vector3 r = glm::radians(degrees);
-    Quaternion qx = glm::angleAxis(r.x, kRight);
-    Quaternion qy = glm::angleAxis(r.y, kUp);
-    Quaternion qz = glm::angleAxis(r.z, kForward);
+    Quaternion qx = AngleAxis(r.x, kRight);
+    Quaternion qy = AngleAxis(r.y, kUp);
+    Quaternion qz = AngleAxis(r.z, kForward);
     return qy * qx * qz;
 }
 

@@ -100,7 +100,7 @@ void RoutineScheduler::Clear() {
 
 bool RoutineScheduler::OwnerGone(const Entry& e) const {
     if (!Object::IsLive(e.ownerHandle)) return true;
-    return e.kind == Kind::Routine && e.owner->routineEpoch() != e.epoch;
+    return e.kind != Kind::Invoke && e.owner->routineEpoch() != e.epoch;
 }
 
 void RoutineScheduler::Kill(Entry& e) {
@@ -114,22 +114,35 @@ void RoutineScheduler::Kill(Entry& e) {
     }
 }
 
-void RoutineScheduler::Start(Behaviour* owner, Routine routine, std::uint64_t frame) {
-    Routine::Handle h = routine.Release();
-    if (!h) return;
+std::size_t RoutineScheduler::Push(Kind kind, Behaviour* owner, std::uint64_t frame) {
     Entry e;
-    e.kind = Kind::Routine;
+    e.kind = kind;
     e.owner = owner;
     e.ownerHandle = owner->handle();
     e.epoch = owner->routineEpoch();
-    e.handle = h;
     e.startFrame = frame;
-    std::size_t index = entries_.size();
     entries_.push_back(std::move(e));
+    return entries_.size() - 1;
+}
+
+void RoutineScheduler::Start(Behaviour* owner, Routine routine, std::uint64_t frame) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    const std::size_t index = Push(Kind::Routine, owner, frame);
+    entries_[index].handle = h;
     // The first step runs inside the starting call.
     h.resume();
     Entry& after = entries_[index];  // the vector may have grown meanwhile
     if (h.promise().finished || OwnerGone(after)) Kill(after);
+}
+
+void RoutineScheduler::StartStep(Behaviour* owner, StepFunction step, std::uint64_t frame) {
+    if (!step) return;
+    const std::size_t index = Push(Kind::Step, owner, frame);
+    entries_[index].step = step;
+    const bool more = step(*owner);
+    Entry& after = entries_[index];
+    if (!more || OwnerGone(after)) Kill(after);
 }
 
 void RoutineScheduler::AddInvoke(Behaviour* owner, std::string_view name, int method, double due, float period,
@@ -181,6 +194,16 @@ void RoutineScheduler::ResumePass(double time, std::uint64_t frame) {
             Behaviour* owner = entries_[i].owner;
             int method = entries_[i].method;
             owner->CallMethodAt(method);
+            continue;
+        }
+        if (e.kind == Kind::Step) {
+            if (e.startFrame >= frame) continue;
+            e.startFrame = frame;
+            Behaviour* owner = e.owner;
+            const StepFunction step = e.step;
+            const bool more = step(*owner);
+            Entry& after = entries_[i];
+            if (!more || OwnerGone(after)) Kill(after);
             continue;
         }
         RoutinePromise& p = e.handle.promise();

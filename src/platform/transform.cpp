@@ -9,6 +9,13 @@ namespace engine {
 
 World& Component::world() const { return gameObject_->world(); }
 
+Transform::~Transform() { Unwatch(); }
+
+void Transform::Unwatch() {
+    ClearMoved();
+    movedLog_ = nullptr;
+}
+
 void Transform::RefreshWorld() const {
     const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(Matrix4(1.0f), localScale_);

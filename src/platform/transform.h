@@ -9,8 +9,20 @@
 
 namespace engine {
 
+class Collider;
+class Transform;
+
+// Where watched nodes report that their world placement went stale, so that a cache of world
+// placements (the physics broad phase) learns what moved without walking everything it holds.
+// Entries are null once their node stopped being watched or was freed.
+struct MovedNodes {
+    std::vector<Transform*> nodes;
+};
+
 class Transform final : public Component {
 public:
+    ~Transform() override;
+
     Vector3 localPosition() const { return localPosition_; }
     // Writing the value a node already holds changes nothing, so it marks nothing as moved (an
     // animation holding a pose, a soldier standing still).
@@ -59,6 +71,19 @@ public:
     static std::uint64_t changeClock() { return changeClock_; }
     static std::uint64_t hierarchyClock() { return hierarchyClock_; }
 
+    // Reports this node to `log` each time its world placement goes from read to stale (its own
+    // change or an ancestor's). A stale node is not reported again until its placement is read.
+    void Watch(MovedNodes* log) { movedLog_ = log; }
+    void Unwatch();
+    // Takes the node off its log's list (its entry becomes null); it is reported at its next move.
+    void ClearMoved() {
+        if (movedSlot_ == kNotLogged) return;
+        if (movedLog_) movedLog_->nodes[movedSlot_] = nullptr;
+        movedSlot_ = kNotLogged;
+    }
+    // Called by the log's owner for an entry it has taken: the node may be reported again.
+    void TakenFromLog() { movedSlot_ = kNotLogged; }
+
 private:
     // The world placement, derived from the parent's on first read after a change. A node whose
     // cache is stale has every descendant stale too, so marking stops at the first stale node and
@@ -81,6 +106,10 @@ private:
     void MarkWorldStale() {
         if (worldStale_) return;
         worldStale_ = true;
+        if (movedLog_ && movedSlot_ == kNotLogged) {
+            movedSlot_ = static_cast<std::uint32_t>(movedLog_->nodes.size());
+            movedLog_->nodes.push_back(this);
+        }
         for (Transform* child : children_) child->MarkWorldStale();
     }
     void MarkChanged() {
@@ -98,6 +127,11 @@ private:
     std::uint64_t changeStamp_ = ++changeClock_;
     friend class GameObject;
     friend class World;
+    friend class PhysicsWorld;
+    static constexpr std::uint32_t kNotLogged = ~0u;
+    MovedNodes* movedLog_ = nullptr;     // where moves are reported while watched
+    std::uint32_t movedSlot_ = kNotLogged;  // this node's entry there
+    Collider* colliders_ = nullptr;      // the physics world's list of the colliders on this node
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};

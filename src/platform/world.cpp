@@ -15,16 +15,23 @@
 
 namespace engine {
 namespace {
-World* gCurrent = nullptr;
+// Every live world, oldest first; the newest is current. A world that is destroyed leaves the
+// list wherever it stands, so destroying worlds out of creation order (a test replacing its
+// fixture's world with a fresh one) never makes a freed world current again.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+World* gCurrent = nullptr;
+}  // namespace
 
 World::World(TimeSettings settings)
     : settings_(settings),
       scheduler_(std::make_unique<RoutineScheduler>()),
       physics_(std::make_unique<PhysicsWorld>()),
       navigation_(std::make_unique<NavigationWorld>()),
-      animation_(std::make_unique<AnimationSystem>()),
-      previous_(gCurrent) {
+      animation_(std::make_unique<AnimationSystem>()) {
+    LiveWorlds().push_back(this);
     gCurrent = this;
     Input::Reset();
 }
@@ -40,7 +47,9 @@ World::~World() {
     animation_.reset();
     navigation_.reset();
     physics_.reset();
-    if (gCurrent == this) gCurrent = previous_;
+    auto& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    gCurrent = live.empty() ? nullptr : live.back();
 }
 
 World& World::Current() {
@@ -96,7 +105,7 @@ void World::RegisterBehaviour(Behaviour* b) {
     if (b->phases_ & Behaviour::kUpdate) updaters_.push_back(b);
     if (b->phases_ & Behaviour::kFixedUpdate) fixedUpdaters_.push_back(b);
     if (b->phases_ & Behaviour::kLateUpdate) lateUpdaters_.push_back(b);
-    unstarted_.push_back(b);
+    b->creationOrder_ = nextCreationOrder_++;
     if (buildDepth_ > 0) pendingAwake_.push_back(b);
     else AwakeNow(b);
 }
@@ -173,18 +182,41 @@ void World::StepSeconds(float seconds, float frameSeconds) {
     StepFrames(frames, frameSeconds);
 }
 
+void World::QueueStart(Behaviour* b) {
+    startQueue_.push_back(b);
+    std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+}
+
+bool World::StartsLater(const Behaviour* a, const Behaviour* b) { return a->creationOrder_ > b->creationOrder_; }
+
 void World::RunPendingStarts() {
-    const std::size_t n = unstarted_.size();
+    // Only behaviours that became active and enabled since are looked at, earliest made first, so
+    // the thousands of pooled copies that wait inactive cost nothing. As in one sweep over every
+    // unstarted behaviour in creation order: one that a Start earlier in the sweep makes startable
+    // runs in this sweep if it was made after that one, else at the next frame; behaviours made
+    // during the sweep start at the next frame.
+    if (startQueue_.empty()) return;
+    const std::uint64_t madeBefore = nextCreationOrder_;
+    std::uint64_t reached = 0;
     bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = unstarted_[i];
-        if (!b || !b->awoken_ || !b->isActiveAndEnabled()) continue;
-        unstarted_[i] = nullptr;
+    startDeferred_.clear();
+    while (!startQueue_.empty()) {
+        std::pop_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+        Behaviour* b = startQueue_.back();
+        startQueue_.pop_back();
+        // Queued again when it becomes active and enabled once more.
+        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        if (b->creationOrder_ >= madeBefore || (any && b->creationOrder_ < reached)) {
+            startDeferred_.push_back(b);
+            continue;
+        }
+        reached = b->creationOrder_;
         any = true;
         b->started_ = true;
         b->Start();
     }
-    if (any) unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
+    for (Behaviour* b : startDeferred_) QueueStart(b);
+    startDeferred_.clear();
 }
 
 void World::RunFixedSteps() {
@@ -301,8 +333,9 @@ void World::FlushDestroyed() {
     }
     // Freed memory goes only below, so the flags of what was freed can still be read here.
     auto doomedB = [](Behaviour* b) { return b == nullptr || b->doomed_; };
-    for (auto* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &unstarted_, &pendingAwake_})
+    for (auto* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &startQueue_, &pendingAwake_})
         list->erase(std::remove_if(list->begin(), list->end(), doomedB), list->end());
+    std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](GameObject* o) { return o == nullptr || o->doomed_; }),
                    objects_.end());

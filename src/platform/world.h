@@ -77,10 +77,13 @@ public:
 
     // Registration used by GameObject; not for game code.
     void RegisterBehaviour(Behaviour* b);
+    // A behaviour became active and enabled before its start: it starts at the next sweep.
+    void QueueStart(Behaviour* b);
 
 private:
     friend class GameObject;
     void RunPendingStarts();
+    static bool StartsLater(const Behaviour* a, const Behaviour* b);
     void RunFixedSteps();
     void RunUpdates();
     void RunLateUpdates();
@@ -105,7 +108,11 @@ private:
     std::vector<Behaviour*> updaters_;                // those that override Update, and so on
     std::vector<Behaviour*> fixedUpdaters_;
     std::vector<Behaviour*> lateUpdaters_;
-    std::vector<Behaviour*> unstarted_;
+    // Awoken behaviours that became active and enabled before their start: a heap, earliest made on
+    // top; entries that started or went inactive since are dropped when they come up.
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> startDeferred_;  // scratch of one sweep
+    std::uint64_t nextCreationOrder_ = 0;
     std::vector<Behaviour*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
@@ -117,7 +124,6 @@ private:
     std::unique_ptr<NavigationWorld> navigation_;
     std::unique_ptr<AnimationSystem> animation_;
     InputSource* inputSource_ = nullptr;
-    World* previous_ = nullptr;
 };
 
 // Shorthands on the current world, read like the engine calls the game's code was written for.

@@ -7,6 +7,7 @@
 #include "core/global_var.h"
 #include "core/object_pooler.h"
 #include "platform/game_object.h"
+#include "platform/maths/portable_math.h"
 #include "platform/physics/collider.h"
 #include "platform/storage.h"
 #include "platform/time.h"
@@ -48,7 +49,7 @@ void FirstSteps::Point(bool show, engine::Vector3 target, const std::string& hin
     if (pointer) {
         if (pointer->activeSelf() != show) pointer->SetActive(show);
         if (show) {
-            const float bob = bobHeight * (0.5f + 0.5f * std::sin(bob_ * 6.0f));
+            const float bob = bobHeight * (0.5f + 0.5f * engine::maths::Sin(bob_ * 6.0f));
             pointer->transform().setPosition(target + engine::Vector3(0.0f, pointerHeight + bob, 0.0f));
         }
     }

@@ -7,6 +7,7 @@
 #include "core/global_var.h"
 #include "capture/fucking_flag.h"
 #include "platform/game_object.h"
+#include "platform/maths/portable_math.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 
@@ -109,17 +110,17 @@ void Confetti::Place(std::size_t i, float t) {
     // Thrown up and out from the top middle, then falling slowly with a flutter.
     const float angle = 3.14159265f * (0.08f + 0.84f * Scatter(i, 1));
     const float speed = (0.55f + 0.6f * Scatter(i, 2)) * h;
-    const float vx = std::cos(angle) * speed * 0.9f, vy = std::sin(angle) * speed * 0.5f;
+    const float vx = engine::maths::Cos(angle) * speed * 0.9f, vy = engine::maths::Sin(angle) * speed * 0.5f;
     const float drag = 2.2f;
-    const float k = (1.0f - std::exp(-drag * t)) / drag;  // distance covered by a dragged start speed
+    const float k = (1.0f - engine::maths::Exp(-drag * t)) / drag;  // distance covered by a dragged start speed
     const float fall = 0.18f * h * t;
-    const float flutter = std::sin(t * (5.0f + 4.0f * Scatter(i, 3)) + 6.28f * Scatter(i, 4)) * 18.0f;
+    const float flutter = engine::maths::Sin(t * (5.0f + 4.0f * Scatter(i, 3)) + 6.28f * Scatter(i, 4)) * 18.0f;
     const float x = 0.5f * w + vx * k + flutter;
     const float y = 0.72f * h + vy * k - fall;
     rt->SetScreenPosition({x, y});
     // Turning paper: its width swings as it spins.
     const float size = 12.0f + 10.0f * Scatter(i, 5);
-    const float spin = std::abs(std::cos(t * (4.0f + 5.0f * Scatter(i, 6)) + 3.0f * Scatter(i, 7)));
+    const float spin = std::abs(engine::maths::Cos(t * (4.0f + 5.0f * Scatter(i, 6)) + 3.0f * Scatter(i, 7)));
     rt->sizeDelta = {size * (0.25f + 0.75f * spin), size * 0.6f};
 }
 

@@ -578,10 +578,11 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended, bool focus) {
     const std::size_t pass = shadowPass ? 0 : (blended ? 2 : (focus ? 3 : 1));
     instanceVbo = instanceVbos[pass];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    if (upload.size() > instanceCapacity[pass]) {
+    if (upload.size() > instanceCapacity[pass])
         instanceCapacity[pass] = std::max(upload.size() + upload.size() / 4, std::size_t{256});
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[pass] * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
-    }
+    // A fresh store every frame (orphaning): the last frame's draws may still read the old one, and
+    // writing into it would make the driver wait for them.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[pass] * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data());
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);

@@ -17,6 +17,9 @@ namespace outpost {
 void Soldier::Awake() {
     soldierAnimation = GetComponent<SoldierAnimation>();
     health = maxHealth;
+    // The body's own material, which the hit flash tints, is made now rather than at the first hit,
+    // so a wave of first hits allocates nothing; white, it looks as the shared one does.
+    if (engine::MeshRenderer* body = bodySkinMeshRenderer.get()) body->EnsureMaterial();
 }
 
 // Hiding a soldier ends his routines; without this a flash cut short would leave him dark and,
@@ -160,28 +163,36 @@ void Soldier::PlusAim() {
 void Soldier::HitFlashEffect() {
     flashTimer = 0.0f;
     // A hit during a running flash only restarts its clock.
-    if (!flashHit && gameObject().activeInHierarchy()) StartCoroutine(HitFlash());
+    if (!flashHit && gameObject().activeInHierarchy()) HitFlash();
 }
 
 void Soldier::SetFlashColor(engine::Color color) {
-    if (engine::MeshRenderer* body = bodySkinMeshRenderer.get()) body->EnsureMaterial().SetColor(stringColor, color);
+    // The property's id once, not a hash of its name at every frame of every flash.
+    static const int colorId = engine::Material::PropertyToID(stringColor);
+    if (engine::MeshRenderer* body = bodySkinMeshRenderer.get()) body->EnsureMaterial().SetColor(colorId, color);
 }
 
-engine::Routine Soldier::HitFlash() {
+void Soldier::HitFlash() {
     flashHit = true;
     flashColor = {0.05f, 0.05f, 0.05f, 1.0f};
     lerpColor = 0.05f;
     SetFlashColor({0.0f, 0.0f, 0.0f, 1.0f});
-    while (flashTimer < flashMaxTime) {
+    // The fade is a frame step on the fields above: no routine frame per hit.
+    StartFrameStep([](engine::Behaviour& self) { return static_cast<Soldier&>(self).StepHitFlash(); });
+}
+
+bool Soldier::StepHitFlash() {
+    if (flashTimer < flashMaxTime) {
         flashTimer += engine::Time::deltaTime();
         const float t = engine::Clamp01(flashTimer / flashMaxTime);
         lerpColor = 0.05f + 0.95f * t;
         flashColor.r = flashColor.g = flashColor.b = lerpColor;
         SetFlashColor({lerpColor, lerpColor, lerpColor, flashColor.a});
-        co_await engine::NextFrame();
+        return true;
     }
     SetFlashColor({1.0f, 1.0f, 1.0f, 1.0f});
     flashHit = false;
+    return false;
 }
 
 }  // namespace outpost

@@ -38,6 +38,7 @@ public:
     bool isGod = false;              // hits are ignored entirely
     std::int32_t aimAtMe = 0;        // opponents counting this soldier as their target
     std::int32_t aimAtMeMax = 3;     // opponents that may aim at him at once
+    std::int32_t liveListSlot = -1;  // his place in the units manager's live list (live_list.h)
     engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};  // current flash colour
     float lerpColor = 0.0f;          // current grey level of the flash
     bool flashHit = false;           // a flash runs
@@ -78,7 +79,8 @@ private:
     void PlusAim();
     void HitFlashEffect();
     void SetFlashColor(engine::Color color);
-    engine::Routine HitFlash();
+    void HitFlash();
+    bool StepHitFlash();  // one frame of the flash's fade; false when it is over
 
     // The last turns, so that a soldier already facing a target who stands still does no work: a
     // turn depends only on the rotation it starts from, the direction and the step, and once he

@@ -198,15 +198,13 @@ void UnitsManager::AddAlliedLiveSoldier(AlliedSoldier* alliedSoldier) {
 }
 
 void UnitsManager::RemoveAlliedLiveSoldier(AlliedSoldier* alliedSoldier) {
-    auto it = std::find(liveAlliedSoldiers.begin(), liveAlliedSoldiers.end(), engine::Ref<AlliedSoldier>(alliedSoldier));
-    if (it != liveAlliedSoldiers.end()) liveAlliedSoldiers.erase(it);
+    liveAlliedSoldiers.Remove(alliedSoldier);
     // Every fall counts on the bar, even of a soldier who never reached his post.
     if (WinBar* bar = winBar.get()) bar->MinusAllied();
 }
 
 void UnitsManager::RemoveEnemySoldierFromLive(EnemySoldier* enemySoldier) {
-    auto it = std::find(liveEnemySoldiers.begin(), liveEnemySoldiers.end(), engine::Ref<EnemySoldier>(enemySoldier));
-    if (it != liveEnemySoldiers.end()) liveEnemySoldiers.erase(it);
+    liveEnemySoldiers.Remove(enemySoldier);
     if (liveEnemySoldiers.empty()) GlobalEventManager::LevelComplete();
     if (WinBar* bar = winBar.get()) bar->MinusEnemy();
 }

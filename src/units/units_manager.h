@@ -12,6 +12,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/template.h"
+#include "units/live_list.h"
 #include "units/soldier.h"
 #include "units/soldier_position.h"
 
@@ -41,8 +42,8 @@ public:
     std::vector<SoldierPosition> soldierPositions;    // riflemen's and grenadiers' positions, level order
     std::vector<SoldierPosition> mortarPositions;     // mortar gunners' positions, level order
     std::vector<engine::Vector3> dropPositions;       // [world] where drops may land
-    std::vector<engine::Ref<AlliedSoldier>> liveAlliedSoldiers;  // at their posts and not fallen
-    std::vector<engine::Ref<EnemySoldier>> liveEnemySoldiers;    // not yet dead
+    LiveList<AlliedSoldier> liveAlliedSoldiers;  // at their posts and not fallen
+    LiveList<EnemySoldier> liveEnemySoldiers;    // not yet dead
     std::vector<std::int32_t> randomPositions;        // permutation of soldierPositions' indices
     std::int32_t alliedSoldierCount = 0;              // soldier positions + mortar positions
 

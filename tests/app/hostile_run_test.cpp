@@ -18,6 +18,7 @@
 #include "platform/exit_code.h"
 #include "support/content_copy.h"
 #include "support/game_run.h"
+#include "support/real_clock.h"
 #include "support/test_data_dir.h"
 
 namespace {
@@ -44,7 +45,9 @@ TEST_P(RefusedContentRun, ExitsWithCode2WithinASecondNamingFileAndPath) {
     GetParam().change(copy);
     const GameRun r = RunGame("--headless --seconds 5 --seed 1 --content '" + copy.dir().string() + "'");
     EXPECT_EQ(r.exitCode, engine::kExitBadInput) << r.err;
-    EXPECT_LT(r.seconds, 1.0);
+    if (outpost_test::kRealClockBoundsHold) {
+        EXPECT_LT(r.seconds, 1.0);
+    }
     EXPECT_NE(r.err.find(copy.dir().string() + "/" + GetParam().line), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
 }

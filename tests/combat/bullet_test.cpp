@@ -284,3 +284,62 @@ TEST_F(BulletTest, DeactivatingAProjectileEndsItsFlightWithoutAHit) {
 
 }  // namespace
 }  // namespace outpost::testing
+
+namespace outpost::testing {
+namespace {
+
+// Whatever the frames last (a 120 Hz screen, a phone at 30, hitches at the engine's longest
+// frame), a path is stepped once a frame: a bullet is last placed at its end point on the frame
+// its clock passes the flight time and hits one frame later; a grenade then lies out its delay.
+TEST_F(BulletTest, FlightsKeepTheirOneFrameArrivalWhateverTheFrameLengths) {
+    struct Case {
+        const char* what;
+        float frames[4];  // [seconds] repeated in turn
+    };
+    const Case cases[] = {
+        {"a 120 Hz screen", {1.0f / 120.0f, 1.0f / 120.0f, 1.0f / 120.0f, 1.0f / 120.0f}},
+        {"a phone at 30 Hz with jitter", {1.0f / 30.0f, 1.3f / 30.0f, 0.7f / 30.0f, 1.0f / 30.0f}},
+        {"hitches at the longest frame", {1.0f / 3.0f, 1.0f / 60.0f, 1.0f / 3.0f, 1.0f / 60.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 25.0f));
+        const int healthBefore = target->health;
+        Bullet* bullet = Take(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f));
+        bullet->SpawnBullet(Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 10, false);
+        int frame = 0;
+        bool placedAtEnd = false;
+        while (bullet->gameObject().activeSelf() && frame < 400) {
+            const float dt = c.frames[frame++ % 4];
+            const bool wasAtEnd = placedAtEnd;
+            world->StepFrames(1, dt);
+            if (wasAtEnd) {
+                // The step after the last placement is the hit.
+                EXPECT_FALSE(bullet->gameObject().activeSelf());
+                break;
+            }
+            EXPECT_TRUE(bullet->gameObject().activeSelf());
+            // Only a clock past the flight time puts it exactly on the end point.
+            placedAtEnd = glm::distance(bullet->transform().position(), Vector3(0.0f, 1.2f, 25.0f)) < 1e-4f;
+        }
+        EXPECT_FALSE(bullet->gameObject().activeSelf());
+        EXPECT_EQ(target->health, healthBefore - 10);
+
+        Bullet* grenade = Take(ObjectPooler::GrenadeBullet, Vector3(0.0f, 1.5f, 0.0f));
+        grenade->SpawnGrenade(Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f, 1.0f, false, false);
+        const float grenadeFlight = glm::length(Vector3(0.0f, -1.5f, 25.0f)) / 20.0f;
+        float lived = 0.0f;
+        frame = 0;
+        while (grenade->gameObject().activeSelf() && lived < 10.0f) {
+            const float dt = c.frames[frame++ % 4];
+            world->StepFrames(1, dt);
+            lived += dt;
+        }
+        EXPECT_FALSE(grenade->gameObject().activeSelf());
+        EXPECT_GE(lived, grenadeFlight + 1.0f - 1e-4f) << "it lies its whole delay";
+        EXPECT_EQ(target->health, healthBefore - 50);
+    }
+}
+
+}  // namespace
+}  // namespace outpost::testing

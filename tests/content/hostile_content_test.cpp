@@ -17,6 +17,7 @@
 #include "content/content_loader.h"
 #include "session/game_session.h"
 #include "support/content_copy.h"
+#include "support/real_clock.h"
 #include "support/test_data_dir.h"
 
 namespace outpost::content {
@@ -48,7 +49,9 @@ void ExpectRefused(const ContentCopy& copy, const std::string& file, const std::
     const auto start = std::chrono::steady_clock::now();
     LoadResult r = copy.Load();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0) << "loading took " << seconds << " s";
+    if (outpost_test::kRealClockBoundsHold) {
+        EXPECT_LT(seconds, 1.0) << "loading took " << seconds << " s";
+    }
     ASSERT_FALSE(r.ok()) << "accepted";
     EXPECT_TRUE(Names(r.errors, file, path, message))
         << "expected " << file << ": " << path << ": ..." << message << "...\ngot:\n" << Report(r.errors);

@@ -152,6 +152,29 @@ TEST(Animator, EventsReachEveryBehaviourOfTheObjectThatHasTheMethod) {
     EXPECT_TRUE(deaf->calls.empty());
 }
 
+// Events are looked up once per clip and object; what changes the object later still counts: a
+// receiver added, a method registered after the first loop, a receiver destroyed.
+TEST(Animator, EventsFollowReceiversAddedRegisteredOrDestroyedAfterTheFirstLoop) {
+    World world;
+    auto clip = MakeClip("Fire", 0.5f, true, {{0.1f, "Shot"}, {0.3f, "Reload"}});
+    AnimatedFigure f = MakeFigure(world, MakeController({{1, clip}}));
+    f.receiver->Listen("Shot");
+    f.animator->SetInteger(kAnimState, 1);
+    world.StepFrames(30);  // one loop
+    EXPECT_EQ(f.receiver->calls["Shot"], 1);
+    auto* late = f.object->AddComponent<Receiver>();
+    late->Listen("Shot");
+    f.receiver->Listen("Reload");
+    world.StepFrames(30);
+    EXPECT_EQ(f.receiver->calls["Shot"], 2);
+    EXPECT_EQ(f.receiver->calls["Reload"], 1);
+    EXPECT_EQ(late->calls["Shot"], 1);
+    Destroy(late);
+    world.StepFrames(30);
+    EXPECT_EQ(f.receiver->calls["Shot"], 3);
+    EXPECT_EQ(f.receiver->calls["Reload"], 2);
+}
+
 TEST(Animator, EventWithoutReceiverIsLoggedOnce) {
     World world;
     LogCapture log;
@@ -341,6 +364,33 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"half of a half turn backwards", {0, 90, 0}, {0, -90, 0}, 0.5f},
                       TurnCase{"between two keys on every axis", {0, 0, 0}, {40, 80, 20}, 0.37f},
                       TurnCase{"a small swing", {-5, 0, 0}, {5, 0, 0}, 0.6f}));
+
+// A track whose keys all hold one value still poses its node every frame, at the ends and between
+// keys alike: whatever turned or moved the node meanwhile is put back, as with any other track.
+TEST(Animator, AHeldTrackPutsItsNodeBackEveryFrame) {
+    World world;
+    auto clip = MakeClip("Aim", 1.0f, true);
+    AnimationTrack turn;
+    turn.node = "Arm";
+    turn.property = AnimationTrack::Property::LocalEulerAngles;
+    turn.times = {0.0f, 0.5f, 1.0f};
+    turn.values = {{0.0f, 30.0f, 0.0f}, {0.0f, 30.0f, 0.0f}, {0.0f, 30.0f, 0.0f}};
+    AnimationTrack place = turn;
+    place.property = AnimationTrack::Property::LocalPosition;
+    place.values = {{0.0f, 1.5f, -0.0f}, {0.0f, 1.5f, -0.0f}, {0.0f, 1.5f, -0.0f}};
+    clip->tracks = {turn, place};
+    AnimatedFigure f = MakeFigure(world, MakeController({{1, clip}}));
+    GameObject* arm = world.CreateGameObject("Arm", &f.object->transform());
+    f.animator->SetInteger(kAnimState, 1);
+    for (float step : {0.0f, 0.25f, 0.25f, 0.4f, 0.1f}) {  // at the start, between keys, on a key, at the end
+        arm->transform().setLocalRotation(Euler({0.0f, -80.0f, 0.0f}));
+        arm->transform().setLocalPosition(Vector3(3.0f, 0.0f, 0.0f));
+        f.animator->Advance(step);
+        SCOPED_TRACE(f.animator->stateTime());
+        EXPECT_NEAR(std::abs(glm::dot(arm->transform().localRotation(), Euler({0.0f, 30.0f, 0.0f}))), 1.0f, 1e-6f);
+        EXPECT_NEAR(glm::distance(arm->transform().localPosition(), Vector3(0.0f, 1.5f, 0.0f)), 0.0f, 1e-6f);
+    }
+}
 
 TEST(Animator, TrackHoldsItsLastKeyAtTheEndOfANonLoopingClip) {
     World world;

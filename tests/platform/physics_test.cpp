@@ -743,3 +743,61 @@ TEST(PhysicsShapes, RotatedBoxesOverlapOnlyWhereTheirFacesMeet) {
     EXPECT_TRUE(physics::Overlap(a, box(Vector3(1.0f, 0, 0), 0))) << "touching faces count";
     EXPECT_FALSE(physics::Overlap(a, box(Vector3(1.01f, 0, 0), 0)));
 }
+
+// Trigger contacts must agree with testing every pair, whether a trigger sees a crowded layer
+// (searched through the grid) or a sparse one (its few colliders tested directly), while the
+// scene is stirred between steps: moved (also through a parent), switched, re-layered and with
+// shape fields edited, which take effect at the next step.
+TEST_F(PhysicsTest, TriggerContactsAgreeWithTestingEveryPair) {
+    std::uint32_t seed = 777;
+    auto rnd = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    // Layer 3 (pickups) sees only layer 4 (the player's few colliders); the others see everything.
+    for (int other = 0; other < 32; ++other)
+        if (other != 4) world.physics().IgnoreLayerCollision(3, other, true);
+    GameObject* carrier = Object("carrier", Vector3(0, 0, 0));
+    std::vector<SphereCollider*> all;
+    std::vector<StayRecorder*> recorders;
+    std::vector<std::string> trace;
+    for (int i = 0; i < 160; ++i) {
+        const int layer = i < 6 ? 4 : i % 4;
+        const bool trigger = i % 3 == 0;
+        Transform* parent = i % 11 == 0 ? &carrier->transform() : nullptr;
+        auto* c = Sphere("s" + std::to_string(i), Vector3(rnd(-20, 20), 0, rnd(-20, 20)), rnd(0.2f, 2.0f), layer, trigger,
+                         parent);
+        all.push_back(c);
+        if (trigger) {
+            auto* r = c->gameObject().AddComponent<StayRecorder>();
+            r->trace = &trace;
+            recorders.push_back(r);
+        }
+    }
+    world.StepFrames(1);  // starts the recorders
+    for (int round = 0; round < 40; ++round) {
+        for (int m = 0; m < (round % 8 == 0 ? 60 : 4); ++m) {
+            SphereCollider* c = all[static_cast<std::size_t>(rnd(0, 159.99f))];
+            c->transform().setPosition(Vector3(rnd(-20, 20), 0, rnd(-20, 20)));
+        }
+        all[static_cast<std::size_t>(rnd(0, 159.99f))]->radius = rnd(0.2f, 3.0f);
+        all[static_cast<std::size_t>(rnd(6, 159.99f))]->setEnabled(round % 2 == 0);
+        if (round % 5 == 0) all[static_cast<std::size_t>(rnd(6, 159.99f))]->gameObject().setLayer(round % 4);
+        carrier->transform().setPosition(Vector3(rnd(-5, 5), 0, rnd(-5, 5)));
+        trace.clear();
+        PhysicsStep();
+        std::vector<std::string> want;
+        for (SphereCollider* t : all) {  // creation order
+            if (!t->isTrigger() || !t->isLive()) continue;
+            physics::WorldShape ts;
+            t->BuildWorldShape(ts);
+            for (SphereCollider* o : all) {
+                if (o == t || !o->isLive() || !world.physics().LayersCollide(t->layer(), o->layer())) continue;
+                physics::WorldShape os;
+                o->BuildWorldShape(os);
+                if (physics::Overlap(ts, os)) want.push_back(t->gameObject().name() + ":" + o->gameObject().name());
+            }
+        }
+        ASSERT_EQ(trace, want) << "round " << round;
+    }
+}

@@ -1,6 +1,7 @@
 // The scene's lifecycle: creation, start, update order, activation, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,4 +202,88 @@ TEST_F(WorldTest, DeltaTimeIsCappedAndScaled) {
     world.setTimeScale(0.5f);
     world.Step(0.1f);
     EXPECT_FLOAT_EQ(world.deltaTime(), 0.05f);
+}
+
+// Pooled copies wait inactive by the thousand; whichever order they are switched on in, those
+// switched on before a frame start in the order they were made, and a Start that switches others
+// on starts those made after it in the same sweep and those made before it at the next frame.
+TEST_F(WorldTest, CopiesSwitchedOnStartInCreationOrderWhateverTheOrderTheyWereSwitchedOnIn) {
+    struct Waker : Traced {
+        void Start() override {
+            Traced::Start();
+            for (Traced* t : others) t->gameObject().SetActive(true);
+        }
+        std::vector<Traced*> others;
+    };
+    std::vector<Traced*> copies;
+    for (const char* tag : {"c0", "c1", "c2", "c3"}) {
+        copies.push_back(Make(tag));
+        copies.back()->gameObject().SetActive(false);
+    }
+    world.BeginBuild();
+    auto* waker = world.CreateGameObject("waker")->AddComponent<Waker>();
+    waker->tag = "waker";
+    world.EndBuild();
+    waker->gameObject().SetActive(false);
+    world.BeginBuild();
+    Traced* after = world.CreateGameObject("after")->AddComponent<Traced>();
+    after->tag = "after";
+    world.EndBuild();
+    after->gameObject().SetActive(false);
+    waker->others = {copies[1], after};
+    world.StepFrames(3);
+    trace.clear();
+
+    // Switched on last first; the waker, made after c0..c3, wakes c1 (made before it) and "after".
+    copies[3]->gameObject().SetActive(true);
+    waker->gameObject().SetActive(true);
+    copies[0]->gameObject().SetActive(true);
+    // One switched on and off again before the frame does not start.
+    copies[2]->gameObject().SetActive(true);
+    copies[2]->gameObject().SetActive(false);
+    trace.clear();
+    world.StepFrames(1);
+    std::vector<std::string> starts;
+    for (const std::string& line : trace)
+        if (line.size() > 6 && line.compare(line.size() - 6, 6, ".Start") == 0) starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"c0.Start", "c3.Start", "waker.Start", "after.Start"}));
+    trace.clear();
+    world.StepFrames(1);
+    starts.clear();
+    for (const std::string& line : trace)
+        if (line.size() > 6 && line.compare(line.size() - 6, 6, ".Start") == 0) starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"c1.Start"})) << "made before the waker: the next frame";
+    // Started once in a lifetime: switching off and on again does not start anything again.
+    copies[0]->gameObject().SetActive(false);
+    copies[0]->gameObject().SetActive(true);
+    trace.clear();
+    world.StepFrames(1);
+    for (const std::string& line : trace) EXPECT_EQ(line.find(".Start"), std::string::npos) << line;
+}
+
+// The newest live world is current, whatever order worlds are destroyed in: a fixture that swaps
+// its world for a fresh one destroys the older world second, and that must not leave a freed
+// world current when the fresh one goes.
+TEST(WorldCurrent, TheNewestLiveWorldIsCurrentInEveryDestructionOrder) {
+    struct Case {
+        const char* name;
+        bool oldestFirst;
+    };
+    for (const Case c : {Case{"oldest destroyed first", true}, Case{"newest destroyed first", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(World::HasCurrent());
+        auto older = std::make_unique<World>();
+        auto newer = std::make_unique<World>();
+        EXPECT_EQ(&World::Current(), newer.get());
+        if (c.oldestFirst) {
+            older.reset();
+            EXPECT_EQ(&World::Current(), newer.get());
+        } else {
+            newer.reset();
+            EXPECT_EQ(&World::Current(), older.get());
+        }
+        older.reset();
+        newer.reset();
+        EXPECT_FALSE(World::HasCurrent());
+    }
 }

@@ -303,7 +303,7 @@ describe('the browser version', () => {
     }
   });
 
-  test('with ?record=1 the page hands over a record of its play, which the game executable reads', async () => {
+  test('with ?record=1 the page hands over a record of its play, which the game executable replays to its end', async () => {
     const page = await openGame('?seed=4&autoplay=1&record=1');
     await waitForGameTime(page, 5);
     const bytes = await page.evaluate(() => Array.from(window.outpostRecord() || []));
@@ -317,10 +317,8 @@ describe('the browser version', () => {
     fs.writeFileSync(file, Buffer.from(bytes));
     const run = spawnSync(native, ['--replay', file], { encoding: 'utf8' });
     fs.rmSync(path.dirname(file), { recursive: true, force: true });
-    // Same content, well-formed: played to its end (0), or to another state (6) where the browser's
-    // floating-point library rounds differently from the desktop's.
-    assert.ok(run.status === 0 || run.status === 6, `outpost --replay: exit ${run.status}: ${run.stderr}${run.stdout}`);
-    console.log(`# the page's record replayed on the desktop: exit ${run.status}`);
+    // The same game on both: played to the record's own final state.
+    assert.equal(run.status, 0, `outpost --replay: exit ${run.status}: ${run.stderr}${run.stdout}`);
   });
 
   test('no page raised an error', () => {

@@ -69,7 +69,7 @@ void Animation::Advance(float dt) {
     const unsigned epoch = epoch_;
     const bool includeStart = fresh_;
     fresh_ = false;
-    detail::EventSink sink{&gameObject(), &warnedReceiver_};
+    detail::EventSink sink{&gameObject(), &warnedReceiver_, &eventReceivers_};
     auto still = [this, epoch] { return epoch_ == epoch && gameObject().activeInHierarchy(); };
     detail::StepResult r = detail::StepClip(*clip, time_, dt, includeStart, sink, still);
     if (epoch_ != epoch) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_playback.h"
 #include "platform/animation/bound_track.h"
 #include "platform/component.h"
 #include "platform/list_slot.h"
@@ -55,6 +56,7 @@ private:
     bool fresh_ = false;       // the clip has not had its first advance yet
     bool autoChecked_ = false;
     bool warnedReceiver_ = false;
+    detail::EventReceivers eventReceivers_;
     unsigned epoch_ = 0;       // bumped by every Play and Stop
     std::vector<detail::BoundTrack> trackNodes_;
 };

@@ -34,6 +34,16 @@ struct AnimationTrack {
         std::vector<Quaternion> keys;
     };
     mutable Rotations rotations;
+    // Whether every key holds the same value (bit for bit), and then the value posing gives
+    // between keys (which differs from the key only in the sign of a zero), so that such a track,
+    // nearly half of a figure's, is posed without searching or blending its keys.
+    struct Still {
+        bool known = false;
+        bool constant = false;
+        Vector3 inside{0.0f};
+        Quaternion insideRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    mutable Still still;
 };
 
 struct AnimationClip {

@@ -97,7 +97,7 @@ void Animator::Advance(float dt) {
     const unsigned epoch = epoch_;
     const bool includeStart = !stateEntered_;
     stateEntered_ = true;
-    detail::EventSink sink{&gameObject(), &warnedReceiver_};
+    detail::EventSink sink{&gameObject(), &warnedReceiver_, &eventReceivers_};
     auto still = [this, epoch] { return epoch_ == epoch && gameObject().activeInHierarchy(); };
     detail::StepResult r = detail::StepClip(*clip, stateTime_, dt * speed, includeStart, sink, still);
     if (epoch_ != epoch) return;

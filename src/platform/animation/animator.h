@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_playback.h"
 #include "platform/animation/bound_track.h"
 #include "platform/component.h"
 #include "platform/list_slot.h"
@@ -66,6 +67,7 @@ private:
     std::vector<detail::BoundTrack> trackNodes_;
     unsigned epoch_ = 0;          // bumped at every state entry, so an advance notices a change
     bool warnedReceiver_ = false;
+    detail::EventReceivers eventReceivers_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -93,6 +94,33 @@ Quaternion SampleRotation(const AnimationTrack::Rotations& r, float t, std::size
     const Quaternion q(a.w + (b.w - a.w) * f, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
     return q / std::sqrt(glm::dot(q, q));
 }
+template <class T>
+bool AllSameBits(const std::vector<T>& v) {
+    for (const T& x : v)
+        if (std::memcmp(&x, &v.front(), sizeof(T)) != 0) return false;
+    return true;
+}
+
+void MakeStill(const AnimationTrack& track) {
+    AnimationTrack::Still& s = track.still;
+    s.known = true;
+    const std::size_t n = std::min(track.times.size(), track.values.size());
+    if (track.property == AnimationTrack::Property::LocalEulerAngles) {
+        const AnimationTrack::Rotations& r = track.rotations;
+        s.constant = !r.keys.empty() && AllSameBits(r.keys);
+        if (!s.constant) return;
+        // As SampleRotation blends two equal keys.
+        const Quaternion& a = r.keys.front();
+        const Quaternion q(a.w + 0.0f, a.x + 0.0f, a.y + 0.0f, a.z + 0.0f);
+        s.insideRotation = q / std::sqrt(glm::dot(q, q));
+    } else {
+        s.constant = n > 0 && track.values.size() == n && AllSameBits(track.values);
+        if (s.constant) s.inside = track.values.front() + Vector3(0.0f);  // as Sample blends two equal keys
+    }
+}
+
+// A constant track's pose at t: its key at and beyond the ends, the blended value between.
+bool Inside(const std::vector<float>& times, std::size_t n, float t) { return n > 1 && t > times[0] && t < times[n - 1]; }
 }  // namespace
 
 void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
@@ -101,6 +129,20 @@ void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nod
         Transform* node = nodes[i].node.get();
         if (!node) continue;
         const AnimationTrack& track = clip.tracks[i];
+        if (track.property == AnimationTrack::Property::LocalEulerAngles && !track.rotations.made) MakeRotations(track);
+        if (!track.still.known) MakeStill(track);
+        if (track.still.constant) {
+            if (track.property == AnimationTrack::Property::LocalEulerAngles) {
+                const auto& r = track.rotations;
+                node->setLocalRotation(Inside(r.times, r.keys.size(), t) ? track.still.insideRotation : r.keys.front());
+            } else {
+                const std::size_t keys = std::min(track.times.size(), track.values.size());
+                const Vector3 v = Inside(track.times, keys, t) ? track.still.inside : track.values.front();
+                if (track.property == AnimationTrack::Property::LocalPosition) node->setLocalPosition(v);
+                else node->setLocalScale(v);
+            }
+            continue;
+        }
         std::size_t& key = nodes[i].key;
         switch (track.property) {
             case AnimationTrack::Property::LocalPosition: node->setLocalPosition(Sample(track, t, key)); break;
@@ -127,13 +169,51 @@ bool SendToBehaviours(GameObject& target, std::string_view name) {
     return any;
 }
 
+namespace {
+void Resolve(const AnimationClip& clip, GameObject& target, EventReceivers& r) {
+    r.clip = &clip;
+    r.components = target.components().size();
+    r.methodsVersion = Behaviour::methodsVersion();
+    r.calls.clear();
+    r.first.clear();
+    for (const AnimationEvent& e : clip.events) {
+        r.first.push_back(static_cast<std::uint32_t>(r.calls.size()));
+        for (const auto& component : target.components()) {
+            Behaviour* b = component->AsBehaviour();
+            if (!b) continue;
+            const int m = b->FindMethod(e.function);
+            if (m >= 0) r.calls.push_back({b, b->handle(), m});
+        }
+    }
+    r.first.push_back(static_cast<std::uint32_t>(r.calls.size()));
+}
+
+// The cached form of SendToBehaviours for event `index`.
+bool CallReceivers(const AnimationClip& clip, std::size_t index, GameObject& target, EventReceivers& r) {
+    if (r.clip != &clip || r.components != target.components().size() ||
+        r.methodsVersion != Behaviour::methodsVersion())
+        Resolve(clip, target, r);
+    const std::uint32_t begin = r.first[index], end = r.first[index + 1];
+    for (std::uint32_t k = begin; k < end; ++k) {
+        // By value: a receiver may change the object, and with it the cache.
+        const EventReceivers::Call call = r.calls[k];
+        if (Object::IsLive(call.handle)) call.behaviour->CallMethodAt(call.method);
+        if (r.clip != &clip) break;  // made again for another clip meanwhile: the rest is stale
+    }
+    return end > begin;
+}
+}  // namespace
+
 bool DeliverEvents(const AnimationClip& clip, float from, float to, bool includeFrom, const EventSink& sink,
                    bool (*still)(void*), void* ctx) {
-    for (const AnimationEvent& e : clip.events) {
+    for (std::size_t i = 0; i < clip.events.size(); ++i) {
+        const AnimationEvent& e = clip.events[i];
         bool passed = (e.time > from || (includeFrom && e.time >= from)) && e.time <= to;
         if (!passed) continue;
         if (!sink.target) continue;
-        if (!SendToBehaviours(*sink.target, e.function) && sink.warned && !*sink.warned) {
+        const bool received = sink.receivers ? CallReceivers(clip, i, *sink.target, *sink.receivers)
+                                             : SendToBehaviours(*sink.target, e.function);
+        if (!received && sink.warned && !*sink.warned) {
             *sink.warned = true;
             Log::Error("Animation event '" + e.function + "' of clip '" + clip.name + "' on '" +
                        sink.target->name() + "' has no receiver");

@@ -3,15 +3,18 @@
 // delivering the events that playback passes. Internal to the animation folder.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/bound_track.h"
+#include "platform/maths/portable_math.h"
 #include "platform/object.h"
 
 namespace engine {
+class Behaviour;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -27,10 +30,27 @@ void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nod
 // Calls the method registered under `name` on every behaviour of `target`; false when none has it.
 bool SendToBehaviours(GameObject& target, std::string_view name);
 
+// A clip's events resolved to the behaviours and method indices that receive them on one object,
+// so delivering an event is a call rather than a search by name. Made again when the clip, the
+// object's component count or any behaviour's registered methods change.
+struct EventReceivers {
+    struct Call {
+        Behaviour* behaviour = nullptr;
+        ObjectHandle handle{};
+        int method = -1;
+    };
+    const AnimationClip* clip = nullptr;
+    std::size_t components = 0;
+    std::uint64_t methodsVersion = 0;
+    std::vector<Call> calls;           // every event's receivers, event by event
+    std::vector<std::uint32_t> first;  // event i's calls are calls[first[i] .. first[i + 1])
+};
+
 // Who plays the clip, for the one line logged when an event finds no receiver.
 struct EventSink {
     GameObject* target = nullptr;
     bool* warned = nullptr;  // set after the first missing receiver, so content faults log once
+    EventReceivers* receivers = nullptr;  // the player's cache; none: found by name each time
 };
 
 struct StepResult {
@@ -78,7 +98,7 @@ StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeSt
         t0 = 0.0f;
         includeStart = true;
         // A frame many loops long (a tiny clip, a long hitch): skip the loops in between.
-        if (++wraps >= 16 && t1 >= len) t1 = std::fmod(t1, len);
+        if (++wraps >= 16 && t1 >= len) t1 = engine::maths::Fmod(t1, len);
     }
     r.time = t1;
     if (!clip.events.empty() && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx)) r.interrupted = true;

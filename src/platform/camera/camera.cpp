@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/maths/portable_math.h"
 #include "platform/render_model/per_world_list.h"
 #include "platform/storage.h"
 #include "platform/transform.h"
@@ -69,7 +70,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float scree
     // A point in the camera's plane has no projection; nudge it so the result stays finite.
     float w = std::abs(depth) < 1e-6f ? (depth < 0.0f ? -1e-6f : 1e-6f) : depth;
     float aspect = screenHeight > 0.0f ? screenWidth / screenHeight : 1.0f;
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = engine::maths::Tan(glm::radians(fieldOfView) * 0.5f);
     float ndcX = local.x / (w * tanHalf * aspect);
     float ndcY = local.y / (w * tanHalf);
     return {(ndcX + 1.0f) * 0.5f * screenWidth, (ndcY + 1.0f) * 0.5f * screenHeight, depth};
@@ -82,7 +83,17 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+    // glm::perspective's right-handed, -1..1 depth matrix, with the portable tangent so that the
+    // projection and WorldToScreenPoint agree to the bit.
+    const float tanHalf = engine::maths::Tan(glm::radians(fieldOfView) * 0.5f);
+    const float a = aspect > 0.0f ? aspect : 1.0f;
+    Matrix4 m(0.0f);
+    m[0][0] = 1.0f / (a * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = -(farClip + nearClip) / (farClip - nearClip);
+    m[2][3] = -1.0f;
+    m[3][2] = -(2.0f * farClip * nearClip) / (farClip - nearClip);
+    return m;
 }
 
 // ---- VirtualCamera -------------------------------------------------------------------------------
@@ -99,7 +110,7 @@ void VirtualCamera::UpdatePose(float dt) {
         Vector3 target = f->position() + followOffset;
         if (followDamping > 0.0f && dt > 0.0f) {
             // Frame-rate independent approach: the same share of the gap closes per second.
-            float k = 1.0f - std::exp(-dt / followDamping);
+            float k = 1.0f - engine::maths::Exp(-dt / followDamping);
             node.setPosition(node.position() + (target - node.position()) * k);
         } else {
             node.setPosition(target);

@@ -1,3 +1,4 @@
+#include "platform/maths/portable_math.h"
 #include "platform/navigation/nav_mesh.h"
 
 #include <recastnavigation/DetourCommon.h>
@@ -83,7 +84,7 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
 // column it overlaps, from its bottom to its top, as one unwalkable span.
 bool FillBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBox& box, int flagMergeThr) {
     const float yaw = glm::radians(box.yawDegrees);
-    const float c = std::cos(yaw), s = std::sin(yaw);
+    const float c = engine::maths::Cos(yaw), s = engine::maths::Sin(yaw);
     // The box's own x and z axes on the ground, turned as a transform turns about +y.
     const float ux = c, uz = -s, vx = s, vz = c;
     const float hx = box.size.x * 0.5f, hz = box.size.z * 0.5f;
@@ -401,8 +402,11 @@ std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, 
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     BakeContext ctx(quiet);
-    unsigned char areas[2] = {RC_NULL_AREA, RC_NULL_AREA};
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, 4, tris, 2, areas);
+    // The ground is flat, so both its triangles are walkable at any slope limit. Marking them
+    // here rather than through rcMarkWalkableTriangles keeps the platform's cosf, which that
+    // calls, out of the mesh: what Recast and Detour compute for the game is then sqrt, floor,
+    // ceil and fabs only, which IEEE 754 rounds the same in every C library.
+    unsigned char areas[2] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
 
     std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
@@ -605,7 +609,7 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, 
     for (int i = 0; i < count; ++i) corners.emplace_back(m.straight[i * 3], m.groundY, m.straight[i * 3 + 2]);
     if (reachesDestination) {
         const Vector3 last = corners.back();
-        *reachesDestination = std::hypot(last.x - to.x, last.z - to.z) <= 1e-3f;
+        *reachesDestination = engine::maths::Hypot(last.x - to.x, last.z - to.z) <= 1e-3f;
     }
     return true;
 }

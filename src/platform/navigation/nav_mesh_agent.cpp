@@ -1,3 +1,4 @@
+#include "platform/maths/portable_math.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
 #include <algorithm>
@@ -212,7 +213,7 @@ void NavMeshAgent::FaceToward(Vector3 direction, float dt) {
     const Quaternion current = t.rotation();
     const Quaternion target = LookRotation(flat);
     const float cosHalf = std::min(1.0f, std::fabs(glm::dot(current, target)));
-    const float angle = glm::degrees(2.0f * std::acos(cosHalf));
+    const float angle = glm::degrees(2.0f * engine::maths::Acos(cosHalf));
     t.setRotation(angle <= maxDegrees ? target : Slerp(current, target, maxDegrees / angle));
 }
 

@@ -20,6 +20,8 @@ constexpr std::int64_t kMaxCellsPerCollider = 16;
 constexpr float kMinPush = 1e-6f;
 // Passes of push-out per body and step: enough for a body wedged in a corner of two walls.
 constexpr int kPushPasses = 4;
+// A trigger that can see at most this many live colliders tests them directly, without the grid.
+constexpr std::size_t kFewToTest = 24;
 
 }  // namespace
 
@@ -31,7 +33,12 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     // Colliders and bodies normally leave through OnDetaching; any left forget this world.
     for (Proxy& p : proxies_)
-        if (p.collider) p.collider->physicsWorld_ = nullptr;
+        if (p.collider) {
+            p.collider->physicsWorld_ = nullptr;
+            p.collider->nextOnNode_ = nullptr;
+            p.transform->colliders_ = nullptr;
+            p.transform->Unwatch();
+        }
     for (Rigidbody* b : bodies_)
         if (b) b->physicsWorld_ = nullptr;
 }
@@ -74,6 +81,10 @@ void PhysicsWorld::Register(Collider* c) {
     p.collider = c;
     p.transform = &c->transform();
     p.object = &c->gameObject();
+    // The node tells this world when it moves from now on; until its first sync it is pending.
+    c->nextOnNode_ = p.transform->colliders_;
+    p.transform->colliders_ = c;
+    p.transform->Watch(&moved_);
     p.live = c->isLive();
     p.trigger = c->isTrigger();
     p.inPending = true;
@@ -88,6 +99,14 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (c->physicsWorld_ != this) return;
     Proxy& p = proxies_[c->proxy_];
     if (p.inPending) pending_[p.pendingSlot] = nullptr;
+    Transform& node = *p.transform;
+    for (Collider** link = &node.colliders_; *link; link = &(*link)->nextOnNode_)
+        if (*link == c) {
+            *link = c->nextOnNode_;
+            break;
+        }
+    c->nextOnNode_ = nullptr;
+    if (!node.colliders_) node.Unwatch();
     p = Proxy{};
     ++removed_;
     c->physicsWorld_ = nullptr;
@@ -111,8 +130,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     b->physicsWorld_ = this;
     b->slot_ = static_cast<std::uint32_t>(bodies_.size());
     bodies_.push_back(b);
-    ++bodyEpoch_;
-    syncedClock_ = 0;  // every collider looks up its body again
+    ++bodyEpoch_;  // every collider looks up its body again at the next sync
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
@@ -120,7 +138,6 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
     bodies_[b->slot_] = nullptr;
     ++removedBodies_;
     ++bodyEpoch_;
-    syncedClock_ = 0;
     b->physicsWorld_ = nullptr;
 }
 
@@ -185,19 +202,55 @@ void PhysicsWorld::Sync(bool checkParams) {
         AddLoose(i);
     }
     pending_.clear();
-    const std::uint64_t clock = Transform::changeClock();
-    if (clock != syncedClock_ || checkParams) {
-        for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-            Proxy& p = proxies_[i];
-            if (!p.live) continue;
-            if (IsStale(p) || (checkParams && !(p.collider->params() == p.params))) {
-                Refresh(i);
-                AddLoose(i);
-            }
-        }
-        syncedClock_ = clock;
+    // A body added or taken away changes which body a collider belongs to: a rare, whole look.
+    if (syncedBodyEpoch_ != bodyEpoch_) SyncAll();
+    else SyncMoved();
+    // Shape fields count their edits: the shapes are compared only at a step after some edit.
+    if (checkParams && checkedShapeEdits_ != ShapeEdits::count) {
+        SyncParams();
+        checkedShapeEdits_ = ShapeEdits::count;
     }
     if (!gridValid_ || loose_.size() > 8 + proxies_.size() / 64) RebuildGrid();
+}
+
+void PhysicsWorld::SyncMoved() {
+    for (Transform* node : moved_.nodes) {
+        if (!node) continue;
+        node->TakenFromLog();
+        for (Collider* c = node->colliders_; c; c = c->nextOnNode_) {
+            const std::uint32_t i = c->proxy_;
+            Proxy& p = proxies_[i];
+            if (!p.live || !IsStale(p)) continue;
+            Refresh(i);
+            AddLoose(i);
+        }
+    }
+    moved_.nodes.clear();
+}
+
+void PhysicsWorld::SyncParams() {
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
+        if (!p.live || p.collider->params() == p.params) continue;
+        Refresh(i);
+        AddLoose(i);
+    }
+}
+
+void PhysicsWorld::SyncAll() {
+    // Every node is looked at here, so the ones reported are done too.
+    for (Transform* node : moved_.nodes)
+        if (node) node->TakenFromLog();
+    moved_.nodes.clear();
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
+        if (!p.live) continue;
+        if (IsStale(p)) {
+            Refresh(i);
+            AddLoose(i);
+        }
+    }
+    syncedBodyEpoch_ = bodyEpoch_;
 }
 
 // ---- Grid ---------------------------------------------------------------------------------------
@@ -380,11 +433,37 @@ void PhysicsWorld::MoveBodies(float dt) {
 }
 
 void PhysicsWorld::CollectTriggerContacts() {
+    // The live colliders of each layer, in creation order: most triggers (pickups, zones) see one
+    // or two sparsely filled layers (the player's), and testing those few beats a grid search.
+    for (auto& list : byLayer_) list.clear();
+    bool anyTrigger = false;
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (!p.live) continue;
+        anyTrigger |= p.trigger;
+        const int layer = p.object->layer();
+        if (layer >= 0 && layer < 32) byLayer_[static_cast<std::size_t>(layer)].push_back(i);
+    }
+    if (!anyTrigger) return;
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& trig = proxies_[i];
         if (!trig.live || !trig.trigger) continue;
         const int layer = trig.object->layer();
-        Gather(bounds_[i]);
+        std::size_t seen = 0;
+        if (layer >= 0 && layer < 32)
+            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
+                if (m & 1u) seen += byLayer_[l].size();
+        if (layer >= 0 && layer < 32 && seen <= kFewToTest) {
+            candidates_.clear();
+            const physics::Aabb& box = bounds_[i];
+            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
+                if (m & 1u)
+                    for (std::uint32_t j : byLayer_[l])
+                        if (bounds_[j].Overlaps(box)) candidates_.push_back(j);
+            std::sort(candidates_.begin(), candidates_.end());
+        } else {
+            Gather(bounds_[i]);
+        }
         for (std::uint32_t j : candidates_) {
             const Proxy& other = proxies_[j];
             if (other.object == trig.object || !LayersCollide(layer, other.object->layer())) continue;

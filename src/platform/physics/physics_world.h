@@ -4,10 +4,12 @@
 //
 // Broad phase: each collider's world shape and bounds are cached together with the transform
 // clock value they were computed at; a uniform grid over the ground plane (x, z) indexes the
-// bounds. The grid is rebuilt when many colliders moved; colliders that moved since (found by the
-// transforms' change stamps, see transform.h) or that were switched on are kept in a short list
-// that every query also tests, so queries always see current positions. Nothing here allocates
-// once the scene's collider count has settled.
+// bounds. The grid is rebuilt when many colliders moved; colliders that moved since or that were
+// switched on are kept in a short list that every query also tests, so queries always see current
+// positions. What moved is known without looking at every collider: each node that carries a
+// collider reports to this world when its placement goes stale (transform.h's MovedNodes), so a
+// query after a few moves costs as much as those moves, not as the scene's size. Nothing here
+// allocates once the scene's collider count has settled.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/shapes.h"
+#include "platform/transform.h"
 
 namespace engine {
 
@@ -101,6 +104,9 @@ private:
     };
 
     void Sync(bool checkParams);
+    void SyncMoved();
+    void SyncAll();
+    void SyncParams();
     void Compact();
     bool IsStale(const Proxy& p) const;
     void Refresh(std::uint32_t i);
@@ -124,7 +130,9 @@ private:
     std::uint32_t gatherId_ = 0;
     std::size_t removed_ = 0;
     std::vector<Collider*> pending_;         // registered or switched on since the last sync; null: left
-    std::uint64_t syncedClock_ = 0;
+    MovedNodes moved_;                       // nodes with colliders whose placement went stale
+    std::uint32_t syncedBodyEpoch_ = 0;
+    std::uint64_t checkedShapeEdits_ = ~0ull;  // ShapeEdits::count when the shapes were last compared      // bodies_ epoch at the last full look at every collider
 
     // Grid: entries_[bucketStart_[h] .. bucketStart_[h + 1]) are the proxies in bucket h.
     bool gridValid_ = false;
@@ -135,6 +143,7 @@ private:
     std::vector<std::uint32_t> loose_;       // changed since the grid was built: always tested
     std::vector<CellRange> ranges_;
     std::vector<std::uint32_t> candidates_;
+    std::vector<std::uint32_t> byLayer_[32];  // per step: live proxies of each layer, creation order
 
     std::vector<Rigidbody*> bodies_;         // creation order; null once unregistered
     std::size_t removedBodies_ = 0;

@@ -1,3 +1,4 @@
+#include "platform/maths/portable_math.h"
 #include "platform/ui/ui.h"
 
 #include <algorithm>
@@ -111,9 +112,9 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
     if (mode == Mode::ScreenOverlay && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f &&
         screenWidth > 0 && screenHeight > 0) {
         float m = Clamp01(matchWidthOrHeight);
-        float lw = std::log(static_cast<float>(screenWidth) / referenceResolution.x);
-        float lh = std::log(static_cast<float>(screenHeight) / referenceResolution.y);
-        return std::exp(lw + (lh - lw) * m);
+        float lw = engine::maths::Log(static_cast<float>(screenWidth) / referenceResolution.x);
+        float lh = engine::maths::Log(static_cast<float>(screenHeight) / referenceResolution.y);
+        return engine::maths::Exp(lw + (lh - lw) * m);
     }
     return scale > 0.0f ? scale : 1.0f;
 }
