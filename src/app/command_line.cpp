@@ -63,7 +63,8 @@ std::string UsageText() {
            "  --replay FILE         play a record without a window, to the state it reached; prints\n"
            "                        the summary, and exits 6 when the replay went another way\n"
            "  --minute-hashes       with --replay, print the state hash at every minute of game time\n"
-           "  --audio-out FILE      with --headless, write the run's sound mix to FILE (16-bit WAV)\n"
+           "  --audio-out FILE      with --headless or --replay, write the run's sound mix to FILE\n"
+           "                        (16-bit WAV)\n"
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
@@ -222,7 +223,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (screenshot || c.recordFile || c.seconds || c.seed || c.inputFile || c.autoplay || c.startLevel ||
             c.frameProfile || c.traceEvery)
             return fail("--replay takes its seed, level, frames and input from the record; only --content, "
-                        "--data-dir and --minute-hashes go with it"),
+                        "--data-dir, --minute-hashes, --audio-out and --headless (a replay has no window) go with it"),
                    r;
         c.mode = Mode::Headless;
         return r;

@@ -88,6 +88,7 @@ int Run(const outpost::app::CommandLine& cl) {
     }
 
     if (cl.frameProfile) session->SetFrameProfile(*cl.frameProfile);
+    if (!outpost::app::CheckRecordStart(cl)) return engine::kExitScreenshotFailed;
     if (cl.recordFile) session->StartRecording();
 
     SoundScope sound;
@@ -144,6 +145,12 @@ int Run(const outpost::app::CommandLine& cl) {
             callbacks.stepFrame = [&](float seconds) {
                 session->StepFrame(seconds);
                 elapsed += seconds;
+                if (session->RecordFull()) {
+                    // Ended here rather than cut: what was played is recorded whole.
+                    std::fprintf(stderr, "outpost: the record is full (at most %zu bytes); the run ends here\n",
+                                 content::kMaxReplayBytes);
+                    return false;
+                }
                 return limit <= 0.0 || elapsed < limit;
             };
             callbacks.restartLevel = [&] { session->RestartLevel(); };

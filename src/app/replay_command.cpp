@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "content/content_registry.h"
-#include "session/replay.h"
+#include "platform/audio/audio.h"
 #include "platform/exit_code.h"
 #include "platform/log.h"
+#include "session/game_sound_output.h"
+#include "session/replay.h"
 
 namespace outpost::app {
 namespace {
@@ -31,6 +33,28 @@ struct ScratchDataDir {
 
 }  // namespace
 
+bool CheckRecordStart(const CommandLine& cl) {
+    if (!cl.recordFile) return true;
+    if (const std::string why = content::CheckRecordTarget(*cl.recordFile); !why.empty()) {
+        std::fprintf(stderr, "outpost: --record %s: %s; the run is not started\n", cl.recordFile->c_str(), why.c_str());
+        return false;
+    }
+    if (!cl.seconds) return true;  // a window without a time limit ends when its record is full
+    // The most frames the run can play: its shortest frame decides.
+    double shortestFrame = 1.0 / 60.0;
+    if (cl.frameProfile) shortestFrame = (1.0 - cl.frameProfile->jitter) / cl.frameProfile->fps;
+    double frames = *cl.seconds / shortestFrame + 2.0;
+    if (cl.traceEvery) frames += *cl.seconds / *cl.traceEvery;  // each stretch rounds up by a frame at most
+    if (static_cast<double>(content::RecordBytes(static_cast<std::uint64_t>(frames), *cl.seconds + 1.0)) <=
+        static_cast<double>(content::kMaxReplayBytes))
+        return true;
+    std::fprintf(stderr,
+                 "outpost: --record: a run of %.0f s does not fit in one record, which holds at most %zu bytes "
+                 "(about %.0f s of play at 60 frames a second); record a shorter run\n",
+                 *cl.seconds, content::kMaxReplayBytes, content::RecordSecondsAtSixty());
+    return false;
+}
+
 bool WriteRecord(const CommandLine& cl, content::GameSession& session) {
     if (!cl.recordFile) return true;
     std::string error;
@@ -42,7 +66,8 @@ bool WriteRecord(const CommandLine& cl, content::GameSession& session) {
 
 ReplayResult PlayRecord(const content::Replay& record, const std::string& name, const std::string& contentDir,
                         const std::string& dataDir,
-                        const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute) {
+                        const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute,
+                        const std::string& audioOut) {
     ReplayResult result;
     ScratchDataDir scratch;
     content::SessionOptions options;
@@ -69,6 +94,19 @@ ReplayResult PlayRecord(const content::Replay& record, const std::string& name, 
         result.exitCode = engine::kExitBadInput;
         return result;
     }
+    // The replayed run's mix, frame by frame as the frames were recorded: the same file the run
+    // itself would have written with --audio-out.
+    struct SoundScope {
+        ~SoundScope() { engine::Audio::Stop(); }
+    } sound;
+    if (!audioOut.empty()) {
+        std::string why;
+        if (!content::StartFileSound(audioOut, &why)) {
+            result.message = "outpost: --audio-out: " + why + "\n";
+            result.exitCode = engine::kExitBadInput;
+            return result;
+        }
+    }
     const auto outcome = session->PlayReplay(record, [&](int minute, double gameTime, std::uint64_t hash) {
         if (onMinute) onMinute(minute, gameTime, hash);
     });
@@ -94,6 +132,11 @@ ReplayResult PlayRecord(const content::Replay& record, const std::string& name, 
     } else {
         result.exitCode = engine::kExitDone;
     }
+    std::string mixError;
+    if (!audioOut.empty() && !engine::Audio::Stop(&mixError)) {
+        result.message += "outpost: " + mixError + "\n";
+        if (result.exitCode == engine::kExitDone) result.exitCode = engine::kExitScreenshotFailed;
+    }
     return result;
 }
 
@@ -111,7 +154,8 @@ int RunReplay(const CommandLine& cl) {
                        if (cl.minuteHashes)
                            std::printf("minute=%d time=%.3f hash=%016llx\n", minute, gameTime,
                                        static_cast<unsigned long long>(hash));
-                   });
+                   },
+                   cl.audioOut.value_or(""));
     if (!result.summary.empty()) {
         std::printf("%s\n", result.summary.c_str());
         std::fflush(stdout);

@@ -10,6 +10,11 @@
 
 namespace outpost::app {
 
+// Before the run: whether --record can be kept whole. False (with its line on standard error) when
+// something other than a regular file stands at its path, or when the run asked for could outgrow
+// a record.
+bool CheckRecordStart(const CommandLine& cl);
+
 // Writes the run's record when --record asked for one; false (with its line on standard error)
 // when it cannot be written.
 bool WriteRecord(const CommandLine& cl, content::GameSession& session);
@@ -25,9 +30,11 @@ struct ReplayResult {
 // Plays a record without a window in a fresh session over `contentDir` ("" for the default) with
 // the data folder `dataDir` ("" for a scratch folder of its own); `name` names the record in
 // messages. The desktop's --replay and the page's window.outpostReplay both play through here.
+// `audioOut` (when not "") takes the replayed run's mix as a WAV file, frame by frame.
 ReplayResult PlayRecord(const content::Replay& record, const std::string& name, const std::string& contentDir,
                         const std::string& dataDir,
-                        const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute = {});
+                        const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute = {},
+                        const std::string& audioOut = "");
 
 // Plays the record of --replay FILE without a window and prints the summary; the exit code
 // (kExitBadInput for a bad record or other content, kExitReplayParted when it went another way).

@@ -28,7 +28,7 @@ std::vector<engine::Vector3> ReadPositions(ObjectReader& r, std::string_view key
         key, true, minCount,
         [&](const Json& v, const std::string& path, std::size_t) {
             if (auto p = ReadVec3(v, path, r.sink())) {
-                onGround(*p, path, r.sink());
+                onGround(*p, path, r.sink(), kStandsOnGround);
                 out.push_back(*p);
             }
         },

@@ -153,7 +153,7 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
 void ReadFlag(ObjectReader r, FlagContent& f, const GroundCheck& onGround) {
     if (!r.ok()) return;
     f.position = r.Vec3("position");
-    onGround(f.position, r.PathOf("position"), r.sink());
+    onGround(f.position, r.PathOf("position"), r.sink(), kStandsOnGround);
     f.winZoneSize = r.Vec2("winZoneSize", PositiveUpTo(kMaxBoxSide), f.winZoneSize);
     f.upFlagY = r.OptFloat("upFlagY", PositiveUpTo(kAboveGround)).value_or(f.upFlagY);
 }
@@ -210,7 +210,7 @@ EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, 
         e.weapon = *named;
     }
     e.position = r.Vec3("position");
-    onGround(e.position, r.PathOf("position"), sink);
+    onGround(e.position, r.PathOf("position"), sink, kStandsOnGround);
     e.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(e.yaw);
     e.health = r.OptInt("health", IntBetween(1, kMaxHealth)).value_or(e.health);
     return e;

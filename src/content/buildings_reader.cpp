@@ -45,7 +45,7 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
         b.type = r.Enum("type", types);
         b.title = r.OptString("title").value_or("");
         b.position = r.Vec3("position");
-        onGround(b.position, r.PathOf("position"), sink);
+        onGround(b.position, r.PathOf("position"), sink, kStandsOnGround);
         b.yaw = r.OptFloat("yaw", Between(-360, 360)).value_or(0.0f);
         {
             ObjectReader z = r.Object("buyZone");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/json_depth.h"
 #include "platform/storage.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +92,11 @@ std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink
 }
 
 std::optional<Json> ParseJsonValue(std::string_view text, ErrorSink& sink) {
+    if (const std::optional<std::size_t> deep = FirstTooDeep(text)) {
+        sink.Add(LineAndColumn(text, *deep), "nests lists and objects deeper than " + std::to_string(kMaxJsonDepth) +
+                                                 " levels (no file of the game needs that many)");
+        return std::nullopt;
+    }
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());

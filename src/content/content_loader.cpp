@@ -25,7 +25,7 @@ GameContent ReadGame(const Json& json, ErrorSink& sink, const ContentRegistry& r
     ReadGround(root.Object("ground"), g.ground);
     GroundCheck onGround(g.ground);
     ReadPlayer(root.Object("player"), g.player);
-    onGround(g.player.spawn, "/player/spawn", sink);
+    onGround(g.player.spawn, "/player/spawn", sink, kStandsOnGround);
     ReadCameras(root.Object("cameras"), g.cameras);
     ReadPools(root, g, registry);
     CheckPoolSizes(g, sink);

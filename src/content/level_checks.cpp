@@ -139,6 +139,11 @@ void CheckLevelNavigation(const GameContent& g, const LevelContent& level, Error
     check(level.soldierPositions, "soldierPositions");
     check(level.mortarPositions, "mortarPositions");
     check(level.dropPositions, "dropPositions");
+    // The level is won in the flag's capture area: the player must be able to walk into it.
+    if (!WalkEndsInside(mesh, start, g.flag.position, g.flag.winZoneSize))
+        sink.Add(level.obstacles.empty() ? "" : "/obstacles",
+                 "close off the flag's capture area (/flag of game.json) from the player's spawn: the level could "
+                 "never be won");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "content/content_registry.h"
 #include "content/game_content.h"
 #include "content/json_reader.h"
+#include "content/standing_check.h"
 #include "platform/math.h"
 
 namespace outpost::content {
@@ -21,8 +22,7 @@ namespace outpost::content {
 // unplayable (a wall a kilometre high, an ally crossing the field in one frame, a pool whose
 // copies never finish being made) rather than a design.
 constexpr double kMaxFieldExtent = 500.0;        // [units] ground corners within +-this
-constexpr float kBelowGround = 1.0f;             // [units] things stand at most this far below the ground
-constexpr float kAboveGround = 20.0f;            // [units] ... and at most this far above it
+constexpr float kAboveGround = 20.0f;            // [units] heights above the ground (curves, the raised flag)
 constexpr double kMaxBoxSide = 200.0;            // [units] a box's or zone's side along the ground
 constexpr double kMaxBoxHeight = 20.0;           // [units] a box's height
 constexpr double kMaxOffset = 100.0;             // [units] offsets from an object (cameras, models)
@@ -48,13 +48,14 @@ inline std::string FormatVec2(engine::Vector2 v) {
 class GroundCheck {
 public:
     explicit GroundCheck(const GroundContent& g) : g_(g) {}
-    void operator()(engine::Vector3 p, const std::string& path, ErrorSink& sink) const {
+    // `band`: how high above or below the ground this kind of thing may be.
+    void operator()(engine::Vector3 p, const std::string& path, ErrorSink& sink,
+                    const HeightBand& band = kInTheField) const {
         if (p.x < g_.min.x || p.x > g_.max.x || p.z < g_.min.y || p.z > g_.max.y)
             sink.Add(path, "lies outside the ground (x " + FormatVec2({g_.min.x, g_.max.x}) + ", z " +
                                FormatVec2({g_.min.y, g_.max.y}) + ")");
-        else if (p.y < g_.y - kBelowGround || p.y > g_.y + kAboveGround)
-            sink.Add(path, "lies outside the height band of the field (y " +
-                               FormatVec2({g_.y - kBelowGround, g_.y + kAboveGround}) + "): nobody could reach it");
+        else if (std::string fault = HeightBandFault(p.y, g_.y, band); !fault.empty())
+            sink.Add(path, fault);
     }
 
 private:

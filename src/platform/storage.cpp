@@ -73,13 +73,30 @@ void AfterWrite() {
 
 std::string PrefsFile() { return Storage::PersistentDataPath() + "/prefs.txt"; }
 
+// [bytes] a preferences file holds a few short keys; anything larger is not ours.
+constexpr std::size_t kMaxPrefsBytes = 256 * 1024;
+
 Prefs& LoadedPrefs() {
     Prefs& p = ThePrefs();
     if (p.loaded) return p;
     p.loaded = true;
-    std::ifstream in(PrefsFile());
-    std::string line;
-    while (std::getline(in, line)) {
+    const std::string path = PrefsFile();
+    // Read as every file from outside is: a FIFO, a device or an endless file planted at the name
+    // would otherwise hang the start or fill the memory.
+    std::string why;
+    const std::optional<std::string> text = Storage::ReadBoundedFile(path, kMaxPrefsBytes, &why);
+    if (!text) {
+        std::error_code ec;
+        if (fs::symlink_status(path, ec).type() != fs::file_type::not_found)
+            Log::Error("Preferences in " + path + " were not read (the defaults hold): it " + why);
+        return p;
+    }
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        const std::string line = text->substr(start, end - start);
+        start = end + 1;
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         p.values[Unescape(line.substr(0, eq))] = Unescape(line.substr(eq + 1));
@@ -260,23 +277,14 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Save() {
     Prefs& p = LoadedPrefs();
-    std::string path = PrefsFile();
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        for (auto& [k, v] : p.values) out << Escape(k) << '=' << Escape(v) << '\n';
-        if (!out) {
-            Log::Error("Could not write preferences to " + path);
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        Log::Error("Could not write preferences to " + path + ": " + ec.message());
-        return;
-    }
-    AfterWrite();
+    std::string text;
+    for (auto& [k, v] : p.values) text += Escape(k) + '=' + Escape(v) + '\n';
+    // The save file's way: a fresh temp file of our own, flushed, renamed over the old one; a
+    // failed write (a full disk) keeps the old preferences on disk.
+    const std::string path = PrefsFile();
+    std::string why;
+    if (!Storage::WriteFileAtomic(path, text.data(), text.size(), &why))
+        Log::Error("Could not write preferences to " + path + ": " + why);
 }
 void PlayerPrefs::Reload() { ThePrefs() = Prefs{}; }
 

@@ -175,7 +175,8 @@ void GameSession::Advance(float seconds) {
     const double before = world_->time();
     world_->Step(seconds);
     music_.Update(*scene_);
-    recording_->frames.push_back(FrameOf(seconds, engine::Input::state(), restartPending_));
+    // What the world stepped (it takes no frame longer than its cap), so the record replays it.
+    recording_->frames.push_back(FrameOf(world_->unscaledDeltaTime(), engine::Input::state(), restartPending_));
     restartPending_ = false;
     if (std::floor(world_->time() / 60.0) > std::floor(before / 60.0)) recording_->minuteHashes.push_back(StateHashNow());
 }
@@ -189,6 +190,10 @@ bool GameSession::StartRecording() {
     recording_->contentDigest = contentDigest_;
     recording_->startLevel = GlobalVar::level;
     return true;
+}
+
+bool GameSession::RecordFull() const {
+    return recording_ && RecordBytes(recording_->frames.size() + 1, world_->time() + 60.0) > kMaxReplayBytes;
 }
 
 std::optional<Replay> GameSession::FinishRecording() {

@@ -95,6 +95,9 @@ public:
     // length, the input the game read and pause-panel restarts, with a state hash each minute of
     // game time. False when it is too late.
     bool StartRecording();
+    // The record has no room for another frame (the window ends its run then, so that it is
+    // recorded whole).
+    bool RecordFull() const;
     // The record so far, with the state hash of now as its end.
     std::optional<Replay> FinishRecording();
     // Digest of the content this session read (ContentDigest).

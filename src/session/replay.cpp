@@ -8,12 +8,16 @@
 #include "content/content_loader.h"
 #include "platform/storage.h"
 
+#include <sys/stat.h>
+
 namespace outpost::content {
 namespace {
 
 constexpr char kMagic[8] = {'O', 'U', 'T', 'P', 'O', 'S', 'T', 'R'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kFrameBytes = 4 + 4 + 4 + 2 + 2 + 1;
+// Magic, version, seed, digest, start level, frame count; minute hash count, final hash.
+constexpr std::size_t kFixedBytes = 8 + 4 + 8 + 8 + 4 + 8 + 4 + 8;
 // Every key the game has; bit 0 is KeyCode::None, which no frame holds.
 constexpr std::uint16_t kKeyMask = static_cast<std::uint16_t>(((1u << static_cast<int>(engine::KeyCode::Count)) - 1) & ~1u);
 
@@ -128,8 +132,8 @@ std::optional<Replay> DecodeReplay(std::span<const std::uint8_t> bytes, std::str
         f.held = static_cast<std::uint16_t>(r.U(2));
         f.down = static_cast<std::uint16_t>(r.U(2));
         const std::uint64_t flags = r.U(1);
-        if (!std::isfinite(f.seconds) || f.seconds < 0.0f || f.seconds > 60.0f)
-            return fail(at, "a frame's length is not a number of seconds from 0 to 60");
+        if (!std::isfinite(f.seconds) || f.seconds < 0.0f || f.seconds > kMaxReplayFrameSeconds)
+            return fail(at, "a frame's length is not a number of seconds from 0 to 0.333, the longest frame the game takes");
         if (!(f.horizontal >= -1.0f && f.horizontal <= 1.0f && f.vertical >= -1.0f && f.vertical <= 1.0f))
             return fail(at + 4, "a frame's joystick axes are outside -1..1");
         if ((f.held | f.down) & ~kKeyMask) return fail(at + 12, "a frame names keys the game does not have");
@@ -140,6 +144,13 @@ std::optional<Replay> DecodeReplay(std::span<const std::uint8_t> bytes, std::str
     const std::size_t hashesAt = r.at();
     const std::uint64_t hashes = r.U(4);
     if (hashes > r.left() / 8) return fail(hashesAt, "it names " + std::to_string(hashes) + " minute hashes but holds fewer");
+    // Game time never runs ahead of the frames (it stands still while paused): a hash for a minute
+    // the frames never reach is not the game's.
+    double playable = 0.0;
+    for (const ReplayFrame& f : out.frames) playable += f.seconds;
+    if (static_cast<double>(hashes) > std::floor(playable / 60.0 + 1e-6))
+        return fail(hashesAt, "it names " + std::to_string(hashes) + " minute hashes, but its frames last " +
+                                  std::to_string(static_cast<long long>(playable)) + " s");
     out.minuteHashes.resize(static_cast<std::size_t>(hashes));
     for (std::uint64_t& h : out.minuteHashes) h = r.U(8);
     if (!r.Has(8)) return fail(r.at(), "it ends before its final hash");
@@ -161,7 +172,31 @@ std::optional<Replay> LoadReplayFile(const std::string& path, std::string& error
     return replay;
 }
 
+std::uint64_t RecordBytes(std::uint64_t frames, double gameSeconds) {
+    const double minutes = gameSeconds > 0.0 ? std::floor(gameSeconds / 60.0) : 0.0;
+    return kFixedBytes + frames * kFrameBytes + static_cast<std::uint64_t>(minutes) * 8;
+}
+
+double RecordSecondsAtSixty() {
+    // Each second at 60 frames: 60 frames and a sixtieth of a minute hash.
+    return static_cast<double>(kMaxReplayBytes - kFixedBytes) / (60.0 * kFrameBytes + 8.0 / 60.0);
+}
+
+std::string CheckRecordTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};  // nothing there yet, or a path the write itself reports
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+    if (S_ISLNK(st.st_mode)) return "is a symbolic link; a record is written only to a regular file of its own";
+    if (S_ISFIFO(st.st_mode)) return "is a named pipe (FIFO), not a regular file";
+    return "is a device or socket, not a regular file";
+}
+
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {
+    if (std::string why = CheckRecordTarget(path); !why.empty()) {
+        error = why;
+        return false;
+    }
     const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
     if (bytes.size() > kMaxReplayBytes) {
         error = "the run is too long to record (" + std::to_string(bytes.size()) + " bytes; at most " +

@@ -39,9 +39,22 @@ struct Replay {
     bool operator==(const Replay&) const = default;
 };
 
-// A record longer than this is not one the game wrote in any sane time (about 19 hours at 60
-// frames a second); it is refused before it is read into memory.
+// A record longer than this is not one the game wrote in any sane time (about 18 hours at 60
+// frames a second); it is refused before it is read into memory, and a run that could outgrow it
+// is refused before it starts (or, in the window, ends when its record is full).
 inline constexpr std::size_t kMaxReplayBytes = 64u << 20;
+// [seconds] no frame of a record is longer than the engine's longest frame: the world steps no
+// longer one, so the recorder writes what it stepped.
+inline constexpr float kMaxReplayFrameSeconds = 1.0f / 3.0f;
+
+// The size of a record of `frames` frames covering `gameSeconds` of game time (one hash a minute).
+std::uint64_t RecordBytes(std::uint64_t frames, double gameSeconds);
+// Roughly how many seconds of play at 60 frames a second a record can hold.
+double RecordSecondsAtSixty();
+// Empty when `path` may take a record: nothing there yet, or a regular file (which is replaced).
+// Otherwise why not ("is a named pipe (FIFO), not a regular file"): a record never replaces a
+// pipe, a device, a folder or a link.
+std::string CheckRecordTarget(const std::string& path);
 
 std::vector<std::uint8_t> EncodeReplay(const Replay& replay);
 // nullopt, with the reason (and byte offset) in *error, when the bytes are not exactly one record.

@@ -87,7 +87,7 @@ void AlliedSoldier::MoveToPosition() {
     if (!UnitsManager::instance ||
         !UnitsManager::instance->ReturnFreePosition(position, number, soldierClass, spawnOnPosition)) {
         engine::Log::Info("НЕТУ СВОБОДНЫХ ТОЧЕК");
-        if (UnitsManager::instance) StartCoroutine(WaitForFreePosition());
+        StandWithoutPosition();
         return;
     }
     soldierPosNumber = number;
@@ -99,7 +99,7 @@ void AlliedSoldier::MoveToPosition() {
     StartCoroutine(SearchDestination());
 }
 
-engine::Routine AlliedSoldier::WaitForFreePosition() {
+void AlliedSoldier::StandWithoutPosition() {
     // A reused copy still has the height and the pose of his last life (carried on the stretcher,
     // lying fallen): he stands on the ground, idle, facing the enemy.
     const engine::Vector3 p = transform().position();
@@ -108,11 +108,6 @@ engine::Routine AlliedSoldier::WaitForFreePosition() {
     SetAgent(false);
     SetAnimation(static_cast<int>(AnimationSoldier::Idle));
     state = SoldierState::Idle;
-    const SoldierClass waitingClass = soldierClass;
-    co_await engine::WaitWhile(
-        [waitingClass] { return !UnitsManager::instance || !UnitsManager::instance->HasFreePosition(waitingClass); });
-    if (IsDead) co_return;
-    MoveToPosition();
 }
 
 engine::Routine AlliedSoldier::SearchDestination() {

@@ -49,9 +49,9 @@ private:
     float ImmortalityRandomTime();
     void CalculateImmortality();
     engine::Routine SearchDestination();
-    // No battle position of his class was free: he stands idle on the ground where he was made
-    // until one frees, then walks to it.
-    engine::Routine WaitForFreePosition();
+    // No battle position of his class was free: he stays where he was made, idle on the ground,
+    // outside the live list, for the rest of his life (a position that frees later is not his).
+    void StandWithoutPosition();
     void SetTrigger(bool on);
     void SetAgent(bool on);
     void ArmForCombat();  // his weapon's firing animation

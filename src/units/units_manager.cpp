@@ -166,11 +166,6 @@ bool UnitsManager::ReturnFreePosition(engine::Vector3& position, std::int32_t& n
     return true;
 }
 
-bool UnitsManager::HasFreePosition(SoldierClass soldierClass) const {
-    const std::vector<SoldierPosition>& list = soldierClass == SoldierClass::MortarGunner ? mortarPositions : soldierPositions;
-    return std::any_of(list.begin(), list.end(), [](const SoldierPosition& p) { return p.isFree; });
-}
-
 void UnitsManager::RemoveFreePosition(std::int32_t numberPosition, SoldierClass soldierClass) {
     std::vector<SoldierPosition>* list = nullptr;
     switch (soldierClass) {

@@ -71,8 +71,6 @@ public:
     bool ReturnFreePosition(engine::Vector3& position, std::int32_t& numberPos, SoldierClass soldierClass,
                             bool spawnOnPosition);
     void RemoveFreePosition(std::int32_t numberPosition, SoldierClass soldierClass);
-    // Whether a soldier of this class would be handed a position now.
-    bool HasFreePosition(SoldierClass soldierClass) const;
     // A fallen ally was picked up: win bar +1, his arrow goes, his position is free.
     void AlliedMedicTransporting(std::int32_t numberPosition, SoldierClass soldierClass, HelpIcon* helpIcon);
     // The template at the type's index, the first one past the end (null when there are none).

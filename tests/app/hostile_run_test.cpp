@@ -64,7 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "animation.json: is a named pipe (FIFO), not a regular file"},
         RefusedRun{"AlliedSpeedInTheBillions",
                    [](ContentCopy& c) { c.Edit("game.json", [](Json& j) { j["soldiers"]["allied"]["speed"] = 5e9; }); },
-                   "game.json: /soldiers/allied/speed: must be a number > 0 and \u2264 50"}),
+                   "game.json: /soldiers/allied/speed: must be a number > 0 and \u2264 50"},
+        // Loaded and played before, and never won: headless runs said nothing.
+        RefusedRun{"FlagTwoUp", [](ContentCopy& c) { c.Edit("game.json", [](Json& j) { j["flag"]["position"][1] = 2; }); },
+                   "game.json: /flag/position: lies outside the height band of what stands on the ground"},
+        RefusedRun{"BattlePositionFiveUp",
+                   [](ContentCopy& c) {
+                       c.Edit("levels/03-heavy-guns.json", [](Json& j) { j["soldierPositions"][1][1] = 5; });
+                   },
+                   "levels/03-heavy-guns.json: /soldierPositions/1: lies outside the height band"},
+        RefusedRun{"LevelNestedDeep",
+                   [](ContentCopy& c) { c.WriteBytes("levels/01-first-line.json", std::string(200000, '[') + std::string(200000, ']')); },
+                   "levels/01-first-line.json: line 1, column 65: nests lists and objects deeper than 64 levels"}),
     [](const ::testing::TestParamInfo<RefusedRun>& i) { return std::string(i.param.name); });
 
 TEST(WarnedContentRun, PlaysWithOneWarningLineNamingFileAndPath) {

@@ -175,6 +175,29 @@ const BadValue kBadValues[] = {
          j["obstacles"].push_back({{"model", "none"}, {"center", {0, 0.5, 26}}, {"size", {30, 1, 0.6}}});
      },
      "/soldierPositions/0", "cannot be reached over the ground from the player's spawn"},
+    // Within the field's air but off the ground that the player and the soldiers walk on: each of
+    // these loaded and played, and the level was never won.
+    {"SpawnAUnitUp", "game.json", [](Json& j) { j["player"]["spawn"] = {0, 1, 22.5}; }, "/player/spawn",
+     "outside the height band of what stands on the ground (y -0.25..0.25, got 1)"},
+    {"BarracksOnAPlinth", "game.json", [](Json& j) { j["buildings"][0]["position"] = {-6, 2, 19}; },
+     "/buildings/0/position", "outside the height band of what stands on the ground"},
+    {"FlagTwoUp", "game.json", [](Json& j) { j["flag"]["position"] = {0, 2, 61}; }, "/flag/position",
+     "outside the height band of what stands on the ground"},
+    {"BattlePositionFiveUp", "levels/01-first-line.json", [](Json& j) { j["soldierPositions"][0] = {-8, 5, 28}; },
+     "/soldierPositions/0", "outside the height band of what stands on the ground"},
+    {"BattlePositionTwentyUp", "levels/01-first-line.json", [](Json& j) { j["soldierPositions"][2] = {-8, 20, 28}; },
+     "/soldierPositions/2", "got 20"},
+    {"MortarPositionSunk", "levels/01-first-line.json", [](Json& j) { j["mortarPositions"][0][1] = -0.8; },
+     "/mortarPositions/0", "outside the height band of what stands on the ground"},
+    {"DropOnARoof", "levels/01-first-line.json", [](Json& j) { j["dropPositions"][0][1] = 3; }, "/dropPositions/0",
+     "outside the height band of what stands on the ground"},
+    {"EnemyOnAFloatingPost", "levels/01-first-line.json", [](Json& j) { j["enemies"][0]["position"][1] = 4; },
+     "/enemies/0/position", "outside the height band of what stands on the ground"},
+    {"FlagWalledOff", "levels/01-first-line.json",
+     [](Json& j) {
+         j["obstacles"].push_back({{"model", "none"}, {"center", {0, 0.5, 57}}, {"size", {30, 1, 0.6}}});
+     },
+     "/obstacles", "close off the flag's capture area (/flag of game.json) from the player's spawn"},
 };
 
 class OutOfRangeContent : public ::testing::TestWithParam<BadValue> {};
@@ -188,6 +211,21 @@ TEST_P(OutOfRangeContent, IsRefusedAtLoadNamingFileAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeContent, ::testing::ValuesIn(kBadValues),
                          [](const ::testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });
+
+// A designer's rounding off the ground is no fault: what stands a little above or below it loads.
+TEST(StandingOnTheGround, ALittleAboveOrBelowItLoads) {
+    ContentCopy copy("outpost-near-ground");
+    copy.Edit("game.json", [](Json& j) {
+        j["player"]["spawn"][1] = 0.2;
+        j["flag"]["position"][1] = -0.2;
+    });
+    copy.Edit("levels/01-first-line.json", [](Json& j) {
+        j["soldierPositions"][0][1] = 0.25;
+        j["dropPositions"][0][1] = -0.25;
+    });
+    const LoadResult r = copy.Load();
+    EXPECT_TRUE(r.ok()) << Report(r.errors);
+}
 
 // ---- Allowed, with a warning ---------------------------------------------------------------------
 

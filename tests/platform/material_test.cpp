@@ -100,3 +100,42 @@ TEST(RenderRegistry, RemovingRenderersKeepsTheOthersInCreationOrder) {
     for (const MeshRenderer* r : RenderRegistry::renderers()) order.push_back(r->scale.x);
     EXPECT_EQ(order, (std::vector<float>{2, 3, 5, 9}));
 }
+
+// A run without a window never reads the renderers' list, while pools and level builds make and
+// free renderers all the time: the list keeps to the renderers alive, not to every one ever made.
+struct Churn {
+    const char* name;
+    int keptAlive;  // renderers that stay for the whole run
+    int perRound;   // made and freed again each frame
+};
+std::ostream& operator<<(std::ostream& o, const Churn& c) { return o << c.name; }
+
+class RenderListChurn : public ::testing::TestWithParam<Churn> {};
+
+TEST_P(RenderListChurn, StaysNearTheRenderersAliveWhenNobodyReadsIt) {
+    const Churn& c = GetParam();
+    World world;
+    for (int i = 0; i < c.keptAlive; ++i)
+        world.CreateGameObject("Kept")->AddComponent<MeshRenderer>()->scale = Vector3(static_cast<float>(i));
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < c.perRound; ++i) {
+            made.push_back(world.CreateGameObject("Shell"));
+            made.back()->AddComponent<MeshRenderer>()->scale = Vector3(-1.0f);
+        }
+        for (GameObject* o : made) world.Destroy(o);
+        world.StepFrames(1);
+    }
+    const std::size_t alive = static_cast<std::size_t>(c.keptAlive);
+    EXPECT_LE(RenderRegistry::slotCount(), 2 * (alive + static_cast<std::size_t>(c.perRound)) + 65);
+    // Closing up keeps the order the renderers were made in.
+    std::vector<float> order;
+    for (const MeshRenderer* r : RenderRegistry::renderers()) order.push_back(r->scale.x);
+    ASSERT_EQ(order.size(), alive);
+    for (std::size_t i = 0; i < alive; ++i) EXPECT_EQ(order[i], static_cast<float>(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderListChurn,
+                         ::testing::Values(Churn{"OnlyShortLived", 0, 3}, Churn{"AFewKeptAmongMany", 5, 40},
+                                           Churn{"ManyKept", 300, 2}),
+                         [](const ::testing::TestParamInfo<Churn>& i) { return std::string(i.param.name); });

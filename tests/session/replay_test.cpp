@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ Replay Sample() {
     r.contentDigest = 42;
     r.startLevel = 3;
     r.frames = {{1.0f / 60.0f, 0.0f, 1.0f, 0, 0, false}, {0.02f, -0.5f, 0.25f, 0b110, 0b010, true}};
+    // Two minutes and a bit of the longest frames, for the two minute hashes.
+    r.frames.resize(2 + 362, ReplayFrame{kMaxReplayFrameSeconds, 0.0f, 0.0f, 0, 0, false});
     r.minuteHashes = {7, 8};
     r.finalHash = 99;
     return r;
@@ -47,6 +50,8 @@ std::ostream& operator<<(std::ostream& o, const BadRecord& c) { return o << c.na
 
 constexpr std::size_t kHeader = 8 + 4 + 8 + 8 + 4;  // up to the frame count
 constexpr std::size_t kFirstFrame = kHeader + 8;
+constexpr std::size_t kFrameBytes = 4 + 4 + 4 + 2 + 2 + 1;
+const std::size_t kHashCount = kFirstFrame + Sample().frames.size() * kFrameBytes;
 
 class BadReplayFile : public ::testing::TestWithParam<BadRecord> {};
 
@@ -69,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"NegativeStartLevel", [](Bytes& b) { b[kHeader - 1] = 0x80; }, "start level is negative"},
         BadRecord{"MoreFramesThanItHolds", [](Bytes& b) { std::memset(&b[kHeader], 0xFF, 8); }, "holds fewer"},
         BadRecord{"NegativeFrameLength", [](Bytes& b) { b[kFirstFrame + 3] |= 0x80; }, "length"},
+        // A frame the engine would never take: a minute-long frame would keep a replay busy for
+        // nothing (the world steps at most a third of a second of it).
+        BadRecord{"FrameLongerThanTheEngineTakes",
+                  [](Bytes& b) {
+                      const float minute = 60.0f;
+                      std::memcpy(&b[kFirstFrame], &minute, 4);
+                  },
+                  "the longest frame the game takes"},
+        BadRecord{"JustPastTheLongestFrame",
+                  [](Bytes& b) {
+                      const float past = std::nextafter(kMaxReplayFrameSeconds, 1.0f);
+                      std::memcpy(&b[kFirstFrame], &past, 4);
+                  },
+                  "the longest frame the game takes"},
+        // More minute hashes than its frames have minutes: the sizes do not fit the frame count.
+        BadRecord{"MinuteHashesPastItsFrames",
+                  [](Bytes& b) {
+                      b[kHashCount] = 3;
+                      b.insert(b.end() - 8, 8, 0);
+                  },
+                  "3 minute hashes, but its frames last 120 s"},
         BadRecord{"AxisPastOne",
                   [](Bytes& b) {
                       const float two = 2.0f;

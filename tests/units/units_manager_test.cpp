@@ -80,13 +80,22 @@ TEST_F(UnitsManagerTest, WithThreeSoldierPositionsTheFourthAndFifthStartersFindN
         EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 0.0f, 0.0f));
         EXPECT_EQ(playing[i]->state, SoldierState::Idle);
     }
-    // A place frees (its holder was carried off): one of the waiting two walks to it.
+    // Two seconds later a place frees (its holder was carried off): neither of the two without a
+    // place takes it; they stay where they were put, idle, outside the live list.
+    world->StepSeconds(2.0f);
     s.units->RemoveFreePosition(playing[0]->SoldierPosNumber(), SoldierClass::Soldier);
-    ASSERT_TRUE(StepUntil([&] { return playing[3]->state == SoldierState::MoveToPosition ||
-                                       playing[4]->state == SoldierState::MoveToPosition; },
-                          2.0f));
-    EXPECT_TRUE(playing[3]->state == SoldierState::Idle || playing[4]->state == SoldierState::Idle)
-        << "the other one keeps waiting";
+    // Whatever the frames are like: a phone's hitch, then 30 frames a second.
+    world->StepFrames(3, 1.0f / 3.0f);
+    world->StepSeconds(2.0f, 1.0f / 30.0f);
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_EQ(playing[i]->transform().position(), engine::Vector3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(playing[i]->state, SoldierState::Idle);
+        EXPECT_EQ(Anim(playing[i]), Anim(AnimationSoldier::Idle));
+        for (const auto& live : s.units->liveAlliedSoldiers) EXPECT_NE(live.get(), playing[i]);
+    }
+    EXPECT_TRUE(s.units->soldierPositions[static_cast<std::size_t>(playing[0]->SoldierPosNumber())].isFree)
+        << "the freed place waits for a soldier made later";
+    EXPECT_EQ(log.CountOf("НЕТУ СВОБОДНЫХ ТОЧЕК"), 2u) << "nobody asks again";
 }
 
 // A copy reused from the pool keeps the height and pose of its last life (carried on the

@@ -41,6 +41,9 @@ protected:
 class RenderRegistry {
 public:
     static const std::vector<MeshRenderer*>& renderers();
+    // Slots the current world's list holds, the holes of freed renderers included (it is closed
+    // up when read, and while renderers are made when most of it is holes).
+    static std::size_t slotCount();
     static void Register(MeshRenderer* r);
     static void Unregister(MeshRenderer* r);
 };

@@ -17,6 +17,10 @@ public:
     void Add(const World* world, T* item) {
         if (!item || (item->*Slot).list) return;
         Entry& e = EntryOf(world);
+        // A list that only grows between reads (a run without a window never reads its
+        // renderers) is closed up here once most of it is holes, so its size follows the parts
+        // alive, not every part ever made.
+        if (e.holes > kHolesBeforeClosing && e.holes * 2 > e.items.size()) Close(e);
         item->*Slot = {&e, e.items.size()};
         e.items.push_back(item);
     }
@@ -41,7 +45,11 @@ public:
         return e.items;
     }
 
+    // The slots the world's list holds, holes included, without closing it up: what it costs.
+    std::size_t SlotCount(const World* world) { return EntryOf(world).items.size(); }
+
 private:
+    static constexpr std::size_t kHolesBeforeClosing = 64;
     struct Entry {
         const World* world;
         std::vector<T*> items;
