@@ -214,6 +214,7 @@ GameSession::ReplayOutcome GameSession::PlayReplay(
     for (const ReplayFrame& f : replay.frames) {
         if (f.restartBefore) RestartLevel();
         world_->Step(f.seconds);
+        music_.Update(*scene_);  // as the run did, so a replayed mix carries the same music
         if (std::floor(world_->time() / 60.0) <= minute) continue;
         ++minute;
         const std::uint64_t hash = StateHashNow();

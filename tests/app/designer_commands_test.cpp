@@ -70,9 +70,11 @@ TEST(CheckCommand, RefusesWhatItCannotCheckAndWhatDoesNotGoWithIt) {
     }
 }
 
+// expectedExit -1: either verdict (a poorer skill may well play a level out of its pace).
 Json BalanceJson(const std::string& args, int expectedExit = 0) {
     const GameRun r = RunGame("--balance --json " + args);
-    EXPECT_EQ(r.exitCode, expectedExit) << args << "\n" << r.out << r.err;
+    if (expectedExit >= 0) EXPECT_EQ(r.exitCode, expectedExit) << args << "\n" << r.out << r.err;
+    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << args << "\n" << r.out << r.err;
     Json j = Json::parse(r.out, nullptr, false);
     EXPECT_FALSE(j.is_discarded()) << r.out;
     return j;
@@ -146,7 +148,7 @@ TEST(PlaySkill, EachSkillPlaysTheSameForTheSameSeedAndTheSkillsPlayApart) {
 
 TEST(PlaySkill, APoorerThumbWinsTheLaterLevelsLater) {
     const Json expert = BalanceJson("--level 4 --seeds 1-3 --jobs 3 --skill expert");
-    const Json novice = BalanceJson("--level 4 --seeds 1-3 --jobs 3 --skill novice");
+    const Json novice = BalanceJson("--level 4 --seeds 1-3 --jobs 3 --skill novice", -1);
     EXPECT_GT(novice["levels"][0]["firstWinSeconds"]["median"].get<double>(),
               expert["levels"][0]["firstWinSeconds"]["median"].get<double>());
 }
