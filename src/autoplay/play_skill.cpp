@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/maths/portable_math.h"
+
 namespace outpost::autoplay {
 
 std::string_view NameOf(PlaySkill skill) { return kPlaySkillNames[static_cast<int>(skill)]; }
@@ -75,7 +77,7 @@ engine::Vector2 Thumb::Apply(double time, engine::Vector2 intended, std::string_
     }
     const float t = static_cast<float>(std::clamp((time - aimStart_) / settings_.wanderPeriod, 0.0, 1.0));
     const float angle = aimFrom_ + (aimTo_ - aimFrom_) * t;
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = engine::maths::Cos(angle), s = engine::maths::Sin(angle);
     axes = engine::Vector2(c * axes.x - s * axes.y, s * axes.x + c * axes.y);
     axes *= carrying ? settings_.carryPush : settings_.pushFactor;
     return axes;
