@@ -23,8 +23,9 @@ struct HeightBand {
 
 // The player's spawn, buildings, battle and mortar positions, drops, enemies and the flag: on
 // the ground itself, give or take what a designer's rounding puts there.
-inline constexpr HeightBand kStandsOnGround{0.25f, 0.25f, "what stands on the ground",
-                                            "the player and the soldiers walk on the ground and could never reach it there"};
+inline constexpr HeightBand kStandsOnGround{
+    0.25f, 0.25f, "what stands on the ground",
+    "the player and the soldiers walk on the ground and could never reach it there"};
 // Obstacles' centres and fire sources' ends: anywhere in the field's air, not far below it.
 inline constexpr HeightBand kInTheField{1.0f, 20.0f, "the field", "nobody could reach it"};
 

@@ -32,23 +32,20 @@ std::ostream& operator<<(std::ostream& o, const DepthCase& c) { return o << c.na
 
 class JsonDepth : public ::testing::TestWithParam<DepthCase> {};
 
-TEST_P(JsonDepth, FindsTheFirstBracketPastTheBound) {
-    EXPECT_EQ(FirstTooDeep(GetParam().text), GetParam().tooDeepAt);
-}
+TEST_P(JsonDepth, FindsTheFirstBracketPastTheBound) { EXPECT_EQ(FirstTooDeep(GetParam().text), GetParam().tooDeepAt); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JsonDepth,
-    ::testing::Values(DepthCase{"Flat", R"({"a": [1, 2], "b": {"c": 3}})", std::nullopt},
-                      DepthCase{"AtTheBound", Nest(kMaxJsonDepth), std::nullopt},
-                      DepthCase{"OnePast", Nest(kMaxJsonDepth + 1), kMaxJsonDepth},
-                      DepthCase{"ObjectsCountToo", std::string(kMaxJsonDepth, '[') + R"({"a": 1})", kMaxJsonDepth},
-                      DepthCase{"SideBySideDoNotAddUp", Nest(40) + "," + Nest(40), std::nullopt},
-                      DepthCase{"BracketsInAString", "[\"" + std::string(500, '[') + "\"]", std::nullopt},
-                      DepthCase{"AnEscapedQuoteKeepsTheString", "[\"\\\"" + std::string(500, '{') + "\"]",
-                                std::nullopt},
-                      DepthCase{"StrayClosersMakeNoRoom", std::string(10, ']') + Nest(kMaxJsonDepth + 1),
-                                10 + kMaxJsonDepth},
-                      DepthCase{"UnclosedAndHuge", std::string(200000, '['), kMaxJsonDepth}),
+    ::testing::Values(
+        DepthCase{"Flat", R"({"a": [1, 2], "b": {"c": 3}})", std::nullopt},
+        DepthCase{"AtTheBound", Nest(kMaxJsonDepth), std::nullopt},
+        DepthCase{"OnePast", Nest(kMaxJsonDepth + 1), kMaxJsonDepth},
+        DepthCase{"ObjectsCountToo", std::string(kMaxJsonDepth, '[') + R"({"a": 1})", kMaxJsonDepth},
+        DepthCase{"SideBySideDoNotAddUp", Nest(40) + "," + Nest(40), std::nullopt},
+        DepthCase{"BracketsInAString", "[\"" + std::string(500, '[') + "\"]", std::nullopt},
+        DepthCase{"AnEscapedQuoteKeepsTheString", "[\"\\\"" + std::string(500, '{') + "\"]", std::nullopt},
+        DepthCase{"StrayClosersMakeNoRoom", std::string(10, ']') + Nest(kMaxJsonDepth + 1), 10 + kMaxJsonDepth},
+        DepthCase{"UnclosedAndHuge", std::string(200000, '['), kMaxJsonDepth}),
     [](const ::testing::TestParamInfo<DepthCase>& i) { return std::string(i.param.name); });
 
 // ---- Every reader --------------------------------------------------------------------------------
@@ -60,8 +57,9 @@ constexpr const char* kWhat = "nests lists and objects deeper than 64 levels";
 
 bool Says(const std::vector<ContentError>& errors, const std::string& fileEnd) {
     return std::any_of(errors.begin(), errors.end(), [&](const ContentError& e) {
-        return e.file.size() >= fileEnd.size() && e.file.compare(e.file.size() - fileEnd.size(), fileEnd.size(), fileEnd) == 0 &&
-               e.path == kWhere && e.message.find(kWhat) != std::string::npos;
+        return e.file.size() >= fileEnd.size() &&
+               e.file.compare(e.file.size() - fileEnd.size(), fileEnd.size(), fileEnd) == 0 && e.path == kWhere &&
+               e.message.find(kWhat) != std::string::npos;
     });
 }
 std::string Lines(const std::vector<ContentError>& errors) {
@@ -91,24 +89,23 @@ TEST_P(DeepJsonFile, IsRefusedWithOneLineBeforeItIsParsed) {
     EXPECT_TRUE(Says(errors, r.file)) << Lines(errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DeepJsonFile,
-    ::testing::Values(Reader{"Game", "game.json", LoadAll},
-                      Reader{"Level", "levels/01-first-line.json", LoadAll},
-                      Reader{"Animation", "animation.json", LoadAll},
-                      Reader{"PublisherSettings", "publisher_settings.json",
-                             [](const ContentCopy& c) {
-                                 std::vector<ContentError> errors;
-                                 InstallPublisherSettings(c.dir().string(), errors);
-                                 return errors;
-                             }},
-                      Reader{"InputTimeline", "timeline.json",
-                             [](const ContentCopy& c) {
-                                 std::vector<ContentError> errors;
-                                 LoadInputTimeline((c.dir() / "timeline.json").string(), errors);
-                                 return errors;
-                             }}),
-    [](const ::testing::TestParamInfo<Reader>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DeepJsonFile,
+                         ::testing::Values(Reader{"Game", "game.json", LoadAll},
+                                           Reader{"Level", "levels/01-first-line.json", LoadAll},
+                                           Reader{"Animation", "animation.json", LoadAll},
+                                           Reader{"PublisherSettings", "publisher_settings.json",
+                                                  [](const ContentCopy& c) {
+                                                      std::vector<ContentError> errors;
+                                                      InstallPublisherSettings(c.dir().string(), errors);
+                                                      return errors;
+                                                  }},
+                                           Reader{"InputTimeline", "timeline.json",
+                                                  [](const ContentCopy& c) {
+                                                      std::vector<ContentError> errors;
+                                                      LoadInputTimeline((c.dir() / "timeline.json").string(), errors);
+                                                      return errors;
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Reader>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace outpost::content

@@ -38,8 +38,8 @@ bool LoggedError(const engine::LogCapture& log, const std::string& part) {
 struct PrefsRead {
     const char* name;
     std::function<void(const fs::path& prefs)> plant;
-    int expected;          // GetInt("volume", -1)
-    const char* loggedWhy; // part of the error line, or nullptr when nothing is said
+    int expected;           // GetInt("volume", -1)
+    const char* loggedWhy;  // part of the error line, or nullptr when nothing is said
 };
 std::ostream& operator<<(std::ostream& o, const PrefsRead& c) { return o << c.name; }
 
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PrefsWrite{"NothingThere", [](const fs::path&) {}, true},
                       PrefsWrite{"StaleTemp", [](const fs::path& t) { WriteText(t, "half a file"); }, true},
                       PrefsWrite{"PlantedLink",
-                                 [](const fs::path& t) { fs::create_symlink(t.parent_path() / "victim.txt", t); }, true},
+                                 [](const fs::path& t) { fs::create_symlink(t.parent_path() / "victim.txt", t); },
+                                 true},
                       // The temp name cannot be taken (as on a full disk, the write fails).
                       PrefsWrite{"TempCannotBeMade",
                                  [](const fs::path& t) {
