@@ -14,17 +14,17 @@ namespace outpost {
 class Building;
 
 class DropOffPad : public engine::Behaviour {
-public:
+  public:
     engine::Ref<Building> building;
-    engine::Ref<engine::BoxCollider> volume;  // the building's contact volume (its buy zone's too)
-    engine::Ref<engine::GameObject> ring;     // the glowing ring, shown while the building is open
+    engine::Ref<engine::BoxCollider> volume;               // the building's contact volume (its buy zone's too)
+    engine::Ref<engine::GameObject> ring;                  // the glowing ring, shown while the building is open
     engine::Vector3 closedCenter{0.0f}, closedSize{1.0f};  // [world units, the building's frame] the pad's
     engine::Vector3 openCenter{0.0f}, openSize{1.0f};      // [world units, the building's frame] at the door
 
     void Update() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void Sync();
 };
 

@@ -19,9 +19,9 @@ class CoinFlights : public engine::Behaviour {
     static constexpr std::size_t kCoins = 12;  // in flight at once; more starts take the oldest
 
     engine::Ref<PlayerController> player;
-    engine::Ref<engine::RectTransform> counterCoin;  // where the counter shows its coin
+    engine::Ref<engine::RectTransform> counterCoin;                // where the counter shows its coin
     std::array<engine::Ref<engine::RectTransform>, kCoins> coins;  // hidden at rest
-    float flightTime = 0.45f;  // [seconds]
+    float flightTime = 0.45f;                                      // [seconds]
 
     void Start() override;
     void Update() override;

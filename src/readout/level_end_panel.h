@@ -1,8 +1,8 @@
 #pragma once
 // What the player gets for a won level: once the allied flag is up (the banner says "Level N
-// complete"), a panel with the time it took, the soldiers the barracks made and the wounded the player carried back, for the
-// few seconds the game waits before the next level. Its "Next level" button (the NextLevel key)
-// goes on at once; without a press the game goes on when it always does.
+// complete"), a panel with the time it took, the soldiers the barracks made and the wounded the player carried back,
+// for the few seconds the game waits before the next level. Its "Next level" button (the NextLevel key) goes on at
+// once; without a press the game goes on when it always does.
 #include <cstdint>
 #include <string>
 

@@ -62,7 +62,9 @@ void ScreenShake::Update() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     // Two wobbles at unrelated rates: a jolt, not a swing.
-    camera->shake = engine::Vector3(engine::maths::Sin(phase_ * 53.0f), engine::maths::Sin(phase_ * 41.0f + 1.3f), 0.0f) * amplitude_;
+    camera->shake =
+        engine::Vector3(engine::maths::Sin(phase_ * 53.0f), engine::maths::Sin(phase_ * 41.0f + 1.3f), 0.0f) *
+        amplitude_;
 }
 
 }  // namespace outpost

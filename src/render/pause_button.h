@@ -10,7 +10,7 @@ namespace outpost::render {
 struct UiBatch;
 
 class PauseButton {
-public:
+  public:
     // Where the interface's overlay counts its units from: 720 across the short side.
     static constexpr float kReferenceShortSide = 720.0f;  // [interface units]
     static constexpr float kSide = 88.0f;                 // [interface units]
@@ -24,7 +24,7 @@ public:
 
     engine::Vector4 rect() const { return rect_; }  // x, y, w, h [pixels]
 
-private:
+  private:
     engine::Vector4 rect_{0.0f};
 };
 

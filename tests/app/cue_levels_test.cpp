@@ -41,8 +41,7 @@ class MemoryOutput final : public engine::AudioOutput {
             const int n = static_cast<int>(std::min<std::size_t>(wanted - into_->size(), 1024));
             buffer_.resize(static_cast<std::size_t>(2 * n));
             mixer.Render(buffer_.data(), n);
-            for (int i = 0; i < n; ++i)
-                into_->push_back(0.5f * (buffer_[2 * i] + buffer_[2 * i + 1]) / 32768.0f);
+            for (int i = 0; i < n; ++i) into_->push_back(0.5f * (buffer_[2 * i] + buffer_[2 * i + 1]) / 32768.0f);
         }
     }
 
@@ -145,10 +144,11 @@ TEST(CueLevels, ThePlayersCuesAreHeardOverTheGunfire) {
         SCOPED_TRACE(std::string(NameOf(cue)));
         const Mix alone = Play(ducked, cue);
         const Level with = Measure(wholeDucked, alone, cue), without = Measure(wholeFlat, alone, cue);
-        std::printf("# %-16s over the gunfire: median %+.1f dB, %2.0f %% below it (%d starts); without ducking %+.1f dB, "
-                    "%2.0f %% below\n",
-                    std::string(NameOf(cue)).c_str(), with.medianDb, 100.0 * with.shareBelow, with.heard,
-                    without.medianDb, 100.0 * without.shareBelow);
+        std::printf(
+            "# %-16s over the gunfire: median %+.1f dB, %2.0f %% below it (%d starts); without ducking %+.1f dB, "
+            "%2.0f %% below\n",
+            std::string(NameOf(cue)).c_str(), with.medianDb, 100.0 * with.shareBelow, with.heard, without.medianDb,
+            100.0 * without.shareBelow);
         ASSERT_GE(with.heard, 3) << "the test player made this cue over the battle";
         EXPECT_GE(with.medianDb, without.medianDb + 5.0) << "ducking lifts the cue over the battle";
         EXPECT_GE(with.medianDb, 6.0);

@@ -79,7 +79,8 @@ TEST(HospitalDropOff, TheRingInFrontOfTheDoorIsSeenAndTakesTheWounded) {
     ASSERT_NE(camera, nullptr);
     engine::GameObject* model = nullptr;
     for (int i = 0; i < hospital->transform().childCount(); ++i)
-        if (hospital->transform().GetChild(i)->gameObject().name() == "Model") model = &hospital->transform().GetChild(i)->gameObject();
+        if (hospital->transform().GetChild(i)->gameObject().name() == "Model")
+            model = &hospital->transform().GetChild(i)->gameObject();
     ASSERT_NE(model, nullptr);
     const auto* footprint = model->GetComponent<engine::BoxCollider>();
     ASSERT_NE(footprint, nullptr);
@@ -91,17 +92,19 @@ TEST(HospitalDropOff, TheRingInFrontOfTheDoorIsSeenAndTakesTheWounded) {
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
         for (int corner = 0; corner < 8; ++corner) {
             const engine::Vector3 half = footprint->size.value() * 0.5f;
-            const engine::Vector3 local = footprint->center.value() + engine::Vector3(corner & 1 ? half.x : -half.x,
-                                                                            corner & 2 ? half.y + 1.2f : -half.y,
-                                                                            corner & 4 ? half.z : -half.z);
+            const engine::Vector3 local =
+                footprint->center.value() + engine::Vector3(corner & 1 ? half.x : -half.x,
+                                                            corner & 2 ? half.y + 1.2f : -half.y,
+                                                            corner & 4 ? half.z : -half.z);
             const engine::Vector3 p = camera->WorldToScreenPoint(model->transform().TransformPoint(local), s.w, s.h);
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+            maxY = std::max(maxY, p.y);
         }
         const engine::Vector3 ring = camera->WorldToScreenPoint(ringAt, s.w, s.h);
         EXPECT_TRUE(ring.x >= 0 && ring.x <= s.w && ring.y >= 0 && ring.y <= s.h) << ring.x << "," << ring.y;
         const bool covered = ring.x > minX && ring.x < maxX && ring.y > minY && ring.y < maxY;
-        EXPECT_FALSE(covered) << "ring at " << ring.x << "," << ring.y << " under the building's " << minX << ".." << maxX
-                              << " x " << minY << ".." << maxY;
+        EXPECT_FALSE(covered) << "ring at " << ring.x << "," << ring.y << " under the building's " << minX << ".."
+                              << maxX << " x " << minY << ".." << maxY;
     }
     session.reset();
 }

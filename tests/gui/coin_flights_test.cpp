@@ -40,7 +40,8 @@ TEST(CoinFlights, APickedUpTokenFliesIntoTheCounter) {
             if (!coin || !coin->gameObject().activeSelf()) continue;
             flew = true;
             const engine::Vector4 r = coin->screenRect(), c = flights->counterCoin->screenRect();
-            nearest = std::min(nearest, std::hypot(r.x + 0.5f * r.z - (c.x + 0.5f * c.z), r.y + 0.5f * r.w - (c.y + 0.5f * c.w)));
+            nearest = std::min(
+                nearest, std::hypot(r.x + 0.5f * r.z - (c.x + 0.5f * c.z), r.y + 0.5f * r.w - (c.y + 0.5f * c.w)));
         }
     }
     EXPECT_GT(player.playerStacking->tokenCount, 0) << "tokens were picked up";

@@ -70,13 +70,14 @@ TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEveryPhoneSize) {
     };
     // Phones at pixel ratios 1 to 3, upright and on their side.
     std::vector<Size> sizes;
-    for (const Size s : {Size{360, 640}, Size{390, 844}, Size{780, 1688}, Size{1170, 2532}, Size{720, 1280}, Size{1080, 2400}}) {
+    for (const Size s :
+         {Size{360, 640}, Size{390, 844}, Size{780, 1688}, Size{1170, 2532}, Size{720, 1280}, Size{1080, 2400}}) {
         sizes.push_back(s);
         sizes.push_back({s.h, s.w});
     }
     // The moments: the level's title banner over the intro, then the first steps' hint in play.
-    const std::vector<const char*> overlayNames = {"WinBar", "AlliedCount", "EnemyCount", "TokensCarried",
-                                                   "LevelText", "Banner", "FirstStepsHint"};
+    const std::vector<const char*> overlayNames = {"WinBar",    "AlliedCount", "EnemyCount",    "TokensCarried",
+                                                   "LevelText", "Banner",      "FirstStepsHint"};
     for (const double at : {1.0, 8.0}) {
         session->StepSeconds(at - session->world().time());
         for (const Size s : sizes) {
@@ -122,7 +123,8 @@ TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEveryPhoneSize) {
                 }
                 for (std::size_t i = 0; i < list->size(); ++i)
                     for (std::size_t j = i + 1; j < list->size(); ++j)
-                        EXPECT_FALSE(Overlap((*list)[i].r, (*list)[j].r)) << (*list)[i].name << " lies on " << (*list)[j].name;
+                        EXPECT_FALSE(Overlap((*list)[i].r, (*list)[j].r))
+                            << (*list)[i].name << " lies on " << (*list)[j].name;
             }
             for (const auto& [name, pixels] : texts) EXPECT_GE(pixels, 24.0f * shortSide / 720.0f - 0.01f) << name;
         }

@@ -44,7 +44,8 @@ TEST(LevelEndPanel, ShowsTheWonLevelAndItsButtonGoesOnAtOnceAndOnce) {
     scene.player->Teleporting(scene.flag->winTrigger->transform().position());
     session->StepSeconds(4.6);
     const engine::Transform* readout = outpost::testing::ShippedGame::FindUi("Readout");
-    const outpost::LevelEndPanel* panel = readout ? readout->gameObject().GetComponent<outpost::LevelEndPanel>() : nullptr;
+    const outpost::LevelEndPanel* panel =
+        readout ? readout->gameObject().GetComponent<outpost::LevelEndPanel>() : nullptr;
     const engine::Transform* button = outpost::testing::ShippedGame::FindUi(outpost::LevelEndPanel::ButtonName);
     ASSERT_TRUE(panel && button);
     ASSERT_TRUE(panel->shown()) << "the flag is up: the panel shows";

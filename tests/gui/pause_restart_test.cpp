@@ -44,7 +44,7 @@ struct Case {
 };
 
 class PauseRestart : public ::testing::TestWithParam<Case> {
-protected:
+  protected:
     void SetUp() override { GUI_REQUIRE_GPU(); }
 };
 
@@ -120,7 +120,8 @@ TEST_P(PauseRestart, RebuildsTheLevelBeingPlayedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, PauseRestart,
-                         ::testing::Values(Case{Phase::Battle, "Battle"}, Case{Phase::WonBeforeCapture, "WonBeforeCapture"},
+                         ::testing::Values(Case{Phase::Battle, "Battle"},
+                                           Case{Phase::WonBeforeCapture, "WonBeforeCapture"},
                                            Case{Phase::CaptureRunning, "CaptureRunning"}, Case{Phase::Banner, "Banner"},
                                            Case{Phase::AfterFall, "WithinThreeSecondsOfAFall"}),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });

@@ -50,7 +50,7 @@ struct ShippedGame {
     TestDataDir dir;
     std::unique_ptr<content::GameSession> session;
 
-private:
+  private:
     static const engine::Transform* Find(const engine::Transform& t, const std::string& name) {
         if (t.gameObject().name() == name) return &t;
         for (int i = 0; i < t.childCount(); ++i)
