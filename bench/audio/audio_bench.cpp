@@ -1,6 +1,6 @@
 // The mixer's cost per frame: one 1/60 s frame (800 stereo samples) of the game's bank with many
-// starts asked and every voice busy, with and without the music under them. Targets: well under 0.1 ms a frame; nothing allocated.
-// (A whole battle frame with the sound on is BM_BattleFrameWithSound.)
+// starts asked and every voice busy, with and without the music under them. Targets: well under 0.1 ms a frame; nothing
+// allocated. (A whole battle frame with the sound on is BM_BattleFrameWithSound.)
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -28,15 +28,14 @@ void BM_MixFrame(benchmark::State& state) {
     }
     for (std::size_t i = 0; i < kGameSoundCount; ++i)
         mixer.SetClip(static_cast<engine::SoundId>(i), models::MakeSound(static_cast<GameSound>(i), 48000));
-    const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot,
-                                          GameSound::GrenadeBurst, GameSound::ShellBurst,
-                                          GameSound::SoldierDown};
+    const std::array<GameSound, 5> battle{GameSound::RifleShot, GameSound::MachineGunShot, GameSound::GrenadeBurst,
+                                          GameSound::ShellBurst, GameSound::SoldierDown};
     std::array<std::int16_t, 2 * kFrameSamples> out{};
     int frame = 0;
     auto step = [&] {
         for (int i = 0; i < starts; ++i)
-            mixer.Request(SoundIdOf(battle[static_cast<std::size_t>((i + frame) % 5)]),
-                          0.2f + 0.01f * (i % 60), -1.0f + 0.05f * (i % 40));
+            mixer.Request(SoundIdOf(battle[static_cast<std::size_t>((i + frame) % 5)]), 0.2f + 0.01f * (i % 60),
+                          -1.0f + 0.05f * (i % 40));
         mixer.Commit();
         mixer.Render(out.data(), kFrameSamples);
         ++frame;

@@ -56,10 +56,10 @@ LevelLayout Field(int perSide) {
 
 // Mixes each frame into memory, as the sound device or a file would take it.
 class MemoryOutput final : public engine::AudioOutput {
-public:
+  public:
     void Pump(engine::AudioMixer& mixer, float) override { mixer.Render(samples_.data(), kFrameSamples); }
 
-private:
+  private:
     static constexpr int kFrameSamples = 800;  // 1/60 s at 48 kHz
     std::array<std::int16_t, 2 * kFrameSamples> samples_{};
 };
@@ -96,9 +96,9 @@ int KillWave(BattleScene& s, int perSide) {
 void RunBattleFrames(benchmark::State& state, int perSide, bool sound, Losses losses = Losses::None) {
     engine::Log::SetEcho(false);
     static std::atomic<int> counter{0};
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("outpost-battle-bench-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(counter++));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("outpost-battle-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     engine::Storage::SetPersistentDataPath(dir.string());
     ResetGameStatics();

@@ -25,9 +25,9 @@ namespace {
 void BM_SupplyDropLanding(benchmark::State& state) {
     engine::Log::SetEcho(false);
     static std::atomic<int> counter{0};
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("outpost-drop-bench-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(counter++));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("outpost-drop-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     engine::Storage::SetPersistentDataPath(dir.string());
     std::uint64_t allocations = 0;

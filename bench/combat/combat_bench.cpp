@@ -22,7 +22,7 @@ namespace {
 using engine::Vector3;
 
 class FieldSoldier : public outpost::Soldier {
-public:
+  public:
     void Death() override {}
 };
 
@@ -58,7 +58,8 @@ void BM_BattleFire(benchmark::State& state) {
     world.BeginBuild();
     auto* pooler = world.CreateGameObject("ObjectPooler")->AddComponent<outpost::ObjectPooler>();
     const auto bulletCurve = engine::AnimationCurve::Linear(0.0f, 1.2f, 1.0f, 1.2f);
-    const auto arc = engine::AnimationCurve({{0.0f, 1.5f, 12.0f, 12.0f}, {0.5f, 6.0f, 0.0f, 0.0f}, {1.05f, 0.0f, -15.0f, -15.0f}});
+    const auto arc =
+        engine::AnimationCurve({{0.0f, 1.5f, 12.0f, 12.0f}, {0.5f, 6.0f, 0.0f, 0.0f}, {1.05f, 0.0f, -15.0f, -15.0f}});
     pooler->pools.push_back({outpost::ObjectPooler::RiffleBullet, Projectile(bulletCurve), rifles * 2});
     pooler->pools.push_back({outpost::ObjectPooler::MortarBullet, Projectile(arc), mortars * 2 + 2});
     pooler->pools.push_back({outpost::ObjectPooler::MortarExplosion, Effect(), mortars + 2});
@@ -79,7 +80,8 @@ void BM_BattleFire(benchmark::State& state) {
             targets.push_back(soldier);
         }
     std::vector<outpost::Weapon*> weapons;
-    for (int i = 0; i < rifles; ++i) weapons.push_back(MakeWeapon<outpost::Riffle>(world, Vector3(i * 0.5f - 10.0f, 0.0f, 5.0f)));
+    for (int i = 0; i < rifles; ++i)
+        weapons.push_back(MakeWeapon<outpost::Riffle>(world, Vector3(i * 0.5f - 10.0f, 0.0f, 5.0f)));
     for (int i = 0; i < mortars; ++i) {
         auto* mortar = MakeWeapon<outpost::Mortar>(world, Vector3(i * 1.0f - 5.0f, 0.0f, 2.0f));
         mortar->speed = 20.0f;
@@ -100,8 +102,8 @@ void BM_BattleFire(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) fire();  // every copy has flown and burst at least once
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) fire();
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ ControllerPtr SoldierController() {
     fire->name = "Fire";
     fire->length = 0.4f;
     fire->events = {{0.0f, "Shot"}, {0.2f, "Shot"}};
-    fire->tracks.push_back({"Arm", AnimationTrack::Property::LocalEulerAngles, {0.0f, 0.2f, 0.4f},
+    fire->tracks.push_back({"Arm",
+                            AnimationTrack::Property::LocalEulerAngles,
+                            {0.0f, 0.2f, 0.4f},
                             {Vector3(0.0f), Vector3(-20.0f, 0.0f, 0.0f), Vector3(0.0f)}});
     auto run = std::make_shared<AnimationClip>();
     run->name = "Run";

@@ -56,7 +56,8 @@ std::vector<NavMeshBox> GameField() {
     std::vector<NavMeshBox> boxes;
     for (int i = 0; i < 6; ++i) boxes.push_back({{-9.0f + 3.6f * i, 1.5f, 7.0f + 8.0f * (i % 2)}, {3, 3, 3}, 0});
     for (int i = 0; i < 7; ++i) boxes.push_back({{-10.5f + 3.5f * i, 0.5f, 28.0f}, {2.2f, 1, 0.6f}, 0});
-    for (int i = 0; i < 7; ++i) boxes.push_back({{-10.0f + 3.3f * i, 0.5f, 40.0f + 4.0f * (i % 3)}, {2.2f, 1, 0.6f}, 15});
+    for (int i = 0; i < 7; ++i)
+        boxes.push_back({{-10.0f + 3.3f * i, 0.5f, 40.0f + 4.0f * (i % 3)}, {2.2f, 1, 0.6f}, 15});
     return boxes;
 }
 

@@ -67,8 +67,8 @@ void BM_TriggersWithMovingColliders(benchmark::State& state) {
     for (CountingTrigger* t : triggers) contacts += t->contacts;
     state.counters["contacts/step"] =
         benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations() + 3));
-    state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                       static_cast<double>(state.iterations()));
 }
 
 void BM_OverlapSphereAmongColliders(benchmark::State& state) {
@@ -94,8 +94,8 @@ void BM_OverlapSphereAmongColliders(benchmark::State& state) {
         found += Physics::OverlapSphereNonAlloc(centers[q++ & 255], 3.0f, results, 10, 1 << 10);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["allocs/query"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
     state.counters["hits/query"] =
         benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }

@@ -36,8 +36,8 @@ void RunFrames(benchmark::State& state) {
     world.StepFrames(3);  // starts, first resumes, warm caches
     std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) world.Step(1.0f / 60.0f);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 
 void BM_UpdateBehaviours(benchmark::State& state) { RunFrames<Ticker>(state); }

@@ -20,7 +20,7 @@ namespace outpost::bench {
 
 // A fresh folder under the temporary directory, removed with the object.
 class DataDir {
-public:
+  public:
     explicit DataDir(const char* what) {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
@@ -35,7 +35,7 @@ public:
     DataDir& operator=(const DataDir&) = delete;
     std::string path() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

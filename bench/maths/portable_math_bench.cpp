@@ -48,19 +48,27 @@ void Binary(benchmark::State& state, F f, float lo0, float hi0, float lo1, float
 }
 
 // Each pair: the portable function, then the platform's (std::, float overloads), same inputs.
-#define OUTPOST_UNARY(name, portable, platform, lo, hi)                                            \
-    void name##_Portable(benchmark::State& s) { Unary(s, [](float v) { return portable(v); }, lo, hi); } \
-    void name##_Platform(benchmark::State& s) { Unary(s, [](float v) { return platform(v); }, lo, hi); } \
-    BENCHMARK(name##_Portable);                                                                    \
+#define OUTPOST_UNARY(name, portable, platform, lo, hi)      \
+    void name##_Portable(benchmark::State& s) {              \
+        Unary(                                               \
+            s, [](float v) { return portable(v); }, lo, hi); \
+    }                                                        \
+    void name##_Platform(benchmark::State& s) {              \
+        Unary(                                               \
+            s, [](float v) { return platform(v); }, lo, hi); \
+    }                                                        \
+    BENCHMARK(name##_Portable);                              \
     BENCHMARK(name##_Platform);
-#define OUTPOST_BINARY(name, portable, platform, lo0, hi0, lo1, hi1)                               \
-    void name##_Portable(benchmark::State& s) {                                                     \
-        Binary(s, [](float a, float b) { return portable(a, b); }, lo0, hi0, lo1, hi1);            \
-    }                                                                                               \
-    void name##_Platform(benchmark::State& s) {                                                     \
-        Binary(s, [](float a, float b) { return platform(a, b); }, lo0, hi0, lo1, hi1);            \
-    }                                                                                               \
-    BENCHMARK(name##_Portable);                                                                    \
+#define OUTPOST_BINARY(name, portable, platform, lo0, hi0, lo1, hi1)                 \
+    void name##_Portable(benchmark::State& s) {                                      \
+        Binary(                                                                      \
+            s, [](float a, float b) { return portable(a, b); }, lo0, hi0, lo1, hi1); \
+    }                                                                                \
+    void name##_Platform(benchmark::State& s) {                                      \
+        Binary(                                                                      \
+            s, [](float a, float b) { return platform(a, b); }, lo0, hi0, lo1, hi1); \
+    }                                                                                \
+    BENCHMARK(name##_Portable);                                                      \
     BENCHMARK(name##_Platform);
 
 OUTPOST_UNARY(Sin, m::Sin, std::sin, -12.0f, 12.0f)

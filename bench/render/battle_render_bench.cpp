@@ -118,7 +118,8 @@ struct Battle {
         const char* weapons[] = {"weapon_rifle", "weapon_machinegun", "weapon_grenade", "weapon_mortar"};
         // States the battle shows most: firing, running, crawling, lying wounded, throwing.
         const int states[] = {4, 4, 4, 1, 3, 2, 0, 4};
-        const Vector3 player = session->scene().player ? session->scene().player->transform().position() : Vector3(0, 0, 22.5f);
+        const Vector3 player =
+            session->scene().player ? session->scene().player->transform().position() : Vector3(0, 0, 22.5f);
         for (int i = 0; i < kSoldiers; ++i) {
             const bool allied = i % 2 == 0;
             const int rank = i / 2;
@@ -127,7 +128,8 @@ struct Battle {
                                    : player.z + 12.0f + static_cast<float>(rank / 10) * 1.3f;
             GameObject* s = world.CreateGameObject(allied ? "AlliedSoldier" : "EnemySoldier");
             s->transform().setPosition({x, 0, z});
-            const models::ModelNodes nodes = models::Build(*s, "soldier", allied ? outpost::SoldierOwn::Allied : outpost::SoldierOwn::Enemy);
+            const models::ModelNodes nodes =
+                models::Build(*s, "soldier", allied ? outpost::SoldierOwn::Allied : outpost::SoldierOwn::Enemy);
             if (!allied) nodes.rotator->setLocalRotation(glm::angleAxis(glm::pi<float>(), Vector3(0, 1, 0)));
             if (nodes.weaponSlot) {
                 GameObject* w = world.CreateGameObject("Weapon", nodes.weaponSlot);
@@ -213,7 +215,8 @@ void BM_BattleFrame(benchmark::State& state) {
         outpost::render::ReadPixels(kWidth, kHeight, rgba);
         b.target.Unbind();
         std::string error;
-        if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+        if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error))
+            std::fprintf(stderr, "%s\n", error.c_str());
     }
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

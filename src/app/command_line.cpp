@@ -68,8 +68,8 @@ std::string UsageText() {
            "  --data-dir DIR        keep the save file and preferences in DIR\n"
            "  --content DIR         read game.json and levels/ from DIR\n"
            "  --help                show this text\n"
-           "  --version             show the game's version\n"
-           + DesignerUsageText() +
+           "  --version             show the game's version\n" +
+           DesignerUsageText() +
            "\n"
            "Exit codes:\n" +
            std::string(engine::kExitCodeTable);
@@ -122,16 +122,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
                     h < 64 || w > 8192 || h > 8192)
                     fail("--size must be WIDTHxHEIGHT in pixels, each from 64 to 8192 (got '" + *v + "')");
-                else
-                    c.size = std::make_pair(w, h);
+                else c.size = std::make_pair(w, h);
             }
         } else if (flag == "--seconds") {
             if (auto v = value()) {
                 auto s = ParseSeconds(*v);
                 if (!s || *s <= 0.0 || *s > 86400.0)
                     fail("--seconds must be a number of seconds > 0 and at most 86400 (got '" + *v + "')");
-                else
-                    c.seconds = *s;
+                else c.seconds = *s;
             }
         } else if (flag == "--seed") {
             if (auto v = value()) {
@@ -158,8 +156,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 auto s = ParseSeconds(*v);
                 if (!s || *s < 1.0 / 60.0 || *s > 86400.0)
                     fail("--trace must be a number of seconds from 1/60 to 86400 (got '" + *v + "')");
-                else
-                    c.traceEvery = *s;
+                else c.traceEvery = *s;
             }
         } else if (flag == "--audio-out") {
             if (auto v = value()) {
@@ -214,7 +211,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         c.mode = Mode::Version;
         return r;
     }
-    if (std::string fault = CheckDesignerFlags(c, headless, screenshot); !fault.empty()) return fail(std::move(fault)), r;
+    if (std::string fault = CheckDesignerFlags(c, headless, screenshot); !fault.empty())
+        return fail(std::move(fault)), r;
     if (c.designer.command != DesignerCommand::None) return r;
     if (headless && screenshot) return fail("--headless and --screenshot cannot be used together"), r;
     if (c.minuteHashes && !c.replayFile) return fail("--minute-hashes needs --replay FILE"), r;
@@ -222,8 +220,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         // The record holds the seed, the start level, the frames and the input.
         if (screenshot || c.recordFile || c.seconds || c.seed || c.inputFile || c.autoplay || c.startLevel ||
             c.frameProfile || c.traceEvery)
-            return fail("--replay takes its seed, level, frames and input from the record; only --content, "
-                        "--data-dir, --minute-hashes, --audio-out and --headless (a replay has no window) go with it"),
+            return fail(
+                       "--replay takes its seed, level, frames and input from the record; only --content, "
+                       "--data-dir, --minute-hashes, --audio-out and --headless (a replay has no window) go with it"),
                    r;
         c.mode = Mode::Headless;
         return r;

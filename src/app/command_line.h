@@ -17,17 +17,17 @@ enum class Mode { Window, Headless, Screenshot, Help, Version };
 
 struct CommandLine {
     Mode mode = Mode::Window;
-    std::optional<double> seconds;        // [s, > 0] play to step (window mode: close after it)
+    std::optional<double> seconds;  // [s, > 0] play to step (window mode: close after it)
     std::optional<std::uint64_t> seed;
     std::optional<std::string> inputFile;
-    bool autoplay = false;                 // the test player steers (headless and screenshot runs)
+    bool autoplay = false;                   // the test player steers (headless and screenshot runs)
     std::optional<std::int32_t> startLevel;  // play this level index instead of the saved one
-    std::optional<double> traceEvery;      // [s] headless: a summary line every so many seconds of play
+    std::optional<double> traceEvery;        // [s] headless: a summary line every so many seconds of play
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::string screenshotFile;
     std::optional<std::pair<int, int>> size;  // [pixels] the window's or the screenshot's width and height
-    std::optional<std::string> audioOut;   // headless: the run's mix as a 16-bit WAV file
+    std::optional<std::string> audioOut;      // headless: the run's mix as a 16-bit WAV file
     // Headless frame lengths from --fps, --jitter, --hitch, checked; none: the lab's 1/60 s.
     std::optional<content::FrameProfile> frameProfile;
     std::optional<std::string> recordFile;  // --record: write the run's record there at its end

@@ -177,7 +177,8 @@ int Run(const outpost::app::CommandLine& cl) {
             return engine::kExitNoDisplay;
 #endif
         }
-        default: return engine::kExitDone;
+        default:
+            return engine::kExitDone;
     }
 }
 

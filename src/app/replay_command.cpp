@@ -119,7 +119,8 @@ ReplayResult PlayRecord(const content::Replay& record, const std::string& name, 
     }
     result.summary = session->Summary().ToLine();
     if (outcome.firstPartedMinute > 0) {
-        std::snprintf(line, sizeof line, "outpost: the replay went another way than its record from minute %d of game time on\n",
+        std::snprintf(line, sizeof line,
+                      "outpost: the replay went another way than its record from minute %d of game time on\n",
                       outcome.firstPartedMinute);
         result.message = line;
         result.exitCode = engine::kExitReplayParted;
@@ -148,14 +149,14 @@ int RunReplay(const CommandLine& cl) {
         return engine::kExitBadInput;
     }
     engine::Log::SetEchoFrom(engine::LogLevel::Error);
-    const ReplayResult result =
-        PlayRecord(*record, *cl.replayFile, cl.contentDir.value_or(""), cl.dataDir.value_or(""),
-                   [&](int minute, double gameTime, std::uint64_t hash) {
-                       if (cl.minuteHashes)
-                           std::printf("minute=%d time=%.3f hash=%016llx\n", minute, gameTime,
-                                       static_cast<unsigned long long>(hash));
-                   },
-                   cl.audioOut.value_or(""));
+    const ReplayResult result = PlayRecord(
+        *record, *cl.replayFile, cl.contentDir.value_or(""), cl.dataDir.value_or(""),
+        [&](int minute, double gameTime, std::uint64_t hash) {
+            if (cl.minuteHashes)
+                std::printf("minute=%d time=%.3f hash=%016llx\n", minute, gameTime,
+                            static_cast<unsigned long long>(hash));
+        },
+        cl.audioOut.value_or(""));
     if (!result.summary.empty()) {
         std::printf("%s\n", result.summary.c_str());
         std::fflush(stdout);

@@ -136,8 +136,8 @@ void Frame(void* user) {
     const bool resized = game.view.RefreshSize();
     // The clock starts at the first frame and again after each pause, so neither loading the
     // page nor the time away is played as one long frame.
-    if (const auto length = controls.BeginFrame(outpost::render::PlayControls::Clock::now(),
-                                                game.session->world().targetFrameRate)) {
+    if (const auto length =
+            controls.BeginFrame(outpost::render::PlayControls::Clock::now(), game.session->world().targetFrameRate)) {
         game.session->StepFrame(*length);
         game.view.ObserveMotion();
         game.pausedFrameDrawn = false;

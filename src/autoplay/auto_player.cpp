@@ -91,7 +91,7 @@ void AutoPlayer::LearnBuildings() {
 }
 
 inline const AutoPlayer::KnownCopy& AutoPlayer::Known(std::vector<KnownCopy>& known, std::size_t slot,
-                                                       engine::GameObject* copy) {
+                                                      engine::GameObject* copy) {
     KnownCopy& k = known[slot];
     if (!(k.handle == copy->handle())) Learn(k, copy);
     return k;
@@ -134,9 +134,11 @@ std::array<int, 2> AutoPlayer::PositionsLeft() const {
                 for (SoldierClass c : static_cast<const Hospital*>(b)->sicksSoldiers) --left[LineOf(c)];
                 break;
             case Kind::Medic:
-                if (auto* station = static_cast<const AutoMedic*>(b); station->isProgress) --left[LineOf(station->sick)];
+                if (auto* station = static_cast<const AutoMedic*>(b); station->isProgress)
+                    --left[LineOf(station->sick)];
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (PlayerController* pc = scene_->player.get())
@@ -160,8 +162,10 @@ bool AutoPlayer::WantsToken(std::size_t building, int hiddenSoldiers, int produc
             auto* armory = static_cast<const Armory*>(b);
             return armory->curBoxes + b->curTokens < static_cast<int>(armory->boxes.size());
         }
-        case Kind::Medic: return b->curTokens < 2;
-        default: return false;
+        case Kind::Medic:
+            return b->curTokens < 2;
+        default:
+            return false;
     }
 }
 
@@ -216,7 +220,8 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
     LearnBuildings();
     Hospital* hospital = nullptr;
     for (std::size_t i = 0; i < s.buildings.size(); ++i)
-        if (auto* h = KindOf(i) == Kind::Hospital ? static_cast<Hospital*>(s.buildings[i].get()) : nullptr; h && h->isOpen)
+        if (auto* h = KindOf(i) == Kind::Hospital ? static_cast<Hospital*>(s.buildings[i].get()) : nullptr;
+            h && h->isOpen)
             hospital = h;
 
     // Wounded: picked up while the hospital can take them, then delivered.
@@ -248,11 +253,13 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
         const int hidden = HiddenSoldiers();
         int producing = 0;
         for (std::size_t i = 0; i < s.buildings.size(); ++i)
-            if (Building* b = s.buildings[i].get(); b && KindOf(i) == Kind::Barracks && b->isOpen && b->isProgress) ++producing;
+            if (Building* b = s.buildings[i].get(); b && KindOf(i) == Kind::Barracks && b->isOpen && b->isProgress)
+                ++producing;
         const std::array<int, 2> positionsLeft = PositionsLeft();
         std::size_t feed = kNone;
         for (std::size_t i = 0; i < s.buildings.size(); ++i)
-            if (WantsToken(i, hidden, producing, positionsLeft) && (feed == kNone || RankOf(i) < RankOf(feed))) feed = i;
+            if (WantsToken(i, hidden, producing, positionsLeft) && (feed == kNone || RankOf(i) < RankOf(feed)))
+                feed = i;
         // A barracks that can send a soldier comes before anything but the first two purchases.
         std::size_t chosen = buy;
         if (feed != kNone && (buy == kNone || (RankOf(buy) > 1 && KindOf(feed) == Kind::Barracks))) chosen = feed;
@@ -280,7 +287,7 @@ AutoPlayer::Goal AutoPlayer::ChooseGoal(Vector3 player) {
     // Tokens lying on the field, and the supply drop once it can be taken.
     if (tokens < maxTokens) {
         if (DropBoxTrigger* drop = s.dropBox.get(); drop && drop->spawned && drop->boxCollider &&
-                                                   drop->boxCollider->enabled() && safe(drop->transform().position()))
+                                                    drop->boxCollider->enabled() && safe(drop->transform().position()))
             return {drop->transform().position(), "drop", true};
         const bool enemiesStand = UnitsManager::instance && !UnitsManager::instance->liveEnemySoldiers.empty();
         std::vector<Vector3>& field = field_;

@@ -40,7 +40,7 @@ class TokenTrigger;
 
 namespace outpost::content {
 struct SceneContext;
-}  // namespace outpost::autoplay
+}  // namespace outpost::content
 
 namespace outpost::autoplay {
 
@@ -49,7 +49,7 @@ using content::BuildingType;
 using content::SceneContext;
 
 class AutoPlayer final : public engine::InputSource {
-public:
+  public:
     AutoPlayer(engine::World& world, const SceneContext& scene);
     void Sample(double realTime, engine::InputState& state) override;
 
@@ -68,7 +68,7 @@ public:
     static constexpr float kLookAhead = 4.0f;     // [units] of the way ahead checked for markers
     static constexpr float kDetourHold = 0.5f;    // [s] a chosen way round is kept this long
 
-private:
+  private:
     struct Goal {
         engine::Vector3 point{0.0f};
         std::string activity;
@@ -104,7 +104,8 @@ private:
     int RankOf(std::size_t building) const { return known_[building].rank; }
     Kind KindOf(std::size_t building) const { return known_[building].kind; }
     std::array<int, 2> PositionsLeft() const;
-    bool WantsToken(std::size_t building, int hiddenSoldiers, int producing, const std::array<int, 2>& positionsLeft) const;
+    bool WantsToken(std::size_t building, int hiddenSoldiers, int producing,
+                    const std::array<int, 2>& positionsLeft) const;
 
     Goal ChooseGoal(engine::Vector3 player);
     void CollectDangers();
@@ -138,7 +139,7 @@ private:
     float sidestepSign_ = 1.0f;
     engine::Vector3 detour_{0.0f};  // the way round the marker ahead, while it is kept
     float detourTimer_ = 0.0f;
-    bool spending_ = false;  // paying out the tokens carried, once there were enough
+    bool spending_ = false;                             // paying out the tokens carried, once there were enough
     std::vector<std::pair<float, std::size_t>> order_;  // candidates by distance (kept to reuse)
     std::vector<engine::Vector3> probe_;                // a reachability check's path
     std::vector<engine::Vector3> bodies_;               // this frame's wounded (kept to reuse)
@@ -148,4 +149,4 @@ private:
     std::vector<KnownCopy> knownMarkers_;               // by slot of the danger-marker pool
 };
 
-}  // namespace outpost::content
+}  // namespace outpost::autoplay

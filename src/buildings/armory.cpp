@@ -94,7 +94,6 @@ WeaponType Armory::WeaponAt(std::int32_t index) const {
     return weaponType.empty() ? WeaponType::Riffle : weaponType.front();
 }
 
-
 void Armory::SupplyUnits(UnitsManager& units) {
     units.takeArmoryBox = [self = engine::Ref<Armory>(this)] { return self ? self->RemoveBox() : WeaponType::Riffle; };
 }

@@ -21,20 +21,20 @@ namespace outpost {
 class UnitsManager;
 
 class Armory : public Building {
-public:
+  public:
     static inline const std::string HelicopterClip = "HelicopterArmory";          // delivering
     static inline const std::string HelicopterIdleClip = "HelicopterArmoryIdle";  // after a level restart
 
-    engine::Ref<engine::Animation> helicopterAnim;          // content: plays the two clips above
-    std::vector<engine::Ref<engine::GameObject>> boxes;     // content: the box places, shown from 0 up
-    engine::Ref<engine::Transform> rotorMain;               // content: spun about its own y axis
-    engine::Ref<engine::Transform> rotorTail;               // content: spun about its own x axis
-    std::int32_t weaponLvl = 1;                             // index into weaponType of what a box gives
+    engine::Ref<engine::Animation> helicopterAnim;       // content: plays the two clips above
+    std::vector<engine::Ref<engine::GameObject>> boxes;  // content: the box places, shown from 0 up
+    engine::Ref<engine::Transform> rotorMain;            // content: spun about its own y axis
+    engine::Ref<engine::Transform> rotorTail;            // content: spun about its own x axis
+    std::int32_t weaponLvl = 1;                          // index into weaponType of what a box gives
     // What a plain allied soldier carries at each weapon level; [0]: no box.
     static constexpr std::array kWeaponsByLevel{WeaponType::Riffle, WeaponType::MachineGun};
     std::vector<WeaponType> weaponType{kWeaponsByLevel.begin(), kWeaponsByLevel.end()};
-    float rotationSpeed = 1250.0f;                          // [degrees / second] both rotors
-    std::int32_t curBoxes = 0;                              // boxes 0 .. curBoxes - 1 are shown
+    float rotationSpeed = 1250.0f;  // [degrees / second] both rotors
+    std::int32_t curBoxes = 0;      // boxes 0 .. curBoxes - 1 are shown
 
     void BuyZoneOpen() override;
     void ProgressFunc() override;
@@ -48,7 +48,7 @@ public:
     // The riflemen `units` arms take their boxes from this armory.
     void SupplyUnits(UnitsManager& units);
 
-private:
+  private:
     std::int32_t BoxPlaces() const { return static_cast<std::int32_t>(boxes.size()); }
     void SetBoxShown(std::int32_t index, bool shown);
     WeaponType WeaponAt(std::int32_t index) const;

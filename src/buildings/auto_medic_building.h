@@ -14,12 +14,12 @@ namespace outpost {
 class AlliedMedic;
 
 class AutoMedic : public Building {
-public:
-    engine::Ref<AlliedMedic> alliedMedic;             // content: the station's medic
-    engine::Ref<engine::Animation> breathAnim;        // content: the working loop (its default clip)
-    engine::Ref<engine::ParticleSystem> healField;    // content: the healing effect
-    engine::Ref<engine::Transform> medicalCarPoint;   // content: the medic's home; healed soldiers appear here
-    SoldierClass sick = SoldierClass::Soldier;        // class of the soldier being healed
+  public:
+    engine::Ref<AlliedMedic> alliedMedic;            // content: the station's medic
+    engine::Ref<engine::Animation> breathAnim;       // content: the working loop (its default clip)
+    engine::Ref<engine::ParticleSystem> healField;   // content: the healing effect
+    engine::Ref<engine::Transform> medicalCarPoint;  // content: the medic's home; healed soldiers appear here
+    SoldierClass sick = SoldierClass::Soldier;       // class of the soldier being healed
 
     void PurchasedBuild() override;  // opens, then sets the medic to work
     void BuyZoneOpen() override;

@@ -15,15 +15,15 @@
 namespace outpost {
 
 class Barracks : public Building {
-public:
+  public:
     static inline const std::string MaxText = "MAX";  // the slot label once the level's allowance is used
 
-    engine::Ref<engine::Text> soldierCountText;     // content: soldiers made / allowed
-    engine::Ref<engine::Transform> spawnPoint;      // content: where new soldiers appear
-    engine::Ref<engine::Animation> breathAnim;      // content: the working loop (its default clip)
+    engine::Ref<engine::Text> soldierCountText;       // content: soldiers made / allowed
+    engine::Ref<engine::Transform> spawnPoint;        // content: where new soldiers appear
+    engine::Ref<engine::Animation> breathAnim;        // content: the working loop (its default clip)
     SoldierClass spawnClass = SoldierClass::Soldier;  // content: class of the soldiers it makes
-    std::int32_t curSoldiers = 0;                   // soldiers made this level (not soldiers alive)
-    std::int32_t maxSoldiers = 5;                   // [soldiers, >= 0] allowance per level
+    std::int32_t curSoldiers = 0;                     // soldiers made this level (not soldiers alive)
+    std::int32_t maxSoldiers = 5;                     // [soldiers, >= 0] allowance per level
 
     void BuyZoneOpen() override;
     void ProgressFunc() override;

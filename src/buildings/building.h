@@ -26,22 +26,22 @@ class BuyZone;
 class ProgressBar;
 
 class Building : public engine::Behaviour {
-public:
-    engine::Ref<BuyZone> buyZone;              // content
-    engine::Ref<ProgressBar> progressBar;      // content: shows the production timer
-    engine::Ref<engine::Text> maxSlotsText;    // content: written by UpdateSlotsText
-    bool tokenStock = false;                   // content: the building keeps slot tokens
+  public:
+    engine::Ref<BuyZone> buyZone;               // content
+    engine::Ref<ProgressBar> progressBar;       // content: shows the production timer
+    engine::Ref<engine::Text> maxSlotsText;     // content: written by UpdateSlotsText
+    bool tokenStock = false;                    // content: the building keeps slot tokens
     engine::Ref<engine::Transform> tokenPoint;  // content: base of the slot stack, end of paid tokens
-    engine::TemplatePtr tokenTemplate;         // content: the slot token
-    std::int32_t maxSlots = 5;                 // token slots (the hospital: wounded it holds)
-    float progressTime = 8.0f;                 // [seconds, > 0] one production cycle
+    engine::TemplatePtr tokenTemplate;          // content: the slot token
+    std::int32_t maxSlots = 5;                  // token slots (the hospital: wounded it holds)
+    float progressTime = 8.0f;                  // [seconds, > 0] one production cycle
 
     // Kept by the building's own logic; public so that tests and tools can read them.
-    bool isOpen = false;           // the buy zone has been paid
-    bool isProgress = false;       // the production timer runs
-    float curTickRate = 0.0f;      // [seconds] to the next contact tick; starts due at once
-    float progressTimer = 0.0f;    // [seconds] run in the current cycle
-    std::int32_t curTokens = 0;    // 0 <= curTokens <= maxSlots
+    bool isOpen = false;                                  // the buy zone has been paid
+    bool isProgress = false;                              // the production timer runs
+    float curTickRate = 0.0f;                             // [seconds] to the next contact tick; starts due at once
+    float progressTimer = 0.0f;                           // [seconds] run in the current cycle
+    std::int32_t curTokens = 0;                           // 0 <= curTokens <= maxSlots
     std::vector<engine::Ref<engine::GameObject>> tokens;  // the slot tokens; entry i is slot i
 
     // The virtual operations, in slot order.
@@ -58,14 +58,14 @@ public:
     // The production timer, each frame.
     void Update() override;
 
-    void MinusToken();      // hides the top slot token
-    void MinusAllTokens();  // hides every slot token
+    void MinusToken();         // hides the top slot token
+    void MinusAllTokens();     // hides every slot token
     bool CheckTokens() const;  // curTokens > 0
 
     // Waits `delay` seconds of game time on this behaviour, then calls callMethod once.
     engine::Routine Delay(CallMethod callMethod, float delay);
 
-protected:
+  protected:
     void Restart();       // closed again at full price, timer and bar cleared, slots emptied
     void CreateTokens();  // lays out maxSlots hidden, never-collectable slot tokens
     void FlyToken();      // takes the player's top token into the next free slot

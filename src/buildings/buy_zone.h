@@ -14,16 +14,16 @@
 namespace outpost {
 
 class BuyZone : public engine::Behaviour {
-public:
+  public:
     static constexpr float TeleportOffsetX = 2.0f;  // [world units] the player lands this far along +x
 
-    std::int32_t price = 0;                        // content: full price in tokens
-    std::int32_t curPrice = 0;                     // tokens still to pay
-    engine::Ref<engine::Text> priceText;           // shows curPrice
-    engine::Ref<engine::GameObject> purchasedObject;  // content: the working building, shown once paid
-    engine::Ref<engine::GameObject> buyZoneObject;    // content: the pad, shown while unpaid
-    engine::Ref<engine::Transform> tokenBuyPoint;     // content: where paid tokens fly to
-    bool showWhenStart = false;                       // content: visible when a level starts
+    std::int32_t price = 0;                                        // content: full price in tokens
+    std::int32_t curPrice = 0;                                     // tokens still to pay
+    engine::Ref<engine::Text> priceText;                           // shows curPrice
+    engine::Ref<engine::GameObject> purchasedObject;               // content: the working building, shown once paid
+    engine::Ref<engine::GameObject> buyZoneObject;                 // content: the pad, shown while unpaid
+    engine::Ref<engine::Transform> tokenBuyPoint;                  // content: where paid tokens fly to
+    bool showWhenStart = false;                                    // content: visible when a level starts
     std::vector<engine::Ref<engine::GameObject>> openNextBuyZone;  // content: revealed by the purchase
 
     // Closed at the full price; visible exactly when showWhenStart.
@@ -31,7 +31,7 @@ public:
     // Takes one token from the player; true exactly when that token completed the price.
     bool TickPurcase();
 
-private:
+  private:
     void OpenNextBuyZone();
     void UpdatePriceText();
 };

@@ -12,9 +12,7 @@ namespace outpost {
 
 namespace {
 // The drop's arrow is registered with the units manager's help indicators.
-HelpIndicators* Indicators() {
-    return UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr;
-}
+HelpIndicators* Indicators() { return UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr; }
 }  // namespace
 
 void DropBoxTrigger::Spawn(engine::Vector3 position) {
@@ -70,7 +68,6 @@ void DropBoxTrigger::Restart() {
     Hide();
     if (HelpIndicators* indicators = Indicators()) indicators->RemoveOther(helpIcon.get());
 }
-
 
 void DropBoxTrigger::ServeUnits(UnitsManager& units) {
     const engine::Ref<DropBoxTrigger> self(this);

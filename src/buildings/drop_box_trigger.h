@@ -14,7 +14,7 @@ class HelpIcon;
 class UnitsManager;
 
 class DropBoxTrigger : public engine::Behaviour {
-public:
+  public:
     static constexpr float EnableDelay = 6.0f;  // [seconds] from Spawn until the drop can be taken
     static constexpr int TokensInDrop = 10;
 
@@ -33,7 +33,7 @@ public:
     // The pick-up.
     void OnTriggerStay(engine::Collider& other) override;
 
-private:
+  private:
     void EnableCollider();
     void Hide();
 };

@@ -18,9 +18,7 @@
 namespace outpost {
 
 namespace {
-HelpIndicators* Indicators() {
-    return UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr;
-}
+HelpIndicators* Indicators() { return UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr; }
 }  // namespace
 
 void Hospital::Start() {
@@ -64,11 +62,13 @@ void Hospital::ProgressFunc() {
     }
     const SoldierClass healed = sicksSoldiers.back();
     if (spawnPositions.empty()) {
-        engine::Log::Error("Hospital '" + gameObject().name() + "': has no spawn positions; the healed soldier is not sent out");
+        engine::Log::Error("Hospital '" + gameObject().name() +
+                           "': has no spawn positions; the healed soldier is not sent out");
     } else {
         const int index = engine::Random::Range(0, static_cast<int>(spawnPositions.size()));
         engine::Transform* at = spawnPositions[static_cast<std::size_t>(index)].get();
-        if (UnitsManager* units = UnitsManager::instance.get(); units && at) units->SpawnSoldier(at->position(), healed);
+        if (UnitsManager* units = UnitsManager::instance.get(); units && at)
+            units->SpawnSoldier(at->position(), healed);
         PlaySound(GameSound::SoldierHealed, at ? at->position() : transform().position());
     }
     // One soldier of that class leaves, whoever of them arrived first.
@@ -83,8 +83,7 @@ void Hospital::ProgressFunc() {
 
 void Hospital::UpdateSlotsText() {
     if (maxSlotsText)
-        maxSlotsText->text =
-            std::to_string(sicksSoldiers.size()) + GlobalVar::SlashString + std::to_string(maxSlots);
+        maxSlotsText->text = std::to_string(sicksSoldiers.size()) + GlobalVar::SlashString + std::to_string(maxSlots);
 }
 
 void Hospital::LevelRestart() {

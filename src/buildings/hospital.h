@@ -17,14 +17,14 @@ namespace outpost {
 class HelpIcon;
 
 class Hospital : public Building {
-public:
-    engine::Ref<engine::Transform> unloadPoint;                 // content: where carried soldiers are put down
-    engine::Ref<engine::Animation> breathAnim;                  // content: the working loop (its default clip)
+  public:
+    engine::Ref<engine::Transform> unloadPoint;                  // content: where carried soldiers are put down
+    engine::Ref<engine::Animation> breathAnim;                   // content: the working loop (its default clip)
     std::vector<engine::Ref<engine::Transform>> spawnPositions;  // content: where healed soldiers appear; >= 1
-    engine::Ref<HelpIcon> helpIcon;                             // content: the hospital's edge arrow
-    engine::Ref<engine::ParticleSystem> healField;              // content: the healing effect while it works
-    std::vector<SoldierClass> sicksSoldiers;                    // the wounded inside, in order of arrival
-    bool isActiveHelpIcon = false;                              // the arrow is registered
+    engine::Ref<HelpIcon> helpIcon;                              // content: the hospital's edge arrow
+    engine::Ref<engine::ParticleSystem> healField;               // content: the healing effect while it works
+    std::vector<SoldierClass> sicksSoldiers;                     // the wounded inside, in order of arrival
+    bool isActiveHelpIcon = false;                               // the arrow is registered
 
     void Start() override;  // the base start, then listens to the player's body events
 
@@ -33,7 +33,7 @@ public:
     void UpdateSlotsText() override;
     void LevelRestart() override;
 
-private:
+  private:
     void PlayerTakeNewBody();
     void PlayerUnloadAllBody();
 };

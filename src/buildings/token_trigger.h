@@ -8,7 +8,7 @@
 namespace outpost {
 
 class TokenTrigger : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::BoxCollider> boxCollider;  // content: the pickup volume (found on the object when unset)
     bool isDeactivated = false;                    // a slot token: never collectable
 

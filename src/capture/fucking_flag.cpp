@@ -21,9 +21,7 @@ namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-HelpIndicators* Indicators() {
-    return UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr;
-}
+HelpIndicators* Indicators() { return UnitsManager::instance ? UnitsManager::instance->helpIndicators.get() : nullptr; }
 
 }  // namespace
 

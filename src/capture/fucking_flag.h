@@ -20,20 +20,20 @@ class HelpIcon;
 class WinTrigger;
 
 class FuckingFlag : public engine::Behaviour {
-public:
+  public:
     // The engine's id of the flag material's main texture, looked up once.
     static const int MainTex;
 
-    engine::Ref<engine::GameObject> winParent;      // content: the win zone's group; hidden until the level is complete
-    engine::Ref<engine::Image> frontImage;          // content: capture progress, fill 0..1
-    engine::Ref<engine::Transform> flagTrans;       // content: the flag that is lowered and raised
-    std::vector<engine::TexturePtr> flags;          // content, at least two: [0] enemy flag, [1] allied flag
-    engine::MaterialPtr flagMaterial;               // content: the flag's material; its "_MainTex" is swapped
-    engine::Ref<WinTrigger> winTrigger;             // content: the win zone's trigger
-    engine::Ref<HelpIcon> helpIcon;                 // content: the flag's edge arrow
+    engine::Ref<engine::GameObject> winParent;  // content: the win zone's group; hidden until the level is complete
+    engine::Ref<engine::Image> frontImage;      // content: capture progress, fill 0..1
+    engine::Ref<engine::Transform> flagTrans;   // content: the flag that is lowered and raised
+    std::vector<engine::TexturePtr> flags;      // content, at least two: [0] enemy flag, [1] allied flag
+    engine::MaterialPtr flagMaterial;           // content: the flag's material; its "_MainTex" is swapped
+    engine::Ref<WinTrigger> winTrigger;         // content: the win zone's trigger
+    engine::Ref<HelpIcon> helpIcon;             // content: the flag's edge arrow
     engine::Ref<engine::ParticleSystem> winParticle;  // content: the win effect
-    engine::Vector3 flagStartPosition{0.0f};        // [world] read at start; its y follows the flag during a capture
-    float upFlagY = 3.5f;                           // [world units] height of the raised flag; lowered is 0
+    engine::Vector3 flagStartPosition{0.0f};          // [world] read at start; its y follows the flag during a capture
+    float upFlagY = 3.5f;                             // [world units] height of the raised flag; lowered is 0
 
     // Listens to level complete (ShowWinTrigger) and level restart (LevelRestart); records the flag's position.
     void Start() override;
@@ -48,7 +48,7 @@ public:
     // it and the level is being built again), then Restart.
     void LevelRestart();
 
-private:
+  private:
     bool isCapturing = false;  // the capture routine runs and has not yet reached its own Restart
 
     engine::Routine Capture();

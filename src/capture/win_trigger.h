@@ -11,16 +11,16 @@ namespace outpost {
 class FuckingFlag;
 
 class WinTrigger : public engine::Behaviour {
-public:
-    engine::Ref<FuckingFlag> fuckingFlag;           // content: the flag it starts
-    engine::Ref<engine::BoxCollider> boxCollider;   // content: the win zone's volume (a trigger)
+  public:
+    engine::Ref<FuckingFlag> fuckingFlag;          // content: the flag it starts
+    engine::Ref<engine::BoxCollider> boxCollider;  // content: the win zone's volume (a trigger)
 
     void OnTriggerStay(engine::Collider& other) override;
 
     // Switches the volume on again (the flag's Restart does this).
     void ActivateTrigger();
 
-private:
+  private:
     void DeactivateTrigger();
 };
 

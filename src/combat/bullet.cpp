@@ -63,8 +63,7 @@ void Bullet::SpawnMortar(engine::Vector3 spawnPosition, engine::Ref<Damageable> 
 }
 
 void Bullet::SpawnGrenade(engine::Vector3 spawnPosition, engine::Ref<Damageable> target, float projectileSpeed,
-                          std::int32_t hitDamage, float blastRadius, float delay, bool dangerZone,
-                          bool hurtsPlayer) {
+                          std::int32_t hitDamage, float blastRadius, float delay, bool dangerZone, bool hurtsPlayer) {
     engine::Vector3 endPos{0.0f};
     const float time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed, hitDamage);
     isDamagedPlayer = hurtsPlayer;
@@ -129,7 +128,9 @@ bool Bullet::StepPath() {
     // Strictly greater: the last placement is at the end point, the hit one frame later.
     if (p.timer > p.time) {
         switch (p.kind) {
-            case Path::Kind::Bullet: Damage(); return false;
+            case Path::Kind::Bullet:
+                Damage();
+                return false;
             case Path::Kind::Mortar:
                 SpawnExplosion(ObjectPooler::MortarExplosion);
                 PlaySound(GameSound::ShellBurst, transform().position());
@@ -193,8 +194,8 @@ void Bullet::DamageAoE(float blastRadius) {
 void Bullet::CheckDamageAoEPlayer(float blastRadius) {
     if (!isDamagedPlayer) return;
     std::array<engine::Collider*, 1> found{};
-    const int count = engine::Physics::OverlapSphereNonAlloc(transform().position(), blastRadius, found.data(), 1,
-                                                             PlayerLayerMask);
+    const int count =
+        engine::Physics::OverlapSphereNonAlloc(transform().position(), blastRadius, found.data(), 1, PlayerLayerMask);
     if (count < 1) return;
     // Once per burst, by the same damage each soldier takes.
     if (auto* player = found[0]->gameObject().GetComponent<Damageable>()) player->TakeDamage(damage);

@@ -16,13 +16,13 @@ namespace outpost {
 class Bullet;
 
 class BulletEnviroment : public engine::Behaviour {
-public:
+  public:
     static inline const std::string SpawnBulletMethod = "SpawnBullet";  // the scheduled method's name
 
-    std::int32_t damage = 0;    // content: [health points] to each soldier and the player in a burst
-    float recharge = 0.0f;      // content: [seconds, > timeFly (+1 for grenades)] between shots
-    float timeFly = 0.0f;       // content: [seconds] flight time of every shot
-    float radius = 0.0f;        // content: [world units] blast radius of grenades and shells
+    std::int32_t damage = 0;  // content: [health points] to each soldier and the player in a burst
+    float recharge = 0.0f;    // content: [seconds, > timeFly (+1 for grenades)] between shots
+    float timeFly = 0.0f;     // content: [seconds] flight time of every shot
+    float radius = 0.0f;      // content: [world units] blast radius of grenades and shells
     std::vector<engine::Ref<engine::Transform>> points;  // content: [0] start of every shot, [1] its end
     WeaponType weaponType = WeaponType::Riffle;          // content: which kind of shot
     engine::Ref<Bullet> bullet;                          // content: the source's own projectile

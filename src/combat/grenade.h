@@ -7,14 +7,14 @@
 namespace outpost {
 
 class Grenade : public Weapon {
-public:
+  public:
     Grenade() : Weapon(WeaponType::Grenade) {}
     static constexpr float kDefaultRadius = 1.35f;
     static constexpr float kDefaultDelayExplosion = 1.0f;
 
     float radius = kDefaultRadius;                  // [world units, > 0] blast radius
     float delayExplosion = kDefaultDelayExplosion;  // [seconds, >= 0] on the ground before the burst
-    bool showDangerZone = false;   // marker at the landing point; also lets the burst hurt the player
+    bool showDangerZone = false;                    // marker at the landing point; also lets the burst hurt the player
 
     void Shot(engine::Ref<Damageable> targetSoldier) override;
 };

@@ -6,7 +6,7 @@
 namespace outpost {
 
 class Mortar : public Weapon {
-public:
+  public:
     Mortar() : Weapon(WeaponType::Mortar) {}
     static constexpr float kDefaultRadius = 2.5f;
 

@@ -6,7 +6,7 @@
 namespace outpost {
 
 class Riffle : public Weapon {
-public:
+  public:
     Riffle() : Weapon(WeaponType::Riffle) {}
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
 

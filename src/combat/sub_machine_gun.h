@@ -7,7 +7,7 @@
 namespace outpost {
 
 class SubMachineGun : public Weapon {
-public:
+  public:
     SubMachineGun() : Weapon(WeaponType::MachineGun) {}
     engine::Ref<engine::ParticleSystem> muzzleFlash;  // content: played at each shot
 

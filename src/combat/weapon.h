@@ -21,16 +21,16 @@ class Damageable;
 struct WeaponKind;
 
 class Weapon : public engine::Behaviour {
-public:
+  public:
     explicit Weapon(WeaponType kindType) : type(kindType) {}
 
     WeaponType type;  // its row in WeaponKinds(): the pool its projectiles come from, its shot's sound
     AnimationSoldier animationSoldier = AnimationSoldier::Shot;  // content: what an armed soldier plays in combat
-    std::int32_t damage = 25;                  // [health points] taken from each one the projectile hurts
-    float speed = 50.0f;                       // [world units / second, > 0] projectile speed
+    std::int32_t damage = 25;                   // [health points] taken from each one the projectile hurts
+    float speed = 50.0f;                        // [world units / second, > 0] projectile speed
     engine::Ref<engine::Transform> startPoint;  // content: the muzzle marker in the weapon's hierarchy
-    bool isDamagedPlayer = false;              // the projectiles may hurt the player (enemy weapons)
-    engine::Vector3 startPos{0.0f};            // [world] the muzzle at the latest shot
+    bool isDamagedPlayer = false;               // the projectiles may hurt the player (enemy weapons)
+    engine::Vector3 startPos{0.0f};             // [world] the muzzle at the latest shot
 
     // Fires one projectile at targetSoldier, alive or not.
     virtual void Shot(engine::Ref<Damageable> targetSoldier) = 0;
@@ -42,7 +42,7 @@ public:
     void SetNewParent(engine::Transform* parent);
     const WeaponKind& kind() const;
 
-protected:
+  protected:
     // Steps 1 and 3 of every shot: remembers the muzzle position and takes the next copy of the
     // tag's pool there. Null when the pool hands out nothing (the pool has said why) or the copy
     // carries no Bullet.
@@ -54,7 +54,7 @@ protected:
     // The whole shot of the rifle and the machine gun: flash, then one bullet from the kind's pool.
     void ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash);
 
-private:
+  private:
     void ResetTransform();
 };
 

@@ -87,9 +87,12 @@ const WeaponKind* FindWeaponKind(std::string_view name) {
 
 WeaponType WeaponFor(SoldierClass soldierClass, WeaponType plainSoldierWeapon) {
     switch (soldierClass) {
-        case SoldierClass::Soldier: return plainSoldierWeapon;
-        case SoldierClass::Grenadier: return WeaponType::Grenade;
-        case SoldierClass::MortarGunner: return WeaponType::Mortar;
+        case SoldierClass::Soldier:
+            return plainSoldierWeapon;
+        case SoldierClass::Grenadier:
+            return WeaponType::Grenade;
+        case SoldierClass::MortarGunner:
+            return WeaponType::Mortar;
     }
     return WeaponType::Riffle;
 }

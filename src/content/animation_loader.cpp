@@ -51,11 +51,11 @@ bool IsIdentifier(std::string_view s) {
 
 // Counts the faults added while one entry is read, so that a faulty entry is left out.
 class FaultScope {
-public:
+  public:
     explicit FaultScope(ErrorSink& sink) : sink_(sink), before_(sink.count()) {}
     bool clean() const { return sink_.count() == before_; }
 
-private:
+  private:
     ErrorSink& sink_;
     std::size_t before_;
 };
@@ -77,7 +77,8 @@ void ReadEvents(ObjectReader& c, float length, engine::AnimationClip& clip) {
         ObjectReader e(v, at, sink);
         if (!e.ok()) return;
         engine::AnimationEvent ev;
-        if (const Json* time = e.Raw("time")) ev.time = ReadClipTime(*time, e.PathOf("time"), length, sink).value_or(0.0f);
+        if (const Json* time = e.Raw("time"))
+            ev.time = ReadClipTime(*time, e.PathOf("time"), length, sink).value_or(0.0f);
         else sink.Add(e.PathOf("time"), "is missing (expected a time within the clip)");
         ev.function = e.String("function");
         if (!ev.function.empty() && !IsIdentifier(ev.function))
@@ -119,7 +120,8 @@ bool ReadTrack(const Json& v, const std::string& at, float length, engine::Anima
     const std::size_t values = t.Array("values", true, 0, [&](const Json& vv, const std::string& path, std::size_t) {
         track.values.push_back(ReadVec3(vv, path, sink, Between(-limit, limit)).value_or(engine::Vector3(0.0f)));
     });
-    const bool bothLists = t.Has("times") && t.Raw("times")->is_array() && t.Has("values") && t.Raw("values")->is_array();
+    const bool bothLists =
+        t.Has("times") && t.Raw("times")->is_array() && t.Has("values") && t.Raw("values")->is_array();
     if (bothLists && values != times)
         sink.Add(t.PathOf("values"), "has " + std::to_string(values) + " values for " + std::to_string(times) +
                                          " times; each time needs one value");
@@ -129,9 +131,12 @@ bool ReadTrack(const Json& v, const std::string& at, float length, engine::Anima
 
 std::string PropertyName(engine::AnimationTrack::Property p) {
     switch (p) {
-        case engine::AnimationTrack::Property::LocalPosition: return "position";
-        case engine::AnimationTrack::Property::LocalEulerAngles: return "euler";
-        case engine::AnimationTrack::Property::LocalScale: return "scale";
+        case engine::AnimationTrack::Property::LocalPosition:
+            return "position";
+        case engine::AnimationTrack::Property::LocalEulerAngles:
+            return "euler";
+        case engine::AnimationTrack::Property::LocalScale:
+            return "scale";
     }
     return "?";
 }
@@ -197,16 +202,15 @@ std::shared_ptr<engine::AnimatorController> ReadController(const Json& v, const 
         const int number = value.value_or(0);
         if (value) {
             if (auto seen = seenAt.find(number); seen != seenAt.end())
-                sink.Add(s.PathOf("value"), "duplicate state value " + std::to_string(number) + " (first at " +
-                                                seen->second + ")");
-            else
-                seenAt.emplace(number, s.PathOf("value"));
+                sink.Add(s.PathOf("value"),
+                         "duplicate state value " + std::to_string(number) + " (first at " + seen->second + ")");
+            else seenAt.emplace(number, s.PathOf("value"));
             if (!haveFirst) firstValue = number, haveFirst = true;
         }
         if (auto label = s.OptString("state"); label && !names.empty() && value) {
-            auto it = std::find_if(names.begin(), names.end(), [&](const AnimStateName& n) { return n.name == *label; });
-            if (it == names.end())
-                sink.Add(s.PathOf("state"), "'" + *label + "' is not a value of " + enumName);
+            auto it =
+                std::find_if(names.begin(), names.end(), [&](const AnimStateName& n) { return n.name == *label; });
+            if (it == names.end()) sink.Add(s.PathOf("state"), "'" + *label + "' is not a value of " + enumName);
             else if (it->value != number)
                 sink.Add(s.PathOf("value"), enumName + " '" + *label + "' is " + std::to_string(it->value) + ", not " +
                                                 std::to_string(number));
@@ -220,7 +224,8 @@ std::shared_ptr<engine::AnimatorController> ReadController(const Json& v, const 
                 if (stateScope.clean()) ctrl->states[number] = found;
             } else if (badClips.count(clipName) == 0) {
                 // A clip that is there but faulty has been reported already.
-                sink.Add(s.PathOf("clip"), "state " + std::to_string(number) + " refers to unknown clip '" + clipName + "'");
+                sink.Add(s.PathOf("clip"),
+                         "state " + std::to_string(number) + " refers to unknown clip '" + clipName + "'");
             } else {
                 usesFaultyClip = true;  // left out with its clip, whose faults are listed already
             }
@@ -236,8 +241,7 @@ std::shared_ptr<engine::AnimatorController> ReadController(const Json& v, const 
         if (auto d = c.OptInt("default", AnyInt())) {
             if (seenAt.count(*d) == 0)
                 sink.Add(c.PathOf("default"), "default state " + std::to_string(*d) + " is not one of the states");
-            else
-                ctrl->defaultState = *d;
+            else ctrl->defaultState = *d;
         }
     }
     c.ReportUnknownKeys();
@@ -281,7 +285,8 @@ AnimationLibrary ReadAnimations(const Json& doc, ErrorSink& sink) {
     if (!root.ok()) return {};
 
     AnimationLibrary lib;
-    std::set<std::string, std::less<>> badClips;  // names of clips that failed, so references to them are not reported twice
+    std::set<std::string, std::less<>>
+        badClips;  // names of clips that failed, so references to them are not reported twice
     std::map<std::string, std::string, std::less<>> clipAt;
     root.Array("clips", true, 0, [&](const Json& v, const std::string& at, std::size_t) {
         std::shared_ptr<engine::AnimationClip> clip = ReadClip(v, at, sink);

@@ -58,7 +58,8 @@ ObstacleContent ReadObstacle(const Json& v, const std::string& path, ErrorSink& 
 
 }  // namespace
 
-std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistry& registry, const GroundCheck& onGround) {
+std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistry& registry,
+                                           const GroundCheck& onGround) {
     std::vector<ObstacleContent> out;
     r.Array(
         "obstacles", false, 0,
@@ -140,7 +141,8 @@ void ReadPools(ObjectReader& root, GameContent& g, const ContentRegistry& regist
     if (!root.Has("pools") || !root.Raw("pools")->is_array()) return;
     for (auto tag : kPoolTags)
         if (!firstPathOfTag.count(std::string(tag)))
-            sink.Add("/pools", "has no pool for the tag \"" + std::string(tag) + "\" (the game takes copies of all nine)");
+            sink.Add("/pools",
+                     "has no pool for the tag \"" + std::string(tag) + "\" (the game takes copies of all nine)");
 }
 
 void CheckPoolSizes(GameContent& g, ErrorSink& sink) {
@@ -153,9 +155,10 @@ void CheckPoolSizes(GameContent& g, ErrorSink& sink) {
         const int need = g.player.maxTokens + kStartingPile + kDropTokens;
         if (p.size < need)
             sink.Add(ChildPath(ChildPath("/pools", i), "size"),
-                     "is too small: a full back (" + std::to_string(g.player.maxTokens) + ", /player/maxTokens), the "
-                     "starting pile (5) and a supply drop (10) need at least " + std::to_string(need) + " tokens (got " +
-                     std::to_string(p.size) + ")");
+                     "is too small: a full back (" + std::to_string(g.player.maxTokens) +
+                         ", /player/maxTokens), the "
+                         "starting pile (5) and a supply drop (10) need at least " +
+                         std::to_string(need) + " tokens (got " + std::to_string(p.size) + ")");
     }
 }
 
@@ -172,8 +175,8 @@ void ReadLayers(ObjectReader r, LayerContent& layers) {
                 if (number < 0) continue;
                 auto [at, fresh] = nameOfNumber.emplace(number, name);
                 if (!fresh) {
-                    sink.Add(names.PathOf(name), "uses layer " + std::to_string(number) + ", which \"" + at->second +
-                                                     "\" already has");
+                    sink.Add(names.PathOf(name),
+                             "uses layer " + std::to_string(number) + ", which \"" + at->second + "\" already has");
                     continue;
                 }
                 layers.names.emplace_back(name, number);
@@ -190,7 +193,8 @@ void ReadLayers(ObjectReader r, LayerContent& layers) {
             }
             for (const char* t : kPlayerOnlyLayers)
                 if (!obj->contains(t))
-                    sink.Add(names.path(), std::string("has no layer \"") + t + "\" (the scene puts those triggers on it)");
+                    sink.Add(names.path(),
+                             std::string("has no layer \"") + t + "\" (the scene puts those triggers on it)");
         }
     }
     std::set<std::pair<int, int>> seen;
@@ -222,8 +226,8 @@ void ReadLayers(ObjectReader r, LayerContent& layers) {
             std::int32_t n = layers.Find(t);
             if (n < 0) continue;
             if (!seen.count({std::min(player, n), std::max(player, n)}))
-                sink.Add(r.PathOf("collide"), std::string("must let the player reach ") + t + " triggers ([\"Player\", \"" +
-                                                  t + "\"] is missing)");
+                sink.Add(r.PathOf("collide"), std::string("must let the player reach ") + t +
+                                                  " triggers ([\"Player\", \"" + t + "\"] is missing)");
         }
     }
 }
@@ -271,29 +275,32 @@ namespace {
 bool IsPlainJsonFileName(const std::string& name) {
     if (name.size() < 6 || name.size() > 100 || name[0] == '.') return false;
     if (name.compare(name.size() - 5, 5, ".json") != 0) return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; });
 }
 
 }  // namespace
 
 void ReadLevelList(ObjectReader& r, GameContent& g) {
     std::set<std::string> seen;
-    r.Array("levels", true, 1, [&](const Json& v, const std::string& path, std::size_t) {
-        auto name = ReadString(v, path, r.sink());
-        if (!name) return;
-        if (!IsPlainJsonFileName(*name)) {
-            r.sink().Add(path, "must be a file name in levels/ such as \"01-first.json\" (letters, digits, - _ .; got " +
-                                   Describe(v) + ")");
-            return;
-        }
-        if (!seen.insert(*name).second) {
-            r.sink().Add(path, "lists " + Describe(v) + " a second time");
-            return;
-        }
-        g.levelFiles.push_back(*name);
-    }, kMaxLevels);
+    r.Array(
+        "levels", true, 1,
+        [&](const Json& v, const std::string& path, std::size_t) {
+            auto name = ReadString(v, path, r.sink());
+            if (!name) return;
+            if (!IsPlainJsonFileName(*name)) {
+                r.sink().Add(path,
+                             "must be a file name in levels/ such as \"01-first.json\" (letters, digits, - _ .; got " +
+                                 Describe(v) + ")");
+                return;
+            }
+            if (!seen.insert(*name).second) {
+                r.sink().Add(path, "lists " + Describe(v) + " a second time");
+                return;
+            }
+            g.levelFiles.push_back(*name);
+        },
+        kMaxLevels);
 }
 
 std::int32_t LayerContent::Find(const std::string& name) const {

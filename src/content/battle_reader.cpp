@@ -68,34 +68,38 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
     ErrorSink& sink = root.sink();
     const auto animationNames = SoldierAnimationNames();
     const auto weaponModels = WeaponModelNames();
-    const std::size_t count = root.Array("weapons", true, kWeaponTypes.size(), [&](const Json& v, const std::string& path, std::size_t i) {
-        ObjectReader r(v, path, sink);
-        if (!r.ok()) return;
-        WeaponContent w;
-        w.type = r.Enum("type", kWeaponTypes);
-        if (i >= kWeaponTypes.size()) {
-            std::string kinds;
-            for (std::string_view k : kWeaponTypes) kinds += (kinds.empty() ? "" : ", ") + std::string(k);
-            sink.Add(path, "is one too many: the list holds one weapon per WeaponType (" + kinds + ")");
-        } else if (!w.type.empty() && w.type != kWeaponTypes[i]) {
-            sink.Add(r.PathOf("type"), "must be \"" + std::string(kWeaponTypes[i]) + "\": entry " + std::to_string(i) +
-                                           " is the weapon of WeaponType " + std::to_string(i) + " (got \"" + w.type + "\")");
-        }
-        w.model = r.Enum("model", weaponModels);
-        w.animation = r.Enum("animation", animationNames);
-        if (!w.animation.empty() &&
-            std::find(std::begin(kFiringAnimations), std::end(kFiringAnimations), w.animation) == std::end(kFiringAnimations))
-            sink.Add(r.PathOf("animation"), "must be a firing animation (ThrowGrenade, Shot, Mortar or Shot3): the carrier "
-                                            "fires only from its clip's events (got \"" + w.animation + "\")");
-        w.damage = r.Int("damage", IntBetween(0, kMaxDamage), w.damage);
-        w.speed = r.Float("speed", PositiveUpTo(kMaxProjectileSpeed), w.speed);
-        const WeaponKind* kind = FindWeaponKind(w.type);
-        if (kind && kind->blast()) {
-            w.radius = r.Float("radius", PositiveUpTo(kMaxBlastRadius), kind->defaultRadius);
-            w.showDangerZone = r.OptBool("showDangerZone").value_or(false);
-        }
-        g.weapons.push_back(std::move(w));
-    });
+    const std::size_t count =
+        root.Array("weapons", true, kWeaponTypes.size(), [&](const Json& v, const std::string& path, std::size_t i) {
+            ObjectReader r(v, path, sink);
+            if (!r.ok()) return;
+            WeaponContent w;
+            w.type = r.Enum("type", kWeaponTypes);
+            if (i >= kWeaponTypes.size()) {
+                std::string kinds;
+                for (std::string_view k : kWeaponTypes) kinds += (kinds.empty() ? "" : ", ") + std::string(k);
+                sink.Add(path, "is one too many: the list holds one weapon per WeaponType (" + kinds + ")");
+            } else if (!w.type.empty() && w.type != kWeaponTypes[i]) {
+                sink.Add(r.PathOf("type"), "must be \"" + std::string(kWeaponTypes[i]) + "\": entry " +
+                                               std::to_string(i) + " is the weapon of WeaponType " + std::to_string(i) +
+                                               " (got \"" + w.type + "\")");
+            }
+            w.model = r.Enum("model", weaponModels);
+            w.animation = r.Enum("animation", animationNames);
+            if (!w.animation.empty() && std::find(std::begin(kFiringAnimations), std::end(kFiringAnimations),
+                                                  w.animation) == std::end(kFiringAnimations))
+                sink.Add(r.PathOf("animation"),
+                         "must be a firing animation (ThrowGrenade, Shot, Mortar or Shot3): the carrier "
+                         "fires only from its clip's events (got \"" +
+                             w.animation + "\")");
+            w.damage = r.Int("damage", IntBetween(0, kMaxDamage), w.damage);
+            w.speed = r.Float("speed", PositiveUpTo(kMaxProjectileSpeed), w.speed);
+            const WeaponKind* kind = FindWeaponKind(w.type);
+            if (kind && kind->blast()) {
+                w.radius = r.Float("radius", PositiveUpTo(kMaxBlastRadius), kind->defaultRadius);
+                w.showDangerZone = r.OptBool("showDangerZone").value_or(false);
+            }
+            g.weapons.push_back(std::move(w));
+        });
     (void)count;  // a short list is reported by the array reader
 }
 
@@ -115,23 +119,30 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
         ProjectileContent out;
         out.templateName = std::string(name);
         const std::string curvePath = p.PathOf("heightCurve");
-        p.Array("heightCurve", true, 2, [&](const Json& v, const std::string& path, std::size_t) {
-            auto key = ReadVec2(v, path, sink, Between(-kAboveGround, kAboveGround));
-            if (!key) return;
-            if (!out.heightCurve.empty() && key->x <= out.heightCurve.back().first) {
-                sink.Add(ChildPath(path, 0), "must be greater than the key before (progress rises from key to key)");
-                return;
-            }
-            if (key->y < 0.0f) sink.Add(ChildPath(path, 1), "must be ≥ 0: a height under the ground (got " + Describe(v[1]) + ")");
-            out.heightCurve.emplace_back(key->x, key->y);
-        }, kMaxCurveKeys);
+        p.Array(
+            "heightCurve", true, 2,
+            [&](const Json& v, const std::string& path, std::size_t) {
+                auto key = ReadVec2(v, path, sink, Between(-kAboveGround, kAboveGround));
+                if (!key) return;
+                if (!out.heightCurve.empty() && key->x <= out.heightCurve.back().first) {
+                    sink.Add(ChildPath(path, 0),
+                             "must be greater than the key before (progress rises from key to key)");
+                    return;
+                }
+                if (key->y < 0.0f)
+                    sink.Add(ChildPath(path, 1), "must be ≥ 0: a height under the ground (got " + Describe(v[1]) + ")");
+                out.heightCurve.emplace_back(key->x, key->y);
+            },
+            kMaxCurveKeys);
         if (out.heightCurve.size() >= 2) {
             const auto& keys = out.heightCurve;
             if (keys.front().first > 0.0f)
-                sink.Add(curvePath, "must start at progress 0 or before (its first key is at " + Num(keys.front().first) + ")");
+                sink.Add(curvePath,
+                         "must start at progress 0 or before (its first key is at " + Num(keys.front().first) + ")");
             if (keys.back().first < 1.0f)
-                sink.Add(curvePath, "must reach progress 1 or beyond: a flight evaluates it a little past 1 (its last key is at " +
-                                        Num(keys.back().first) + ")");
+                sink.Add(curvePath,
+                         "must reach progress 1 or beyond: a flight evaluates it a little past 1 (its last key is at " +
+                             Num(keys.back().first) + ")");
             if (name != "riffle_bullet") {
                 // A shell or grenade: launched above the ground, higher in between, landing on it.
                 float start = keys.front().second, top = start, end = keys.back().second;
@@ -141,7 +152,9 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
                 if (end > 0.3f)
                     sink.Add(curvePath, "must end on the ground (height ≤ 0.3 at its last key, got " + Num(end) + ")");
                 if (top <= start + 0.5f)
-                    sink.Add(curvePath, "must rise at least 0.5 above its start between progress 0 and 1: a shell or grenade flies a visible arc");
+                    sink.Add(curvePath,
+                             "must rise at least 0.5 above its start between progress 0 and 1: a shell or grenade "
+                             "flies a visible arc");
             } else if (keys.front().second <= 0.0f) {
                 sink.Add(curvePath, "must give a height above the ground at progress 0: bullets end at that height");
             }
@@ -186,9 +199,10 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
     // One projectile per source: a shot must be over before the next one starts.
     const float busy = f.timeFly + (kind ? kind->lying : 0.0f);
     if (!f.weapon.empty() && r.Has("recharge") && f.recharge <= busy)
-        sink.Add(r.PathOf("recharge"), "must be greater than " + Num(busy) + " (the flight" +
-                                           (f.weapon == "Grenade" ? std::string(" plus the grenade's 1 s on the ground") : "") +
-                                           "): the source re-launches its one projectile at every shot");
+        sink.Add(r.PathOf("recharge"),
+                 "must be greater than " + Num(busy) + " (the flight" +
+                     (f.weapon == "Grenade" ? std::string(" plus the grenade's 1 s on the ground") : "") +
+                     "): the source re-launches its one projectile at every shot");
     return f;
 }
 
@@ -205,7 +219,8 @@ EnemyContent ReadEnemy(const Json& v, const std::string& path, ErrorSink& sink, 
             sink.Warn(r.PathOf("weapon"), "a " + e.soldierClass + " always carries the " + e.weapon +
                                               " of his class; the " + *named + " named here is not used");
         else if (named)
-            sink.Warn(r.PathOf("weapon"), "a " + e.soldierClass + " always carries the weapon of his class; this key is not needed");
+            sink.Warn(r.PathOf("weapon"),
+                      "a " + e.soldierClass + " always carries the weapon of his class; this key is not needed");
     } else if (named) {
         e.weapon = *named;
     }

@@ -11,9 +11,9 @@ namespace fs = std::filesystem;
 
 namespace outpost::content {
 
-const std::vector<std::string_view> kPoolTags = {
-    "RiffleBullet",  "MortarBullet", "GrenadeBullet",      "MortarExplosion", "GrenadeExplosion",
-    "ExplosionClouds", "SpawnEffect", "DangerZoneParticle", "Token"};
+const std::vector<std::string_view> kPoolTags = {"RiffleBullet",    "MortarBullet",       "GrenadeBullet",
+                                                 "MortarExplosion", "GrenadeExplosion",   "ExplosionClouds",
+                                                 "SpawnEffect",     "DangerZoneParticle", "Token"};
 const std::vector<std::string_view> kSoldierClasses = EnumNames<SoldierClass>();
 const std::vector<std::string_view> kWeaponTypes = EnumNames<WeaponType>();
 
@@ -51,7 +51,9 @@ LevelContent ReadLevel(const Json& json, ErrorSink& sink, const GameContent& gam
     l.name = r.String("name");
     r.Array(
         "enemies", true, 1,
-        [&](const Json& v, const std::string& path, std::size_t) { l.enemies.push_back(ReadEnemy(v, path, sink, onGround)); },
+        [&](const Json& v, const std::string& path, std::size_t) {
+            l.enemies.push_back(ReadEnemy(v, path, sink, onGround));
+        },
         kMaxEnemies);
     // The five starting riflemen run to the first five battle positions.
     l.soldierPositions = ReadPositions(r, "soldierPositions", 5, onGround);
@@ -75,7 +77,8 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
     ErrorSink gameSink(DisplayPath(gamePath), result.errors, &result.warnings);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        result.errors.push_back({DisplayPath(dir), "", "is not a content folder (it does not exist or is not a folder)"});
+        result.errors.push_back(
+            {DisplayPath(dir), "", "is not a content folder (it does not exist or is not a folder)"});
         return result;
     }
     auto text = ReadTextFile(gamePath, gameSink);
@@ -103,7 +106,8 @@ LoadResult LoadContent(const std::string& dir, const ContentRegistry& registry) 
         std::string why;
         std::optional<std::string> levelText = ReadContentBytes(path, why);
         if (!levelText) {
-            gameSink.Add(ChildPath("/levels", i), "names " + Describe(Json(file)) + ", but " + DisplayPath(path) + " " + why);
+            gameSink.Add(ChildPath("/levels", i),
+                         "names " + Describe(Json(file)) + ", but " + DisplayPath(path) + " " + why);
         } else if (CheckUtf8(*levelText, levelSink)) {
             if (auto levelJson = ParseJsonText(*levelText, levelSink)) {
                 level = ReadLevel(*levelJson, levelSink, result.content, registry);

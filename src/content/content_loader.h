@@ -38,7 +38,7 @@ LevelContent ReadLevel(const Json& root, ErrorSink& sink, const GameContent& gam
 void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& sink);
 
 // Names the content uses for the game's enumerations and tags, exactly as the code spells them.
-extern const std::vector<std::string_view> kPoolTags;       // the nine pool tags
+extern const std::vector<std::string_view> kPoolTags;        // the nine pool tags
 extern const std::vector<std::string_view> kSoldierClasses;  // SoldierClass values by name
 extern const std::vector<std::string_view> kWeaponTypes;     // WeaponType values by name
 

@@ -71,7 +71,7 @@ struct PoolTemplateKind {
 };
 
 class ContentRegistry {
-public:
+  public:
     std::vector<BuildingType> buildingTypes;
     std::vector<PoolTemplateKind> poolTemplates;
     std::vector<std::string> obstacleModels;  // model kinds an obstacle may look like ("none" is always allowed)

@@ -39,7 +39,8 @@ void CheckWeaponAnimations(const GameContent& g, ErrorSink& sink) {
         auto it = soldier->states.find(value);
         if (it == soldier->states.end() || !it->second || FiringEvents(*it->second) == 0)
             sink.Add(ChildPath(ChildPath("/weapons", i), "animation"),
-                     "plays a clip with no Shot or ShotWithHideWeapon event in animation.json: its carrier would never fire");
+                     "plays a clip with no Shot or ShotWithHideWeapon event in animation.json: its carrier would never "
+                     "fire");
     }
 }
 
@@ -77,8 +78,8 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
             if (g.pools[i].tag == tag) return index = i, g.pools[i].size;
         return -1;
     };
-    constexpr float kEffectTime = 1.5f;      // [s] an explosion effect's copy counts as busy this long
-    constexpr float kMuzzleHeight = 2.0f;    // [units] added to horizontal distances
+    constexpr float kEffectTime = 1.5f;    // [s] an explosion effect's copy counts as busy this long
+    constexpr float kMuzzleHeight = 2.0f;  // [units] added to horizontal distances
     for (const LevelContent& level : g.levels) {
         if (level.enemies.empty()) continue;
         // The farthest shot: any allied position to any enemy, either way.

@@ -16,72 +16,72 @@
 namespace outpost::content {
 
 struct PlayerContent {
-    engine::Vector3 spawn{0.0f, 0.0f, 22.5f};   // where every level puts the player
+    engine::Vector3 spawn{0.0f, 0.0f, 22.5f};       // where every level puts the player
     std::array<float, 3> speeds{2.5f, 4.5f, 5.5f};  // [units / s] war zone, carrying, otherwise
-    std::int32_t rotationSpeed = 8;             // [1 / s] how fast the model turns to its heading
-    std::int32_t maxHealth = 300;               // [> 0]
-    std::int32_t maxBodies = 10;                // [>= 0] wounded soldiers carried at once
-    float offsetBody = 0.2f;                    // [units] height between two carried bodies
-    std::int32_t maxTokens = 50;                // [>= 1] tokens on the back at once
-    float regenerationTime = 5.0f;              // [s, > 0] from the last hit to the first heal
-    float healingTimerTickRate = 0.5f;          // [s, > 0] between heal steps
-    float drag = 6.0f;                          // [1 / s, >= 0] how fast the body stops on release
-    float colliderRadius = 0.4f;                // [units, > 0]
-    float colliderHeight = 1.8f;                // [units, >= 2 x radius]
+    std::int32_t rotationSpeed = 8;                 // [1 / s] how fast the model turns to its heading
+    std::int32_t maxHealth = 300;                   // [> 0]
+    std::int32_t maxBodies = 10;                    // [>= 0] wounded soldiers carried at once
+    float offsetBody = 0.2f;                        // [units] height between two carried bodies
+    std::int32_t maxTokens = 50;                    // [>= 1] tokens on the back at once
+    float regenerationTime = 5.0f;                  // [s, > 0] from the last hit to the first heal
+    float healingTimerTickRate = 0.5f;              // [s, > 0] between heal steps
+    float drag = 6.0f;                              // [1 / s, >= 0] how fast the body stops on release
+    float colliderRadius = 0.4f;                    // [units, > 0]
+    float colliderHeight = 1.8f;                    // [units, >= 2 x radius]
 };
 
 struct VirtualCameraContent {
     engine::Vector3 followOffset{0.0f, 14.0f, -9.0f};  // [units, world axes] from the followed node
-    float fieldOfView = 50.0f;                          // [degrees, vertical]
-    float followDamping = 0.0f;                         // [s] 0 follows exactly
+    float fieldOfView = 50.0f;                         // [degrees, vertical]
+    float followDamping = 0.0f;                        // [s] 0 follows exactly
 };
 
 struct CameraContent {
-    VirtualCameraContent player;  // follows the player and looks at it
-    VirtualCameraContent flying;  // follows the flying point and looks at it
+    VirtualCameraContent player;                     // follows the player and looks at it
+    VirtualCameraContent flying;                     // follows the flying point and looks at it
     engine::Vector3 flyingPoint{0.0f, 0.0f, 45.0f};  // where each intro puts the flying point
-    float blendTime = 2.0f;       // [s, >= 0] hand-over between live cameras
+    float blendTime = 2.0f;                          // [s, >= 0] hand-over between live cameras
 };
 
 struct PoolContent {
-    std::string tag;          // one of the nine tags the game asks for
+    std::string tag;           // one of the nine tags the game asks for
     std::string templateName;  // a pool template kind of the registry
     std::int32_t size = 0;     // [>= 1] copies made at start
 };
 
 struct BuyZoneContent {
-    std::int32_t price = 0;                     // [tokens, >= 0]
-    bool showWhenStart = true;                  // the zone is visible when a level starts
-    std::vector<std::string> openNextBuyZone;   // ids of the buildings whose zones a purchase reveals
-    engine::Vector2 padSize{3.0f, 3.0f};        // [units] x and z of the pad and its trigger volume
+    std::int32_t price = 0;                    // [tokens, >= 0]
+    bool showWhenStart = true;                 // the zone is visible when a level starts
+    std::vector<std::string> openNextBuyZone;  // ids of the buildings whose zones a purchase reveals
+    engine::Vector2 padSize{3.0f, 3.0f};       // [units] x and z of the pad and its trigger volume
 };
 
 struct BuildingContent {
-    std::string id;    // unique; what openNextBuyZone names
-    std::string type;  // picks the building class from the registry
-    std::string title;  // what the buy zone's sign calls it; empty: the id, in capitals
+    std::string id;                  // unique; what openNextBuyZone names
+    std::string type;                // picks the building class from the registry
+    std::string title;               // what the buy zone's sign calls it; empty: the id, in capitals
     engine::Vector3 position{0.0f};  // the buy zone's pad centre; the player stands here to pay
     float yaw = 0.0f;
     BuyZoneContent buyZone;
-    std::int32_t maxSlots = 5;      // [>= 1]
-    float progressTime = 8.0f;      // [s, > 0]
+    std::int32_t maxSlots = 5;  // [>= 1]
+    float progressTime = 8.0f;  // [s, > 0]
     bool tokenStock = true;
-    engine::Vector3 modelOffset{0.0f, 0.0f, -3.2f};  // [units, local] where the bought model stands
-    engine::Vector3 footprint{4.2f, 3.0f, 3.2f};     // [units] the model's solid box (navigation too)
+    engine::Vector3 modelOffset{0.0f, 0.0f, -3.2f};      // [units, local] where the bought model stands
+    engine::Vector3 footprint{4.2f, 3.0f, 3.2f};         // [units] the model's solid box (navigation too)
     nlohmann::json settings = nlohmann::json::object();  // what only this type reads, checked by it
 };
 
 // A solid box in the world: walls, sandbags, crates. Navigation goes around every one.
 struct ObstacleContent {
-    std::string model;              // the look (a model kind), or "none" for an invisible wall
-    engine::Vector3 center{0.0f};   // [units] centre of the box
-    engine::Vector3 size{1.0f};     // [units, > 0] full extents
+    std::string model;             // the look (a model kind), or "none" for an invisible wall
+    engine::Vector3 center{0.0f};  // [units] centre of the box
+    engine::Vector3 size{1.0f};    // [units, > 0] full extents
     float yaw = 0.0f;
-    bool blocksPickup = false;      // on the obstacle layer (9): no wounded soldier is taken across it
+    bool blocksPickup = false;  // on the obstacle layer (9): no wounded soldier is taken across it
 };
 
 struct LayerContent {
-    std::vector<std::pair<std::string, std::int32_t>> names;  // name -> layer number, file order
+    std::vector<std::pair<std::string, std::int32_t>> names;     // name -> layer number, file order
     std::vector<std::pair<std::int32_t, std::int32_t>> collide;  // pairs that see each other
     // The layer number of a name, or -1.
     std::int32_t Find(const std::string& name) const;
@@ -126,19 +126,19 @@ struct SoldiersContent {
 
 // One weapon template; the list holds one per WeaponType, at the index of its value.
 struct WeaponContent {
-    std::string type;              // WeaponType by name
-    std::string model;             // the weapon's model kind
-    std::string animation;         // AnimationSoldier by name: what its carrier plays while fighting
-    std::int32_t damage = 25;      // [health points, >= 0] per soldier (and the player) hurt
-    float speed = 50.0f;           // [units / s, > 0] flight time = muzzle-target distance / speed
-    float radius = 0.0f;           // [units] grenade and mortar: blast radius
-    bool showDangerZone = false;   // grenade and mortar: a marker where it lands (grenade: also hurts the player)
+    std::string type;             // WeaponType by name
+    std::string model;            // the weapon's model kind
+    std::string animation;        // AnimationSoldier by name: what its carrier plays while fighting
+    std::int32_t damage = 25;     // [health points, >= 0] per soldier (and the player) hurt
+    float speed = 50.0f;          // [units / s, > 0] flight time = muzzle-target distance / speed
+    float radius = 0.0f;          // [units] grenade and mortar: blast radius
+    bool showDangerZone = false;  // grenade and mortar: a marker where it lands (grenade: also hurts the player)
 };
 
 // The height curve of one projectile template: progress (0 at launch, 1 at arrival) to a world
 // height. Bullets end at the curve's value at 0; shells and grenades fly the whole curve.
 struct ProjectileContent {
-    std::string templateName;  // the pool template kind it belongs to
+    std::string templateName;                          // the pool template kind it belongs to
     std::vector<std::pair<float, float>> heightCurve;  // (progress, height), progress ascending
 };
 
@@ -154,18 +154,18 @@ struct FireSourceContent {
     std::string weapon = "Riffle";  // Riffle (a tracer that hurts nobody), Grenade or Mortar
     engine::Vector3 from{0.0f};
     engine::Vector3 to{0.0f};
-    float recharge = 4.0f;          // [s] between two shots; also the upper end of the first delay
-    float timeFly = 1.0f;           // [s, > 0] flight time of every shot
-    float radius = 0.0f;            // [units] grenade and mortar: blast radius
-    std::int32_t damage = 0;        // [health points] grenade and mortar
+    float recharge = 4.0f;    // [s] between two shots; also the upper end of the first delay
+    float timeFly = 1.0f;     // [s, > 0] flight time of every shot
+    float radius = 0.0f;      // [units] grenade and mortar: blast radius
+    std::int32_t damage = 0;  // [health points] grenade and mortar
 };
 
 struct EnemyContent {
     std::string soldierClass = "Soldier";  // SoldierClass by name
     std::string weapon = "Riffle";         // WeaponType by name (what a plain soldier fires)
     engine::Vector3 position{0.0f};
-    float yaw = 180.0f;                    // enemies face the base by default
-    std::int32_t health = 1000;            // [>= 1]
+    float yaw = 180.0f;          // enemies face the base by default
+    std::int32_t health = 1000;  // [>= 1]
 };
 
 struct LevelContent {

@@ -10,10 +10,21 @@ namespace {
 
 using engine::KeyCode;
 constexpr std::array<std::pair<std::string_view, KeyCode>, 15> kKeys{{
-    {"Q", KeyCode::Q},         {"W", KeyCode::W},       {"E", KeyCode::E},         {"R", KeyCode::R},
-    {"A", KeyCode::A},         {"S", KeyCode::S},       {"D", KeyCode::D},         {"Up", KeyCode::Up},
-    {"Down", KeyCode::Down},   {"Left", KeyCode::Left}, {"Right", KeyCode::Right}, {"Space", KeyCode::Space},
-    {"Escape", KeyCode::Escape}, {"M", KeyCode::M}, {"NextLevel", KeyCode::NextLevel},
+    {"Q", KeyCode::Q},
+    {"W", KeyCode::W},
+    {"E", KeyCode::E},
+    {"R", KeyCode::R},
+    {"A", KeyCode::A},
+    {"S", KeyCode::S},
+    {"D", KeyCode::D},
+    {"Up", KeyCode::Up},
+    {"Down", KeyCode::Down},
+    {"Left", KeyCode::Left},
+    {"Right", KeyCode::Right},
+    {"Space", KeyCode::Space},
+    {"Escape", KeyCode::Escape},
+    {"M", KeyCode::M},
+    {"NextLevel", KeyCode::NextLevel},
 }};
 
 }  // namespace
@@ -58,8 +69,7 @@ std::vector<engine::ScriptedInput::Entry> ReadInputTimeline(const Json& json, Er
         e.time = r.Float("time", Between(0, 86400), static_cast<float>(lastTime));
         if (e.time < lastTime)
             sink.Add(r.PathOf("time"), "comes before the time of the entry above (times must not go down)");
-        else
-            lastTime = e.time;
+        else lastTime = e.time;
         ObjectReader axes = r.OptObject("axes");
         if (axes.ok()) {
             horizontal = axes.OptFloat("Horizontal", Between(-1, 1)).value_or(horizontal);
@@ -75,7 +85,8 @@ std::vector<engine::ScriptedInput::Entry> ReadInputTimeline(const Json& json, Er
     return out;
 }
 
-std::vector<engine::ScriptedInput::Entry> LoadInputTimeline(const std::string& path, std::vector<ContentError>& errors) {
+std::vector<engine::ScriptedInput::Entry> LoadInputTimeline(const std::string& path,
+                                                            std::vector<ContentError>& errors) {
     ErrorSink sink(DisplayPath(path), errors);
     auto text = ReadTextFile(path, sink);
     if (!text) return {};

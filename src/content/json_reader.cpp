@@ -96,17 +96,22 @@ std::string ChildPath(std::string_view parent, std::size_t index) {
 
 std::string Describe(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = value.get_ref<const std::string&>();
             if (s.size() > 40) s = s.substr(0, 37) + "...";
             // dump() escapes control characters and quotes, so the message stays one line.
             return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
         }
-        default: return value.dump();
+        default:
+            return value.dump();
     }
 }
 
@@ -149,8 +154,8 @@ std::optional<bool> ReadBool(const Json& v, const std::string& path, ErrorSink& 
 
 std::optional<std::string> ReadString(const Json& v, const std::string& path, ErrorSink& sink, bool allowEmpty) {
     if (!v.is_string() || (!allowEmpty && v.get_ref<const std::string&>().empty())) {
-        sink.Add(path, std::string("must be ") + (allowEmpty ? "a text" : "a non-empty text") + " (got " +
-                           Describe(v) + ")");
+        sink.Add(path,
+                 std::string("must be ") + (allowEmpty ? "a text" : "a non-empty text") + " (got " + Describe(v) + ")");
         return std::nullopt;
     }
     return v.get<std::string>();
@@ -159,7 +164,7 @@ std::optional<std::string> ReadString(const Json& v, const std::string& path, Er
 namespace {
 template <int N>
 std::optional<glm::vec<N, float>> ReadVector(const Json& v, const std::string& path, ErrorSink& sink,
-                                              const FloatRule& rule) {
+                                             const FloatRule& rule) {
     const char* shape = N == 3 ? "an array of 3 numbers [x, y, z]" : "an array of 2 numbers";
     if (!v.is_array() || v.size() != N) {
         sink.Add(path, std::string("must be ") + shape + " (got " + Describe(v) +
@@ -178,11 +183,13 @@ std::optional<glm::vec<N, float>> ReadVector(const Json& v, const std::string& p
 }
 }  // namespace
 
-std::optional<engine::Vector3> ReadVec3(const Json& v, const std::string& path, ErrorSink& sink, const FloatRule& rule) {
+std::optional<engine::Vector3> ReadVec3(const Json& v, const std::string& path, ErrorSink& sink,
+                                        const FloatRule& rule) {
     return ReadVector<3>(v, path, sink, rule);
 }
 
-std::optional<engine::Vector2> ReadVec2(const Json& v, const std::string& path, ErrorSink& sink, const FloatRule& rule) {
+std::optional<engine::Vector2> ReadVec2(const Json& v, const std::string& path, ErrorSink& sink,
+                                        const FloatRule& rule) {
     return ReadVector<2>(v, path, sink, rule);
 }
 
@@ -375,7 +382,8 @@ void ObjectReader::ReportUnknownKeys() {
         // A file names its JSON Schema at its root, for editors to check and complete it.
         if (path_.empty() && it.key() == kSchemaKey) {
             if (!it->is_string())
-                sink_->Add("/$schema", "must be a string: the address of the file's JSON Schema (got " + Describe(*it) + ")");
+                sink_->Add("/$schema",
+                           "must be a string: the address of the file's JSON Schema (got " + Describe(*it) + ")");
             continue;
         }
         sink_->Add(ChildPath(path_, it.key()),

@@ -38,7 +38,7 @@ struct ContentError {
 
 // Collects the faults of one file.
 class ErrorSink {
-public:
+  public:
     ErrorSink(std::string file, std::vector<ContentError>& out, std::vector<ContentError>* warnings = nullptr)
         : file_(std::move(file)), out_(&out), warnings_(warnings) {}
     void Add(std::string path, std::string message);
@@ -49,7 +49,7 @@ public:
     // Faults added through this sink.
     std::size_t count() const { return count_; }
 
-private:
+  private:
     std::string file_;
     std::vector<ContentError>* out_;
     std::vector<ContentError>* warnings_;
@@ -105,7 +105,7 @@ std::optional<std::string> ReadEnum(const Json& v, const std::string& path, std:
 // returns its fallback without further messages), a required key that is missing, values that
 // break their rule, and, when the reader ends, every key that was never read.
 class ObjectReader {
-public:
+  public:
     ObjectReader(const Json& value, std::string path, ErrorSink& sink);
     // A reader of an optional object member that is absent: reads nothing, reports nothing.
     static ObjectReader Absent(std::string path, ErrorSink& sink);
@@ -156,9 +156,9 @@ public:
     // Reports every key that no read has asked for (once); the destructor calls it too.
     void ReportUnknownKeys();
 
-private:
+  private:
     ObjectReader(std::string path, ErrorSink& sink);
-    const Json* Find(std::string_view key);           // marks as read
+    const Json* Find(std::string_view key);  // marks as read
     const Json* Required(std::string_view key, const std::string& expected);
 
     const Json* object_ = nullptr;

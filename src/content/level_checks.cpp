@@ -28,7 +28,8 @@ struct FieldBox {
     bool Holds(engine::Vector3 p, float margin) const {
         const float r = -yaw * 3.14159265f / 180.0f;
         const float dx = p.x - center.x, dz = p.z - center.z;
-        const float lx = dx * engine::maths::Cos(r) + dz * engine::maths::Sin(r), lz = -dx * engine::maths::Sin(r) + dz * engine::maths::Cos(r);
+        const float lx = dx * engine::maths::Cos(r) + dz * engine::maths::Sin(r),
+                    lz = -dx * engine::maths::Sin(r) + dz * engine::maths::Cos(r);
         return std::fabs(lx) < size.x * 0.5f + margin && std::fabs(lz) < size.z * 0.5f + margin;
     }
 };
@@ -43,8 +44,9 @@ std::vector<FieldBox> BaseBoxes(const GameContent& g) {
         const float r = b.yaw * 3.14159265f / 180.0f;
         // The model stands at modelOffset in the building's own turned frame.
         const engine::Vector3 o = b.modelOffset;
-        const engine::Vector3 c = b.position + engine::Vector3(o.x * engine::maths::Cos(r) + o.z * engine::maths::Sin(r), 0.0f,
-                                                               -o.x * engine::maths::Sin(r) + o.z * engine::maths::Cos(r));
+        const engine::Vector3 c =
+            b.position + engine::Vector3(o.x * engine::maths::Cos(r) + o.z * engine::maths::Sin(r), 0.0f,
+                                         -o.x * engine::maths::Sin(r) + o.z * engine::maths::Cos(r));
         out.push_back({c, b.footprint, b.yaw, "the footprint of building \"" + b.id + "\""});
     }
     return out;
@@ -63,8 +65,8 @@ void CheckLevelPlaces(const GameContent& g, const LevelContent& level, ErrorSink
         for (std::size_t i = 0; i < points.size(); ++i)
             for (const FieldBox& b : boxes)
                 if (b.Holds(points[i], kMargin)) {
-                    sink.Add(ChildPath(ChildPath("", key), i), "lies inside " + b.what + " (or within " +
-                                                                   Num(kMargin) + " of it): nobody can reach it");
+                    sink.Add(ChildPath(ChildPath("", key), i),
+                             "lies inside " + b.what + " (or within " + Num(kMargin) + " of it): nobody can reach it");
                     break;
                 }
     };
@@ -89,8 +91,10 @@ std::vector<engine::NavMeshBox> LevelNavBoxes(const GameContent& g, const LevelC
     for (const BuildingContent& b : g.buildings) {
         const float r = b.yaw * 3.14159265f / 180.0f;
         const engine::Vector3 o = b.modelOffset;
-        const engine::Vector3 c = b.position + engine::Vector3(o.x * engine::maths::Cos(r) + o.z * engine::maths::Sin(r), o.y + b.footprint.y * 0.5f,
-                                                               -o.x * engine::maths::Sin(r) + o.z * engine::maths::Cos(r));
+        const engine::Vector3 c =
+            b.position + engine::Vector3(o.x * engine::maths::Cos(r) + o.z * engine::maths::Sin(r),
+                                         o.y + b.footprint.y * 0.5f,
+                                         -o.x * engine::maths::Sin(r) + o.z * engine::maths::Cos(r));
         boxes.push_back({c, b.footprint, b.yaw});
     }
     for (const ObstacleContent& o : level.obstacles) boxes.push_back({o.center, o.size, o.yaw});

@@ -21,21 +21,21 @@ namespace outpost::content {
 // Sane ranges of the designers' numbers. Past them a value is a typo that makes a level
 // unplayable (a wall a kilometre high, an ally crossing the field in one frame, a pool whose
 // copies never finish being made) rather than a design.
-constexpr double kMaxFieldExtent = 500.0;        // [units] ground corners within +-this
-constexpr float kAboveGround = 20.0f;            // [units] heights above the ground (curves, the raised flag)
-constexpr double kMaxBoxSide = 200.0;            // [units] a box's or zone's side along the ground
-constexpr double kMaxBoxHeight = 20.0;           // [units] a box's height
-constexpr double kMaxOffset = 100.0;             // [units] offsets from an object (cameras, models)
-constexpr double kMaxFigureSpeed = 50.0;         // [units / s] the player and soldiers
-constexpr double kMaxProjectileSpeed = 1000.0;   // [units / s]
-constexpr double kMaxBlastRadius = 50.0;         // [units]
-constexpr double kMaxFigureRadius = 5.0;         // [units] a figure's collider
+constexpr double kMaxFieldExtent = 500.0;       // [units] ground corners within +-this
+constexpr float kAboveGround = 20.0f;           // [units] heights above the ground (curves, the raised flag)
+constexpr double kMaxBoxSide = 200.0;           // [units] a box's or zone's side along the ground
+constexpr double kMaxBoxHeight = 20.0;          // [units] a box's height
+constexpr double kMaxOffset = 100.0;            // [units] offsets from an object (cameras, models)
+constexpr double kMaxFigureSpeed = 50.0;        // [units / s] the player and soldiers
+constexpr double kMaxProjectileSpeed = 1000.0;  // [units / s]
+constexpr double kMaxBlastRadius = 50.0;        // [units]
+constexpr double kMaxFigureRadius = 5.0;        // [units] a figure's collider
 constexpr double kMaxFigureHeight = 10.0;
-constexpr double kMaxTime = 3600.0;              // [s] any duration or pace
-constexpr std::int64_t kMaxPoolSize = 4096;      // copies of one pool, all made at start
+constexpr double kMaxTime = 3600.0;          // [s] any duration or pace
+constexpr std::int64_t kMaxPoolSize = 4096;  // copies of one pool, all made at start
 constexpr std::int64_t kMaxHealth = 1000000;
 constexpr std::int64_t kMaxDamage = 100000;
-constexpr std::int64_t kMaxPrice = 100000;       // [tokens]
+constexpr std::int64_t kMaxPrice = 100000;  // [tokens]
 constexpr std::size_t kMaxEnemies = 200, kMaxPositions = 200, kMaxObstacles = 500, kMaxFireSources = 50,
                       kMaxLevels = 500, kMaxBuildings = 64, kMaxCurveKeys = 64;
 
@@ -46,7 +46,7 @@ inline std::string FormatVec2(engine::Vector2 v) {
 }
 
 class GroundCheck {
-public:
+  public:
     explicit GroundCheck(const GroundContent& g) : g_(g) {}
     // `band`: how high above or below the ground this kind of thing may be.
     void operator()(engine::Vector3 p, const std::string& path, ErrorSink& sink,
@@ -54,11 +54,10 @@ public:
         if (p.x < g_.min.x || p.x > g_.max.x || p.z < g_.min.y || p.z > g_.max.y)
             sink.Add(path, "lies outside the ground (x " + FormatVec2({g_.min.x, g_.max.x}) + ", z " +
                                FormatVec2({g_.min.y, g_.max.y}) + ")");
-        else if (std::string fault = HeightBandFault(p.y, g_.y, band); !fault.empty())
-            sink.Add(path, fault);
+        else if (std::string fault = HeightBandFault(p.y, g_.y, band); !fault.empty()) sink.Add(path, fault);
     }
 
-private:
+  private:
     GroundContent g_;
 };
 
@@ -72,7 +71,8 @@ inline std::string Num(float v) {
 // ---- game.json: the base (base_reader.cpp) ----------------------------------------------------
 std::vector<engine::Vector3> ReadPositions(ObjectReader& r, std::string_view key, std::size_t minCount,
                                            const GroundCheck& onGround);
-std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistry& registry, const GroundCheck& onGround);
+std::vector<ObstacleContent> ReadObstacles(ObjectReader& r, const ContentRegistry& registry,
+                                           const GroundCheck& onGround);
 void ReadCapsule(ObjectReader& r, float& radius, float& height);
 void ReadPlayer(ObjectReader r, PlayerContent& p);
 void ReadCameras(ObjectReader r, CameraContent& c);

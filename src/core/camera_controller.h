@@ -19,11 +19,11 @@ namespace outpost {
 ;
 
 class CameraController : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<CameraController> instance;  // empty once it is destroyed
 
     std::vector<engine::Ref<engine::VirtualCamera>> cmvcams;  // [0] player camera, [1] flying camera
-    engine::Ref<engine::Transform> flyingPoint;                // anchor of the flying camera
+    engine::Ref<engine::Transform> flyingPoint;               // anchor of the flying camera
     engine::Vector3 startPoint{0.0f, 0.0f, 45.0f};            // where flyingPoint goes at each intro
     // Hands control to the player at the end of the intro; the scene's assembly connects it
     // (ConnectLevelCycle), and unset it is skipped.

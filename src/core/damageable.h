@@ -8,7 +8,7 @@
 namespace outpost {
 
 class Damageable : public engine::Behaviour {
-public:
+  public:
     // Takes `damage` points off; what falls or flashes is the target's own business.
     virtual void TakeDamage(std::int32_t damage) = 0;
 };

@@ -8,7 +8,7 @@
 namespace outpost {
 
 class FPS : public engine::Behaviour {
-public:
+  public:
     std::int32_t number = 0;  // number of the next screenshot
 
     void Update() override;

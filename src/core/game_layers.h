@@ -7,7 +7,7 @@ namespace outpost {
 struct FixedLayer {
     const char* name;  // as the content's layer table names it
     int number;
-    const char* why;   // what the code puts on it, for the loader's messages
+    const char* why;  // what the code puts on it, for the loader's messages
 
     constexpr int mask() const { return 1 << number; }
 };

@@ -84,8 +84,8 @@ engine::Routine GameManager::MoveObjectTo(engine::Transform* aNode, engine::Tran
     while (timer <= time) {
         timer += engine::Time::deltaTime();
         // Worked out anew each step, so the flight follows a moving stack.
-        const engine::Vector3 target = convertWorld ? b->TransformPoint(b->localPosition() + offsetVector)
-                                                    : b->position() + offsetVector;
+        const engine::Vector3 target =
+            convertWorld ? b->TransformPoint(b->localPosition() + offsetVector) : b->position() + offsetVector;
         // The elapsed seconds themselves, not timer / time: every step closes the fraction t of
         // what is left, and short flights end in a jump into place below.
         const float t = engine::Clamp01(timer);

@@ -19,7 +19,7 @@ class PlayerController;
 class LineAnimation;
 
 class GameManager : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<GameManager> instance;  // empty once it is destroyed
 
     engine::Ref<LevelManager> levelManager;          // content: the level cycle
@@ -41,8 +41,8 @@ public:
     void DelayMethod(CallMethod callMethod, float delay);
     // Flies `a` onto the stacking place `count` x `offset` above `b` for `time` seconds, then
     // places it (re-parented to `b` when setParent; deactivated unless isActive). See MoveObjectTo.
-    void StackingObject(engine::Transform* a, engine::Transform* b, float offset, std::int32_t count,
-                        bool setParent, bool isActive, float time, bool convertWorld);
+    void StackingObject(engine::Transform* a, engine::Transform* b, float offset, std::int32_t count, bool setParent,
+                        bool isActive, float time, bool convertWorld);
 
     // The routines themselves. Start them with StartCoroutine on this behaviour (which is what
     // DelayMethod and StackingObject do); the first step runs inside that call.

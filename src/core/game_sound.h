@@ -16,21 +16,15 @@ inline constexpr std::size_t kGameSoundCount = EnumValues<GameSound>::values.siz
 
 static_assert(kGameSoundCount <= engine::kMaxSoundIds);
 
-inline engine::SoundId SoundIdOf(GameSound sound) {
-    return static_cast<engine::SoundId>(sound);
-}
+inline engine::SoundId SoundIdOf(GameSound sound) { return static_cast<engine::SoundId>(sound); }
 inline std::string_view NameOf(GameSound sound) {
     const std::string_view name = EnumName(sound);
     return name.empty() ? std::string_view("?") : name;
 }
 
 // Heard from `where` [world].
-inline void PlaySound(GameSound sound, engine::Vector3 where) {
-    engine::Audio::Play(SoundIdOf(sound), where);
-}
+inline void PlaySound(GameSound sound, engine::Vector3 where) { engine::Audio::Play(SoundIdOf(sound), where); }
 // Heard centred at full volume: the game's own cues.
-inline void PlaySoundFlat(GameSound sound) {
-    engine::Audio::PlayFlat(SoundIdOf(sound));
-}
+inline void PlaySoundFlat(GameSound sound) { engine::Audio::PlayFlat(SoundIdOf(sound)); }
 
 }  // namespace outpost

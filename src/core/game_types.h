@@ -29,12 +29,12 @@ struct EnumEntry {
 #define OUTPOST_ENUM_ENTRY_(name, number) {#name, name},
 
 // Declares `enum class Type : std::int32_t` from LIST(X), which calls X(name, number) per value.
-#define OUTPOST_ENUM(Type, LIST)                                                       \
-    enum class Type : std::int32_t { LIST(OUTPOST_ENUM_MEMBER_) };                     \
-    template <>                                                                        \
-    struct EnumValues<Type> {                                                          \
-        using enum Type;                                                               \
-        static constexpr std::array values{LIST(OUTPOST_ENUM_VALUE_)};                 \
+#define OUTPOST_ENUM(Type, LIST)                                                                          \
+    enum class Type : std::int32_t { LIST(OUTPOST_ENUM_MEMBER_) };                                        \
+    template <>                                                                                           \
+    struct EnumValues<Type> {                                                                             \
+        using enum Type;                                                                                  \
+        static constexpr std::array values{LIST(OUTPOST_ENUM_VALUE_)};                                    \
         static constexpr std::array<EnumEntry<Type>, values.size()> entries{{LIST(OUTPOST_ENUM_ENTRY_)}}; \
     };
 
@@ -50,10 +50,10 @@ OUTPOST_ENUM(SoldierClass, OUTPOST_SOLDIER_CLASS)
     X(Enemy, 1)
 OUTPOST_ENUM(SoldierOwn, OUTPOST_SOLDIER_OWN)
 
-#define OUTPOST_SOLDIER_STATE(X)                                                    \
-    X(MoveToPosition, 0) /* an ally walks to his battle position */                \
-    X(Death, 1)          /* fallen */                                              \
-    X(Combat, 2)         /* holds or looks for a target and fights */              \
+#define OUTPOST_SOLDIER_STATE(X)                                                           \
+    X(MoveToPosition, 0) /* an ally walks to his battle position */                        \
+    X(Death, 1)          /* fallen */                                                      \
+    X(Combat, 2)         /* holds or looks for a target and fights */                      \
     X(Idle, 3)           /* waiting: an enemy for his next search, an ally for his path */ \
     X(Victory, 4)
 OUTPOST_ENUM(SoldierState, OUTPOST_SOLDIER_STATE)
@@ -102,45 +102,45 @@ OUTPOST_ENUM(WeaponType, OUTPOST_WEAPON_TYPE)
 OUTPOST_ENUM(CameraName, OUTPOST_CAMERA_NAME)
 
 // What the medic of the medical station is doing.
-#define OUTPOST_MEDIC_STATE(X)                                                      \
-    X(RunToBody, 0)       /* running to a fallen ally */                           \
-    X(RunToMedicalCar, 1) /* carrying the body to the car */                       \
-    X(RunToHome, 2)       /* back to the car without a body */                     \
-    X(WaitToJob, 3)       /* at the car, hidden, waiting for a paid job */         \
+#define OUTPOST_MEDIC_STATE(X)                                             \
+    X(RunToBody, 0)       /* running to a fallen ally */                   \
+    X(RunToMedicalCar, 1) /* carrying the body to the car */               \
+    X(RunToHome, 2)       /* back to the car without a body */             \
+    X(WaitToJob, 3)       /* at the car, hidden, waiting for a paid job */ \
     X(HealingSick, 4)     /* at the car, hidden, while the station heals */
 OUTPOST_ENUM(MedicState, OUTPOST_MEDIC_STATE)
 
 // Every sound of the game: the behaviours ask for them by these names, the sound bank makes one
 // clip for each, and the value is the mixer's sound id (core/game_sound.h).
-#define OUTPOST_GAME_SOUND(X)                                                            \
-    X(RifleShot, 0)         /* a rifleman fires */                                     \
-    X(MachineGunShot, 1)    /* one round of a machine gunner's burst */                \
-    X(GrenadeThrow, 2)      /* a grenade leaves the hand */                            \
-    X(MortarLaunch, 3)      /* a shell leaves the tube */                              \
-    X(GrenadeBurst, 4)      /* a grenade goes off */                                   \
-    X(ShellBurst, 5)        /* a mortar shell lands and goes off */                    \
-    X(SoldierDown, 6)       /* a soldier falls */                                      \
-    X(TokenPickup, 7)       /* the player takes a token */                             \
-    X(TokenPaid, 8)         /* a token goes into a buy zone or a building */           \
-    X(BuildingUnlocked, 9)  /* a buy zone's price is paid and its building stands */   \
-    X(SoldierReady, 10)     /* a barracks sends out a new soldier */                   \
-    X(WeaponBoxReady, 11)   /* the armory's helicopter puts down a weapon box */       \
-    X(WoundedPickedUp, 12)  /* the player takes a wounded soldier onto the stretcher */ \
+#define OUTPOST_GAME_SOUND(X)                                                                  \
+    X(RifleShot, 0)         /* a rifleman fires */                                             \
+    X(MachineGunShot, 1)    /* one round of a machine gunner's burst */                        \
+    X(GrenadeThrow, 2)      /* a grenade leaves the hand */                                    \
+    X(MortarLaunch, 3)      /* a shell leaves the tube */                                      \
+    X(GrenadeBurst, 4)      /* a grenade goes off */                                           \
+    X(ShellBurst, 5)        /* a mortar shell lands and goes off */                            \
+    X(SoldierDown, 6)       /* a soldier falls */                                              \
+    X(TokenPickup, 7)       /* the player takes a token */                                     \
+    X(TokenPaid, 8)         /* a token goes into a buy zone or a building */                   \
+    X(BuildingUnlocked, 9)  /* a buy zone's price is paid and its building stands */           \
+    X(SoldierReady, 10)     /* a barracks sends out a new soldier */                           \
+    X(WeaponBoxReady, 11)   /* the armory's helicopter puts down a weapon box */               \
+    X(WoundedPickedUp, 12)  /* the player takes a wounded soldier onto the stretcher */        \
     X(SoldierHealed, 13)    /* a hospital or the medical station sends a healed soldier out */ \
-    X(SupplyDropLanded, 14) /* a supply drop comes down on the field */                \
-    X(SupplyDropOpened, 15) /* the player takes a supply drop and its tokens spill out */ \
-    X(PlayerHurt, 16)       /* the player is hit */                                    \
-    X(PlayerDeath, 17)      /* the player falls */                                     \
-    X(BattleWon, 18)        /* the last enemy has fallen: the flag can be taken */     \
-    X(FlagCapture, 19)      /* the player starts taking down the enemy flag */         \
+    X(SupplyDropLanded, 14) /* a supply drop comes down on the field */                        \
+    X(SupplyDropOpened, 15) /* the player takes a supply drop and its tokens spill out */      \
+    X(PlayerHurt, 16)       /* the player is hit */                                            \
+    X(PlayerDeath, 17)      /* the player falls */                                             \
+    X(BattleWon, 18)        /* the last enemy has fallen: the flag can be taken */             \
+    X(FlagCapture, 19)      /* the player starts taking down the enemy flag */                 \
     X(LevelWon, 20)         /* the allied flag is up: the level is won */
 OUTPOST_ENUM(GameSound, OUTPOST_GAME_SOUND)
 
 // Every piece of the game's music: made by the music bank (src/models/music_bank.cpp), picked by
 // the music cues (src/session/music_cues.cpp).
-#define OUTPOST_GAME_MUSIC(X)                                                          \
+#define OUTPOST_GAME_MUSIC(X)                                                                \
     X(Base, 0)     /* calm loop: the intro, the base, the field after the last enemy fell */ \
-    X(Battle, 1)   /* driving loop: while enemies stand and the player is in play */  \
+    X(Battle, 1)   /* driving loop: while enemies stand and the player is in play */         \
     X(WinSting, 2) /* once, when the last enemy falls and the level is won */
 OUTPOST_ENUM(GameMusic, OUTPOST_GAME_MUSIC)
 

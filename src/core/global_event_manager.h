@@ -7,7 +7,7 @@
 namespace outpost {
 
 class GlobalEventManager {
-public:
+  public:
     GlobalEventManager() = default;
 
     static engine::Event OnPlayerLoadNewBody;    // the player took one more wounded soldier

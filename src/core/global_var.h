@@ -21,7 +21,7 @@ class Transform;
 namespace outpost {
 
 class GlobalVar {
-public:
+  public:
     GlobalVar() = delete;
 
     // True while a battle is going on: set when a level is generated, cleared when the player dies.
@@ -71,10 +71,8 @@ public:
     }
 
     template <class E>
-        requires std::is_enum_v<E>
-    static constexpr std::int32_t IntValue(E argEnum) {
-        return static_cast<std::int32_t>(argEnum);
-    }
+    requires std::is_enum_v<E>
+    static constexpr std::int32_t IntValue(E argEnum) { return static_cast<std::int32_t>(argEnum); }
 
     // Integer in [min, max - 1] from `random`; min when max <= min.
     static int Random(int min, int max);
@@ -87,8 +85,7 @@ public:
     // Draw below n from `random` (0 when n is 0).
     static std::uint32_t DrawBelow(std::uint32_t n);
 
-
-private:
+  private:
     template <class T>
     static void ShuffleRange(T* data, std::size_t count) {
         std::size_t n = count;

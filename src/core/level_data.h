@@ -14,7 +14,7 @@ namespace outpost {
 class EnemySoldier;
 
 class LevelData : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<EnemySoldier>> enemySoldiers;         // placed in the template
     std::vector<engine::Ref<engine::Transform>> soldierTransPos;  // allied battle position markers
     std::vector<engine::Ref<engine::Transform>> mortarTransPos;   // allied mortar position markers

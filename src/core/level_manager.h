@@ -14,7 +14,7 @@ class LevelData;
 class Storage;
 
 class LevelManager : public engine::Behaviour {
-public:
+  public:
     engine::Ref<LevelData> levelData;  // the level copy now in the scene; empty before the first
     std::shared_ptr<Storage> storage;  // content: the level templates
 

@@ -9,7 +9,7 @@
 namespace outpost {
 
 class Storage {
-public:
+  public:
     std::vector<engine::TemplatePtr> levels;
 };
 

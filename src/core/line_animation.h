@@ -6,7 +6,7 @@
 namespace outpost {
 
 class LineAnimation : public engine::Behaviour {
-public:
+  public:
     float scrollSpeed = 1.0f;       // [texture offset per second of game time]
     engine::MaterialPtr _material;  // content: the line's material ("_MainTex" scrolls)
 

@@ -29,7 +29,8 @@ void ObjectPooler::Awake() {
     poolDictionary.clear();
     for (const Pool& pool : pools) {
         if (poolDictionary.count(pool.tag)) {
-            engine::Log::Warning("ObjectPooler: pool tag '" + pool.tag + "' is configured twice; the second pool is ignored");
+            engine::Log::Warning("ObjectPooler: pool tag '" + pool.tag +
+                                 "' is configured twice; the second pool is ignored");
             continue;
         }
         PoolQueue queue;
@@ -81,9 +82,8 @@ engine::GameObject* ObjectPooler::SpawnFromPool(std::string_view tag, engine::Ve
 void ObjectPooler::SpawnToken(engine::Vector3 position) {
     // Only tokens lying on the field have their pickup trigger on, so only they are counted.
     static std::array<engine::Collider*, kTokenCountMax> hits{};
-    const int lying = engine::Physics::OverlapSphereNonAlloc(engine::Vector3(position.x, 0.0f, position.z),
-                                                             kTokenCountRadius, hits.data(), kTokenCountMax,
-                                                             kTokenLayerMask);
+    const int lying = engine::Physics::OverlapSphereNonAlloc(
+        engine::Vector3(position.x, 0.0f, position.z), kTokenCountRadius, hits.data(), kTokenCountMax, kTokenLayerMask);
     SpawnFromPool(Token, engine::Vector3(position.x, GlobalVar::TokenOffset * static_cast<float>(lying), position.z),
                   engine::Identity());
 }

@@ -20,15 +20,15 @@
 namespace outpost {
 
 struct Pool {
-    std::string tag;                 // key callers ask by; exact, case-sensitive
-    engine::TemplatePtr template_;   // what the pool copies ("template" is a C++ keyword)
-    std::int32_t size = 0;           // copies made at creation; the pool never grows
+    std::string tag;                // key callers ask by; exact, case-sensitive
+    engine::TemplatePtr template_;  // what the pool copies ("template" is a C++ keyword)
+    std::int32_t size = 0;          // copies made at creation; the pool never grows
 };
 
 // A pool's first-in-first-out queue. Handing out always takes the front and puts it at the back,
 // so the queue is a ring over its copies and cycling it never allocates.
 class PoolQueue {
-public:
+  public:
     void Enqueue(engine::GameObject* copy) { items_.emplace_back(copy); }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
@@ -47,14 +47,14 @@ public:
     void SetGroup(engine::GameObject* group) { group_ = group; }
     engine::GameObject* group() const { return group_.get(); }
 
-private:
+  private:
     std::vector<engine::Ref<engine::GameObject>> items_;
     engine::Ref<engine::GameObject> group_;
     std::size_t head_ = 0;
 };
 
 class ObjectPooler : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<ObjectPooler> Instance;  // empty once it is destroyed
 
     static inline const std::string RiffleBullet = "RiffleBullet";
@@ -65,10 +65,10 @@ public:
     static inline const std::string ExplosionClouds = "ExplosionClouds";
     static inline const std::string SpawnEffect = "SpawnEffect";
 
-    std::vector<Pool> pools;                                  // content, in configuration order
+    std::vector<Pool> pools;                                       // content, in configuration order
     std::map<std::string, PoolQueue, std::less<>> poolDictionary;  // built at creation, by tag
-    std::string DangerZoneParticle = "DangerZoneParticle";    // tag SpawnDangerZone uses
-    std::string Token = "Token";                              // tag of the field tokens
+    std::string DangerZoneParticle = "DangerZoneParticle";         // tag SpawnDangerZone uses
+    std::string Token = "Token";                                   // tag of the field tokens
 
     // Sets Instance and builds every pool: a group object named by the tag under the pooler,
     // holding `size` inactive copies.

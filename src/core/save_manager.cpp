@@ -46,8 +46,8 @@ bool SaveManager::SaveGameData(SaveData data) {
     const std::vector<std::uint8_t> bytes = EncodeSaveData(data);
     std::string error;
     if (!engine::Storage::WriteFileAtomic(path, bytes.data(), bytes.size(), &error)) {
-        engine::Log::Error("Could not save the reached level " + std::to_string(data.lvl) + " to " + path + ": " + error +
-                           "; the game goes on and saves again at the next completed level");
+        engine::Log::Error("Could not save the reached level " + std::to_string(data.lvl) + " to " + path + ": " +
+                           error + "; the game goes on and saves again at the next completed level");
         return false;
     }
     return true;

@@ -24,7 +24,7 @@ struct SaveData {
 };
 
 class SaveManager {
-public:
+  public:
     SaveManager() = delete;
 
     static inline std::string filename = "/dat";  // with the leading path separator

@@ -26,7 +26,7 @@ constexpr std::string_view kClassName = "SaveData";
 constexpr std::string_view kMemberName = "lvl";
 
 class Writer {
-public:
+  public:
     void Byte(std::uint8_t b) { out.push_back(b); }
     void Int32(std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
@@ -47,7 +47,7 @@ public:
 
 // Reads front to back; the first fault is kept with the offset at which it was found.
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> b) : bytes(b) {}
 
     bool Fail(std::string what) {
@@ -172,8 +172,8 @@ bool Decode(Reader& r, SaveData& out) {
     if (!r.Int32(classLibrary, "the class's library id")) return false;
     if (classLibrary != libraryId) {
         r.pos = classLibraryAt;
-        return r.Fail("the class refers to library " + std::to_string(classLibrary) + ", but the file declares library " +
-                      std::to_string(libraryId));
+        return r.Fail("the class refers to library " + std::to_string(classLibrary) +
+                      ", but the file declares library " + std::to_string(libraryId));
     }
 
     // 4. The member value.

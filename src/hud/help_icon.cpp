@@ -66,10 +66,18 @@ Vector3 HelpIcon::Intersect(int edgeLine, Vector3 c, Vector3 t) const {
     const float C1 = A1 * c.x + B1 * c.y;
     float A2 = 0, B2 = 0, C2 = 0;
     switch (edgeLine) {
-        case 0: A2 = static_cast<float>(-H), B2 = 0, C2 = -area; break;  // x = W
-        case 1: A2 = 0, B2 = static_cast<float>(-W), C2 = -area; break;  // y = H
-        case 2: A2 = static_cast<float>(H), B2 = 0, C2 = 0; break;       // x = 0
-        default: A2 = 0, B2 = static_cast<float>(W), C2 = 0; break;      // y = 0
+        case 0:
+            A2 = static_cast<float>(-H), B2 = 0, C2 = -area;
+            break;  // x = W
+        case 1:
+            A2 = 0, B2 = static_cast<float>(-W), C2 = -area;
+            break;  // y = H
+        case 2:
+            A2 = static_cast<float>(H), B2 = 0, C2 = 0;
+            break;  // x = 0
+        default:
+            A2 = 0, B2 = static_cast<float>(W), C2 = 0;
+            break;  // y = 0
     }
     const float D = B1 * A2 - A1 * B2;
     // Only a target mirrored exactly onto the centre has no direction; keep the arrow there.

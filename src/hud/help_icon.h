@@ -7,8 +7,8 @@
 namespace outpost {
 
 class HelpIcon : public engine::Behaviour {
-public:
-    engine::Ref<engine::GameObject> arrowObject;   // the arrow bound by the help indicators
+  public:
+    engine::Ref<engine::GameObject> arrowObject;  // the arrow bound by the help indicators
     engine::Ref<engine::Transform> arrowTransform;
     float offset = 65.0f;  // [pixels] how far the arrow is pulled in from the screen's border
 
@@ -25,7 +25,7 @@ public:
     int arrowEdge() const { return arrowEdge_; }
     void MoveArrowTo(engine::Vector2 place);
 
-private:
+  private:
     engine::Vector2 arrowPlace_{0.0f};
     int arrowEdge_ = 0;
 };

@@ -17,22 +17,22 @@ class Camera;
 namespace outpost {
 
 class HelpIndicators : public engine::Behaviour {
-public:
+  public:
     static constexpr int kArrowCount = 30;
 
-    engine::TemplatePtr helpIconTemplate;      // the arrow for soldiers
-    engine::TemplatePtr flagIconTemplate;      // the arrow for the flag
-    engine::TemplatePtr hospitalIconTemplate;  // the arrow for the hospital
-    engine::TemplatePtr dropIconTemplate;      // the arrow for the supply drop
-    std::vector<engine::Ref<HelpIcon>> helpIcon;          // registered icons, in order of registration
+    engine::TemplatePtr helpIconTemplate;                    // the arrow for soldiers
+    engine::TemplatePtr flagIconTemplate;                    // the arrow for the flag
+    engine::TemplatePtr hospitalIconTemplate;                // the arrow for the hospital
+    engine::TemplatePtr dropIconTemplate;                    // the arrow for the supply drop
+    std::vector<engine::Ref<HelpIcon>> helpIcon;             // registered icons, in order of registration
     std::vector<engine::Ref<engine::GameObject>> helpIcons;  // the arrow objects, by slot
-    std::int32_t number = 0;        // next soldier-arrow slot
-    std::int32_t flagIndex = 0;     // 27
-    std::int32_t hospitalIndex = 0; // 28
-    std::int32_t dropIndex = 0;     // 29
+    std::int32_t number = 0;                                 // next soldier-arrow slot
+    std::int32_t flagIndex = 0;                              // 27
+    std::int32_t hospitalIndex = 0;                          // 28
+    std::int32_t dropIndex = 0;                              // 29
     engine::Camera* _camera = nullptr;
     engine::Vector3 center{0.0f};
-    float angle2 = 0.0f;            // [degrees] from the centre to the top-right corner
+    float angle2 = 0.0f;  // [degrees] from the centre to the top-right corner
     engine::Vector3 targetPosOnScreen{0.0f};
     bool isWork = false;
 
@@ -50,7 +50,7 @@ public:
     bool OnScreen(engine::Vector2 input) const;
     void CalculateArrowsHelpIndicator();
 
-private:
+  private:
     // The screen's centre and the angle to its top-right corner, for the screen's current size.
     void MeasureScreen();
     void AddAt(HelpIcon* icon, int slot);

@@ -8,7 +8,7 @@
 namespace outpost {
 
 class ProgressBar : public engine::Behaviour {
-public:
+  public:
     // content: the filled part; the image keeps its fill within [0, 1] by itself.
     engine::Ref<engine::Image> frontImage;
 

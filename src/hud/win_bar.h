@@ -9,7 +9,7 @@
 namespace outpost {
 
 class WinBar : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::RectTransform> backround;     // the bar's background; its width is the bar's length
     engine::Ref<engine::RectTransform> playerShield;  // x of its anchored position = fill × width
     engine::Ref<engine::Image> frontImage;            // the allied part; fill amount 0..1
@@ -31,7 +31,7 @@ public:
     void MinusEnemy();   // not below 0
     void Calculate();    // glides to the share of the current counts
 
-private:
+  private:
     void ResetTimer();
     // allied / (allied + enemy); an empty field (both 0) shows an empty bar rather than 0 / 0.
     float Share() const;

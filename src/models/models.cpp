@@ -49,25 +49,22 @@ struct Outfit {
 
 Outfit SoldierOutfit(Team team) {
     if (team == SoldierOwn::Allied)
-        return {Rgb(0.34f, 0.50f, 0.28f), Rgb(0.27f, 0.39f, 0.22f), Rgb(0.20f, 0.38f, 0.78f),
-                Rgb(0.26f, 0.42f, 0.23f), Rgb(0.30f, 0.55f, 0.98f), Rgb(0.17f, 0.15f, 0.12f),
-                Rgb(0.36f, 0.43f, 0.26f)};
+        return {Rgb(0.34f, 0.50f, 0.28f), Rgb(0.27f, 0.39f, 0.22f), Rgb(0.20f, 0.38f, 0.78f), Rgb(0.26f, 0.42f, 0.23f),
+                Rgb(0.30f, 0.55f, 0.98f), Rgb(0.17f, 0.15f, 0.12f), Rgb(0.36f, 0.43f, 0.26f)};
     if (team == SoldierOwn::Enemy)
-        return {Rgb(0.82f, 0.71f, 0.48f), Rgb(0.71f, 0.60f, 0.40f), Rgb(0.74f, 0.16f, 0.13f),
-                Rgb(0.76f, 0.64f, 0.42f), Rgb(0.90f, 0.20f, 0.15f), Rgb(0.27f, 0.19f, 0.12f),
-                Rgb(0.62f, 0.51f, 0.34f)};
-    return {Rgb(0.55f, 0.56f, 0.55f), Rgb(0.45f, 0.46f, 0.46f), Rgb(0.38f, 0.39f, 0.40f),
-            Rgb(0.48f, 0.49f, 0.48f), Rgb(0.80f, 0.80f, 0.80f), Rgb(0.18f, 0.18f, 0.18f),
-            Rgb(0.50f, 0.50f, 0.48f)};
+        return {Rgb(0.82f, 0.71f, 0.48f), Rgb(0.71f, 0.60f, 0.40f), Rgb(0.74f, 0.16f, 0.13f), Rgb(0.76f, 0.64f, 0.42f),
+                Rgb(0.90f, 0.20f, 0.15f), Rgb(0.27f, 0.19f, 0.12f), Rgb(0.62f, 0.51f, 0.34f)};
+    return {Rgb(0.55f, 0.56f, 0.55f), Rgb(0.45f, 0.46f, 0.46f), Rgb(0.38f, 0.39f, 0.40f), Rgb(0.48f, 0.49f, 0.48f),
+            Rgb(0.80f, 0.80f, 0.80f), Rgb(0.18f, 0.18f, 0.18f), Rgb(0.50f, 0.50f, 0.48f)};
 }
 
 // The player is the one figure the eye must find first: a bright blue shirt and a yellow cap.
 constexpr Outfit kPlayerOutfit{Rgb(0.18f, 0.45f, 0.92f), Rgb(0.20f, 0.22f, 0.29f), Rgb(0.14f, 0.30f, 0.66f),
                                Rgb(0.99f, 0.74f, 0.16f), Rgb(0.99f, 0.74f, 0.16f), Rgb(0.15f, 0.12f, 0.10f),
                                Rgb(0.92f, 0.50f, 0.14f)};
-constexpr Outfit kMedicOutfit{Rgb(0.95f, 0.95f, 0.95f), Rgb(0.84f, 0.86f, 0.90f), Rgb(0.97f, 0.97f, 0.97f),
-                              Rgb(0.97f, 0.97f, 0.97f), kMedicalRed, Rgb(0.20f, 0.20f, 0.22f),
-                              Rgb(0.86f, 0.18f, 0.16f)};
+constexpr Outfit kMedicOutfit{
+    Rgb(0.95f, 0.95f, 0.95f), Rgb(0.84f, 0.86f, 0.90f), Rgb(0.97f, 0.97f, 0.97f), Rgb(0.97f, 0.97f, 0.97f), kMedicalRed,
+    Rgb(0.20f, 0.20f, 0.22f), Rgb(0.86f, 0.18f, 0.16f)};
 
 // ---- Textures -------------------------------------------------------------------------------
 
@@ -86,12 +83,12 @@ MaterialPtr TexturedMaterial(const char* name) {
 
 // One model under construction: makes named child nodes and shaped parts.
 class Builder {
-public:
+  public:
     explicit Builder(GameObject& root) : root_(root) {}
 
     // An empty node (a joint, a marker) under `parent`.
-    GameObject& Node(GameObject& parent, const std::string& name, Vector3 position = kZero,
-                     Vector3 euler = kZero, Vector3 scale = kOne) {
+    GameObject& Node(GameObject& parent, const std::string& name, Vector3 position = kZero, Vector3 euler = kZero,
+                     Vector3 scale = kOne) {
         GameObject* obj = root_.world().CreateGameObject(name, &parent.transform());
         Transform& t = obj->transform();
         t.setLocalPosition(position);
@@ -101,8 +98,8 @@ public:
     }
 
     // Gives `obj` its one shape: `size` in world units, `offset` from the node's origin.
-    engine::MeshRenderer& Shape(GameObject& obj, PrimitiveMesh mesh, Vector3 size, Color albedo,
-                                Vector3 offset = kZero, Vector3 euler = kZero, MaterialPtr material = {}) {
+    engine::MeshRenderer& Shape(GameObject& obj, PrimitiveMesh mesh, Vector3 size, Color albedo, Vector3 offset = kZero,
+                                Vector3 euler = kZero, MaterialPtr material = {}) {
         auto* r = obj.AddComponent<engine::MeshRenderer>();
         r->mesh = mesh;
         r->scale = size;
@@ -114,16 +111,16 @@ public:
     }
 
     // A node with a shape centred on it.
-    GameObject& Part(GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
-                     Vector3 size, Color albedo, Vector3 euler = kZero, MaterialPtr material = {}) {
+    GameObject& Part(GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position, Vector3 size,
+                     Color albedo, Vector3 euler = kZero, MaterialPtr material = {}) {
         GameObject& obj = Node(parent, name, position, euler);
         Shape(obj, mesh, size, albedo, kZero, kZero, std::move(material));
         return obj;
     }
 
     // A glowing part that ignores light (lamps, tracers, markers).
-    GameObject& Glow(GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
-                     Vector3 size, Color albedo, Vector3 euler = kZero) {
+    GameObject& Glow(GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position, Vector3 size,
+                     Color albedo, Vector3 euler = kZero) {
         GameObject& obj = Part(parent, name, mesh, position, size, albedo, euler);
         auto* r = obj.GetComponent<engine::MeshRenderer>();
         r->unlit = true;
@@ -141,7 +138,7 @@ public:
 
     GameObject& root() { return root_; }
 
-private:
+  private:
     GameObject& root_;
 };
 
@@ -172,19 +169,19 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
     using enum PrimitiveMesh;
 
     // Every shaped part of the body shares the body material.
-    auto part = [&](GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
-                    Vector3 size, Color albedo, Vector3 euler = kZero) -> GameObject& {
+    auto part = [&](GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position, Vector3 size,
+                    Color albedo, Vector3 euler = kZero) -> GameObject& {
         return b.Part(parent, name, mesh, position, size, albedo, euler, body);
     };
     // The figure's shadow comes from its hips, limbs, torso, head and headgear alone: the
     // details on them (belt, boots, vest, eyes, bands, hands...) lie inside that outline or
     // add a sliver to it no one sees on the ground.
-    auto detail = [&](GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
-                      Vector3 size, Color albedo, Vector3 euler = kZero) -> GameObject& {
+    auto detail = [&](GameObject& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position, Vector3 size,
+                      Color albedo, Vector3 euler = kZero) -> GameObject& {
         return Builder::NoShadow(part(parent, name, mesh, position, size, albedo, euler));
     };
-    auto joint = [&](GameObject& parent, const std::string& name, Vector3 position, PrimitiveMesh mesh,
-                     Vector3 size, Vector3 shapeOffset, Color albedo) -> GameObject& {
+    auto joint = [&](GameObject& parent, const std::string& name, Vector3 position, PrimitiveMesh mesh, Vector3 size,
+                     Vector3 shapeOffset, Color albedo) -> GameObject& {
         GameObject& j = b.Node(parent, name, position);
         b.Shape(j, mesh, size, albedo, shapeOffset, kZero, body);
         return j;
@@ -207,8 +204,8 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
         detail(shin, "Boot" + lr, Box, {0.0f, -0.40f, 0.04f}, {0.15f, 0.10f, 0.26f}, o.boots);
     }
 
-    GameObject& torso = joint(hips, "Torso", {0.0f, 0.08f, 0.0f}, Box, {0.42f, 0.48f, 0.25f},
-                              {0.0f, 0.24f, 0.0f}, o.shirt);
+    GameObject& torso =
+        joint(hips, "Torso", {0.0f, 0.08f, 0.0f}, Box, {0.42f, 0.48f, 0.25f}, {0.0f, 0.24f, 0.0f}, o.shirt);
     detail(torso, "Vest", Box, {0.0f, 0.25f, 0.0f}, {0.44f, 0.32f, 0.27f}, o.vest);
     if (style.redCross) {
         detail(torso, "CrossChestV", Box, {0.0f, 0.27f, 0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
@@ -216,11 +213,10 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
         detail(torso, "CrossBackV", Box, {0.0f, 0.27f, -0.138f}, {0.07f, 0.20f, 0.01f}, kMedicalRed);
         detail(torso, "CrossBackH", Box, {0.0f, 0.27f, -0.139f}, {0.20f, 0.07f, 0.01f}, kMedicalRed);
     }
-    if (style.backpack)
-        detail(torso, "Backpack", Box, {0.0f, 0.28f, -0.19f}, {0.30f, 0.32f, 0.13f}, o.pack);
+    if (style.backpack) detail(torso, "Backpack", Box, {0.0f, 0.28f, -0.19f}, {0.30f, 0.32f, 0.13f}, o.pack);
 
-    GameObject& head = joint(torso, "Head", {0.0f, 0.50f, 0.0f}, Sphere, {0.26f, 0.27f, 0.26f},
-                             {0.0f, 0.15f, 0.0f}, kSkin);
+    GameObject& head =
+        joint(torso, "Head", {0.0f, 0.50f, 0.0f}, Sphere, {0.26f, 0.27f, 0.26f}, {0.0f, 0.15f, 0.0f}, kSkin);
     n.head = &head.transform();
     detail(head, "Neck", Cylinder, {0.0f, 0.02f, 0.0f}, {0.12f, 0.07f, 0.12f}, kSkin);
     detail(head, "EyeL", Box, {-0.06f, 0.16f, 0.125f}, {0.04f, 0.05f, 0.02f}, kDark);
@@ -231,8 +227,10 @@ ModelNodes BuildFigure(Builder& b, const FigureStyle& style) {
             part(head, "Helmet", Sphere, {0.0f, 0.22f, -0.005f}, {0.31f, 0.20f, 0.32f}, o.helmet);
             detail(head, "HelmetBand", Cylinder, {0.0f, 0.19f, 0.0f}, {0.305f, 0.04f, 0.315f}, o.band);
             if (style.headgear == Headgear::MedicHelmet) {
-                detail(head, "HelmetCrossV", Box, {0.0f, 0.26f, 0.15f}, {0.035f, 0.09f, 0.02f}, kMedicalRed, {-25, 0, 0});
-                detail(head, "HelmetCrossH", Box, {0.0f, 0.26f, 0.152f}, {0.09f, 0.035f, 0.02f}, kMedicalRed, {-25, 0, 0});
+                detail(head, "HelmetCrossV", Box, {0.0f, 0.26f, 0.15f}, {0.035f, 0.09f, 0.02f}, kMedicalRed,
+                       {-25, 0, 0});
+                detail(head, "HelmetCrossH", Box, {0.0f, 0.26f, 0.152f}, {0.09f, 0.035f, 0.02f}, kMedicalRed,
+                       {-25, 0, 0});
             }
             break;
         case Headgear::Cap:
@@ -272,8 +270,8 @@ ModelNodes BuildPlayer(Builder& b) {
     ModelNodes n = BuildFigure(b, {kPlayerOutfit, Headgear::Cap, false, false});
     GameObject& model = n.rotator->gameObject();
     GameObject* torso = model.FindChild("Torso");
-    b.Part(*torso, "PackFrame", PrimitiveMesh::Box, {0.0f, 0.24f, -0.16f}, {0.34f, 0.42f, 0.05f},
-           kPlayerOutfit.pack, kZero, n.bodyMaterial);
+    b.Part(*torso, "PackFrame", PrimitiveMesh::Box, {0.0f, 0.24f, -0.16f}, {0.34f, 0.42f, 0.05f}, kPlayerOutfit.pack,
+           kZero, n.bodyMaterial);
     // The token stack rises from the back. It hangs off the model rather than the torso so the
     // stack stays upright; the player's clips move "TokenStack" down onto the back when he crawls.
     // A carried token is placed at its base's own local position plus its stack height, in the
@@ -285,10 +283,10 @@ ModelNodes BuildPlayer(Builder& b) {
     // The stretcher is carried over the head with both hands; bodies are stacked on it.
     GameObject& stretcher = b.Node(model, "Stretcher", {0.0f, 2.0f, 0.0f});
     b.Shape(stretcher, PrimitiveMesh::Box, {0.62f, 0.05f, 1.9f}, Rgb(0.56f, 0.60f, 0.44f));
-    b.Part(stretcher, "StretcherPoleL", PrimitiveMesh::Cylinder, {-0.32f, 0.0f, 0.0f}, {0.05f, 2.2f, 0.05f},
-           kWood, kAlongZ);
-    b.Part(stretcher, "StretcherPoleR", PrimitiveMesh::Cylinder, {0.32f, 0.0f, 0.0f}, {0.05f, 2.2f, 0.05f},
-           kWood, kAlongZ);
+    b.Part(stretcher, "StretcherPoleL", PrimitiveMesh::Cylinder, {-0.32f, 0.0f, 0.0f}, {0.05f, 2.2f, 0.05f}, kWood,
+           kAlongZ);
+    b.Part(stretcher, "StretcherPoleR", PrimitiveMesh::Cylinder, {0.32f, 0.0f, 0.0f}, {0.05f, 2.2f, 0.05f}, kWood,
+           kAlongZ);
     stretcher.SetActive(false);
     n.stretcher = &stretcher.transform();
     // Last child of the model, so that the nodes of carried bodies are found after the player's
@@ -304,8 +302,8 @@ ModelNodes BuildMedic(Builder& b) {
     ModelNodes n = BuildFigure(b, {kMedicOutfit, Headgear::MedicHelmet, false, true});
     GameObject& model = n.rotator->gameObject();
     GameObject* hips = model.FindChild("Hips");
-    b.Part(*hips, "MedBag", PrimitiveMesh::Box, {0.22f, -0.02f, 0.05f}, {0.10f, 0.18f, 0.22f}, kMedicalRed,
-           kZero, n.bodyMaterial);
+    b.Part(*hips, "MedBag", PrimitiveMesh::Box, {0.22f, -0.02f, 0.05f}, {0.10f, 0.18f, 0.22f}, kMedicalRed, kZero,
+           n.bodyMaterial);
     // A fetched body is dragged behind him, facing away, so its arms reach up to his hands.
     n.layingPoint = &b.Node(model, "LoadBodyPoint", {0.0f, 0.0f, -0.55f}, {0.0f, 180.0f, 0.0f}).transform();
     return n;
@@ -320,8 +318,10 @@ ModelNodes BuildRifle(Builder& b) {
     b.Part(r, "RifleBody", Box, {0.0f, 0.03f, 0.10f}, {0.07f, 0.10f, 0.50f}, kGunMetal);
     Builder::NoShadow(b.Part(r, "RifleStock", Box, {0.0f, 0.00f, -0.26f}, {0.06f, 0.12f, 0.30f}, kWood));
     Builder::NoShadow(b.Part(r, "RifleForegrip", Box, {0.0f, 0.01f, 0.33f}, {0.075f, 0.07f, 0.22f}, kWood));
-    Builder::NoShadow(b.Part(r, "RifleBarrel", Cylinder, {0.0f, 0.05f, 0.55f}, {0.035f, 0.40f, 0.035f}, kDark, kAlongZ));
-    Builder::NoShadow(b.Part(r, "RifleMag", Box, {0.0f, -0.08f, 0.16f}, {0.05f, 0.16f, 0.08f}, kDark, {-15.0f, 0.0f, 0.0f}));
+    Builder::NoShadow(
+        b.Part(r, "RifleBarrel", Cylinder, {0.0f, 0.05f, 0.55f}, {0.035f, 0.40f, 0.035f}, kDark, kAlongZ));
+    Builder::NoShadow(
+        b.Part(r, "RifleMag", Box, {0.0f, -0.08f, 0.16f}, {0.05f, 0.16f, 0.08f}, kDark, {-15.0f, 0.0f, 0.0f}));
     Builder::NoShadow(b.Part(r, "RifleGrip", Box, {0.0f, -0.05f, -0.02f}, {0.05f, 0.10f, 0.05f}, kDark));
     n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.77f}).transform();
     return n;
@@ -334,13 +334,16 @@ ModelNodes BuildMachineGun(Builder& b) {
     const Color body = Rgb(0.20f, 0.24f, 0.20f);
     b.Part(r, "GunBody", Box, {0.0f, 0.03f, 0.12f}, {0.10f, 0.14f, 0.62f}, body);
     Builder::NoShadow(b.Part(r, "GunStock", Box, {0.0f, -0.01f, -0.30f}, {0.08f, 0.14f, 0.28f}, kDark));
-    Builder::NoShadow(b.Part(r, "GunShroud", Cylinder, {0.0f, 0.05f, 0.58f}, {0.075f, 0.36f, 0.075f}, kGunMetal, kAlongZ));
+    Builder::NoShadow(
+        b.Part(r, "GunShroud", Cylinder, {0.0f, 0.05f, 0.58f}, {0.075f, 0.36f, 0.075f}, kGunMetal, kAlongZ));
     Builder::NoShadow(b.Part(r, "GunBarrel", Cylinder, {0.0f, 0.05f, 0.84f}, {0.035f, 0.20f, 0.035f}, kDark, kAlongZ));
     Builder::NoShadow(b.Part(r, "GunDrum", Cylinder, {0.0f, -0.10f, 0.14f}, {0.20f, 0.09f, 0.20f}, kDark, kAlongX));
     Builder::NoShadow(b.Part(r, "GunHandle", Box, {0.0f, 0.13f, 0.16f}, {0.03f, 0.05f, 0.18f}, kDark));
     Builder::NoShadow(b.Part(r, "GunGrip", Box, {0.0f, -0.06f, -0.04f}, {0.05f, 0.11f, 0.05f}, kDark));
-    Builder::NoShadow(b.Part(r, "GunBipodL", Cylinder, {-0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, -15.0f}));
-    Builder::NoShadow(b.Part(r, "GunBipodR", Cylinder, {0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark, {-25.0f, 0.0f, 15.0f}));
+    Builder::NoShadow(b.Part(r, "GunBipodL", Cylinder, {-0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark,
+                             {-25.0f, 0.0f, -15.0f}));
+    Builder::NoShadow(b.Part(r, "GunBipodR", Cylinder, {0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark,
+                             {-25.0f, 0.0f, 15.0f}));
     n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.96f}).transform();
     return n;
 }
@@ -348,12 +351,12 @@ ModelNodes BuildMachineGun(Builder& b) {
 void GrenadeShape(Builder& b, GameObject& r, float scale) {
     using enum PrimitiveMesh;
     b.Part(r, "GrenadeBody", Sphere, kZero, Vector3{0.12f, 0.14f, 0.12f} * scale, Rgb(0.30f, 0.38f, 0.21f));
-    Builder::NoShadow(b.Part(r, "GrenadeCap", Cylinder, Vector3{0.0f, 0.075f, 0.0f} * scale, Vector3{0.05f, 0.04f, 0.05f} * scale,
-           kGunMetal));
-    Builder::NoShadow(b.Part(r, "GrenadeLever", Box, Vector3{0.0f, 0.05f, 0.035f} * scale, Vector3{0.02f, 0.09f, 0.02f} * scale,
-           kGunMetal, {20.0f, 0.0f, 0.0f}));
-    Builder::NoShadow(b.Part(r, "GrenadeRing", Cylinder, Vector3{0.035f, 0.085f, 0.0f} * scale, Vector3{0.04f, 0.008f, 0.04f} * scale,
-           kGold, {0.0f, 0.0f, 90.0f}));
+    Builder::NoShadow(b.Part(r, "GrenadeCap", Cylinder, Vector3{0.0f, 0.075f, 0.0f} * scale,
+                             Vector3{0.05f, 0.04f, 0.05f} * scale, kGunMetal));
+    Builder::NoShadow(b.Part(r, "GrenadeLever", Box, Vector3{0.0f, 0.05f, 0.035f} * scale,
+                             Vector3{0.02f, 0.09f, 0.02f} * scale, kGunMetal, {20.0f, 0.0f, 0.0f}));
+    Builder::NoShadow(b.Part(r, "GrenadeRing", Cylinder, Vector3{0.035f, 0.085f, 0.0f} * scale,
+                             Vector3{0.04f, 0.008f, 0.04f} * scale, kGold, {0.0f, 0.0f, 90.0f}));
 }
 
 ModelNodes BuildGrenadeWeapon(Builder& b) {
@@ -373,8 +376,10 @@ ModelNodes BuildMortarWeapon(Builder& b) {
     b.Shape(tube, Cylinder, {0.12f, 0.90f, 0.12f}, kOlive, {0.0f, 0.45f, 0.0f});
     Builder::NoShadow(b.Part(tube, "MortarMouth", Cylinder, {0.0f, 0.88f, 0.0f}, {0.15f, 0.05f, 0.15f}, kDark));
     Builder::NoShadow(b.Part(tube, "MortarCollar", Cylinder, {0.0f, 0.50f, 0.0f}, {0.16f, 0.06f, 0.16f}, kDark));
-    Builder::NoShadow(b.Part(r, "MortarLegL", Cylinder, {-0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, -18.0f}));
-    Builder::NoShadow(b.Part(r, "MortarLegR", Cylinder, {0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, 18.0f}));
+    Builder::NoShadow(b.Part(r, "MortarLegL", Cylinder, {-0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark,
+                             {-10.0f, 0.0f, -18.0f}));
+    Builder::NoShadow(
+        b.Part(r, "MortarLegR", Cylinder, {0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, 18.0f}));
     n.muzzle = &b.Node(tube, "Muzzle", {0.0f, 0.92f, 0.0f}).transform();
     return n;
 }
@@ -476,15 +481,16 @@ ModelNodes BuildCrate(Builder& b) {
 ModelNodes BuildWall(Builder& b) {
     using enum PrimitiveMesh;
     GameObject& r = b.root();
-    b.Part(r, "WallBody", Box, {0.0f, 0.45f, 0.0f}, {1.0f, 0.90f, 1.0f}, kConcrete, kZero, TexturedMaterial("concrete"));
+    b.Part(r, "WallBody", Box, {0.0f, 0.45f, 0.0f}, {1.0f, 0.90f, 1.0f}, kConcrete, kZero,
+           TexturedMaterial("concrete"));
     b.Part(r, "WallCap", Box, {0.0f, 0.95f, 0.0f}, {1.03f, 0.10f, 1.03f}, Rgb(0.55f, 0.55f, 0.54f));
     return {};
 }
 
 ModelNodes BuildGround(Builder& b) {
     GameObject& r = b.root();
-    auto& shape = b.Shape(b.Node(r, "GroundPlane"), PrimitiveMesh::Plane, kOne, Rgb(0.47f, 0.63f, 0.33f), kZero,
-                          kZero, TexturedMaterial("ground"));
+    auto& shape = b.Shape(b.Node(r, "GroundPlane"), PrimitiveMesh::Plane, kOne, Rgb(0.47f, 0.63f, 0.33f), kZero, kZero,
+                          TexturedMaterial("ground"));
     shape.castShadows = false;
     // The land goes on past the playing field, a little lower so the field's own plane wins where
     // both lie: a camera near the field's end sees more grass, not the sky under the world's rim.
@@ -495,8 +501,8 @@ ModelNodes BuildGround(Builder& b) {
 }
 
 ModelNodes BuildDangerZone(Builder& b) {
-    GameObject& ring = b.Glow(b.root(), "DangerRing", PrimitiveMesh::Plane, {0.0f, 0.0f, 0.0f},
-                              {2.0f, 1.0f, 2.0f}, Rgb(1.0f, 0.22f, 0.15f));
+    GameObject& ring = b.Glow(b.root(), "DangerRing", PrimitiveMesh::Plane, {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 2.0f},
+                              Rgb(1.0f, 0.22f, 0.15f));
     ring.GetComponent<engine::MeshRenderer>()->material = TexturedMaterial("target");
     return {};
 }
@@ -517,7 +523,8 @@ void BuildPole(Builder& b) {
     using enum PrimitiveMesh;
     GameObject& r = b.root();
     b.Part(r, "PoleBase", Cylinder, {0.0f, 0.10f, 0.0f}, {0.45f, 0.20f, 0.45f}, kConcrete);
-    b.Part(r, "Pole", Cylinder, {0.0f, kPoleHeight * 0.5f, 0.0f}, {0.09f, kPoleHeight, 0.09f}, Rgb(0.78f, 0.79f, 0.80f));
+    b.Part(r, "Pole", Cylinder, {0.0f, kPoleHeight * 0.5f, 0.0f}, {0.09f, kPoleHeight, 0.09f},
+           Rgb(0.78f, 0.79f, 0.80f));
     b.Part(r, "PoleTop", Sphere, {0.0f, kPoleHeight + 0.05f, 0.0f}, {0.16f, 0.16f, 0.16f}, kGold);
 }
 
@@ -555,8 +562,8 @@ void GableRoof(Builder& b, GameObject& parent, float w, float d, float wallTop, 
     // inside the walls.
     for (int end = 0; end < 2; ++end) {
         const float z = (end == 0 ? 1.0f : -1.0f) * (d * 0.5f - 0.02f);
-        GameObject& g = b.Node(parent, end == 0 ? "GableF" : "GableB", {0.0f, wallTop, z}, kZero,
-                               {w * 0.5f, rise, 1.0f});
+        GameObject& g =
+            b.Node(parent, end == 0 ? "GableF" : "GableB", {0.0f, wallTop, z}, kZero, {w * 0.5f, rise, 1.0f});
         b.Shape(g, Box, {1.414f, 1.414f, 0.04f}, gable, kZero, {0.0f, 0.0f, 45.0f});
     }
 }
@@ -653,8 +660,9 @@ ModelNodes BuildArmory(Builder& b) {
            TexturedMaterial("helipad"));
     for (int i = 0; i < 4; ++i) {
         const float a = 0.785398f + 1.570796f * static_cast<float>(i);
-        b.Glow(pad, "PadLight" + std::to_string(i), Sphere, {1.6f * engine::maths::Cos(a), 0.1f, 1.6f * engine::maths::Sin(a)},
-               {0.1f, 0.1f, 0.1f}, Rgb(0.3f, 1.0f, 0.4f));
+        b.Glow(pad, "PadLight" + std::to_string(i), Sphere,
+               {1.6f * engine::maths::Cos(a), 0.1f, 1.6f * engine::maths::Sin(a)}, {0.1f, 0.1f, 0.1f},
+               Rgb(0.3f, 1.0f, 0.4f));
     }
     BuildHelicopter(b, pad, n);
 
@@ -699,7 +707,8 @@ ModelNodes BuildHospital(Builder& b) {
     b.Part(body, "AwningPostL", Cylinder, {-0.95f, 0.95f, 2.5f}, {0.06f, 1.9f, 0.06f}, kWhite);
     b.Part(body, "AwningPostR", Cylinder, {0.95f, 0.95f, 2.5f}, {0.06f, 1.9f, 0.06f}, kWhite);
     n.unloadPoint = &b.Node(r, "UnloadPoint", {0.0f, 0.0f, 2.2f}).transform();
-    const std::array<Vector3, 3> spawns{Vector3{-1.6f, 0.0f, 2.9f}, Vector3{0.0f, 0.0f, 3.1f}, Vector3{1.6f, 0.0f, 2.9f}};
+    const std::array<Vector3, 3> spawns{Vector3{-1.6f, 0.0f, 2.9f}, Vector3{0.0f, 0.0f, 3.1f},
+                                        Vector3{1.6f, 0.0f, 2.9f}};
     for (std::size_t i = 0; i < spawns.size(); ++i)
         n.spawnPoints.push_back(&b.Node(r, "SpawnPosition" + std::to_string(i), spawns[i]).transform());
     n.spawnPoint = n.spawnPoints.front();
@@ -802,14 +811,19 @@ const std::array<KindEntry, 26> kKinds{{
     {"crate", NoTeam<BuildCrate>},
     {"wall", NoTeam<BuildWall>},
     {"flag", BuildFlag},
-    {"flagpole", [](Builder& b, Team) { BuildPole(b); return ModelNodes{}; }},
+    {"flagpole",
+     [](Builder& b, Team) {
+         BuildPole(b);
+         return ModelNodes{};
+     }},
     {"bullet", NoTeam<BuildBullet>},
     {"grenade", NoTeam<BuildGrenadeProjectile>},
     {"shell", NoTeam<BuildShell>},
     {"ground", NoTeam<BuildGround>},
     {"danger_zone", NoTeam<BuildDangerZone>},
     {"drop_off_ring", NoTeam<BuildDropOffRing>},
-    {"weapon_box", [](Builder& b, Team) {
+    {"weapon_box",
+     [](Builder& b, Team) {
          // A loose weapon box, as the armory shows them (shown, for scenery).
          b.Shape(b.root(), PrimitiveMesh::Box, {0.72f, 0.40f, 0.46f}, Rgb(0.30f, 0.39f, 0.22f), {0.0f, 0.20f, 0.0f});
          b.Part(b.root(), "WeaponBoxBand", PrimitiveMesh::Box, {0.0f, 0.22f, 0.0f}, {0.74f, 0.08f, 0.48f}, kHazard);

@@ -47,19 +47,19 @@ struct ModelNodes {
     engine::Transform* muzzle = nullptr;  // `startPoint`; also where content puts the muzzle flash
 
     // ---- Buildings and props ----
-    engine::Transform* tokenPoint = nullptr;   // base of the slot-token stack / `tokenBuyPoint` of a pad
-    engine::Transform* spawnPoint = nullptr;   // barracks `spawnPoint`; medical car `medicalCarPoint`
+    engine::Transform* tokenPoint = nullptr;      // base of the slot-token stack / `tokenBuyPoint` of a pad
+    engine::Transform* spawnPoint = nullptr;      // barracks `spawnPoint`; medical car `medicalCarPoint`
     std::vector<engine::Transform*> spawnPoints;  // hospital `spawnPositions`
-    engine::Transform* unloadPoint = nullptr;  // hospital `unloadPoint`
-    engine::Transform* labelPoint = nullptr;   // where a building's bar and labels float
-    engine::Transform* effectPoint = nullptr;  // heal field, sparkle, win effect
-    engine::Transform* breathNode = nullptr;   // what the working ("...Breath") clip pulses: node "Body"
-    engine::Transform* helicopter = nullptr;   // armory: node "Helicopter", moved by its clips
-    engine::Transform* rotorMain = nullptr;    // armory: spun about its own y axis by code
-    engine::Transform* rotorTail = nullptr;    // armory: spun about its own x axis by code
-    std::vector<engine::GameObject*> boxes;    // armory: weapon boxes, built hidden, index 0 first
-    engine::Transform* flagTrans = nullptr;    // flag: the cloth's carrier that is lowered/raised
-    engine::Transform* spinNode = nullptr;     // token/supply drop/pad: node the idle clip spins or pulses
+    engine::Transform* unloadPoint = nullptr;     // hospital `unloadPoint`
+    engine::Transform* labelPoint = nullptr;      // where a building's bar and labels float
+    engine::Transform* effectPoint = nullptr;     // heal field, sparkle, win effect
+    engine::Transform* breathNode = nullptr;      // what the working ("...Breath") clip pulses: node "Body"
+    engine::Transform* helicopter = nullptr;      // armory: node "Helicopter", moved by its clips
+    engine::Transform* rotorMain = nullptr;       // armory: spun about its own y axis by code
+    engine::Transform* rotorTail = nullptr;       // armory: spun about its own x axis by code
+    std::vector<engine::GameObject*> boxes;       // armory: weapon boxes, built hidden, index 0 first
+    engine::Transform* flagTrans = nullptr;       // flag: the cloth's carrier that is lowered/raised
+    engine::Transform* spinNode = nullptr;        // token/supply drop/pad: node the idle clip spins or pulses
 
     // One material shared by every body part of a figure, so a hit flash ("_Color") tints the
     // whole body at once. Parts keep their own albedo (team colours); the material multiplies it.

@@ -75,8 +75,7 @@ Buffer Call(int rate, const CallNote& first, const CallNote& second, float vibra
     Tone held = Note(Wave::Saw, second.start, second.length, second.hz, 0.45f, second.envelope);
     held.vibratoRate = 5.5f;
     held.vibratoDepth = vibratoDepth;
-    return Brass(rate, {Note(Wave::Saw, first.start, first.length, first.hz, 0.45f, first.envelope), held},
-                 corner);
+    return Brass(rate, {Note(Wave::Saw, first.start, first.length, first.hz, 0.45f, first.envelope), held}, corner);
 }
 
 Noise Hiss(float start, float length, float gain, Envelope env, FilterKind kind, float from, float to,
@@ -86,17 +85,14 @@ Noise Hiss(float start, float length, float gain, Envelope env, FilterKind kind,
 
 Buffer Shot(int rate, engine::Pcg32& rng, float crackDecay, float crackFrom, float bodyHz, float length) {
     Buffer b;
-    engine::synth::Add(b, rate,
-                       Hiss(0.0f, length, 1.0f, Env(0.0005f, crackDecay, 0.0f, 0.04f), FilterKind::LowPass,
-                            crackFrom, 900.0f),
-                       rng);
-    engine::synth::Add(
-        b, rate, Glide(Wave::Sine, 0.0f, 0.5f * length, bodyHz, bodyHz * 0.35f, 0.8f, Env(0.001f, 0.045f)));
-    // The short room behind the crack.
     engine::synth::Add(
         b, rate,
-        Hiss(0.015f, length, 0.25f, Env(0.01f, 0.1f, 0.0f, 0.06f), FilterKind::LowPass, 1400.0f, 300.0f),
-        rng);
+        Hiss(0.0f, length, 1.0f, Env(0.0005f, crackDecay, 0.0f, 0.04f), FilterKind::LowPass, crackFrom, 900.0f), rng);
+    engine::synth::Add(b, rate,
+                       Glide(Wave::Sine, 0.0f, 0.5f * length, bodyHz, bodyHz * 0.35f, 0.8f, Env(0.001f, 0.045f)));
+    // The short room behind the crack.
+    engine::synth::Add(
+        b, rate, Hiss(0.015f, length, 0.25f, Env(0.01f, 0.1f, 0.0f, 0.06f), FilterKind::LowPass, 1400.0f, 300.0f), rng);
     engine::synth::Saturate(b, 1.6f);
     return b;
 }
@@ -104,20 +100,17 @@ Buffer Shot(int rate, engine::Pcg32& rng, float crackDecay, float crackFrom, flo
 Buffer Explosion(int rate, engine::Pcg32& rng, float length, float decay, float boomHz) {
     Buffer b;
     engine::synth::Add(
-        b, rate,
-        Hiss(0.0f, length, 1.0f, Env(0.001f, decay, 0.0f, 0.1f), FilterKind::LowPass, 5000.0f, 120.0f), rng);
-    engine::synth::Add(b, rate,
-                       Glide(Wave::Sine, 0.0f, 0.6f * length, boomHz, boomHz * 0.4f, 1.1f,
-                             Env(0.002f, 0.7f * decay, 0.0f, 0.05f)));
+        b, rate, Hiss(0.0f, length, 1.0f, Env(0.001f, decay, 0.0f, 0.1f), FilterKind::LowPass, 5000.0f, 120.0f), rng);
     engine::synth::Add(
         b, rate,
-        Hiss(0.01f, 0.4f * length, 0.35f, Env(0.001f, 0.07f), FilterKind::BandPass, 2600.0f, 1500.0f, 2.0f),
+        Glide(Wave::Sine, 0.0f, 0.6f * length, boomHz, boomHz * 0.4f, 1.1f, Env(0.002f, 0.7f * decay, 0.0f, 0.05f)));
+    engine::synth::Add(
+        b, rate, Hiss(0.01f, 0.4f * length, 0.35f, Env(0.001f, 0.07f), FilterKind::BandPass, 2600.0f, 1500.0f, 2.0f),
         rng);
     // Debris falling back after the blast.
-    engine::synth::Add(b, rate,
-                       Hiss(0.12f, 0.7f * length, 0.12f, Env(0.05f, 0.2f, 0.0f, 0.1f), FilterKind::HighPass,
-                            3000.0f, 3000.0f),
-                       rng);
+    engine::synth::Add(
+        b, rate,
+        Hiss(0.12f, 0.7f * length, 0.12f, Env(0.05f, 0.2f, 0.0f, 0.1f), FilterKind::HighPass, 3000.0f, 3000.0f), rng);
     engine::synth::Saturate(b, 2.4f);
     return b;
 }
@@ -131,19 +124,15 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
         case GameSound::MachineGunShot:
             return Shot(rate, rng, 0.028f, 6000.0f, 210.0f, 0.2f);
         case GameSound::GrenadeThrow:
+            s::Add(b, rate, Note(Wave::Square, 0.0f, 0.012f, 2400.0f, 0.25f, Env(0.0005f, 0.003f, 0.0f, 0.003f)));
             s::Add(b, rate,
-                   Note(Wave::Square, 0.0f, 0.012f, 2400.0f, 0.25f, Env(0.0005f, 0.003f, 0.0f, 0.003f)));
-            s::Add(b, rate,
-                   Hiss(0.05f, 0.4f, 1.0f, Env(0.15f, 0.12f, 0.0f, 0.05f), FilterKind::BandPass, 500.0f,
-                        1800.0f, 1.5f),
+                   Hiss(0.05f, 0.4f, 1.0f, Env(0.15f, 0.12f, 0.0f, 0.05f), FilterKind::BandPass, 500.0f, 1800.0f, 1.5f),
                    rng);
             return b;
         case GameSound::MortarLaunch:
             s::Add(b, rate, Glide(Wave::Sine, 0.0f, 0.35f, 120.0f, 45.0f, 1.0f, Env(0.002f, 0.1f)));
-            s::Add(
-                b, rate,
-                Hiss(0.0f, 0.5f, 0.6f, Env(0.001f, 0.08f, 0.0f, 0.05f), FilterKind::LowPass, 2500.0f, 200.0f),
-                rng);
+            s::Add(b, rate,
+                   Hiss(0.0f, 0.5f, 0.6f, Env(0.001f, 0.08f, 0.0f, 0.05f), FilterKind::LowPass, 2500.0f, 200.0f), rng);
             s::Add(b, rate, Glide(Wave::Triangle, 0.0f, 0.25f, 320.0f, 260.0f, 0.25f, Env(0.002f, 0.06f)));
             s::Saturate(b, 2.0f);
             return b;
@@ -152,11 +141,9 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
         case GameSound::ShellBurst:
             return Explosion(rate, rng, 1.5f, 0.38f, 70.0f);
         case GameSound::SoldierDown:
-            b = Voice(rate, Glide(Wave::Saw, 0.0f, 0.16f, 175.0f, 120.0f, 0.7f, Env(0.01f, 0.07f)), 600.0f,
-                      1000.0f);
+            b = Voice(rate, Glide(Wave::Saw, 0.0f, 0.16f, 175.0f, 120.0f, 0.7f, Env(0.01f, 0.07f)), 600.0f, 1000.0f);
             s::Add(b, rate, Glide(Wave::Sine, 0.14f, 0.16f, 110.0f, 55.0f, 0.8f, Env(0.001f, 0.04f)));
-            s::Add(b, rate, Hiss(0.14f, 0.22f, 0.5f, Env(0.001f, 0.04f), FilterKind::LowPass, 900.0f, 300.0f),
-                   rng);
+            s::Add(b, rate, Hiss(0.14f, 0.22f, 0.5f, Env(0.001f, 0.04f), FilterKind::LowPass, 900.0f, 300.0f), rng);
             return b;
         case GameSound::TokenPickup:
             s::Add(b, rate, Note(Wave::Sine, 0.0f, 0.22f, kE6, 0.6f, Env(0.001f, 0.07f)));
@@ -168,8 +155,7 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             s::Add(b, rate, Note(Wave::Triangle, 0.0f, 0.2f, 880.0f, 0.6f, Env(0.001f, 0.1f)));
             s::Add(b, rate, Note(Wave::Sine, 0.0f, 0.12f, 1760.0f, 0.3f, Env(0.001f, 0.04f)));
             s::Add(b, rate,
-                   Hiss(0.0f, 0.02f, 0.3f, Env(0.0005f, 0.004f, 0.0f, 0.005f), FilterKind::HighPass, 5000.0f,
-                        5000.0f),
+                   Hiss(0.0f, 0.02f, 0.3f, Env(0.0005f, 0.004f, 0.0f, 0.005f), FilterKind::HighPass, 5000.0f, 5000.0f),
                    rng);
             return b;
         case GameSound::BuildingUnlocked: {
@@ -177,10 +163,8 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             for (std::size_t i = 0; i < notes.size(); ++i) {
                 const float at = 0.09f * static_cast<float>(i);
                 const float length = i + 1 == notes.size() ? 0.6f : 0.4f;
-                s::Add(b, rate,
-                       Note(Wave::Triangle, at, length, notes[i], 0.4f, Env(0.003f, 0.18f, 0.0f, 0.05f)));
-                s::Add(b, rate,
-                       Note(Wave::Sine, at, length, 2.0f * notes[i], 0.12f, Env(0.003f, 0.12f, 0.0f, 0.05f)));
+                s::Add(b, rate, Note(Wave::Triangle, at, length, notes[i], 0.4f, Env(0.003f, 0.18f, 0.0f, 0.05f)));
+                s::Add(b, rate, Note(Wave::Sine, at, length, 2.0f * notes[i], 0.12f, Env(0.003f, 0.12f, 0.0f, 0.05f)));
             }
             return b;
         }
@@ -193,54 +177,43 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             for (const auto& [hz, decay] : partials)
                 s::Add(b, rate, Note(Wave::Sine, 0.0f, 0.6f, hz, 0.3f, Env(0.0008f, decay, 0.0f, 0.05f)));
             s::Add(b, rate, Glide(Wave::Sine, 0.0f, 0.15f, 140.0f, 70.0f, 0.7f, Env(0.001f, 0.04f)));
-            s::Add(b, rate,
-                   Hiss(0.0f, 0.05f, 0.3f, Env(0.0005f, 0.01f), FilterKind::BandPass, 3000.0f, 3000.0f, 1.5f),
+            s::Add(b, rate, Hiss(0.0f, 0.05f, 0.3f, Env(0.0005f, 0.01f), FilterKind::BandPass, 3000.0f, 3000.0f, 1.5f),
                    rng);
             return b;
         }
         case GameSound::WoundedPickedUp:
             s::Add(b, rate,
-                   Hiss(0.0f, 0.32f, 0.6f, Env(0.1f, 0.1f, 0.0f, 0.05f), FilterKind::BandPass, 400.0f,
-                        1600.0f, 1.2f),
+                   Hiss(0.0f, 0.32f, 0.6f, Env(0.1f, 0.1f, 0.0f, 0.05f), FilterKind::BandPass, 400.0f, 1600.0f, 1.2f),
                    rng);
-            s::Add(b, rate,
-                   Glide(Wave::Sine, 0.0f, 0.3f, 330.0f, 660.0f, 0.35f, Env(0.03f, 0.12f, 0.0f, 0.05f)));
-            MixInto(b, Voice(rate, Glide(Wave::Saw, 0.02f, 0.12f, 150.0f, 132.0f, 0.5f, Env(0.01f, 0.06f)),
-                             700.0f, 1150.0f));
+            s::Add(b, rate, Glide(Wave::Sine, 0.0f, 0.3f, 330.0f, 660.0f, 0.35f, Env(0.03f, 0.12f, 0.0f, 0.05f)));
+            MixInto(b, Voice(rate, Glide(Wave::Saw, 0.02f, 0.12f, 150.0f, 132.0f, 0.5f, Env(0.01f, 0.06f)), 700.0f,
+                             1150.0f));
             return b;
         case GameSound::SoldierHealed: {
             const std::array<float, 4> notes{kE5, kGs5, kB5, kE6};
             for (std::size_t i = 0; i < notes.size(); ++i) {
                 const float at = 0.07f * static_cast<float>(i);
-                s::Add(b, rate,
-                       Note(Wave::Sine, at, 0.65f, notes[i], 0.35f, Env(0.002f, 0.25f, 0.0f, 0.08f)));
-                s::Add(b, rate,
-                       Note(Wave::Sine, at, 0.4f, 2.0f * notes[i], 0.08f, Env(0.002f, 0.12f, 0.0f, 0.05f)));
+                s::Add(b, rate, Note(Wave::Sine, at, 0.65f, notes[i], 0.35f, Env(0.002f, 0.25f, 0.0f, 0.08f)));
+                s::Add(b, rate, Note(Wave::Sine, at, 0.4f, 2.0f * notes[i], 0.08f, Env(0.002f, 0.12f, 0.0f, 0.05f)));
             }
             return b;
         }
         case GameSound::SupplyDropLanded:
+            s::Add(b, rate, Glide(Wave::Sine, 0.0f, 0.5f, 80.0f, 38.0f, 1.0f, Env(0.002f, 0.14f, 0.0f, 0.05f)));
             s::Add(b, rate,
-                   Glide(Wave::Sine, 0.0f, 0.5f, 80.0f, 38.0f, 1.0f, Env(0.002f, 0.14f, 0.0f, 0.05f)));
-            s::Add(
-                b, rate,
-                Hiss(0.0f, 0.6f, 0.7f, Env(0.001f, 0.12f, 0.0f, 0.05f), FilterKind::LowPass, 1500.0f, 150.0f),
-                rng);
-            s::Add(
-                b, rate,
-                Hiss(0.05f, 0.25f, 0.25f, Env(0.001f, 0.05f), FilterKind::BandPass, 2200.0f, 2200.0f, 3.0f),
-                rng);
+                   Hiss(0.0f, 0.6f, 0.7f, Env(0.001f, 0.12f, 0.0f, 0.05f), FilterKind::LowPass, 1500.0f, 150.0f), rng);
+            s::Add(b, rate, Hiss(0.05f, 0.25f, 0.25f, Env(0.001f, 0.05f), FilterKind::BandPass, 2200.0f, 2200.0f, 3.0f),
+                   rng);
             s::Saturate(b, 1.5f);
             return b;
         case GameSound::SupplyDropOpened: {
             // The drop's tokens spill out: a handful of coin rings, each its own pitch and moment.
             const std::array<float, 5> pentatonic{kC6, 1174.7f, kE6, 1568.0f, 1760.0f};
-            s::Add(b, rate,
-                   Hiss(0.0f, 0.25f, 0.5f, Env(0.03f, 0.06f), FilterKind::BandPass, 1200.0f, 3000.0f, 1.2f),
+            s::Add(b, rate, Hiss(0.0f, 0.25f, 0.5f, Env(0.03f, 0.06f), FilterKind::BandPass, 1200.0f, 3000.0f, 1.2f),
                    rng);
             for (int i = 0; i < 7; ++i) {
-                const float at = 0.02f + 0.06f * static_cast<float>(i) +
-                                 0.02f * static_cast<float>(rng.NextBelow(100)) / 100.0f;
+                const float at =
+                    0.02f + 0.06f * static_cast<float>(i) + 0.02f * static_cast<float>(rng.NextBelow(100)) / 100.0f;
                 const float hz = pentatonic[rng.NextBelow(static_cast<std::uint32_t>(pentatonic.size()))];
                 s::Add(b, rate, Note(Wave::Sine, at, 0.2f, hz, 0.35f, Env(0.001f, 0.06f)));
                 s::Add(b, rate, Note(Wave::Sine, at, 0.1f, 1.5f * hz, 0.15f, Env(0.001f, 0.03f)));
@@ -248,8 +221,7 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             return b;
         }
         case GameSound::PlayerHurt:
-            b = Voice(rate, Glide(Wave::Saw, 0.0f, 0.22f, 210.0f, 150.0f, 0.9f, Env(0.008f, 0.09f)), 750.0f,
-                      1150.0f);
+            b = Voice(rate, Glide(Wave::Saw, 0.0f, 0.22f, 210.0f, 150.0f, 0.9f, Env(0.008f, 0.09f)), 750.0f, 1150.0f);
             s::Add(b, rate, Glide(Wave::Sine, 0.0f, 0.08f, 180.0f, 90.0f, 0.6f, Env(0.001f, 0.025f)));
             return b;
         case GameSound::PlayerDeath: {
@@ -258,8 +230,7 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             groan.vibratoDepth = 0.03f;
             b = Voice(rate, groan, 650.0f, 1000.0f);
             s::Add(b, rate, Glide(Wave::Sine, 0.7f, 0.35f, 100.0f, 50.0f, 0.9f, Env(0.001f, 0.08f)));
-            s::Add(b, rate, Hiss(0.7f, 0.35f, 0.5f, Env(0.001f, 0.06f), FilterKind::LowPass, 700.0f, 250.0f),
-                   rng);
+            s::Add(b, rate, Hiss(0.7f, 0.35f, 0.5f, Env(0.001f, 0.06f), FilterKind::LowPass, 700.0f, 250.0f), rng);
             return b;
         }
         case GameSound::BattleWon:
@@ -271,11 +242,10 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             for (int i = 0; i < 24 && at < 1.1f; ++i) {
                 const float loud = 0.35f + 0.45f * at / 1.1f;
                 s::Add(b, rate,
-                       Hiss(at, 0.09f, loud, Env(0.001f, 0.025f, 0.0f, 0.02f), FilterKind::BandPass, 1900.0f,
-                            1500.0f, 0.8f),
+                       Hiss(at, 0.09f, loud, Env(0.001f, 0.025f, 0.0f, 0.02f), FilterKind::BandPass, 1900.0f, 1500.0f,
+                            0.8f),
                        rng);
-                s::Add(b, rate,
-                       Glide(Wave::Sine, at, 0.06f, 190.0f, 150.0f, 0.4f * loud, Env(0.001f, 0.02f)));
+                s::Add(b, rate, Glide(Wave::Sine, at, 0.06f, 190.0f, 150.0f, 0.4f * loud, Env(0.001f, 0.02f)));
                 at += gap;
                 gap = std::max(0.04f, gap * 0.9f);
             }
@@ -293,12 +263,10 @@ Buffer Synthesise(GameSound sound, int rate, engine::Pcg32& rng) {
             b = Brass(rate,
                       {Note(Wave::Saw, 0.0f, 0.15f, kC5, 0.45f, Env(0.01f, 0.1f, 0.05f, 0.03f)),
                        Note(Wave::Saw, 0.15f, 0.15f, kE5, 0.45f, Env(0.01f, 0.1f, 0.05f, 0.03f)),
-                       Note(Wave::Saw, 0.3f, 0.16f, kG5, 0.45f, Env(0.01f, 0.1f, 0.05f, 0.03f)), held, third,
-                       fifth},
+                       Note(Wave::Saw, 0.3f, 0.16f, kG5, 0.45f, Env(0.01f, 0.1f, 0.05f, 0.03f)), held, third, fifth},
                       2800.0f);
             s::Add(b, rate,
-                   Hiss(0.48f, 1.6f, 0.18f, Env(0.002f, 0.5f, 0.0f, 0.2f), FilterKind::HighPass, 6000.0f,
-                        6000.0f),
+                   Hiss(0.48f, 1.6f, 0.18f, Env(0.002f, 0.5f, 0.0f, 0.2f), FilterKind::HighPass, 6000.0f, 6000.0f),
                    rng);
             return b;
         }
@@ -378,9 +346,7 @@ bool IsBattleBed(GameSound sound) {
     }
 }
 
-bool IsPlayersCue(GameSound sound) {
-    return sound != GameSound::SupplyDropLanded && !IsBattleBed(sound);
-}
+bool IsPlayersCue(GameSound sound) { return sound != GameSound::SupplyDropLanded && !IsBattleBed(sound); }
 
 engine::SoundClip MakeSound(GameSound sound, int sampleRate) {
     // Each sound's noise has its own fixed seed, so the bank is the same on every run and machine.

@@ -15,20 +15,20 @@ namespace engine {
 class Collider;
 
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
     Behaviour* AsBehaviour() final { return this; }
 
     // Engine callbacks.
-    virtual void Awake() {}        // at creation, once the whole template copy exists
-    virtual void Start() {}        // before the first Update, once active; once in a lifetime
-    virtual void Update() {}       // each frame
-    virtual void FixedUpdate() {}  // each physics step
-    virtual void LateUpdate() {}   // each frame after animation: cameras and followers
+    virtual void Awake() {}                         // at creation, once the whole template copy exists
+    virtual void Start() {}                         // before the first Update, once active; once in a lifetime
+    virtual void Update() {}                        // each frame
+    virtual void FixedUpdate() {}                   // each physics step
+    virtual void LateUpdate() {}                    // each frame after animation: cameras and followers
     virtual void OnTriggerStay(Collider& other) {}  // each physics step, per collider inside a trigger here
-    virtual void OnEnable() {}     // became active and enabled
-    virtual void OnDisable() {}    // stopped being active and enabled (deactivation, disabling, destruction)
-    virtual void OnDestroy() {}    // right before the behaviour is freed
+    virtual void OnEnable() {}                      // became active and enabled
+    virtual void OnDisable() {}  // stopped being active and enabled (deactivation, disabling, destruction)
+    virtual void OnDestroy() {}  // right before the behaviour is freed
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
@@ -76,10 +76,10 @@ public:
     // True after Awake while the behaviour is enabled and its object active in the scene.
     bool liveForCallbacks() const { return enabledCallbackState_; }
 
-protected:
+  protected:
     void OnHierarchyActiveChanged(bool active) override;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     struct Method {

@@ -11,7 +11,7 @@ class Transform;
 class World;
 
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const { return *transform_; }
     World& world() const;
@@ -23,15 +23,15 @@ public:
     // delivers callbacks and events, without a type lookup.
     virtual Behaviour* AsBehaviour() { return nullptr; }
 
-protected:
+  protected:
     Component() = default;
 
     // Engine hooks, called by the scene. Engine systems register their parts here.
-    virtual void OnAttached() {}                     // right after the component is added
-    virtual void OnDetaching() {}                    // right before the component is freed
-    virtual void OnHierarchyActiveChanged(bool) {}   // the object became active/inactive in the scene
+    virtual void OnAttached() {}                    // right after the component is added
+    virtual void OnDetaching() {}                   // right before the component is freed
+    virtual void OnHierarchyActiveChanged(bool) {}  // the object became active/inactive in the scene
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Event {
-public:
+  public:
     void AddListener(const Object* owner, std::function<void()> method) {
         listeners_.push_back({owner ? owner->handle() : ObjectHandle{}, owner == nullptr, std::move(method)});
     }
@@ -28,7 +28,7 @@ public:
     std::size_t listenerCount() const { return listeners_.size(); }
     void ClearForTests() { listeners_.clear(); }
 
-private:
+  private:
     struct Listener {
         ObjectHandle owner;
         bool ownerless;

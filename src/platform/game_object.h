@@ -16,7 +16,7 @@ namespace engine {
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -79,7 +79,7 @@ public:
     // Finds a descendant by name (depth-first), or null.
     GameObject* FindChild(const std::string& name) const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> c);

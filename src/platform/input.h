@@ -19,14 +19,14 @@ struct InputState {
 };
 
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     // Writes the state for the frame that starts at game time `time` (unscaled frame count too).
     virtual void Sample(double realTime, InputState& state) = 0;
 };
 
 class Input {
-public:
+  public:
     static float GetAxis(std::string_view name);  // "Horizontal" or "Vertical"; 0 for others
     static bool GetKeyDown(KeyCode key);
     static const InputState& state();
@@ -38,7 +38,7 @@ public:
 // A timeline of input states: each entry holds from its time until the next entry's time.
 // Keys listed in an entry count as pressed in the first frame at or after that time.
 class ScriptedInput final : public InputSource {
-public:
+  public:
     struct Entry {
         double time = 0.0;  // [seconds of real frame time since the world started]
         float horizontal = 0.0f;
@@ -50,7 +50,7 @@ public:
     void Add(Entry e);
     void Sample(double realTime, InputState& state) override;
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::size_t next_ = 0;
     float h_ = 0.0f, v_ = 0.0f;
@@ -58,7 +58,7 @@ private:
 
 // Sets the axes directly; for tests.
 class ManualInput final : public InputSource {
-public:
+  public:
     float horizontal = 0.0f, vertical = 0.0f;
     std::vector<KeyCode> pressNext;  // reported as down in the next sampled frame only
     void Sample(double, InputState& state) override;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class MainThread {
-public:
+  public:
     // Safe from any thread.
     static void Post(std::function<void()> work);
     // Runs everything posted so far, in posting order; called by the world on the main thread.

@@ -14,8 +14,7 @@ bool ParseDouble(std::string_view text, double& out) {
     // The browser build's C++ library reads integers only with from_chars; strtod takes more
     // forms than from_chars (leading blanks, '+', hexadecimal), which are turned away first.
     // The page never sets a locale, so strtod reads '.' as the point.
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+')
-        return false;
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+') return false;
     const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
     if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return false;
     const std::string copy(text);

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     // Integer in [minInclusive, maxExclusive); min when max <= min.
     static int Range(int minInclusive, int maxExclusive);
@@ -19,14 +19,14 @@ public:
 
 // A small, fast, seedable generator (PCG32) for anyone who needs their own stream.
 class Pcg32 {
-public:
+  public:
     explicit Pcg32(std::uint64_t seed = 0x853c49e6748fea9bULL);
     std::uint32_t Next();
     // Uniform integer in [0, bound); 0 when bound is 0.
     std::uint32_t NextBelow(std::uint32_t bound);
     std::uint64_t state() const { return state_; }
 
-private:
+  private:
     std::uint64_t state_;
     std::uint64_t inc_;
 };

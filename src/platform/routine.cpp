@@ -33,7 +33,7 @@ void* RoutinePromise::operator new(std::size_t size) {
         head = n->next;
         return n;
     }
-    return ::operator new(cls * kClass);
+    return ::operator new(cls* kClass);
 }
 
 void RoutinePromise::operator delete(void* p, std::size_t size) {
@@ -211,9 +211,15 @@ void RoutineScheduler::ResumePass(double time, std::uint64_t frame) {
         bool ready = false;
         switch (p.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = time + 1e-9 >= p.resumeAt; break;
-            case WaitKind::While: ready = !p.predicate(p.predicateState); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = time + 1e-9 >= p.resumeAt;
+                break;
+            case WaitKind::While:
+                ready = !p.predicate(p.predicateState);
+                break;
         }
         if (!ready) continue;
         p.wait = WaitKind::None;

@@ -25,7 +25,7 @@ enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, While };
 struct RoutinePromise;
 
 class Routine {
-public:
+  public:
     using promise_type = RoutinePromise;
     using Handle = co::coroutine_handle<RoutinePromise>;
 
@@ -41,16 +41,16 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_{};
 };
 
 struct RoutinePromise {
     // What the routine waits for; read by the scheduler.
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0.0;                 // game time, for Seconds
-    std::uint64_t waitFrame = 0;           // frame in which the wait began
-    bool (*predicate)(void*) = nullptr;    // for While; true means keep waiting
+    double resumeAt = 0.0;               // game time, for Seconds
+    std::uint64_t waitFrame = 0;         // frame in which the wait began
+    bool (*predicate)(void*) = nullptr;  // for While; true means keep waiting
     void* predicateState = nullptr;
     bool finished = false;
 

@@ -30,7 +30,7 @@ struct RoutineScheduler {
         int method = -1;
         std::string name;
         double due = 0.0;
-        float period = -1.0f;  // < 0: once
+        float period = -1.0f;          // < 0: once
         std::uint64_t startFrame = 0;  // steps: the frame of the latest step
     };
 
@@ -40,8 +40,7 @@ struct RoutineScheduler {
     // Like Start: the first step runs now, the next in the next frame's pass, in start order
     // among the routines; deactivating or destroying the owner ends it as it ends routines.
     void StartStep(Behaviour* owner, StepFunction step, std::uint64_t frame);
-    void AddInvoke(Behaviour* owner, std::string_view name, int method, double due, float period,
-                   std::uint64_t frame);
+    void AddInvoke(Behaviour* owner, std::string_view name, int method, double due, float period, std::uint64_t frame);
     void CancelInvoke(const Behaviour* owner, std::string_view name);  // empty name: all
     bool IsInvoking(const Behaviour* owner, std::string_view name) const;
     // Resumes every routine whose wait is over and fires due invocations.
@@ -49,7 +48,7 @@ struct RoutineScheduler {
     void Clear();
     std::size_t liveCount() const;
 
-private:
+  private:
     // Appends an entry of `kind` for `owner`, started in `frame`; returns its index.
     std::size_t Push(Kind kind, Behaviour* owner, std::uint64_t frame);
     bool OwnerGone(const Entry& e) const;

@@ -246,9 +246,7 @@ bool Storage::WriteFileAtomic(const std::string& path, const void* data, std::si
     return true;
 }
 
-void Storage::SetWrittenHook(std::function<void()> hook) {
-    WrittenHook() = std::move(hook);
-}
+void Storage::SetWrittenHook(std::function<void()> hook) { WrittenHook() = std::move(hook); }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
 int PlayerPrefs::GetInt(const std::string& key, int fallback) {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Storage {
-public:
+  public:
     // The application's persistent data folder. Default: $XDG_DATA_HOME/outpost (or
     // ~/.local/share/outpost); $OUTPOST_DATA_DIR overrides it, and so does SetPersistentDataPath
     // (the --data-dir flag). The folder is created on first use.
@@ -43,7 +43,7 @@ public:
 // Key-value preferences kept in "prefs.txt" in the persistent data folder, one "key=value" line
 // each (keys and values escaped). Loaded lazily, written on Save and on every change.
 class PlayerPrefs {
-public:
+  public:
     static void SetInt(const std::string& key, int value);
     static int GetInt(const std::string& key, int fallback = 0);
     static void SetString(const std::string& key, const std::string& value);
@@ -56,7 +56,7 @@ public:
 };
 
 class ScreenCapture {
-public:
+  public:
     // Writes the next rendered frame to `path` (relative paths land in the persistent data folder).
     using Hook = std::function<bool(const std::string& path)>;
     static void SetHook(Hook hook);
@@ -66,7 +66,7 @@ public:
 
 // Pixel size of the screen (window framebuffer); 720 x 1280 until a window reports its own.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static void SetSize(int width, int height);

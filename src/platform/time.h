@@ -5,12 +5,12 @@
 namespace engine {
 
 struct TimeSettings {
-    float fixedDeltaTime = 0.02f;     // [seconds, > 0] one physics step
+    float fixedDeltaTime = 0.02f;          // [seconds, > 0] one physics step
     float maximumDeltaTime = 1.0f / 3.0f;  // [seconds] longest frame the clock accepts
 };
 
 class Time {
-public:
+  public:
     // Seconds of the current frame times the time scale; inside a physics step, the step's time.
     static float deltaTime();
     static float unscaledDeltaTime();

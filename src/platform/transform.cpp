@@ -54,9 +54,7 @@ void Transform::setRotation(Quaternion world) {
     Write(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world));
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3(WorldInverse() * Vector4(world, 1.0f));
-}
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return Vector3(WorldInverse() * Vector4(world, 1.0f)); }
 
 void Transform::RotateLocal(Vector3 degrees) {
     localRotation_ = glm::normalize(localRotation_ * Euler(degrees));
@@ -96,8 +94,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
-        localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        localScale_ =
+            Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
     gameObject().RefreshHierarchyActive();
 }

@@ -20,7 +20,7 @@ struct MovedNodes {
 };
 
 class Transform final : public Component {
-public:
+  public:
     ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
@@ -84,7 +84,7 @@ public:
     // Called by the log's owner for an entry it has taken: the node may be reported again.
     void TakenFromLog() { movedSlot_ = kNotLogged; }
 
-private:
+  private:
     // The world placement, derived from the parent's on first read after a change. A node whose
     // cache is stale has every descendant stale too, so marking stops at the first stale node and
     // a clean read costs a load. The sums are formed exactly as a walk up the chain would form
@@ -129,9 +129,9 @@ private:
     friend class World;
     friend class PhysicsWorld;
     static constexpr std::uint32_t kNotLogged = ~0u;
-    MovedNodes* movedLog_ = nullptr;     // where moves are reported while watched
+    MovedNodes* movedLog_ = nullptr;        // where moves are reported while watched
     std::uint32_t movedSlot_ = kNotLogged;  // this node's entry there
-    Collider* colliders_ = nullptr;      // the physics world's list of the colliders on this node
+    Collider* colliders_ = nullptr;         // the physics world's list of the colliders on this node
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};

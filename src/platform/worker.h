@@ -6,7 +6,7 @@
 namespace engine {
 
 class Worker {
-public:
+  public:
     // Runs `work` on a worker thread soon (in a single-threaded browser build: at once, inline).
     static void Run(std::function<void()> work);
     // Waits until every piece of work started so far (and any it started) has finished.

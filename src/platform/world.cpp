@@ -336,9 +336,9 @@ void World::FlushDestroyed() {
     for (auto* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &startQueue_, &pendingAwake_})
         list->erase(std::remove_if(list->begin(), list->end(), doomedB), list->end());
     std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](GameObject* o) { return o == nullptr || o->doomed_; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](GameObject* o) { return o == nullptr || o->doomed_; }),
+        objects_.end());
     // Freed slots are closed up once they are half the list, so freeing stays linear overall.
     if (freedSlots_ > 0 && freedSlots_ * 2 >= owned_.size()) {
         owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());

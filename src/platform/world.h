@@ -21,7 +21,7 @@ class InputSource;
 struct RoutineScheduler;
 
 class World {
-public:
+  public:
     explicit World(TimeSettings settings = {});
     ~World();
     World(const World&) = delete;
@@ -80,7 +80,7 @@ public:
     // A behaviour became active and enabled before its start: it starts at the next sweep.
     void QueueStart(Behaviour* b);
 
-private:
+  private:
     friend class GameObject;
     void RunPendingStarts();
     static bool StartsLater(const Behaviour* a, const Behaviour* b);
@@ -104,8 +104,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object, children included; null: freed
     std::size_t freedSlots_ = 0;                      // nulls in owned_
     std::vector<GameObject*> objects_;
-    std::vector<Behaviour*> behaviours_;              // creation order; freed ones are nulled
-    std::vector<Behaviour*> updaters_;                // those that override Update, and so on
+    std::vector<Behaviour*> behaviours_;  // creation order; freed ones are nulled
+    std::vector<Behaviour*> updaters_;    // those that override Update, and so on
     std::vector<Behaviour*> fixedUpdaters_;
     std::vector<Behaviour*> lateUpdaters_;
     // Awoken behaviours that became active and enabled before their start: a heap, earliest made on

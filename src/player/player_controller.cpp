@@ -16,7 +16,7 @@ namespace outpost {
 const std::int32_t PlayerController::AnimState = engine::Animator::StringToHash("AnimState");
 
 namespace {
-constexpr float kBodyFlyTime = 0.3f;             // [seconds] a body's flight onto or off the player
+constexpr float kBodyFlyTime = 0.3f;                // [seconds] a body's flight onto or off the player
 constexpr float kTurnThresholdSq = 9.9999994e-11f;  // below this a direction counts as zero
 
 float SpeedAt(const std::vector<float>& speeds, std::size_t i) { return i < speeds.size() ? speeds[i] : 0.0f; }
@@ -77,10 +77,9 @@ bool PlayerController::LoadToken(engine::Transform* token) {
     return playerStacking ? playerStacking->AddToken(token) : false;
 }
 
-bool PlayerController::UnloadToken(engine::Transform* endPosition, std::int32_t tokenNumber, float time,
-                                   bool isActive, bool convertWorld) {
-    return playerStacking ? playerStacking->DeleteToken(endPosition, tokenNumber, time, isActive, convertWorld)
-                          : false;
+bool PlayerController::UnloadToken(engine::Transform* endPosition, std::int32_t tokenNumber, float time, bool isActive,
+                                   bool convertWorld) {
+    return playerStacking ? playerStacking->DeleteToken(endPosition, tokenNumber, time, isActive, convertWorld) : false;
 }
 
 void PlayerController::LoadBody(AlliedSoldier* alliedSoldier) {

@@ -27,33 +27,33 @@ class PlayerStacking;
 ;
 
 class PlayerController : public engine::Behaviour {
-public:
+  public:
     // The animator's identifier of the parameter name "AnimState".
     static const std::int32_t AnimState;
 
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
-    float speed = 5.0f;               // [world units / second] the current speed limit
-    std::int32_t rotationSpeed = 8;   // [interpolation fraction / second] turning of the model
-    engine::Ref<engine::Animator> animator;        // content
-    engine::Ref<engine::Transform> layingPoints;   // content: where carried bodies are stacked
-    engine::Ref<PlayerStacking> playerStacking;    // content: the token stack on the back
-    engine::Ref<engine::GameObject> stolObject;    // content: carrying prop, shown while bodies are carried
-    engine::Ref<PlayerHealth> playerHealth;        // content
+    float speed = 5.0f;                                // [world units / second] the current speed limit
+    std::int32_t rotationSpeed = 8;                    // [interpolation fraction / second] turning of the model
+    engine::Ref<engine::Animator> animator;            // content
+    engine::Ref<engine::Transform> layingPoints;       // content: where carried bodies are stacked
+    engine::Ref<PlayerStacking> playerStacking;        // content: the token stack on the back
+    engine::Ref<engine::GameObject> stolObject;        // content: carrying prop, shown while bodies are carried
+    engine::Ref<PlayerHealth> playerHealth;            // content
     std::vector<engine::Ref<AlliedSoldier>> soldiers;  // carried bodies, in the order taken
     engine::Vector3 spawnPosition{0.0f, 0.0f, 22.5f};  // [world] where each level puts the player
-    std::int32_t bodies = 0;          // carried bodies; always soldiers.size()
+    std::int32_t bodies = 0;                           // carried bodies; always soldiers.size()
     std::int32_t maxBodies = 10;
-    float offsetBody = 0.2f;          // [world units] height between two carried bodies
+    float offsetBody = 0.2f;  // [world units] height between two carried bodies
     // [world units / second] speed limits: [0] in the war zone, [1] carrying bodies, [2] otherwise.
     std::vector<float> speeds{2.5f, 4.5f, 5.5f};
-    bool warZone = false;             // world z > WarZonePosZ (strictly)
-    bool rescue = false;              // at least one body carried
+    bool warZone = false;  // world z > WarZonePosZ (strictly)
+    bool rescue = false;   // at least one body carried
     bool canControl = false;
-    engine::Ref<engine::Camera> _camera;          // set at creation: the main camera
-    engine::Vector3 moveVector{0.0f};             // wanted direction, from the joystick each frame
-    engine::Ref<engine::Rigidbody> m_rigidbody;   // set at creation
-    engine::Ref<engine::Transform> rotator;       // set at creation: the first child node (the model)
+    engine::Ref<engine::Camera> _camera;         // set at creation: the main camera
+    engine::Vector3 moveVector{0.0f};            // wanted direction, from the joystick each frame
+    engine::Ref<engine::Rigidbody> m_rigidbody;  // set at creation
+    engine::Ref<engine::Transform> rotator;      // set at creation: the first child node (the model)
 
     void Awake() override;        // camera, body, rotator; playerStacking->Init()
     void Start() override;        // listens to OnPlayerDead

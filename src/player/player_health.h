@@ -15,7 +15,7 @@ namespace outpost {
 class ProgressBar;
 
 class PlayerHealth : public Damageable {
-public:
+  public:
     static constexpr std::int32_t HealStep = 50;  // [health points] per heal step
 
     engine::Ref<ProgressBar> progressBar;              // content: the bar over the character
@@ -23,11 +23,11 @@ public:
     std::int32_t health = 0;                           // current health; 0 while dead
     engine::Ref<engine::ParticleSystem> healparticle;  // content: played at each heal step
     bool isDead = false;
-    bool fullHealth = false;          // while set, healing is ignored
-    bool isRegeneration = false;      // the regeneration routine runs
-    float regenerationTimer = 0.0f;   // [seconds] left before healing starts
-    float regenerationTime = 5.0f;    // [seconds] from the last hit to the first heal step
-    float healingTimer = 0.0f;        // [seconds] left to the next heal step
+    bool fullHealth = false;            // while set, healing is ignored
+    bool isRegeneration = false;        // the regeneration routine runs
+    float regenerationTimer = 0.0f;     // [seconds] left before healing starts
+    float regenerationTime = 5.0f;      // [seconds] from the last hit to the first heal step
+    float healingTimer = 0.0f;          // [seconds] left to the next heal step
     float healingTimerTickRate = 0.5f;  // [seconds] between heal steps
 
     void Damage(std::int32_t damage);

@@ -26,8 +26,8 @@ bool PlayerStacking::AddToken(engine::Transform* token) {
         return false;
     }
 
-    manager->StackingObject(token, tokenPosition.get(), GlobalVar::TokenOffset, tokenCount, true, true,
-                            TokenFlyTime, true);
+    manager->StackingObject(token, tokenPosition.get(), GlobalVar::TokenOffset, tokenCount, true, true, TokenFlyTime,
+                            true);
     transforms[static_cast<std::size_t>(tokenCount)] = token;
     PlaySound(GameSound::TokenPickup, token->position());
     isCoolDown = true;

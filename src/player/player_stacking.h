@@ -11,15 +11,15 @@
 namespace outpost {
 
 class PlayerStacking : public engine::Behaviour {
-public:
-    static constexpr float CooldownTime = 0.1f;  // [seconds] between two tokens taken
+  public:
+    static constexpr float CooldownTime = 0.1f;   // [seconds] between two tokens taken
     static constexpr float TokenFlyTime = 0.25f;  // [seconds] flight from the field onto the back
 
-    engine::Ref<engine::Transform> tokenPosition;       // content: base of the stack; tokens become its children
+    engine::Ref<engine::Transform> tokenPosition;            // content: base of the stack; tokens become its children
     std::vector<engine::Ref<engine::Transform>> transforms;  // carried tokens by stack place, 0 at the bottom
-    std::int32_t tokenCount = 0;  // places 0 .. tokenCount - 1 of `transforms` are the stack
-    std::int32_t maxCount = 50;   // [tokens] must be final before Init
-    bool isCoolDown = false;      // a token was taken less than CooldownTime ago
+    std::int32_t tokenCount = 0;                             // places 0 .. tokenCount - 1 of `transforms` are the stack
+    std::int32_t maxCount = 50;                              // [tokens] must be final before Init
+    bool isCoolDown = false;                                 // a token was taken less than CooldownTime ago
 
     // Makes `maxCount` empty places. Called once by the player controller at its creation.
     void Init();

@@ -34,7 +34,8 @@ void FirebaseManager::Initialize() {
     s->CheckAndFixDependenciesAsync([s](DependencyStatus status) {
         // On a worker thread: only the service is called from here.
         if (status != DependencyStatus::Available) {
-            std::string line = std::string("Could not resolve all Firebase dependencies: ") + DependencyStatusName(status);
+            std::string line =
+                std::string("Could not resolve all Firebase dependencies: ") + DependencyStatusName(status);
             engine::MainThread::Post([line] { engine::Log::Error(line); });
             return;
         }

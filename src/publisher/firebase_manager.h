@@ -10,7 +10,7 @@ namespace outpost {
 class RemoteConfigService;
 
 class FirebaseManager : public engine::Behaviour {
-public:
+  public:
     void Start() override;
 
     // Starts the dependency check; its continuation runs on a worker thread.

@@ -33,7 +33,7 @@ using ConfigDefaults = std::vector<std::pair<std::string, ConfigValue>>;
 // A key's value as the service hands it out, read as the caller's field needs it. No value
 // (a key neither published nor given a default) reads as 0 or false.
 class RemoteValue {
-public:
+  public:
     RemoteValue() = default;
     explicit RemoteValue(ConfigValue value) : value_(value) {}
     double DoubleValue() const;
@@ -42,17 +42,17 @@ public:
     std::int64_t LongValue() const;
     bool BooleanValue() const;  // a number reads as true when it is not 0
 
-private:
+  private:
     std::optional<ConfigValue> value_;
 };
 
 class RemoteConfigService {
-public:
+  public:
     virtual ~RemoteConfigService() = default;
     // Checks (and would repair) what the service needs, off the main thread; `continuation` runs
     // on the worker with the status.
     virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) = 0;
-    virtual const void* DefaultInstance() = 0;          // the default application instance
+    virtual const void* DefaultInstance() = 0;  // the default application instance
     virtual const void* DefaultRemoteConfigInstance() = 0;
     // Registers defaults, off the main thread; `done` runs on the worker with whether it worked.
     virtual void SetDefaultsAsync(ConfigDefaults defaults, std::function<void(bool ok)> done) = 0;
@@ -67,7 +67,7 @@ public:
 // ("key=value" lines; numbers, or true/false). No file: no remote values published. A file that
 // cannot be read as such answers the dependency check with UnavailableInvalid.
 class LocalRemoteConfigService final : public RemoteConfigService {
-public:
+  public:
     explicit LocalRemoteConfigService(std::string publishedFile = {});
     ~LocalRemoteConfigService() override;
 
@@ -83,7 +83,7 @@ public:
     // "key=value" with a number, true or false.
     bool ParsePublished(std::string_view text);
 
-private:
+  private:
     bool ReadPublished();
     std::string file_;
     std::mutex lock_;

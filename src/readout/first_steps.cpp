@@ -139,8 +139,7 @@ void FirstSteps::Update() {
                 Point(true, target, tokensHint);
             } else if (BuyZone* zone = ZoneToPay(); zone && zone->tokenBuyPoint) {
                 Point(true,
-                      zone->tokenBuyPoint->position() +
-                          engine::Vector3(0.0f, zonePointerHeight - pointerHeight, 0.0f),
+                      zone->tokenBuyPoint->position() + engine::Vector3(0.0f, zonePointerHeight - pointerHeight, 0.0f),
                       zoneHint);
             } else {
                 Point(false, target, zoneHint);

@@ -47,19 +47,14 @@ void LevelBanner::OnLevelRestart() {
     playing_ = GlobalVar::level;
     captured_ = false;
     std::string title = FormatLevel(titleFormat, playing_ + 1);
-    if (playing_ >= 0 && static_cast<std::size_t>(playing_) < levelNames.size() &&
-        !levelNames[playing_].empty())
+    if (playing_ >= 0 && static_cast<std::size_t>(playing_) < levelNames.size() && !levelNames[playing_].empty())
         title += "\n" + levelNames[static_cast<std::size_t>(playing_)];
     Show(title, titleTime);
 }
 
-void LevelBanner::OnPlayerDead() {
-    Show(fallenText, fallenTime);
-}
+void LevelBanner::OnPlayerDead() { Show(fallenText, fallenTime); }
 
-void LevelBanner::OnLevelComplete() {
-    Show(captureCallText, captureCallTime);
-}
+void LevelBanner::OnLevelComplete() { Show(captureCallText, captureCallTime); }
 
 void LevelBanner::Update() {
     // The capture fills its image to 1 when the allied flag is up and the win effect plays.
@@ -110,8 +105,7 @@ void Confetti::Burst() {
 void Confetti::Place(std::size_t i, float t) {
     engine::RectTransform* rt = pieces[i].get();
     if (!rt) return;
-    const float w = static_cast<float>(engine::Screen::width()),
-                h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     // Thrown up and out from the top middle, then falling slowly with a flutter.
     const float angle = 3.14159265f * (0.08f + 0.84f * Scatter(i, 1));
     const float speed = (0.55f + 0.6f * Scatter(i, 2)) * h;

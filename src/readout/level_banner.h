@@ -2,7 +2,8 @@
 // What the game says at the turns of a level, in a banner across the middle of the screen: the
 // level's number and title as it starts, a short message when the player falls (the level is
 // built again three seconds later), "Capture the flag!" when the last enemy falls, and "Level N
-// complete" once the captured flag is up, with a burst of confetti. It only listens and shows; it changes nothing in play.
+// complete" once the captured flag is up, with a burst of confetti. It only listens and shows; it changes nothing in
+// play.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class LevelBanner : public engine::Behaviour {
     std::string completeFormat = "Level {n} complete";
     std::string fallenText = "You fell!\nThe level starts again";
     std::string captureCallText = "Capture the flag!";  // when the last enemy falls
-    float titleTime = 3.0f;  // [seconds] how long each message stays
+    float titleTime = 3.0f;                             // [seconds] how long each message stays
     float completeTime = 5.0f;
     float fallenTime = 3.0f;
     float captureCallTime = 4.0f;

@@ -4,8 +4,6 @@
 
 namespace outpost {
 
-bool IsPresentation(const engine::GameObject& object) {
-    return object.GetComponent<Presentation>() != nullptr;
-}
+bool IsPresentation(const engine::GameObject& object) { return object.GetComponent<Presentation>() != nullptr; }
 
 }  // namespace outpost

@@ -76,7 +76,8 @@ std::string FontAtlas::FindFont(std::string* searched) {
     }
     std::vector<std::string> dirs = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
                                      "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
-    if (const char* home = std::getenv("HOME"); home && *home) dirs.push_back(std::string(home) + "/.local/share/fonts");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        dirs.push_back(std::string(home) + "/.local/share/fonts");
     const char* files[] = {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"};
     std::string list;
     for (const char* f : files)
@@ -166,7 +167,8 @@ const Glyph& FontAtlas::Find(char32_t cp) const {
 
 float FontAtlas::Kerning(char32_t a, char32_t b) const {
     if (info_.empty()) return 0.0f;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&Info(info_), static_cast<int>(a), static_cast<int>(b))) * scale_;
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&Info(info_), static_cast<int>(a), static_cast<int>(b))) *
+           scale_;
 }
 
 float FontAtlas::Measure(std::string_view s) const {

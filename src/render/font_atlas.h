@@ -16,7 +16,7 @@ struct Glyph {
 };
 
 class FontAtlas {
-public:
+  public:
     static constexpr float kBaseSize = 40.0f;  // [pixels] the size glyphs are rasterised at
     static constexpr float kSpread = 6.0f;     // [base pixels] distance range kept around edges
 
@@ -31,8 +31,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // one byte per texel
-    float ascent() const { return ascent_; }    // [base pixels] above the baseline
-    float descent() const { return descent_; }  // [base pixels] below, negative
+    float ascent() const { return ascent_; }                             // [base pixels] above the baseline
+    float descent() const { return descent_; }                           // [base pixels] below, negative
     float lineGap() const { return lineGap_; }
 
     // The glyph of a code point; characters the atlas lacks draw as '?'.
@@ -41,7 +41,7 @@ public:
     // Width of a line of text at the base size.
     float Measure(std::string_view utf8) const;
 
-private:
+  private:
     std::vector<std::uint8_t> fontData_;
     std::vector<std::uint8_t> pixels_;
     int width_ = 0, height_ = 0;

@@ -6,11 +6,11 @@ OUTPOST_GL_FUNCTIONS(OUTPOST_GL_DEFINE)
 #undef OUTPOST_GL_DEFINE
 
 bool Load(LoaderFunction loader, const char** missing) {
-#define OUTPOST_GL_LOAD(type, name)                                      \
-    p_##name = reinterpret_cast<type>(loader(#name));                  \
-    if (!p_##name) {                                                   \
-        if (missing) *missing = #name;                                 \
-        return false;                                                  \
+#define OUTPOST_GL_LOAD(type, name)                   \
+    p_##name = reinterpret_cast<type>(loader(#name)); \
+    if (!p_##name) {                                  \
+        if (missing) *missing = #name;                \
+        return false;                                 \
     }
     OUTPOST_GL_FUNCTIONS(OUTPOST_GL_LOAD)
 #undef OUTPOST_GL_LOAD

@@ -30,7 +30,8 @@ bool GlContext::Open(int width, int height, bool visible, std::string* error) {
     LastGlfwError().clear();
     if (!glfwInit()) {
         if (error)
-            *error = "cannot open a window: " + (LastGlfwError().empty() ? std::string("GLFW did not start") : LastGlfwError()) +
+            *error = "cannot open a window: " +
+                     (LastGlfwError().empty() ? std::string("GLFW did not start") : LastGlfwError()) +
                      " (is there a display? set DISPLAY, or run under xvfb-run)";
         return false;
     }

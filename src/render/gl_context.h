@@ -10,7 +10,7 @@ struct GLFWwindow;
 namespace outpost::render {
 
 class GlContext {
-public:
+  public:
     GlContext() = default;
     ~GlContext();
     GlContext(const GlContext&) = delete;
@@ -25,7 +25,7 @@ public:
     GLFWwindow* window() const { return window_; }
     bool isOpen() const { return window_ != nullptr; }
 
-private:
+  private:
     GLFWwindow* window_ = nullptr;
     GLFWwindow* previous_ = nullptr;
     bool initialised_ = false;
@@ -33,7 +33,7 @@ private:
 
 // A framebuffer with colour and depth of its own.
 class OffscreenTarget {
-public:
+  public:
     OffscreenTarget() = default;
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
@@ -45,7 +45,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
 };

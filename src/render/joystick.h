@@ -7,7 +7,7 @@
 namespace outpost::render {
 
 class FloatingJoystick {
-public:
+  public:
     // The ring's radius follows the screen: a thumb's reach on a phone held upright.
     void SetScreenSize(int width, int height);
     float radius() const { return radius_; }  // [pixels]
@@ -22,7 +22,7 @@ public:
     // The axes in [-1, 1]: the knob's offset over the ring's radius (x right, y up).
     engine::Vector2 axes() const;
 
-private:
+  private:
     bool active_ = false;
     engine::Vector2 center_{0.0f};
     engine::Vector2 offset_{0.0f};

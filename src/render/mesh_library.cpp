@@ -42,9 +42,8 @@ MeshData Box() {
         float n[3], u[3], v[3];
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         std::uint16_t idx[4];
@@ -140,7 +139,8 @@ MeshData Round(float topRadius, Detail d) {
     } else {
         for (int s = 0; s < sides; ++s) {
             const float a0 = 2 * kPi * static_cast<float>(s) / sides, a1 = 2 * kPi * static_cast<float>(s + 1) / sides;
-            b.Tri(bottomRing[s], bottomRing[s + 1], side(a1, r1, 0.5f, static_cast<float>(s + 1) / sides, 1, 0.5f * (a0 + a1)));
+            b.Tri(bottomRing[s], bottomRing[s + 1],
+                  side(a1, r1, 0.5f, static_cast<float>(s + 1) / sides, 1, 0.5f * (a0 + a1)));
         }
     }
     auto cap = [&](float y, float r, float ny) {
@@ -181,13 +181,19 @@ MeshData BuildPrimitive(engine::PrimitiveMesh mesh, MeshDetail detail) {
     using engine::PrimitiveMesh;
     const Detail d = kDetails[static_cast<int>(detail)];
     switch (mesh) {
-        case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere(false, d);
-        case PrimitiveMesh::Cylinder: return Round(0.5f, d);
-        case PrimitiveMesh::Capsule: return Sphere(true, {d.sides, d.capsuleRings, d.capsuleRings});
-        case PrimitiveMesh::Cone: return Round(0.0f, d);
+        case PrimitiveMesh::Box:
+            return Box();
+        case PrimitiveMesh::Sphere:
+            return Sphere(false, d);
+        case PrimitiveMesh::Cylinder:
+            return Round(0.5f, d);
+        case PrimitiveMesh::Capsule:
+            return Sphere(true, {d.sides, d.capsuleRings, d.capsuleRings});
+        case PrimitiveMesh::Cone:
+            return Round(0.0f, d);
         case PrimitiveMesh::Plane:
-        case PrimitiveMesh::Quad: return Flat();
+        case PrimitiveMesh::Quad:
+            return Flat();
     }
     return Box();
 }

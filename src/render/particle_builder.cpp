@@ -298,7 +298,8 @@ void Sparks(const ParticleSystem& ps, Vector3 p, engine::Quaternion q, std::vect
             b.center = p + v * t + 0.5f * g * t * t;
             b.axis = (v + g * t) * 0.045f;
             b.size = s * 0.07f;
-            b.color = Vector4(glm::mix(Vector3(Lighten(base, 0.6f)), Vector3(base), x), base.w * (1 - Smooth(0.5f, 1, x)));
+            b.color =
+                Vector4(glm::mix(Vector3(Lighten(base, 0.6f)), Vector3(base), x), base.w * (1 - Smooth(0.5f, 1, x)));
             b.shape = Shape::Streak;
             b.mode = Mode::Streak;
             b.additive = 1;
@@ -311,16 +312,31 @@ void Glow(const ParticleSystem& ps, Vector3 p, std::vector<Billboard>& out) { He
 
 }  // namespace
 
-void BuildParticles(const ParticleSystem& ps, Vector3 position, engine::Quaternion rotation, std::vector<Billboard>& out) {
+void BuildParticles(const ParticleSystem& ps, Vector3 position, engine::Quaternion rotation,
+                    std::vector<Billboard>& out) {
     if (!ps.isAlive() || ps.startSize <= 0.0f) return;
     switch (ps.kind) {
-        case Kind::Burst: Explosion(ps, position, out); break;
-        case Kind::Smoke: Smoke(ps, position, out); break;
-        case Kind::Sparkle: Sparkles(ps, position, out); break;
-        case Kind::Ring: DangerZone(ps, position, out); break;
-        case Kind::Glow: Glow(ps, position, out); break;
-        case Kind::Flash: MuzzleFlash(ps, position, rotation, out); break;
-        case Kind::Sparks: Sparks(ps, position, rotation, out); break;
+        case Kind::Burst:
+            Explosion(ps, position, out);
+            break;
+        case Kind::Smoke:
+            Smoke(ps, position, out);
+            break;
+        case Kind::Sparkle:
+            Sparkles(ps, position, out);
+            break;
+        case Kind::Ring:
+            DangerZone(ps, position, out);
+            break;
+        case Kind::Glow:
+            Glow(ps, position, out);
+            break;
+        case Kind::Flash:
+            MuzzleFlash(ps, position, rotation, out);
+            break;
+        case Kind::Sparks:
+            Sparks(ps, position, rotation, out);
+            break;
     }
 }
 

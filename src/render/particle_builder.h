@@ -15,12 +15,12 @@ struct Billboard {
     enum class Mode : int { Facing = 0, Flat = 1, Streak = 2 };
     enum class Shape : int { Glow = 0, Puff = 1, Ring = 2, Star = 3, Streak = 4, Flash = 5, Disc = 6, Plus = 7 };
     engine::Vector3 center{0.0f};
-    float size = 1.0f;           // [world units] width (diameter for round shapes)
+    float size = 1.0f;  // [world units] width (diameter for round shapes)
     engine::Vector4 color{1.0f};
     engine::Vector3 axis{0.0f};  // Flat: the plane's normal; Streak: tail to head
     Shape shape = Shape::Glow;
     Mode mode = Mode::Facing;
-    float rotation = 0.0f;       // [radians] about the view (or the plane's normal)
+    float rotation = 0.0f;  // [radians] about the view (or the plane's normal)
     float additive = 0.0f;
 };
 

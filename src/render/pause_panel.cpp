@@ -55,7 +55,8 @@ void PausePanel::Layout(int width, int height) {
 PausePanel::Action PausePanel::HitTest(engine::Vector2 p) const {
     if (settingsOpen_) return Action::None;  // the settings take the pointer (SettingsPanel::HitTest)
     for (const Button& b : buttons_)
-        if (p.x >= b.rect.x && p.x <= b.rect.x + b.rect.z && p.y >= b.rect.y && p.y <= b.rect.y + b.rect.w) return b.action;
+        if (p.x >= b.rect.x && p.x <= b.rect.x + b.rect.z && p.y >= b.rect.y && p.y <= b.rect.y + b.rect.w)
+            return b.action;
     return Action::None;
 }
 
@@ -69,8 +70,8 @@ void PausePanel::Build(const FontAtlas& font, UiBatch& out) const {
     BuildText(font, "Paused", 1.5f * textSize_, 1, Vector4(1, 1, 1, 1), true, title_, out);
     for (const Button& b : buttons_) {
         const bool main = b.action == Action::Resume;
-        BuildShape(UiShape::Rounded, b.rect, main ? Vector4(0.22f, 0.55f, 0.25f, 0.96f) : Vector4(0.16f, 0.2f, 0.26f, 0.96f),
-                   out);
+        BuildShape(UiShape::Rounded, b.rect,
+                   main ? Vector4(0.22f, 0.55f, 0.25f, 0.96f) : Vector4(0.16f, 0.2f, 0.26f, 0.96f), out);
         BuildText(font, b.label, textSize_, 1, Vector4(1, 1, 1, 1), false, b.rect, out);
     }
 }

@@ -17,7 +17,7 @@ class FontAtlas;
 struct UiBatch;
 
 class PausePanel {
-public:
+  public:
     enum class Action { None, Resume, Restart, Settings, Quit };
 
     // The buttons offered; Quit only where a program can be closed (not in a browser tab).
@@ -51,7 +51,7 @@ public:
     // The on-screen button that opens the panel while the game runs.
     const PauseButton& opener() const { return opener_; }
 
-private:
+  private:
     bool paused_ = false;
     bool settingsOpen_ = false;
     bool offerQuit_;

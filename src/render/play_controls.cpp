@@ -26,7 +26,9 @@ void PlayControls::PointerDown(engine::Vector2 p) {
         return;
     }
     switch (pause_.HitTest(p)) {
-        case PausePanel::Action::Resume: Resume(); break;
+        case PausePanel::Action::Resume:
+            Resume();
+            break;
         case PausePanel::Action::Restart:
             restart_ = true;
             Resume();
@@ -35,8 +37,11 @@ void PlayControls::PointerDown(engine::Vector2 p) {
             ShowSettings();
             pause_.OpenSettings(true);
             break;
-        case PausePanel::Action::Quit: quit_ = true; break;
-        case PausePanel::Action::None: break;
+        case PausePanel::Action::Quit:
+            quit_ = true;
+            break;
+        case PausePanel::Action::None:
+            break;
     }
 }
 
@@ -55,18 +60,33 @@ void PlayControls::ApplySetting(SettingsPanel::Action action) {
     using A = SettingsPanel::Action;
     constexpr int step = SettingsPanel::VolumeStep;
     switch (action) {
-        case A::EffectsDown: engine::Audio::SetEffectsVolume(engine::Audio::effectsVolume() - step); break;
-        case A::EffectsUp: engine::Audio::SetEffectsVolume(engine::Audio::effectsVolume() + step); break;
-        case A::MusicDown: engine::Audio::SetMusicVolume(engine::Audio::musicVolume() - step); break;
-        case A::MusicUp: engine::Audio::SetMusicVolume(engine::Audio::musicVolume() + step); break;
-        case A::Sound: engine::Audio::ToggleMuted(); break;
+        case A::EffectsDown:
+            engine::Audio::SetEffectsVolume(engine::Audio::effectsVolume() - step);
+            break;
+        case A::EffectsUp:
+            engine::Audio::SetEffectsVolume(engine::Audio::effectsVolume() + step);
+            break;
+        case A::MusicDown:
+            engine::Audio::SetMusicVolume(engine::Audio::musicVolume() - step);
+            break;
+        case A::MusicUp:
+            engine::Audio::SetMusicVolume(engine::Audio::musicVolume() + step);
+            break;
+        case A::Sound:
+            engine::Audio::ToggleMuted();
+            break;
         case A::Vibration:
             engine::Vibration::SetEnabled(!engine::Vibration::enabled());
             engine::Vibration::Pulse(40);  // the player feels what he switched on
             break;
-        case A::BatterySaver: engine::BatterySaver::SetEnabled(!engine::BatterySaver::enabled()); break;
-        case A::Back: pause_.OpenSettings(false); break;
-        case A::None: return;
+        case A::BatterySaver:
+            engine::BatterySaver::SetEnabled(!engine::BatterySaver::enabled());
+            break;
+        case A::Back:
+            pause_.OpenSettings(false);
+            break;
+        case A::None:
+            return;
     }
     ShowSettings();
 }

@@ -12,7 +12,7 @@
 namespace outpost::render {
 
 class PlayControls {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     explicit PlayControls(bool offerQuit = true) : pause_(offerQuit) {}
@@ -48,7 +48,7 @@ public:
     WindowInput& input() { return input_; }
     const PausePanel& panel() const { return pause_; }
 
-private:
+  private:
     // The settings panel shows the values kept now; an action changes and keeps one of them.
     void ShowSettings();
     void ApplySetting(SettingsPanel::Action action);

@@ -40,15 +40,19 @@ unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int
 
 namespace outpost::render {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string* error) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         if (error) *error = "no picture to write to " + path;
         return false;
     }
     std::error_code ec;
     const std::filesystem::path p(path);
     if (p.has_parent_path() && !std::filesystem::is_directory(p.parent_path(), ec)) {
-        if (error) *error = "cannot write the screenshot " + path + ": the folder " + p.parent_path().string() + " does not exist";
+        if (error)
+            *error =
+                "cannot write the screenshot " + path + ": the folder " + p.parent_path().string() + " does not exist";
         return false;
     }
     // A frame has nothing behind it: colour only, a quarter less to pack than with alpha.
@@ -79,7 +83,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     bool written = false;
     if (best) {
         if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-            written = std::fwrite(best, 1, static_cast<std::size_t>(bestLength), f) == static_cast<std::size_t>(bestLength);
+            written =
+                std::fwrite(best, 1, static_cast<std::size_t>(bestLength), f) == static_cast<std::size_t>(bestLength);
             written = std::fclose(f) == 0 && written;
         }
         std::free(best);

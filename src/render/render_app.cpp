@@ -39,21 +39,36 @@ constexpr float kThumbRestHeight = 0.2f;
 engine::KeyCode KeyOf(int glfwKey) {
     using engine::KeyCode;
     switch (glfwKey) {
-        case GLFW_KEY_Q: return KeyCode::Q;
-        case GLFW_KEY_W: return KeyCode::W;
-        case GLFW_KEY_E: return KeyCode::E;
-        case GLFW_KEY_R: return KeyCode::R;
-        case GLFW_KEY_A: return KeyCode::A;
-        case GLFW_KEY_S: return KeyCode::S;
-        case GLFW_KEY_D: return KeyCode::D;
-        case GLFW_KEY_UP: return KeyCode::Up;
-        case GLFW_KEY_DOWN: return KeyCode::Down;
-        case GLFW_KEY_LEFT: return KeyCode::Left;
-        case GLFW_KEY_RIGHT: return KeyCode::Right;
-        case GLFW_KEY_SPACE: return KeyCode::Space;
-        case GLFW_KEY_ESCAPE: return KeyCode::Escape;
-        case GLFW_KEY_M: return KeyCode::M;
-        default: return KeyCode::None;
+        case GLFW_KEY_Q:
+            return KeyCode::Q;
+        case GLFW_KEY_W:
+            return KeyCode::W;
+        case GLFW_KEY_E:
+            return KeyCode::E;
+        case GLFW_KEY_R:
+            return KeyCode::R;
+        case GLFW_KEY_A:
+            return KeyCode::A;
+        case GLFW_KEY_S:
+            return KeyCode::S;
+        case GLFW_KEY_D:
+            return KeyCode::D;
+        case GLFW_KEY_UP:
+            return KeyCode::Up;
+        case GLFW_KEY_DOWN:
+            return KeyCode::Down;
+        case GLFW_KEY_LEFT:
+            return KeyCode::Left;
+        case GLFW_KEY_RIGHT:
+            return KeyCode::Right;
+        case GLFW_KEY_SPACE:
+            return KeyCode::Space;
+        case GLFW_KEY_ESCAPE:
+            return KeyCode::Escape;
+        case GLFW_KEY_M:
+            return KeyCode::M;
+        default:
+            return KeyCode::None;
     }
 }
 

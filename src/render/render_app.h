@@ -55,8 +55,8 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
 // Steps the world with `stepFixedFrame` (one 1/60 s frame each call) for options.screenshotSeconds,
 // renders one frame off screen at options.width x options.height and writes it to
 // options.screenshotPath as a PNG. When the input of the last frame holds the joystick's axes (a
-// scripted run), the joystick is drawn as a thumb holding them would show it. Returns kExitDone on success; otherwise, with an error line, a code of platform/exit_code.h
-// (no display, no font, file not writable).
+// scripted run), the joystick is drawn as a thumb holding them would show it. Returns kExitDone on success; otherwise,
+// with an error line, a code of platform/exit_code.h (no display, no font, file not writable).
 int RenderScreenshot(engine::World& world, const RenderOptions& options, const std::function<void()>& stepFixedFrame);
 
 }  // namespace outpost::render

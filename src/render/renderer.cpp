@@ -142,7 +142,7 @@ struct Bucket {
     std::array<std::vector<Instance>, kMeshDetailCount> opaque;  // by the detail they are drawn at
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
-    std::vector<Instance> focus;  // opaque parts of the followed figure, drawn after its silhouette
+    std::vector<Instance> focus;                   // opaque parts of the followed figure, drawn after its silhouette
     std::array<std::vector<Instance>, 2> casters;  // coarse, tiny
     void Clear() {
         for (auto& list : opaque) list.clear();
@@ -195,7 +195,7 @@ struct Renderer::Impl {
     // upload, and a pass must not refill a buffer an earlier pass of the frame still reads.
     std::array<GLuint, 4> instanceVbos{};
     std::array<std::size_t, 4> instanceCapacity{};  // [instances]
-    GLuint instanceVbo = 0;  // the pass's buffer being drawn from
+    GLuint instanceVbo = 0;                         // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
@@ -225,8 +225,8 @@ struct Renderer::Impl {
 
     // Uniform locations.
     struct MeshUniforms {
-        GLint viewProj, lightViewProj, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
-            cameraPos, fogColor, fogRange, shadowTexel;
+        GLint viewProj, lightViewProj, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient,
+            groundAmbient, cameraPos, fogColor, fogRange, shadowTexel;
     };
     MeshUniforms mu{}, cu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
@@ -283,9 +283,10 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     auto meshLocations = [&loc](GLuint p) {
-        return MeshUniforms{loc(p, "uViewProj"),   loc(p, "uLightViewProj"), loc(p, "uNormalOffset"), loc(p, "uTextures"),
-                            loc(p, "uShadowMap"),  loc(p, "uToLight"),       loc(p, "uLightColor"),   loc(p, "uSkyAmbient"),
-                            loc(p, "uGroundAmbient"), loc(p, "uCameraPos"),  loc(p, "uFogColor"),     loc(p, "uFogRange"),
+        return MeshUniforms{loc(p, "uViewProj"),   loc(p, "uLightViewProj"), loc(p, "uNormalOffset"),
+                            loc(p, "uTextures"),   loc(p, "uShadowMap"),     loc(p, "uToLight"),
+                            loc(p, "uLightColor"), loc(p, "uSkyAmbient"),    loc(p, "uGroundAmbient"),
+                            loc(p, "uCameraPos"),  loc(p, "uFogColor"),      loc(p, "uFogRange"),
                             loc(p, "uShadowTexel")};
     };
     mu = meshLocations(meshProgram);
@@ -309,7 +310,8 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     // Shadow map: depth compared in hardware, filtered, so each tap is already a 2 x 2 blend.
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -336,7 +338,8 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu), reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
+                              reinterpret_cast<void*>(i * 4 * sizeof(float)));
         glVertexAttribDivisor(i, 1);
     }
 
@@ -350,11 +353,15 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     const struct {
         GLint size;
         std::size_t offset;
-    } uiAttrs[] = {{2, offsetof(UiVertex, x)}, {2, offsetof(UiVertex, u)}, {4, offsetof(UiVertex, r)},
-                   {2, offsetof(UiVertex, w)}, {4, offsetof(UiVertex, shape)}};
+    } uiAttrs[] = {{2, offsetof(UiVertex, x)},
+                   {2, offsetof(UiVertex, u)},
+                   {4, offsetof(UiVertex, r)},
+                   {2, offsetof(UiVertex, w)},
+                   {4, offsetof(UiVertex, shape)}};
     for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uiAttrs[i].offset));
+        glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(uiAttrs[i].offset));
     }
     glBindVertexArray(0);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -374,8 +381,8 @@ void Renderer::Impl::UploadMeshes() {
         glGenBuffers(1, &m.ibo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
@@ -405,7 +412,8 @@ void Renderer::Impl::UploadTextures() {
     const GLsizei layers = static_cast<GLsizei>(lib.size());
     glGenTextures(1, &textureArray);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     for (GLsizei i = 0; i < layers; ++i)
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kTextureSize, kTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         lib[static_cast<std::size_t>(i)].rgba.data());
@@ -421,7 +429,8 @@ void Renderer::Impl::UploadFont() {
     glGenTextures(1, &fontTex);
     glBindTexture(GL_TEXTURE_2D, fontTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.pixels().data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -435,7 +444,8 @@ void Renderer::Impl::PointInstances(GLuint vao, std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const std::size_t base = first * sizeof(Instance);
     for (GLuint a = 0; a < 6; ++a)
-        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
 }
 
 int Renderer::Impl::LayerOf(const engine::Material* m) {
@@ -444,13 +454,14 @@ int Renderer::Impl::LayerOf(const engine::Material* m) {
     if (name.empty()) return -1;
     auto it = layerOfName.find(name);
     if (it != layerOfName.end()) return it->second;
-    if (warned.insert(name).second) engine::Log::Warning("Renderer: no texture named '" + name + "'; drawn in its colour");
+    if (warned.insert(name).second)
+        engine::Log::Warning("Renderer: no texture named '" + name + "'; drawn in its colour");
     layerOfName[name] = -1;
     return -1;
 }
 
-void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
-                             float shadowTexel) {
+void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix,
+                             float pixelsAtUnitDepth, float shadowTexel) {
     for (Bucket& b : buckets) b.Clear();
     const auto& textures = TextureLibrary();
     for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
@@ -470,8 +481,9 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
         const Matrix4 model = r->transform().localToWorldMatrix() * glm::translate(Matrix4(1.0f), r->offset) *
                               glm::mat4_cast(r->rotation) * glm::scale(Matrix4(1.0f), scale);
         const Vector3 centre(model[3]);
-        const float axisScale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])) * (1 + 2 * stretch),
-                                          glm::length(Vector3(model[2]))});
+        const float axisScale =
+            std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])) * (1 + 2 * stretch),
+                      glm::length(Vector3(model[2]))});
         const float radius = meshes[static_cast<std::size_t>(meshIndex)].boundRadius * axisScale;
         const bool inView = view.Sphere(centre, radius);
         // A plane lying flat (the ground, pads, markers) would only shade itself: it casts nothing,
@@ -509,7 +521,8 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
 
         Bucket& b = buckets[static_cast<std::size_t>(meshIndex)];
         const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
-        if (castsShadow && !seeThrough) b.casters[radius < kTinyShadowBelowTexels * shadowTexel ? 1 : 0].push_back(inst);
+        if (castsShadow && !seeThrough)
+            b.casters[radius < kTinyShadowBelowTexels * shadowTexel ? 1 : 0].push_back(inst);
         if (!inView || color.w <= 0.0f) continue;
         if (!seeThrough && focusRoot && IsUnder(&r->transform(), focusRoot)) {
             b.focus.push_back(inst);
@@ -571,7 +584,8 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended, bool focus) {
             // Far to near, so see-through parts of one shape cover each other properly.
             order.resize(b.blended.size());
             for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-            std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return b.blendedDepth[x] < b.blendedDepth[y]; });
+            std::sort(order.begin(), order.end(),
+                      [&](std::uint32_t x, std::uint32_t y) { return b.blendedDepth[x] < b.blendedDepth[y]; });
             sorted.clear();
             for (std::uint32_t k : order) sorted.push_back(b.blended[k]);
             add(meshes[static_cast<std::size_t>(i)], sorted);
@@ -585,7 +599,8 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended, bool focus) {
         instanceCapacity[pass] = std::max(upload.size() + upload.size() / 4, std::size_t{256});
     // A fresh store every frame (orphaning): the last frame's draws may still read the old one, and
     // writing into it would make the driver wait for them.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[pass] * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[pass] * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data());
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
@@ -663,7 +678,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         // corners below the ground are pulled up to it, so the map is spent where things stand.
         const float nearClip = cam->nearClip, farClip = std::min(cam->farClip, kShadowDistance);
         const Matrix4 invVp = glm::inverse(proj * viewM);
-        const Matrix4 lightView = glm::lookAt(Vector3(0.0f), -kToLight, std::abs(kToLight.y) > 0.99f ? engine::kForward : engine::kUp);
+        const Matrix4 lightView =
+            glm::lookAt(Vector3(0.0f), -kToLight, std::abs(kToLight.y) > 0.99f ? engine::kForward : engine::kUp);
         Vector3 lo(1e30f), hi(-1e30f);
         for (int i = 0; i < 8; ++i) {
             Vector4 ndc((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
@@ -695,7 +711,9 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         const Matrix4 lightViewProj = lightProj * lightView;
 
         FindFocus();
-        const float pixelsAtUnitDepth = static_cast<float>(height) / (2.0f * cam->TanHalfFieldOfView(static_cast<float>(width) / static_cast<float>(std::max(height, 1))));
+        const float pixelsAtUnitDepth =
+            static_cast<float>(height) /
+            (2.0f * cam->TanHalfFieldOfView(static_cast<float>(width) / static_cast<float>(std::max(height, 1))));
         Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth, texel);
 
         // Which winding faces the camera depends on the handedness of the camera's matrices.
@@ -773,7 +791,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             auto it = motion.find(r->handle().index);
             if (it == motion.end()) continue;
             const Motion& m = it->second;
-            if (m.generation != r->handle().generation || m.currentEpoch != epoch || m.previousEpoch + 1 != epoch) continue;
+            if (m.generation != r->handle().generation || m.currentEpoch != epoch || m.previousEpoch + 1 != epoch)
+                continue;
             const Vector3 step = m.current - m.previous;
             const float len = glm::length(step);
             // Only fast things get a tracer (a bullet covers most of a unit per frame); a jump of
@@ -791,7 +810,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             Vector4 c(r->albedo.r, r->albedo.g, r->albedo.b, 1.0f);
             if (r->material) c *= Vector4(r->material->color.r, r->material->color.g, r->material->color.b, 1.0f);
             const Vector3 tail = m.current - step * (std::min(len * 3.0f, 3.0f) / len);
-            billboards.push_back(Tracer(tail, m.current, Vector4(glm::mix(Vector3(c), Vector3(1.0f, 0.95f, 0.7f), 0.35f), 0.9f),
+            billboards.push_back(Tracer(tail, m.current,
+                                        Vector4(glm::mix(Vector3(c), Vector3(1.0f, 0.95f, 0.7f), 0.35f), 0.9f),
                                         std::clamp(0.06f + 0.02f * len, 0.08f, 0.16f)));
         }
         for (const engine::ParticleSystem* ps : engine::World::Current().animation().particleSystems()) {
@@ -806,14 +826,16 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                 order[k] = k;
                 depth[k] = (viewM * Vector4(billboards[k].center, 1.0f)).z;
             }
-            std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return depth[x] < depth[y]; });
+            std::sort(order.begin(), order.end(),
+                      [&](std::uint32_t x, std::uint32_t y) { return depth[x] < depth[y]; });
             billboardUpload.clear();
             for (std::uint32_t k : order) {
                 const Billboard& b = billboards[k];
-                billboardUpload.push_back({{b.center.x, b.center.y, b.center.z, b.size},
-                                           {b.color.x, b.color.y, b.color.z, b.color.w},
-                                           {b.axis.x, b.axis.y, b.axis.z, static_cast<float>(static_cast<int>(b.shape))},
-                                           {static_cast<float>(static_cast<int>(b.mode)), b.rotation, b.additive, 0.0f}});
+                billboardUpload.push_back(
+                    {{b.center.x, b.center.y, b.center.z, b.size},
+                     {b.color.x, b.color.y, b.color.z, b.color.w},
+                     {b.axis.x, b.axis.y, b.axis.z, static_cast<float>(static_cast<int>(b.shape))},
+                     {static_cast<float>(static_cast<int>(b.mode)), b.rotation, b.additive, 0.0f}});
             }
             glDisable(GL_CULL_FACE);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -841,7 +863,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     else if (pause) pause->opener().Build(ui);
     if (notice) BuildScreenNotice(font, *notice, width, height, ui);
     for (const std::string& s : ui.unknownSprites)
-        if (warned.insert("sprite:" + s).second) engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");
+        if (warned.insert("sprite:" + s).second)
+            engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");
     if (ui.quads() > 0) {
         const std::size_t quads = static_cast<std::size_t>(ui.quads());
         glBindVertexArray(uiVao);
@@ -855,11 +878,13 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                 for (std::uint16_t o : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<std::uint16_t>(b + o));
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)),
+                         idx.data(), GL_STATIC_DRAW);
         }
         const std::size_t drawn = std::min(quads, uiIndexQuads);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn * 4 * sizeof(UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn * 4 * sizeof(UiVertex)), ui.vertices.data(),
+                     GL_STREAM_DRAW);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);

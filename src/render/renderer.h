@@ -14,14 +14,14 @@ struct ScreenNotice;
 
 struct FrameStats {
     int drawCalls = 0;
-    int instances = 0;   // model parts drawn in the main pass
+    int instances = 0;  // model parts drawn in the main pass
     int shadowCasters = 0;
     int billboards = 0;  // effect quads and tracers
     int uiQuads = 0;
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -43,7 +43,7 @@ public:
 
     const FrameStats& stats() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -27,7 +27,9 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t s) {
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
-float Rand(int x, int y, std::uint32_t s) { return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s) & 0xffff) / 65535.f; }
+float Rand(int x, int y, std::uint32_t s) {
+    return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s) & 0xffff) / 65535.f;
+}
 
 // Tileable value noise with `cells` cells across the texture.
 float Noise(float u, float v, int cells, std::uint32_t seed) {
@@ -41,7 +43,8 @@ float Noise(float u, float v, int cells, std::uint32_t seed) {
     return a + (b - a) * sy;
 }
 float Fbm(float u, float v, int cells, std::uint32_t seed) {
-    return 0.55f * Noise(u, v, cells, seed) + 0.3f * Noise(u, v, cells * 2, seed + 1) + 0.15f * Noise(u, v, cells * 4, seed + 2);
+    return 0.55f * Noise(u, v, cells, seed) + 0.3f * Noise(u, v, cells * 2, seed + 1) +
+           0.15f * Noise(u, v, cells * 4, seed + 2);
 }
 
 // Smooth inside test for a signed distance in texels (negative inside).
@@ -57,7 +60,7 @@ float PolygonDistance(float x, float y, const float (*pts)[2], int n) {
         const float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
         // Crossing count decides inside (even-odd rule).
-        const bool c1 = y >= pts[i][1], c2 = y < pts[j][1], c3 = ex * wy > ey * wx;
+        const bool c1 = y >= pts[i][1], c2 = y<pts[j][1], c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -89,7 +92,9 @@ TextureImage Paint(std::string name, const Painter& p, float worldTiling = 0, bo
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             Rgba c = p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            auto to8 = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.f)); };
+            auto to8 = [](float f) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.f));
+            };
             std::size_t i = (static_cast<std::size_t>(y) * N + x) * 4;
             t.rgba[i] = to8(c.r);
             t.rgba[i + 1] = to8(c.g);
@@ -125,8 +130,10 @@ std::vector<TextureImage> Build() {
             return Rgba{l, l * 1.01f, l * 0.97f, 1};
         },
         0.25f));
-    all.push_back(Paint("flag_enemy", [](float x, float y) { return Flag(x, y, Hex(0xd23a2e), Hex(0x8e1d17), Hex(0x1e1e1e)); }));
-    all.push_back(Paint("flag_allied", [](float x, float y) { return Flag(x, y, Hex(0x2f74d0), Hex(0x1d4f96), Hex(0xffffff)); }));
+    all.push_back(
+        Paint("flag_enemy", [](float x, float y) { return Flag(x, y, Hex(0xd23a2e), Hex(0x8e1d17), Hex(0x1e1e1e)); }));
+    all.push_back(
+        Paint("flag_allied", [](float x, float y) { return Flag(x, y, Hex(0x2f74d0), Hex(0x1d4f96), Hex(0xffffff)); }));
     // The scrolling guide line: a row of white chevrons on nothing, one per square tile along the
     // line, each pointing to -u. The line's material scrolls its offset up along u, which moves
     // the chevrons towards -u: the way they point.
@@ -140,17 +147,24 @@ std::vector<TextureImage> Build() {
             return Rgba{1, 1, 1, inside * 0.9f};
         },
         kTileAlongLength, true));
-    all.push_back(Paint("sand", [](float x, float y) {
-        const float u = x / N, v = y / N;
-        const float l = 0.9f + 0.12f * Fbm(u, v, 8, 21) + 0.04f * Rand(static_cast<int>(x), static_cast<int>(y), 22);
-        return Rgba{l, l * 0.97f, l * 0.9f, 1};
-    }, 0.25f));
-    all.push_back(Paint("concrete", [](float x, float y) {
-        const float u = x / N, v = y / N;
-        const bool seam = std::fmod(x, N / 2.0f) < 2 || std::fmod(y, N / 2.0f) < 2;
-        const float l = (seam ? 0.78f : 0.95f) + 0.06f * Fbm(u, v, 8, 31);
-        return Rgba{l, l, l, 1};
-    }, 0.25f));
+    all.push_back(Paint(
+        "sand",
+        [](float x, float y) {
+            const float u = x / N, v = y / N;
+            const float l =
+                0.9f + 0.12f * Fbm(u, v, 8, 21) + 0.04f * Rand(static_cast<int>(x), static_cast<int>(y), 22);
+            return Rgba{l, l * 0.97f, l * 0.9f, 1};
+        },
+        0.25f));
+    all.push_back(Paint(
+        "concrete",
+        [](float x, float y) {
+            const float u = x / N, v = y / N;
+            const bool seam = std::fmod(x, N / 2.0f) < 2 || std::fmod(y, N / 2.0f) < 2;
+            const float l = (seam ? 0.78f : 0.95f) + 0.06f * Fbm(u, v, 8, 31);
+            return Rgba{l, l, l, 1};
+        },
+        0.25f));
     all.push_back(Paint("sandbag", [](float x, float y) {
         // Rows of rounded bags, staggered.
         const float rows = 4.0f;
@@ -159,7 +173,8 @@ std::vector<TextureImage> Build() {
         const float fy = ry - static_cast<float>(row);
         const float fx = std::fmod(x / N * 2.0f + (row % 2 ? 0.5f : 0.0f), 1.0f);
         const float bulge = std::sin(fy * kPi) * std::sin(fx * kPi);
-        const float l = 0.62f + 0.38f * std::sqrt(std::max(bulge, 0.0f)) + 0.04f * Rand(static_cast<int>(x), static_cast<int>(y), 41);
+        const float l = 0.62f + 0.38f * std::sqrt(std::max(bulge, 0.0f)) +
+                        0.04f * Rand(static_cast<int>(x), static_cast<int>(y), 41);
         return Rgba{l, l, l, 1};
     }));
     all.push_back(Paint("camo", [](float x, float y) {
@@ -206,12 +221,15 @@ std::vector<TextureImage> Build() {
         const bool odd = (static_cast<int>(x / (N / 8)) + static_cast<int>(y / (N / 8))) % 2;
         return odd ? Hex(0xcfcfcf) : Hex(0xffffff);
     }));
-    all.push_back(Paint("target", [](float x, float y) {
-        const float u = x / N - 0.5f, v = y / N - 0.5f;
-        const float r = std::sqrt(u * u + v * v);
-        const float ring = std::abs(std::fmod(r, 0.16f) - 0.08f);
-        return Rgba{1, 1, 1, r < 0.48f && ring < 0.025f ? 1.0f : 0.0f};
-    }, 0.0f, true));
+    all.push_back(Paint(
+        "target",
+        [](float x, float y) {
+            const float u = x / N - 0.5f, v = y / N - 0.5f;
+            const float r = std::sqrt(u * u + v * v);
+            const float ring = std::abs(std::fmod(r, 0.16f) - 0.08f);
+            return Rgba{1, 1, 1, r < 0.48f && ring < 0.025f ? 1.0f : 0.0f};
+        },
+        0.0f, true));
     return all;
 }
 

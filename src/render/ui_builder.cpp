@@ -32,9 +32,7 @@ void Quad(UiBatch& out, Vector4 rect, Vector4 uv, Vector4 color, float shape, fl
     vert(x0, y1, u0, v1);
 }
 
-bool Overlaps(Vector4 a, Vector4 b) {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
-}
+bool Overlaps(Vector4 a, Vector4 b) { return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w; }
 
 bool IsUnder(const engine::Transform& t, const engine::Transform& root) {
     for (const engine::Transform* p = &t; p; p = p->parent())
@@ -66,7 +64,8 @@ void Element(const engine::GameObject& obj, const engine::Canvas& canvas, int sw
         if (const auto* img = obj.GetComponent<engine::Image>(); img && img->color.a > 0.0f && r.z > 0 && r.w > 0) {
             bool known = true;
             const UiShape shape = ShapeOfSprite(img->sprite, &known);
-            if (!known && std::find(out.unknownSprites.begin(), out.unknownSprites.end(), img->sprite) == out.unknownSprites.end())
+            if (!known && std::find(out.unknownSprites.begin(), out.unknownSprites.end(), img->sprite) ==
+                              out.unknownSprites.end())
                 out.unknownSprites.push_back(img->sprite);
             float angle = 0.0f;
             const engine::SpriteName* named = engine::FindSprite(img->sprite);
@@ -83,10 +82,12 @@ void Element(const engine::GameObject& obj, const engine::Canvas& canvas, int sw
             const float fillMethod = static_cast<float>(static_cast<int>(img->fillMethod));
             const float fill = img->fillMethod == engine::Image::FillMethod::None ? 1.0f : img->fillAmount();
             if (fill > 0.0f)
-                Quad(out, r, Vector4(0, 0, 1, 1), Vector4(img->color.r, img->color.g, img->color.b, img->color.a * alpha),
+                Quad(out, r, Vector4(0, 0, 1, 1),
+                     Vector4(img->color.r, img->color.g, img->color.b, img->color.a * alpha),
                      static_cast<float>(static_cast<int>(shape)), fillMethod, fill, angle, r.z, r.w);
         }
-        if (const auto* txt = obj.GetComponent<engine::Text>(); txt && font && !txt->text.empty() && txt->color.a > 0.0f) {
+        if (const auto* txt = obj.GetComponent<engine::Text>();
+            txt && font && !txt->text.empty() && txt->color.a > 0.0f) {
             const float px = txt->fontSize * canvas.ScaleFor(sw, sh);
             BuildText(*font, txt->text, px, static_cast<int>(txt->align),
                       Vector4(txt->color.r, txt->color.g, txt->color.b, txt->color.a * alpha), txt->outline, r, out);
@@ -110,11 +111,11 @@ UiShape ShapeOfSprite(const std::string& s, bool* known) {
     // The renderer's own shapes, named by their looks; a game's names for them are registered
     // (engine::RegisterSprite) and looked up after these.
     static constexpr Named kNames[] = {
-        {"", UiShape::Rect},             {"rect", UiShape::Rect},         {"rounded", UiShape::Rounded},
-        {"circle", UiShape::Circle},     {"ring", UiShape::Ring},         {"arrow", UiShape::Arrow},
-        {"shield", UiShape::Shield},     {"star", UiShape::Star},         {"cross", UiShape::Cross},
-        {"heart", UiShape::Heart},       {"diamond", UiShape::Diamond},   {"triangle", UiShape::Triangle},
-        {"pill", UiShape::Pill},         {"glow", UiShape::Glow},         {"token", UiShape::Token},
+        {"", UiShape::Rect},           {"rect", UiShape::Rect},       {"rounded", UiShape::Rounded},
+        {"circle", UiShape::Circle},   {"ring", UiShape::Ring},       {"arrow", UiShape::Arrow},
+        {"shield", UiShape::Shield},   {"star", UiShape::Star},       {"cross", UiShape::Cross},
+        {"heart", UiShape::Heart},     {"diamond", UiShape::Diamond}, {"triangle", UiShape::Triangle},
+        {"pill", UiShape::Pill},       {"glow", UiShape::Glow},       {"token", UiShape::Token},
         {"soldier", UiShape::Soldier},
     };
     const engine::SpriteName* registered = engine::FindSprite(s);
@@ -161,8 +162,8 @@ void BuildText(const FontAtlas& font, const std::string& text, float px, int ali
             if (g.u1 > g.u0) {
                 const Vector4 quad(pen + g.x0 * k, baseline + g.y0 * k, (g.x1 - g.x0) * k, (g.y1 - g.y0) * k);
                 // Atlas rows run top-down; the quad's bottom edge takes the glyph's bottom row.
-                Quad(out, quad, Vector4(g.u0, g.v1, g.u1, g.v0), color, static_cast<float>(static_cast<int>(UiShape::Glyph)),
-                     k, outlinePx, 0.0f, quad.z, quad.w);
+                Quad(out, quad, Vector4(g.u0, g.v1, g.u1, g.v0), color,
+                     static_cast<float>(static_cast<int>(UiShape::Glyph)), k, outlinePx, 0.0f, quad.z, quad.w);
             }
             pen += g.advance * k;
             prev = cp;
@@ -192,14 +193,15 @@ void BuildUi(int sw, int sh, const FontAtlas* font, const FloatingJoystick* joys
         float depth = 0.0f;
         if (world) {
             if (!cam) continue;
-            depth = cam->WorldToScreenPoint(c->transform().position(), static_cast<float>(sw), static_cast<float>(sh)).z;
+            depth =
+                cam->WorldToScreenPoint(c->transform().position(), static_cast<float>(sw), static_cast<float>(sh)).z;
             if (depth <= 0.0f) continue;  // behind the camera: not drawn mirrored onto the screen
         }
         order.push_back({c, world, depth});
     }
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        if (a.world != b.world) return a.world;                // world-anchored bars under the overlay
-        if (a.world) return a.depth > b.depth;                 // farther bars first
+        if (a.world != b.world) return a.world;  // world-anchored bars under the overlay
+        if (a.world) return a.depth > b.depth;   // farther bars first
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
     for (const Entry& e : order) {
@@ -215,10 +217,11 @@ void BuildUi(int sw, int sh, const FontAtlas* font, const FloatingJoystick* joys
         const float glow = static_cast<float>(static_cast<int>(UiShape::Glow));
         Quad(out, Vector4(c.x - r * 1.25f, c.y - r * 1.25f, r * 2.5f, r * 2.5f), Vector4(0, 0, 1, 1),
              Vector4(0, 0, 0, 0.25f), glow, 0, 1, 0, r * 2.5f, r * 2.5f);
-        Quad(out, Vector4(c.x - r, c.y - r, 2 * r, 2 * r), Vector4(0, 0, 1, 1), Vector4(1, 1, 1, 0.55f), ring, 0, 1, 0, 2 * r, 2 * r);
+        Quad(out, Vector4(c.x - r, c.y - r, 2 * r, 2 * r), Vector4(0, 0, 1, 1), Vector4(1, 1, 1, 0.55f), ring, 0, 1, 0,
+             2 * r, 2 * r);
         const float kr = r * 0.45f;
-        Quad(out, Vector4(k.x - kr, k.y - kr, 2 * kr, 2 * kr), Vector4(0, 0, 1, 1), Vector4(1, 1, 1, 0.9f), knob, 0, 1, 0,
-             2 * kr, 2 * kr);
+        Quad(out, Vector4(k.x - kr, k.y - kr, 2 * kr, 2 * kr), Vector4(0, 0, 1, 1), Vector4(1, 1, 1, 0.9f), knob, 0, 1,
+             0, 2 * kr, 2 * kr);
     }
 }
 

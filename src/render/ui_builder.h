@@ -10,7 +10,7 @@
 namespace engine {
 class Canvas;
 class Transform;
-}
+}  // namespace engine
 
 namespace outpost::render {
 
@@ -19,23 +19,38 @@ class FloatingJoystick;
 
 // Shapes the interface knows by sprite name; unknown names draw as a rounded rectangle.
 enum class UiShape : int {
-    Rect = 0, Rounded, Circle, Ring, Arrow, Shield, Star, Cross, Heart, Diamond, Triangle, Pill, Glyph, Glow, Token, Soldier
+    Rect = 0,
+    Rounded,
+    Circle,
+    Ring,
+    Arrow,
+    Shield,
+    Star,
+    Cross,
+    Heart,
+    Diamond,
+    Triangle,
+    Pill,
+    Glyph,
+    Glow,
+    Token,
+    Soldier
 };
 UiShape ShapeOfSprite(const std::string& sprite, bool* known = nullptr);
 
 struct UiVertex {
-    float x, y;          // [pixels] origin bottom-left
-    float u, v;          // 0..1 across the element (glyphs: atlas coordinates)
+    float x, y;  // [pixels] origin bottom-left
+    float u, v;  // 0..1 across the element (glyphs: atlas coordinates)
     float r, g, b, a;
-    float w, h;          // [pixels] the element's size, for crisp edges and round corners
-    float shape;         // UiShape
-    float fillMethod;    // engine::Image::FillMethod; glyphs: screen pixels per atlas pixel
-    float fill;          // fill amount; glyphs: outline width [pixels]
-    float angle;         // [radians] arrows point this way; glyphs: 0
+    float w, h;        // [pixels] the element's size, for crisp edges and round corners
+    float shape;       // UiShape
+    float fillMethod;  // engine::Image::FillMethod; glyphs: screen pixels per atlas pixel
+    float fill;        // fill amount; glyphs: outline width [pixels]
+    float angle;       // [radians] arrows point this way; glyphs: 0
 };
 
 struct UiBatch {
-    std::vector<UiVertex> vertices;  // four per quad, counter-clockwise from the bottom-left
+    std::vector<UiVertex> vertices;           // four per quad, counter-clockwise from the bottom-left
     std::vector<std::string> unknownSprites;  // sprite names seen this frame that have no shape
     int quads() const { return static_cast<int>(vertices.size() / 4); }
 };

@@ -8,12 +8,8 @@
 namespace outpost::render {
 namespace {
 
-void ClearDepthAsDouble(double depth) {
-    glClearDepthf(static_cast<GLfloat>(depth));
-}
-void DrawBufferAsList(GLenum buffer) {
-    glDrawBuffers(1, &buffer);
-}
+void ClearDepthAsDouble(double depth) { glClearDepthf(static_cast<GLfloat>(depth)); }
+void DrawBufferAsList(GLenum buffer) { glDrawBuffers(1, &buffer); }
 
 }  // namespace
 

@@ -86,32 +86,32 @@ void WebView::Impl::InstallCallbacks() {
     // finger on the screen (the lifted ones marked as changed in an end or cancel), so a steering
     // finger that is gone from one, or lifted in it, lets go of the joystick whichever fingers
     // stay down and in whatever order they came.
-    emscripten_set_touchstart_callback(
-        canvas, this, true, [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
-            auto* self = static_cast<Impl*>(user);
-            self->ReleaseLostFinger(*e, false);
-            if (self->steeringTouch >= 0) return EM_TRUE;
-            for (int i = 0; i < e->numTouches; ++i) {
-                const EmscriptenTouchPoint& t = e->touches[i];
-                if (!t.isChanged) continue;
-                self->steeringTouch = t.identifier;
-                self->mouseDown = false;
-                self->controls.PointerDown(self->ToPixels(t.targetX, t.targetY));
-                break;
-            }
-            return EM_TRUE;
-        });
-    emscripten_set_touchmove_callback(
-        canvas, this, true, [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
-            auto* self = static_cast<Impl*>(user);
-            self->ReleaseLostFinger(*e, false);
-            for (int i = 0; i < e->numTouches; ++i) {
-                const EmscriptenTouchPoint& t = e->touches[i];
-                if (t.isChanged && t.identifier == self->steeringTouch)
-                    self->controls.PointerMove(self->ToPixels(t.targetX, t.targetY));
-            }
-            return EM_TRUE;
-        });
+    emscripten_set_touchstart_callback(canvas, this, true,
+                                       [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
+                                           auto* self = static_cast<Impl*>(user);
+                                           self->ReleaseLostFinger(*e, false);
+                                           if (self->steeringTouch >= 0) return EM_TRUE;
+                                           for (int i = 0; i < e->numTouches; ++i) {
+                                               const EmscriptenTouchPoint& t = e->touches[i];
+                                               if (!t.isChanged) continue;
+                                               self->steeringTouch = t.identifier;
+                                               self->mouseDown = false;
+                                               self->controls.PointerDown(self->ToPixels(t.targetX, t.targetY));
+                                               break;
+                                           }
+                                           return EM_TRUE;
+                                       });
+    emscripten_set_touchmove_callback(canvas, this, true,
+                                      [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
+                                          auto* self = static_cast<Impl*>(user);
+                                          self->ReleaseLostFinger(*e, false);
+                                          for (int i = 0; i < e->numTouches; ++i) {
+                                              const EmscriptenTouchPoint& t = e->touches[i];
+                                              if (t.isChanged && t.identifier == self->steeringTouch)
+                                                  self->controls.PointerMove(self->ToPixels(t.targetX, t.targetY));
+                                          }
+                                          return EM_TRUE;
+                                      });
     const auto lift = [](int, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
         static_cast<Impl*>(user)->ReleaseLostFinger(*e, true);
         return EM_TRUE;
@@ -183,37 +183,36 @@ void WebView::Impl::InstallCallbacks() {
         self->controls.Leave();
         return EM_TRUE;
     });
-    emscripten_set_webglcontextrestored_callback(
-        canvas, this, true, [](int, const void*, void* user) -> EM_BOOL {
-            auto* self = static_cast<Impl*>(user);
-            emscripten_webgl_make_context_current(self->context);
-            std::string error;
-            auto fresh = std::make_unique<Renderer>();
-            if (!fresh->Init(self->fontPath, &error)) {
-                std::fprintf(stderr,
-                             "outpost: the renderer cannot start again after the browser restored its GL "
-                             "context: %s\n",
-                             error.c_str());
-                return EM_TRUE;
-            }
-            self->renderer = std::move(fresh);
-            self->contextLost = false;
-            self->redraw = true;
+    emscripten_set_webglcontextrestored_callback(canvas, this, true, [](int, const void*, void* user) -> EM_BOOL {
+        auto* self = static_cast<Impl*>(user);
+        emscripten_webgl_make_context_current(self->context);
+        std::string error;
+        auto fresh = std::make_unique<Renderer>();
+        if (!fresh->Init(self->fontPath, &error)) {
+            std::fprintf(stderr,
+                         "outpost: the renderer cannot start again after the browser restored its GL "
+                         "context: %s\n",
+                         error.c_str());
             return EM_TRUE;
-        });
-    emscripten_set_visibilitychange_callback(
-        this, true, [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
-            auto* self = static_cast<Impl*>(user);
-            const bool nowHidden = e->hidden != 0;
-            if (nowHidden == self->hidden) return EM_FALSE;
-            self->hidden = nowHidden;
-            if (!nowHidden) self->redraw = true;
-            if (nowHidden) {
-                self->LetGo();
-                self->controls.Leave();
-            }
-            return EM_FALSE;
-        });
+        }
+        self->renderer = std::move(fresh);
+        self->contextLost = false;
+        self->redraw = true;
+        return EM_TRUE;
+    });
+    emscripten_set_visibilitychange_callback(this, true,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
+                                                 auto* self = static_cast<Impl*>(user);
+                                                 const bool nowHidden = e->hidden != 0;
+                                                 if (nowHidden == self->hidden) return EM_FALSE;
+                                                 self->hidden = nowHidden;
+                                                 if (!nowHidden) self->redraw = true;
+                                                 if (nowHidden) {
+                                                     self->LetGo();
+                                                     self->controls.Leave();
+                                                 }
+                                                 return EM_FALSE;
+                                             });
 }
 
 WebView::WebView() : impl_(std::make_unique<Impl>()) {}
@@ -240,35 +239,28 @@ bool WebView::Open(const std::string& selector, const std::string& fontPath, std
     emscripten_webgl_make_context_current(s.context);
     const char* missing = nullptr;
     if (!gl::Load(WebGlSymbol, &missing)) {
-        if (error)
-            *error = std::string("the browser's WebGL 2 lacks ") + (missing ? missing : "a needed function");
+        if (error) *error = std::string("the browser's WebGL 2 lacks ") + (missing ? missing : "a needed function");
         return false;
     }
     s.fontPath = fontPath;
     s.renderer = std::make_unique<Renderer>();
     if (!s.renderer->Init(fontPath, error)) return false;
     EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
-        s.hidden = visibility.hidden != 0;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) s.hidden = visibility.hidden != 0;
     s.InstallCallbacks();
     RefreshSize();
     return true;
 }
 
-PlayControls& WebView::controls() {
-    return impl_->controls;
-}
+PlayControls& WebView::controls() { return impl_->controls; }
 
-void WebView::SetMaxPixelRatio(float maxPixelRatio) {
-    impl_->maxPixelRatio = std::max(0.5f, maxPixelRatio);
-}
+void WebView::SetMaxPixelRatio(float maxPixelRatio) { impl_->maxPixelRatio = std::max(0.5f, maxPixelRatio); }
 
 bool WebView::RefreshSize() {
     Impl& s = *impl_;
     const bool redraw = std::exchange(s.redraw, false);
     double w = 0, h = 0;
-    if (emscripten_get_element_css_size(s.selector.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 ||
-        h < 1)
+    if (emscripten_get_element_css_size(s.selector.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1)
         return redraw;
     const double ratio =
         std::min(static_cast<double>(s.maxPixelRatio), std::max(0.5, emscripten_get_device_pixel_ratio()));
@@ -285,19 +277,11 @@ bool WebView::RefreshSize() {
     return true;
 }
 
-int WebView::width() const {
-    return impl_->fbWidth;
-}
-int WebView::height() const {
-    return impl_->fbHeight;
-}
-double WebView::pixelsPerCssPixel() const {
-    return impl_->fbWidth / std::max(1.0, impl_->cssWidth);
-}
+int WebView::width() const { return impl_->fbWidth; }
+int WebView::height() const { return impl_->fbHeight; }
+double WebView::pixelsPerCssPixel() const { return impl_->fbWidth / std::max(1.0, impl_->cssWidth); }
 
-bool WebView::hidden() const {
-    return impl_->hidden;
-}
+bool WebView::hidden() const { return impl_->hidden; }
 
 void WebView::ObserveMotion() {
     if (!impl_->contextLost) impl_->renderer->ObserveMotion();

@@ -16,7 +16,7 @@ engine::Vector2 WindowToFramebuffer(double x, double y, int windowWidth, int win
                                     int framebufferHeight);
 
 class WindowInput final : public engine::InputSource {
-public:
+  public:
     // Pointer events in framebuffer pixels, origin bottom-left.
     void PointerDown(engine::Vector2 p) { joystick_.Press(p); }
     void PointerMove(engine::Vector2 p) { joystick_.Drag(p); }
@@ -33,7 +33,7 @@ public:
 
     void Sample(double realTime, engine::InputState& state) override;
 
-private:
+  private:
     FloatingJoystick joystick_;
     std::bitset<static_cast<int>(engine::KeyCode::Count)> held_;
     std::bitset<static_cast<int>(engine::KeyCode::Count)> pressedSinceSample_;

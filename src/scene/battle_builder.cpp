@@ -168,7 +168,8 @@ std::string_view ProjectileLook(std::string_view templateName) {
 
 engine::AnimationCurve HeightCurve(const GameContent& content, std::string_view templateName) {
     for (const ProjectileContent& p : content.projectiles)
-        if (p.templateName == templateName && p.heightCurve.size() >= 2) return engine::AnimationCurve(MonotoneKeys(p.heightCurve));
+        if (p.templateName == templateName && p.heightCurve.size() >= 2)
+            return engine::AnimationCurve(MonotoneKeys(p.heightCurve));
     return engine::AnimationCurve::Linear(0.0f, 1.2f, 1.0f, 1.2f);
 }
 
@@ -257,7 +258,8 @@ void BuildEnemy(GameObject& enemy, const EnemyContent& entry, LevelData& level, 
     level.enemySoldiers.emplace_back(soldier);
 }
 
-void BuildFireSource(GameObject& group, const FireSourceContent& source, const GameContent& content, std::size_t index) {
+void BuildFireSource(GameObject& group, const FireSourceContent& source, const GameContent& content,
+                     std::size_t index) {
     GameObject* root = Child(group, "FireSource " + std::to_string(index));
     GameObject* from = Child(*root, "From");
     from->transform().setPosition(source.from);
@@ -290,7 +292,8 @@ GameObject* BuildMedic(engine::World& world, const GameContent& content, int sol
     WireSoldier(*medic, f, *root);
     medic->navMeshAgent = agent;
     medic->modelMedic = f.nodes.rotator ? &f.nodes.rotator->gameObject() : nullptr;
-    medic->loadBodyPoint = f.nodes.layingPoint ? f.nodes.layingPoint : &Child(*root, "LoadBodyPoint", {0, 1.2f, -0.4f})->transform();
+    medic->loadBodyPoint =
+        f.nodes.layingPoint ? f.nodes.layingPoint : &Child(*root, "LoadBodyPoint", {0, 1.2f, -0.4f})->transform();
     return root;
 }
 
@@ -355,7 +358,8 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     // The ring on the ground is the zone itself: the capture starts as the player steps on it.
     GameObject* marker = Child(*win, "Marker", {0.0f, 0.02f, 0.0f});
     models::Build(*marker, "danger_zone");
-    marker->transform().setLocalScale({0.5f * fc.winZoneSize.x, 1.0f, 0.5f * fc.winZoneSize.y});  // the ring is 2 across
+    marker->transform().setLocalScale(
+        {0.5f * fc.winZoneSize.x, 1.0f, 0.5f * fc.winZoneSize.y});  // the ring is 2 across
     auto* winBox = win->AddComponent<engine::BoxCollider>();
     winBox->setIsTrigger(true);
     winBox->size = {fc.winZoneSize.x, 2.0f, fc.winZoneSize.y};
@@ -379,7 +383,8 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     fillImage->setFillAmount(0.0f);
     flagBehaviour->frontImage = fillImage;
     GameObject* winFx = Child(*flag, "WinEffect", {0.0f, 1.5f, 0.0f});
-    flagBehaviour->winParticle = AddEffect(*winFx, engine::ParticleSystem::Kind::Sparks, 2.0f, 4.0f, {1.0f, 0.9f, 0.3f, 1.0f});
+    flagBehaviour->winParticle =
+        AddEffect(*winFx, engine::ParticleSystem::Kind::Sparks, 2.0f, 4.0f, {1.0f, 0.9f, 0.3f, 1.0f});
     flagBehaviour->winParent = win;
     flagBehaviour->winTrigger = winTrigger;
     win->SetActive(false);

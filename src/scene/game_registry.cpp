@@ -33,9 +33,8 @@ PoolTemplateKind Projectile(std::string name) {
 
 // A pooled effect plays each time the pool hands it out (activation plays it again).
 PoolTemplateKind EffectKind(std::string name, Kind kind, float duration, float size, engine::Color color) {
-    return {std::move(name), [=](GameObject& root, SceneContext&) {
-                AddEffect(root, kind, duration, size, color)->playOnAwake = true;
-            }};
+    return {std::move(name),
+            [=](GameObject& root, SceneContext&) { AddEffect(root, kind, duration, size, color)->playOnAwake = true; }};
 }
 
 // A pooled blast: its size follows the blast radius of the weapon kind whose shells use it.
@@ -69,7 +68,8 @@ engine::Animation* Clips(GameObject& model, const SceneContext& scene, std::init
 }
 
 engine::ParticleSystem* HealField(GameObject& model, const models::ModelNodes& nodes) {
-    GameObject* o = model.world().CreateGameObject("HealField", nodes.effectPoint ? nodes.effectPoint : &model.transform());
+    GameObject* o =
+        model.world().CreateGameObject("HealField", nodes.effectPoint ? nodes.effectPoint : &model.transform());
     auto* p = o->AddComponent<engine::ParticleSystem>();
     p->kind = Kind::Glow;
     p->duration = 1.0f;
@@ -92,7 +92,8 @@ void ReadBarracksSettings(ObjectReader& s) {
     s.OptInt("maxSoldiers", AtLeast(0));
 }
 
-Building* CreateBarracks(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes, SceneContext& scene) {
+Building* CreateBarracks(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes,
+                         SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* barracks = root.AddComponent<Barracks>();
     const std::string cls = b.settings.value("spawnClass", std::string("Soldier"));
@@ -146,7 +147,7 @@ void AddDropOffPad(GameObject& root, const BuildingContent& b, Building& buildin
     pad->closedCenter = {0.0f, 1.0f, 0.0f};
     pad->closedSize = {b.buyZone.padSize.x, 2.0f, b.buyZone.padSize.y};
     const float door = b.modelOffset.z + 0.5f * b.footprint.z;  // the model's face towards the battle
-    const float hidden = 1.3f * b.footprint.y;  // ground its walls and its label hide from the camera
+    const float hidden = 1.3f * b.footprint.y;                  // ground its walls and its label hide from the camera
     const float ringAt = door + hidden + 0.5f * b.buyZone.padSize.y;
     const float far = ringAt + 0.5f * b.buyZone.padSize.y;
     pad->openCenter = {b.modelOffset.x, 1.0f, 0.5f * (door + far)};
@@ -160,20 +161,23 @@ void AddDropOffPad(GameObject& root, const BuildingContent& b, Building& buildin
     pad->ring = ring;
 }
 
-Building* CreateHospital(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes, SceneContext& scene) {
+Building* CreateHospital(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes,
+                         SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* hospital = root.AddComponent<Hospital>();
     hospital->unloadPoint = NodeOr(nodes.unloadPoint, model, "UnloadPoint", {0, 0, 1.8f});
     hospital->breathAnim = Clips(model, scene, {"HospitalBreath"});
     for (engine::Transform* t : nodes.spawnPoints) hospital->spawnPositions.emplace_back(t);
-    if (hospital->spawnPositions.empty()) hospital->spawnPositions.emplace_back(NodeOr(nullptr, model, "SpawnPoint", {1.5f, 0, 2.2f}));
+    if (hospital->spawnPositions.empty())
+        hospital->spawnPositions.emplace_back(NodeOr(nullptr, model, "SpawnPoint", {1.5f, 0, 2.2f}));
     hospital->helpIcon = model.AddComponent<HelpIcon>();
     hospital->healField = HealField(model, nodes);
     AddDropOffPad(root, b, *hospital);
     return hospital;
 }
 
-Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes, SceneContext& scene) {
+Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes,
+                          SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* station = root.AddComponent<AutoMedic>();
     station->medicalCarPoint = NodeOr(nodes.spawnPoint, model, "MedicalCarPoint", {0, 0, 2.2f});
@@ -198,9 +202,12 @@ ContentRegistry ContentRegistry::Game() {
     barracks.role = BuildingRole::Barracks;
     barracks.buyRank = [](const Building& b) {
         switch (static_cast<const Barracks&>(b).spawnClass) {
-            case SoldierClass::Soldier: return 1;
-            case SoldierClass::Grenadier: return 4;
-            default: return 5;
+            case SoldierClass::Soldier:
+                return 1;
+            case SoldierClass::Grenadier:
+                return 4;
+            default:
+                return 5;
         }
     };
     BuildingType armory{"armory", "armory", nullptr, CreateArmory};

@@ -13,7 +13,9 @@ namespace outpost {
 
 namespace {
 
-PlayerController* ThePlayer() { return GameManager::instance ? GameManager::instance->playerController.get() : nullptr; }
+PlayerController* ThePlayer() {
+    return GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+}
 
 }  // namespace
 

@@ -118,7 +118,8 @@ ProgressBar* WorldBar(GameObject& parent, std::string name, Vector3 localPositio
 }
 
 // A piece that only shows the game (see Presentation): a child of `parent`, or a root.
-GameObject* ShowOnly(engine::World& world, GameObject* parent, std::string name, Vector3 localPosition = Vector3(0.0f)) {
+GameObject* ShowOnly(engine::World& world, GameObject* parent, std::string name,
+                     Vector3 localPosition = Vector3(0.0f)) {
     GameObject* o = parent ? Child(*parent, std::move(name), localPosition) : world.CreateGameObject(std::move(name));
     o->AddComponent<Presentation>();
     return o;
@@ -136,7 +137,7 @@ engine::Text* BackedLabel(GameObject& o, float fontSize, engine::Color color = {
 // An icon in front of a world label, telling what the label counts.
 // The game's names for the renderer's shapes.
 void RegisterGameSprites() {
-    engine::RegisterSprite({"coin", "token"});                   // a token, on counters and slots
+    engine::RegisterSprite({"coin", "token"});                          // a token, on counters and slots
     engine::RegisterSprite({"pointer", "arrow", /*pointsDown=*/true});  // the first steps' pointer over a pad
 }
 
@@ -324,14 +325,15 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
 
     auto* stacking = o->AddComponent<PlayerStacking>();
     stacking->maxCount = p.maxTokens;
-    stacking->tokenPosition = nodes.tokenStack ? nodes.tokenStack : &Child(*o, "TokenStack", {0, 1.2f, -0.3f})->transform();
+    stacking->tokenPosition =
+        nodes.tokenStack ? nodes.tokenStack : &Child(*o, "TokenStack", {0, 1.2f, -0.3f})->transform();
 
     auto* health = o->AddComponent<PlayerHealth>();
     health->maxHealth = p.maxHealth;
     health->regenerationTime = p.regenerationTime;
     health->healingTimerTickRate = p.healingTimerTickRate;
-    health->progressBar = WorldBar(*o, "HealthBar", {0.0f, p.colliderHeight + 0.6f, 0.0f}, {90.0f, 12.0f},
-                                   {0.25f, 0.85f, 0.3f, 1.0f});
+    health->progressBar =
+        WorldBar(*o, "HealthBar", {0.0f, p.colliderHeight + 0.6f, 0.0f}, {90.0f, 12.0f}, {0.25f, 0.85f, 0.3f, 1.0f});
     GameObject* heal = Child(*o, "HealEffect", {0.0f, 0.9f, 0.0f});
     health->healparticle = AddEffect(*heal, engine::ParticleSystem::Kind::Glow, 0.5f, 1.5f, {0.4f, 1.0f, 0.5f, 0.8f});
 
@@ -342,7 +344,8 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
     controller->offsetBody = p.offsetBody;
     controller->spawnPosition = p.spawn;
     controller->animator = o->GetComponent<engine::Animator>();
-    controller->layingPoints = nodes.layingPoint ? nodes.layingPoint : &Child(*o, "LayingPoint", {0, 1.4f, 0})->transform();
+    controller->layingPoints =
+        nodes.layingPoint ? nodes.layingPoint : &Child(*o, "LayingPoint", {0, 1.4f, 0})->transform();
     if (nodes.stretcher) controller->stolObject = &nodes.stretcher->gameObject();
     controller->playerStacking = stacking;
     controller->playerHealth = health;
@@ -370,7 +373,8 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         // The pad, shown while the zone is unpaid, with its price.
         GameObject* pad = Child(*root, "BuyZonePad");
         GameObject* padLook = Child(*pad, "Look");
-        padLook->transform().setLocalScale({b.buyZone.padSize.x / kPadModelSize, 1.0f, b.buyZone.padSize.y / kPadModelSize});
+        padLook->transform().setLocalScale(
+            {b.buyZone.padSize.x / kPadModelSize, 1.0f, b.buyZone.padSize.y / kPadModelSize});
         models::ModelNodes padNodes = models::Build(*padLook, "buy_pad");
         Loop(*padLook, c.animations.FindClip("BuyPadPulse"));
         engine::Transform* tokenBuyPoint =
@@ -399,11 +403,12 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         auto* footprint = model->AddComponent<engine::BoxCollider>();
         footprint->size = b.footprint;
         footprint->center = Vector3(0.0f, b.footprint.y * 0.5f, 0.0f);
-        engine::Transform* tokenPoint = modelNodes.tokenPoint
-                                            ? modelNodes.tokenPoint
-                                            : &Child(*model, "TokenPoint", {b.footprint.x * 0.5f + 0.4f, 0, 1.0f})->transform();
-        const Vector3 labelAt = modelNodes.labelPoint ? model->transform().InverseTransformPoint(modelNodes.labelPoint->position())
-                                                      : Vector3(0.0f, b.footprint.y + 0.8f, 0.0f);
+        engine::Transform* tokenPoint =
+            modelNodes.tokenPoint ? modelNodes.tokenPoint
+                                  : &Child(*model, "TokenPoint", {b.footprint.x * 0.5f + 0.4f, 0, 1.0f})->transform();
+        const Vector3 labelAt = modelNodes.labelPoint
+                                    ? model->transform().InverseTransformPoint(modelNodes.labelPoint->position())
+                                    : Vector3(0.0f, b.footprint.y + 0.8f, 0.0f);
         ProgressBar* bar = WorldBar(*model, "ProgressBar", labelAt, {120.0f, 16.0f}, {1.0f, 0.8f, 0.2f, 1.0f});
         GameObject* slotsCanvas = WorldCanvas(*model, "SlotsLabel", labelAt + Vector3(0.0f, 0.6f, 0.0f));
         GameObject* slotsObject = Child(*slotsCanvas, "Slots");
@@ -444,14 +449,17 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         scene.buyZones.emplace_back(zone);
         roots.push_back(root);
 
-        const Vector3 modelCenter = root->transform().TransformPoint(b.modelOffset) + Vector3(0, b.footprint.y * 0.5f, 0);
+        const Vector3 modelCenter =
+            root->transform().TransformPoint(b.modelOffset) + Vector3(0, b.footprint.y * 0.5f, 0);
         scene.baseObstacles.push_back({modelCenter, b.footprint, b.yaw});
     }
     // Chains: a purchase shows the next zones, which are the roots of their buildings.
     for (std::size_t i = 0; i < c.buildings.size(); ++i) {
         for (const std::string& id : c.buildings[i].buyZone.openNextBuyZone) {
-            auto it = std::find_if(c.buildings.begin(), c.buildings.end(), [&](const BuildingContent& b) { return b.id == id; });
-            if (it != c.buildings.end()) scene.buyZones[i]->openNextBuyZone.emplace_back(roots[it - c.buildings.begin()]);
+            auto it = std::find_if(c.buildings.begin(), c.buildings.end(),
+                                   [&](const BuildingContent& b) { return b.id == id; });
+            if (it != c.buildings.end())
+                scene.buyZones[i]->openNextBuyZone.emplace_back(roots[it - c.buildings.begin()]);
         }
     }
 }
@@ -572,7 +580,7 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
     GameObject* confettiGroup = Child(*root, "Confetti");
     Rect(*confettiGroup, {0, 0}, {0, 0}, {0, 0})->anchorMax = {1, 1};
     auto* confetti = confettiGroup->AddComponent<Confetti>();
-    static constexpr engine::Color kPaper[] = {{0.95f, 0.25f, 0.3f, 1}, {0.2f, 0.6f, 1.0f, 1}, {1.0f, 0.85f, 0.2f, 1},
+    static constexpr engine::Color kPaper[] = {{0.95f, 0.25f, 0.3f, 1}, {0.2f, 0.6f, 1.0f, 1},   {1.0f, 0.85f, 0.2f, 1},
                                                {0.3f, 0.85f, 0.4f, 1},  {0.85f, 0.4f, 0.95f, 1}, {1, 1, 1, 1}};
     for (int i = 0; i < 72; ++i) {
         GameObject* piece = Child(*confettiGroup, "Piece");
@@ -738,7 +746,8 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     // two battles only loads it.
     std::vector<engine::NavMesh::BakeInputs> meshes;
     for (const LevelContent& level : content.levels) {
-        engine::NavMesh::BakeInputs& in = meshes.emplace_back(engine::NavMesh::BakeInputs{scene->navSettings, scene->baseObstacles});
+        engine::NavMesh::BakeInputs& in =
+            meshes.emplace_back(engine::NavMesh::BakeInputs{scene->navSettings, scene->baseObstacles});
         for (const ObstacleContent& o : level.obstacles) in.obstacles.push_back(NavBox(o));
     }
     engine::NavMesh::BakeAhead(std::move(meshes));

@@ -48,7 +48,7 @@ class RunRecorder;
 
 struct SceneContext {
     engine::World* world = nullptr;
-    const GameContent* content = nullptr;      // valid while the caller keeps the content alive
+    const GameContent* content = nullptr;  // valid while the caller keeps the content alive
     const ContentRegistry* registry = nullptr;
 
     engine::TemplatePtr tokenTemplate;  // a field token (pickup on layer 11), also the slot token

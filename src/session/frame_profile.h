@@ -23,7 +23,7 @@ struct FrameProfile {
 // seeded from the run's seed, so it never draws from the game's random sources and the same seed
 // and profile give the same frames.
 class FrameClock {
-public:
+  public:
     FrameClock(const FrameProfile& profile, std::uint64_t seed);
 
     // The next frame's length [seconds]; `levelBuilt` says a level was built during the frame
@@ -31,7 +31,7 @@ public:
     float Next(bool levelBuilt);
     const FrameProfile& profile() const { return profile_; }
 
-private:
+  private:
     FrameProfile profile_;
     engine::Pcg32 jitter_;
     bool first_ = true;

@@ -136,7 +136,8 @@ void GameSession::SetAutoPlay(PlaySkill skill) {
 }
 
 bool GameSession::SetStartLevel(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(content_.levels.size()) || world_->frameCount() > 0) return false;
+    if (index < 0 || index >= static_cast<std::int32_t>(content_.levels.size()) || world_->frameCount() > 0)
+        return false;
     GlobalVar::level = index;
     return true;
 }
@@ -178,7 +179,8 @@ void GameSession::Advance(float seconds) {
     // What the world stepped (it takes no frame longer than its cap), so the record replays it.
     recording_->frames.push_back(FrameOf(world_->unscaledDeltaTime(), engine::Input::state(), restartPending_));
     restartPending_ = false;
-    if (std::floor(world_->time() / 60.0) > std::floor(before / 60.0)) recording_->minuteHashes.push_back(StateHashNow());
+    if (std::floor(world_->time() / 60.0) > std::floor(before / 60.0))
+        recording_->minuteHashes.push_back(StateHashNow());
 }
 
 std::uint64_t GameSession::StateHashNow() { return StateHash(*world_, *scene_); }

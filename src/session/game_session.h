@@ -37,13 +37,13 @@ struct SceneContext;
 class RunRecorder;
 
 struct SessionOptions {
-    std::string contentDir;               // empty: DefaultContentDir()
-    std::optional<std::uint64_t> seed;    // fixes both random sources; without it, the clock seeds them
-    std::optional<std::string> dataDir;   // the persistent data folder (save file, preferences)
+    std::string contentDir;              // empty: DefaultContentDir()
+    std::optional<std::uint64_t> seed;   // fixes both random sources; without it, the clock seeds them
+    std::optional<std::string> dataDir;  // the persistent data folder (save file, preferences)
 };
 
 class GameSession {
-public:
+  public:
     // Reads and checks the content, then builds the world. On any content fault: null, with
     // every fault in `errors`.
     static std::unique_ptr<GameSession> Create(const SessionOptions& options, ContentRegistry registry,
@@ -116,7 +116,7 @@ public:
     ReplayOutcome PlayReplay(const Replay& replay,
                              const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute = {});
 
-private:
+  private:
     GameSession() = default;
     // Builds the world and its scene from content_.
     void BuildWorld();
@@ -128,12 +128,12 @@ private:
     std::unique_ptr<engine::InputSource> input_;
     AutoPlayer* autoPlayer_ = nullptr;  // input_, when the test player steers
     std::uint64_t seed_ = 0;
-    std::unique_ptr<FrameClock> clock_;   // null: the lab's 1/60 s frames
-    std::int32_t buildsSeen_ = 0;         // levelBuilds() when the last profiled frame ended
+    std::unique_ptr<FrameClock> clock_;  // null: the lab's 1/60 s frames
+    std::int32_t buildsSeen_ = 0;        // levelBuilds() when the last profiled frame ended
     std::uint64_t contentDigest_ = 0;
-    std::unique_ptr<Replay> recording_;   // null unless recording
-    bool restartPending_ = false;         // a restart since the last recorded frame
-    MusicCues music_;                     // reads the game after each frame; changes nothing in it
+    std::unique_ptr<Replay> recording_;  // null unless recording
+    bool restartPending_ = false;        // a restart since the last recorded frame
+    MusicCues music_;                    // reads the game after each frame; changes nothing in it
     // Steps one frame, recording it when a recording runs.
     void Advance(float seconds);
     engine::Ref<RunRecorder> recorder_;

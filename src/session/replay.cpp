@@ -19,10 +19,11 @@ constexpr std::size_t kFrameBytes = 4 + 4 + 4 + 2 + 2 + 1;
 // Magic, version, seed, digest, start level, frame count; minute hash count, final hash.
 constexpr std::size_t kFixedBytes = 8 + 4 + 8 + 8 + 4 + 8 + 4 + 8;
 // Every key the game has; bit 0 is KeyCode::None, which no frame holds.
-constexpr std::uint16_t kKeyMask = static_cast<std::uint16_t>(((1u << static_cast<int>(engine::KeyCode::Count)) - 1) & ~1u);
+constexpr std::uint16_t kKeyMask =
+    static_cast<std::uint16_t>(((1u << static_cast<int>(engine::KeyCode::Count)) - 1) & ~1u);
 
 class Writer {
-public:
+  public:
     void Raw(const void* p, std::size_t n) {
         const auto* b = static_cast<const std::uint8_t*>(p);
         out.insert(out.end(), b, b + n);
@@ -39,12 +40,13 @@ public:
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
     bool Has(std::size_t n) const { return b_.size() - at_ >= n; }
     std::uint64_t U(int bytes) {
         std::uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(b_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
+        for (int i = 0; i < bytes; ++i)
+            v |= static_cast<std::uint64_t>(b_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
         at_ += static_cast<std::size_t>(bytes);
         return v;
     }
@@ -59,7 +61,7 @@ public:
     const std::uint8_t* here() const { return b_.data() + at_; }
     void Skip(std::size_t n) { at_ += n; }
 
-private:
+  private:
     std::span<const std::uint8_t> b_;
     std::size_t at_ = 0;
 };
@@ -122,7 +124,8 @@ std::optional<Replay> DecodeReplay(std::span<const std::uint8_t> bytes, std::str
     const std::size_t countAt = r.at();
     const std::uint64_t frames = r.U(8);
     // Checked against what is there before anything is reserved.
-    if (frames > r.left() / kFrameBytes) return fail(countAt, "it names " + std::to_string(frames) + " frames but holds fewer");
+    if (frames > r.left() / kFrameBytes)
+        return fail(countAt, "it names " + std::to_string(frames) + " frames but holds fewer");
     out.frames.resize(static_cast<std::size_t>(frames));
     for (ReplayFrame& f : out.frames) {
         const std::size_t at = r.at();
@@ -133,7 +136,8 @@ std::optional<Replay> DecodeReplay(std::span<const std::uint8_t> bytes, std::str
         f.down = static_cast<std::uint16_t>(r.U(2));
         const std::uint64_t flags = r.U(1);
         if (!std::isfinite(f.seconds) || f.seconds < 0.0f || f.seconds > kMaxReplayFrameSeconds)
-            return fail(at, "a frame's length is not a number of seconds from 0 to 0.333, the longest frame the game takes");
+            return fail(
+                at, "a frame's length is not a number of seconds from 0 to 0.333, the longest frame the game takes");
         if (!(f.horizontal >= -1.0f && f.horizontal <= 1.0f && f.vertical >= -1.0f && f.vertical <= 1.0f))
             return fail(at + 4, "a frame's joystick axes are outside -1..1");
         if ((f.held | f.down) & ~kKeyMask) return fail(at + 12, "a frame names keys the game does not have");
@@ -143,7 +147,8 @@ std::optional<Replay> DecodeReplay(std::span<const std::uint8_t> bytes, std::str
     if (!r.Has(4)) return fail(r.at(), "it ends before its minute hashes");
     const std::size_t hashesAt = r.at();
     const std::uint64_t hashes = r.U(4);
-    if (hashes > r.left() / 8) return fail(hashesAt, "it names " + std::to_string(hashes) + " minute hashes but holds fewer");
+    if (hashes > r.left() / 8)
+        return fail(hashesAt, "it names " + std::to_string(hashes) + " minute hashes but holds fewer");
     // Game time never runs ahead of the frames (it stands still while paused): a hash for a minute
     // the frames never reach is not the game's.
     double playable = 0.0;

@@ -71,11 +71,11 @@ ReplayFrame FrameOf(float seconds, const engine::InputState& input, bool restart
 
 // Feeds a record's input to the world, one frame at a time.
 class ReplayInput final : public engine::InputSource {
-public:
+  public:
     explicit ReplayInput(const std::vector<ReplayFrame>& frames) : frames_(frames) {}
     void Sample(double realTime, engine::InputState& state) override;
 
-private:
+  private:
     const std::vector<ReplayFrame>& frames_;
     std::size_t next_ = 0;
 };

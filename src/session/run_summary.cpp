@@ -24,7 +24,7 @@ namespace outpost::content {
 namespace {
 
 class Fnv {
-public:
+  public:
     void Bytes(const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) {
@@ -45,7 +45,7 @@ public:
     }
     std::uint64_t value() const { return h_; }
 
-private:
+  private:
     std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
@@ -72,7 +72,9 @@ void RunRecorder::Subscribe() {
         playing = GlobalVar::level;
         levelStart = world().time();
     });
-    GlobalEventManager::OnLevelComplete.AddListener(this, [this] { wins.push_back({playing, world().time() - levelStart}); });
+    GlobalEventManager::OnLevelComplete.AddListener(this, [this] {
+        wins.push_back({playing, world().time() - levelStart});
+    });
     GlobalEventManager::OnPlayerDead.AddListener(this, [this] { ++deaths; });
 }
 
@@ -115,8 +117,8 @@ RunSummary Summarize(engine::World& world, const SceneContext& scene) {
     s.buildingCount = static_cast<std::int32_t>(scene.buildings.size());
     for (std::size_t i = 0; i < scene.buildings.size(); ++i) {
         if (Building* b = scene.buildings[i].get(); b && b->isOpen) ++s.buildingsOpen;
-        const std::string id = scene.content && i < scene.content->buildings.size() ? scene.content->buildings[i].id
-                                                                                     : std::to_string(i);
+        const std::string id =
+            scene.content && i < scene.content->buildings.size() ? scene.content->buildings[i].id : std::to_string(i);
         BuyZone* z = i < scene.buyZones.size() ? scene.buyZones[i].get() : nullptr;
         s.zonePrices.emplace_back(id, z ? z->curPrice : 0);
     }

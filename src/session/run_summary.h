@@ -20,16 +20,16 @@ struct SceneContext;
 // Keeps what a run's summary tells about the levels played: each win (the level index won and
 // the game time of the win) and each death of the player.
 class RunRecorder : public engine::Behaviour {
-public:
+  public:
     struct Win {
         std::int32_t level = 0;
         double time = 0.0;  // [s] game time since the run began
     };
     std::vector<Win> wins;
     std::int32_t deaths = 0;
-    std::int32_t generations = 0;          // levels generated (first start, restarts, next levels)
-    std::int32_t playing = 0;              // index of the level generated last
-    double levelStart = 0.0;               // [s] when it was generated
+    std::int32_t generations = 0;  // levels generated (first start, restarts, next levels)
+    std::int32_t playing = 0;      // index of the level generated last
+    double levelStart = 0.0;       // [s] when it was generated
 
     // Listens to the level's events; the session calls it once, before the first frame.
     void Subscribe();
@@ -37,11 +37,11 @@ public:
 
 struct RunSummary {
     std::uint64_t frames = 0;
-    double seconds = 0.0;              // game time
-    std::int32_t level = 0;            // index of the level being played
-    engine::Vector3 player{0.0f};      // the player's world position
-    std::int32_t tokens = 0;           // carried on the back
-    std::int32_t bodies = 0;           // wounded soldiers carried
+    double seconds = 0.0;          // game time
+    std::int32_t level = 0;        // index of the level being played
+    engine::Vector3 player{0.0f};  // the player's world position
+    std::int32_t tokens = 0;       // carried on the back
+    std::int32_t bodies = 0;       // wounded soldiers carried
     std::int32_t health = 0;
     std::int32_t buildingsOpen = 0;
     std::int32_t buildingCount = 0;

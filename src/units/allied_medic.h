@@ -19,14 +19,14 @@ namespace outpost {
 // What the medic asks of his station, which lives in the buildings above: the station wires it
 // when the scene is assembled (AutoMedic::TakeMedic). Unwired, no rescue is ever paid.
 struct MedicStation {
-    std::function<bool()> payRescue;                    // a token is there for the next rescue
-    std::function<void()> spendToken;                   // the rescue is made: the token is used
-    std::function<void(SoldierClass)> admitWounded;     // the body is handed over to be healed
+    std::function<bool()> payRescue;                       // a token is there for the next rescue
+    std::function<void()> spendToken;                      // the rescue is made: the token is used
+    std::function<void(SoldierClass)> admitWounded;        // the body is handed over to be healed
     std::function<const engine::Transform*()> medicalCar;  // where he starts from and brings bodies
 };
 
 class AlliedMedic : public Soldier {
-public:
+  public:
     MedicStation station;                            // content: his station
     engine::Ref<engine::GameObject> modelMedic;      // content: his visible model
     engine::Ref<engine::NavMeshAgent> navMeshAgent;  // content: walks him; speed set every frame
@@ -45,14 +45,14 @@ public:
     static constexpr float SpeedInWarZone = 2.0f;
     static constexpr float SpeedOutside = 3.5f;
 
-    void Start() override;   // Hide()
+    void Start() override;  // Hide()
     void Update() override;
 
     void StartWork();
     void Restart();
     void Death() override;  // the medic never falls
 
-private:
+  private:
     void Spawn();
     void Hide();
     void SetAnimations();

@@ -19,11 +19,11 @@
 namespace outpost {
 
 namespace {
-constexpr float kSpawnHeight = 1.0f;             // [world units] where a soldier is put into play
+constexpr float kSpawnHeight = 1.0f;  // [world units] where a soldier is put into play
 constexpr std::int32_t kHealthInPlay = 100;
-constexpr float kBehindPosition = 1.5f;          // [world units] a starting soldier walks in from here
-constexpr float kArrivalDistance = 0.01f;        // [world units]
-constexpr int kImmortalMin = 15;                 // [whole seconds] building soldiers' immortality
+constexpr float kBehindPosition = 1.5f;    // [world units] a starting soldier walks in from here
+constexpr float kArrivalDistance = 0.01f;  // [world units]
+constexpr int kImmortalMin = 15;           // [whole seconds] building soldiers' immortality
 constexpr int kImmortalMaxExclusive = 45;
 }  // namespace
 
@@ -92,8 +92,7 @@ void AlliedSoldier::MoveToPosition() {
     }
     soldierPosNumber = number;
     holdsPosition_ = true;
-    if (spawnOnPosition)
-        transform().setPosition(engine::Vector3(position.x, position.y, position.z - kBehindPosition));
+    if (spawnOnPosition) transform().setPosition(engine::Vector3(position.x, position.y, position.z - kBehindPosition));
     SetAgent(true);
     if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->SetDestination(position);
     StartCoroutine(SearchDestination());
@@ -210,8 +209,7 @@ void AlliedSoldier::Transporting(bool isPlayer) {
     // position of whoever holds the index he last had).
     const std::int32_t position = holdsPosition_ ? soldierPosNumber : -1;
     holdsPosition_ = false;
-    if (UnitsManager::instance)
-        UnitsManager::instance->AlliedMedicTransporting(position, soldierClass, helpIcon.get());
+    if (UnitsManager::instance) UnitsManager::instance->AlliedMedicTransporting(position, soldierClass, helpIcon.get());
 }
 
 void AlliedSoldier::SetTrigger(bool on) {

@@ -16,16 +16,16 @@ namespace outpost {
 class HelpIcon;
 
 class AlliedSoldier : public Soldier {
-public:
-    engine::Ref<engine::NavMeshAgent> navMeshAgent;        // content: on only while he walks
+  public:
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;         // content: on only while he walks
     engine::Ref<engine::SphereCollider> assistanceTrigger;  // content: on only while he lies fallen
-    engine::Ref<HelpIcon> helpIcon;                        // content: his arrow while fallen
-    engine::Ref<engine::Transform> mortarPoint;            // content: where a mortar gunner sets his mortar
-    float immortalityTickRate = 0.0f;  // [seconds] of immortality left
+    engine::Ref<HelpIcon> helpIcon;                         // content: his arrow while fallen
+    engine::Ref<engine::Transform> mortarPoint;             // content: where a mortar gunner sets his mortar
+    float immortalityTickRate = 0.0f;                       // [seconds] of immortality left
     std::int32_t soldierPosNumber = 0;  // index of his battle position (soldier or mortar array by class)
-    bool pathFound = false;        // his path is found and he walks to his position
-    bool tokenThx = false;         // still owes one token, dropped past TokenZonePosZ
-    bool spawnOnPosition = false;  // brought into play at level start, not by a building
+    bool pathFound = false;             // his path is found and he walks to his position
+    bool tokenThx = false;              // still owes one token, dropped past TokenZonePosZ
+    bool spawnOnPosition = false;       // brought into play at level start, not by a building
 
     void Update() override;
 
@@ -41,7 +41,7 @@ public:
     std::int32_t SoldierPosNumber() const { return soldierPosNumber; }
     void Death() override;
 
-private:
+  private:
     void MoveState();
     void CombatState(SoldierOwn soldierOwn);
     void MoveToPosition();

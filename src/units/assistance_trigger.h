@@ -10,7 +10,7 @@ namespace outpost {
 class AlliedSoldier;
 
 class AssistanceTrigger : public engine::Behaviour {
-public:
+  public:
     static constexpr int ObstacleMask = game_layers::kObstacle.mask();  // walls that block a pickup
 
     engine::Ref<AlliedSoldier> alliedSoldier;  // content: the soldier it belongs to

@@ -9,12 +9,11 @@
 
 namespace outpost {
 
-
 class EnemySoldier : public Soldier {
-public:
+  public:
     WeaponType weaponType = static_cast<WeaponType>(0);  // content: Riffle; the weapon of class Soldier
-    engine::Ref<engine::Transform> mortarPoint;           // content: where a mortar gunner sets his mortar
-    float timer = 0.0f;  // [seconds] left until the next search while idle
+    engine::Ref<engine::Transform> mortarPoint;          // content: where a mortar gunner sets his mortar
+    float timer = 0.0f;                                  // [seconds] left until the next search while idle
 
     void Update() override;
 
@@ -24,7 +23,7 @@ public:
     void ChangeSoldierClass(SoldierClass soldierClass) override;
     void Death() override;
 
-private:
+  private:
     void IdleState();
     void CombatState(SoldierOwn soldierOwn);
     void GoToIdleState();

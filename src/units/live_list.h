@@ -20,7 +20,7 @@ namespace outpost {
 
 template <class T>
 class LiveList {
-public:
+  public:
     using Entry = engine::Ref<T>;
 
     std::size_t size() const { return count_; }
@@ -84,7 +84,7 @@ public:
     const Entry& operator[](std::size_t k) const { return entries_[SlotOf(k)]; }
 
     class const_iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = Entry;
         using difference_type = std::ptrdiff_t;
@@ -106,7 +106,7 @@ public:
         bool operator==(const const_iterator& o) const { return slot_ == o.slot_; }
         bool operator!=(const const_iterator& o) const { return slot_ != o.slot_; }
 
-    private:
+      private:
         void Skip() {
             while (slot_ < list_->entries_.size() && !list_->listed_[slot_]) ++slot_;
         }
@@ -116,7 +116,7 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, entries_.size()); }
 
-private:
+  private:
     bool Holds(const T& soldier) const {
         const std::int32_t slot = soldier.liveListSlot;
         return slot >= 0 && static_cast<std::size_t>(slot) < entries_.size() && listed_[slot] &&

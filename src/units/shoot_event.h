@@ -9,7 +9,7 @@ namespace outpost {
 class Soldier;
 
 class ShootEvent : public engine::Behaviour {
-public:
+  public:
     engine::Ref<Soldier> soldier;  // content: the soldier whose weapon fires
 
     void Awake() override;  // registers the three event methods

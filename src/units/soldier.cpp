@@ -80,7 +80,8 @@ bool Soldier::GetIsFreeDeadOnScene() const {
 bool Soldier::SearchTarget(SoldierOwn soldierOwn) {
     if (targetSoldier) return true;
     bool found = false;
-    Soldier* drawn = UnitsManager::instance ? UnitsManager::instance->ReturnLiveEnemySoldier(soldierOwn, found) : nullptr;
+    Soldier* drawn =
+        UnitsManager::instance ? UnitsManager::instance->ReturnLiveEnemySoldier(soldierOwn, found) : nullptr;
     targetSoldier = found ? drawn : nullptr;
     if (!targetSoldier) {
         SetAnimation(static_cast<int>(AnimationSoldier::Idle));

@@ -21,30 +21,30 @@ class SoldierAnimation;
 class Weapon;
 
 class Soldier : public Damageable {
-public:
+  public:
     static inline const std::string stringColor = "_Color";  // material colour the hit flash writes
 
-    std::int32_t maxHealth = 1000;                   // content: health given at creation
-    std::int32_t health = 1000;                      // current health
+    std::int32_t maxHealth = 1000;  // content: health given at creation
+    std::int32_t health = 1000;     // current health
     SoldierClass soldierClass = SoldierClass::Soldier;
-    engine::Ref<SoldierAnimation> soldierAnimation;  // found at creation on the same object
-    engine::Ref<engine::Transform> rotator;          // content: turned toward the target
+    engine::Ref<SoldierAnimation> soldierAnimation;          // found at creation on the same object
+    engine::Ref<engine::Transform> rotator;                  // content: turned toward the target
     engine::Ref<engine::MeshRenderer> bodySkinMeshRenderer;  // content: flashes on a hit
-    engine::Ref<Weapon> weapon;                      // created by ChangeSoldierClass
-    engine::Ref<engine::Transform> weaponSlot;       // content: parent of the weapon
-    engine::Ref<Soldier> targetSoldier;              // the opponent aimed at
+    engine::Ref<Weapon> weapon;                              // created by ChangeSoldierClass
+    engine::Ref<engine::Transform> weaponSlot;               // content: parent of the weapon
+    engine::Ref<Soldier> targetSoldier;                      // the opponent aimed at
     SoldierState state = SoldierState::Idle;
-    float rotationSpeed = 5.0f;      // [interpolation fraction / second] turning of RotateTo
-    bool isGod = false;              // hits are ignored entirely
-    std::int32_t aimAtMe = 0;        // opponents counting this soldier as their target
-    std::int32_t aimAtMeMax = 3;     // opponents that may aim at him at once
-    std::int32_t liveListSlot = -1;  // his place in the units manager's live list (live_list.h)
+    float rotationSpeed = 5.0f;                        // [interpolation fraction / second] turning of RotateTo
+    bool isGod = false;                                // hits are ignored entirely
+    std::int32_t aimAtMe = 0;                          // opponents counting this soldier as their target
+    std::int32_t aimAtMeMax = 3;                       // opponents that may aim at him at once
+    std::int32_t liveListSlot = -1;                    // his place in the units manager's live list (live_list.h)
     engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};  // current flash colour
-    float lerpColor = 0.0f;          // current grey level of the flash
-    bool flashHit = false;           // a flash runs
-    float flashMaxTime = 0.1f;       // [seconds] length of the flash
-    float flashTimer = 0.0f;         // [seconds] since the latest hit
-    bool IsDead = false;             // fallen; read and written by the soldier kinds
+    float lerpColor = 0.0f;                            // current grey level of the flash
+    bool flashHit = false;                             // a flash runs
+    float flashMaxTime = 0.1f;                         // [seconds] length of the flash
+    float flashTimer = 0.0f;                           // [seconds] since the latest hit
+    bool IsDead = false;                               // fallen; read and written by the soldier kinds
 
     void Awake() override;      // soldierAnimation; health = maxHealth
     void OnDisable() override;  // a flash cut short by hiding him leaves him at his own colour
@@ -63,7 +63,7 @@ public:
     // Active, animator at Death and IsDead: a body still lying where it fell.
     bool GetIsFreeDeadOnScene() const;
 
-protected:
+  protected:
     // True when a target is held or a fresh one was drawn and accepted; false (idle animation)
     // when no opponent lives or the one drawn is already aimed at by aimAtMeMax soldiers.
     bool SearchTarget(SoldierOwn soldierOwn);
@@ -74,7 +74,7 @@ protected:
     // The animation through the soldier's animation driver (nothing without one).
     void SetAnimation(int value);
 
-private:
+  private:
     bool CheckMaxAim();
     void PlusAim();
     void HitFlashEffect();

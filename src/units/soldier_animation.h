@@ -10,7 +10,7 @@
 namespace outpost {
 
 class SoldierAnimation : public engine::Behaviour {
-public:
+  public:
     // The animator's identifier of the parameter name "AnimState".
     static const std::int32_t AnimState;
 

@@ -5,8 +5,8 @@
 namespace outpost {
 
 struct SoldierPosition {
-    bool isFree = false;                    // no soldier holds it
-    engine::Vector3 position{0.0f};         // [world units]
+    bool isFree = false;             // no soldier holds it
+    engine::Vector3 position{0.0f};  // [world units]
 };
 
 }  // namespace outpost

@@ -246,21 +246,20 @@ bool UnitsManager::ReturnDeadAlliedSoldier(Soldier*& soldier) {
 const engine::ObjectTemplate* UnitsManager::GetWeapon(WeaponType weaponType) const {
     if (weaponTemplates.empty()) return nullptr;
     const auto index = static_cast<std::size_t>(static_cast<std::int32_t>(weaponType));
-    const engine::TemplatePtr& chosen =
-        static_cast<std::int32_t>(weaponType) >= 0 && index < weaponTemplates.size() ? weaponTemplates[index]
-                                                                                     : weaponTemplates.front();
+    const engine::TemplatePtr& chosen = static_cast<std::int32_t>(weaponType) >= 0 && index < weaponTemplates.size()
+                                            ? weaponTemplates[index]
+                                            : weaponTemplates.front();
     return chosen.get();
 }
 
-WeaponType UnitsManager::ReturnArmoryWeapon() {
-    return takeArmoryBox ? takeArmoryBox() : WeaponType::Riffle;
-}
+WeaponType UnitsManager::ReturnArmoryWeapon() { return takeArmoryBox ? takeArmoryBox() : WeaponType::Riffle; }
 
 // ---- Supply drops -----------------------------------------------------------------------------
 
 void UnitsManager::PlayerTakeDrop() {
     const float delay = engine::Random::Range(kDropDelayMin, kDropDelayMax);
-    if (GameManager::instance) GameManager::instance->DelayMethod(
+    if (GameManager::instance)
+        GameManager::instance->DelayMethod(
             [self = engine::Ref<UnitsManager>(this)] {
                 if (self) self->SpawnNewDrop();
             },

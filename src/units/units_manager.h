@@ -26,26 +26,26 @@ class LevelData;
 class WinBar;
 
 class UnitsManager : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<UnitsManager> instance;  // empty once it is destroyed
 
-    engine::TemplatePtr alliedSoldierTemplate;        // content: copies carry AlliedSoldier
-    engine::Ref<HelpIndicators> helpIndicators;       // content: the edge arrows (others reach them here)
-    engine::Ref<WinBar> winBar;                       // content: the balance bar
+    engine::TemplatePtr alliedSoldierTemplate;         // content: copies carry AlliedSoldier
+    engine::Ref<HelpIndicators> helpIndicators;        // content: the edge arrows (others reach them here)
+    engine::Ref<WinBar> winBar;                        // content: the balance bar
     std::vector<engine::TemplatePtr> weaponTemplates;  // content: one per WeaponType value, at its index
     // The armory and the supply drop live in the buildings above: the scene's assembly wires them
     // (ConnectBattleBuildings). Unwired, riflemen carry rifles and no drop comes.
-    std::function<WeaponType()> takeArmoryBox;             // the armory's next box for a rifleman
-    std::function<void()> restartDrop;                     // the drop cleared for a new level
-    std::function<void(engine::Vector3)> spawnDrop;        // the drop put down at a position
+    std::function<WeaponType()> takeArmoryBox;               // the armory's next box for a rifleman
+    std::function<void()> restartDrop;                       // the drop cleared for a new level
+    std::function<void(engine::Vector3)> spawnDrop;          // the drop put down at a position
     std::vector<engine::Ref<AlliedSoldier>> alliedSoldiers;  // the level's fixed allied set
-    std::vector<SoldierPosition> soldierPositions;    // riflemen's and grenadiers' positions, level order
-    std::vector<SoldierPosition> mortarPositions;     // mortar gunners' positions, level order
-    std::vector<engine::Vector3> dropPositions;       // [world] where drops may land
-    LiveList<AlliedSoldier> liveAlliedSoldiers;  // at their posts and not fallen
-    LiveList<EnemySoldier> liveEnemySoldiers;    // not yet dead
-    std::vector<std::int32_t> randomPositions;        // permutation of soldierPositions' indices
-    std::int32_t alliedSoldierCount = 0;              // soldier positions + mortar positions
+    std::vector<SoldierPosition> soldierPositions;           // riflemen's and grenadiers' positions, level order
+    std::vector<SoldierPosition> mortarPositions;            // mortar gunners' positions, level order
+    std::vector<engine::Vector3> dropPositions;              // [world] where drops may land
+    LiveList<AlliedSoldier> liveAlliedSoldiers;              // at their posts and not fallen
+    LiveList<EnemySoldier> liveEnemySoldiers;                // not yet dead
+    std::vector<std::int32_t> randomPositions;               // permutation of soldierPositions' indices
+    std::int32_t alliedSoldierCount = 0;                     // soldier positions + mortar positions
 
     void Awake() override;      // instance
     void Start() override;      // PlayerTakeDrop listens to OnPlayerTakeDrop
@@ -77,7 +77,7 @@ public:
     const engine::ObjectTemplate* GetWeapon(WeaponType weaponType) const;
     WeaponType ReturnArmoryWeapon();
 
-private:
+  private:
     void InitSoldiersPositions(LevelData& levelData);
     void InitSoldiers(LevelData& levelData);
     void InitDropPositions(LevelData& levelData);

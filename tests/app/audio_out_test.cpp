@@ -75,7 +75,7 @@ class AudioOut : public ::testing::Test {
 
 TEST_F(AudioOut, AMinuteOfAutoplayIsAMinuteOfAudibleUnclippedBattle) {
     const CombinedRun run = RunCombined("--headless --autoplay --seconds 60 --seed 1 --audio-out '" + Path("a.wav") +
-                                "' --data-dir '" + Path("data-a") + "'");
+                                        "' --data-dir '" + Path("data-a") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::WavData wav = Read(Path("a.wav"));
     EXPECT_EQ(wav.sampleRate, 48000);
@@ -104,7 +104,7 @@ TEST_F(AudioOut, TheMuteKeySilencesTheMixFromItsFrameAndTheNextRunStartsMuted) {
                                                 {"time": 20, "keys": ["M"]}]})";
     const std::string data = " --data-dir '" + Path("data") + "'";
     CombinedRun run = RunCombined("--headless --seconds 30 --seed 1 --input '" + timeline + "' --audio-out '" +
-                          Path("m.wav") + "'" + data);
+                                  Path("m.wav") + "'" + data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Loudness first(Read(Path("m.wav")));
     ASSERT_EQ(first.rms.size(), 600u);
@@ -116,8 +116,8 @@ TEST_F(AudioOut, TheMuteKeySilencesTheMixFromItsFrameAndTheNextRunStartsMuted) {
 
     // Kept: the next run is silent from its first frame; M brings the sound back.
     std::ofstream(timeline) << R"({"timeline": [{"time": 10, "keys": ["M"]}]})";
-    run = RunCombined("--headless --seconds 30 --seed 1 --input '" + timeline + "' --audio-out '" +
-                  Path("n.wav") + "'" + data);
+    run = RunCombined("--headless --seconds 30 --seed 1 --input '" + timeline + "' --audio-out '" + Path("n.wav") +
+                      "'" + data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Loudness second(Read(Path("n.wav")));
     EXPECT_EQ(second.Peak(0, 199), 0.0);  // the key's own frame ends at 10 s
@@ -126,10 +126,9 @@ TEST_F(AudioOut, TheMuteKeySilencesTheMixFromItsFrameAndTheNextRunStartsMuted) {
 
 TEST_F(AudioOut, AFileThatCannotBeWrittenOrAMixWithoutAHeadlessRunIsRefused) {
     const CombinedRun bad = RunCombined("--headless --seconds 1 --audio-out '" + Path("no/such/folder/a.wav") +
-                                "' --data-dir '" + Path("data") + "'");
+                                        "' --data-dir '" + Path("data") + "'");
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
-    EXPECT_NE(bad.output.find("--audio-out: cannot write '" + Path("no/such/folder/a.wav") + "'"),
-              std::string::npos)
+    EXPECT_NE(bad.output.find("--audio-out: cannot write '" + Path("no/such/folder/a.wav") + "'"), std::string::npos)
         << bad.output;
     const CombinedRun window = RunCombined("--seconds 1 --audio-out '" + Path("w.wav") + "'");
     EXPECT_EQ(window.exitCode, 2);
@@ -173,7 +172,8 @@ TEST_F(AudioOut, MusicIsHeardWithTheEffectsAtZeroSilentAtZeroAndUnderTheEffects)
     EXPECT_GT(mean(both, 200, 800), mean(effects, 200, 800));
     EXPECT_LT(both.peak, 32000);
 
-    const CombinedRun silent = RunCombined("--headless --autoplay --seconds 40 --seed 2 --data-dir '" + Path("data-silent") + "'");
+    const CombinedRun silent =
+        RunCombined("--headless --autoplay --seconds 40 --seed 2 --data-dir '" + Path("data-silent") + "'");
     for (const std::string& h : hashes) EXPECT_EQ(h, HashOf(silent.output));
 }
 

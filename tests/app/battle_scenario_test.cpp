@@ -53,7 +53,7 @@ Json ReadJson(const fs::path& p) {
 }
 
 class BattleRun : public ::testing::Test {
-protected:
+  protected:
     fs::path root = fs::temp_directory_path() / ("outpost-battle-run-" + std::to_string(::getpid()));
     fs::path dataDir = root / "data";
     fs::path contentDir = root / "content";
@@ -341,8 +341,7 @@ std::string RunGame(const std::string& args) {
 }
 
 TEST_F(BattleRun, TheExecutableWithAutoplayReportsTheWinAndTheNextLevel) {
-    const std::string out =
-        RunGame("--headless --seconds 240 --seed 2 --autoplay --data-dir " + dataDir.string());
+    const std::string out = RunGame("--headless --seconds 240 --seed 2 --autoplay --data-dir " + dataDir.string());
     EXPECT_NE(out.find(" level=1 "), std::string::npos) << out;
     EXPECT_NE(out.find(" wins=1 win_times=0:"), std::string::npos) << out;
     EXPECT_NE(out.find(" deaths=0 "), std::string::npos) << out;
@@ -350,7 +349,8 @@ TEST_F(BattleRun, TheExecutableWithAutoplayReportsTheWinAndTheNextLevel) {
 }
 
 TEST_F(BattleRun, TheExecutableRefusesAutoplayWithAnInputTimelineAndALevelPastTheLast) {
-    EXPECT_NE(RunGame("--headless --seconds 1 --autoplay --input x.json").find("cannot be used together"), std::string::npos);
+    EXPECT_NE(RunGame("--headless --seconds 1 --autoplay --input x.json").find("cannot be used together"),
+              std::string::npos);
     EXPECT_NE(RunGame("--headless --seconds 1 --level 99 --data-dir " + dataDir.string()).find("past the last level"),
               std::string::npos);
 }

@@ -41,8 +41,8 @@ TEST(ContentPlace, TheExecutableFindsItsContentBesideItFromAnyFolder) {
         const fs::path out = prefix.path() / "out.txt";
         // From / : neither the build folder nor the sources are the working folder.
         const std::string command = "cd / && '" + (prefix.path() / "bin" / "outpost").string() +
-                                    "' --headless --seconds 2 --seed 1 --data-dir '" + (prefix.path() / "data").string() +
-                                    "' >'" + out.string() + "' 2>&1";
+                                    "' --headless --seconds 2 --seed 1 --data-dir '" +
+                                    (prefix.path() / "data").string() + "' >'" + out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         const std::string said = ReadAll(out);
         ASSERT_TRUE(WIFEXITED(status)) << said;

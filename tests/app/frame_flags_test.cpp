@@ -39,7 +39,8 @@ TEST(FrameFlags, BadValuesAreOneLineAndExitTwo) {
 
 TEST(FrameFlags, HelpListsThem) {
     const CombinedRun r = RunCombined("--help");
-    for (const char* flag : {"--fps N", "--jitter F", "--hitch S"}) EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+    for (const char* flag : {"--fps N", "--jitter F", "--hitch S"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
 TEST(FrameFlags, TheSameSeedAndFlagsGiveTheSameHashAndOtherFlagsAnother) {

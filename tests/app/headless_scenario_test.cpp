@@ -37,9 +37,9 @@ constexpr std::size_t kBarracks = 0;  // first building of content/game.json, pr
 const engine::Vector3 kPile{0.0f, 0.0f, 24.5f};
 
 class HeadlessScenario : public ::testing::Test {
-protected:
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                    ("outpost-app-test-" + std::to_string(::getpid()));
+  protected:
+    std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("outpost-app-test-" + std::to_string(::getpid()));
     void SetUp() override {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);

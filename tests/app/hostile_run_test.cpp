@@ -55,7 +55,8 @@ TEST_P(RefusedContentRun, ExitsWithCode2WithinASecondNamingFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedContentRun,
     ::testing::Values(
-        RefusedRun{"HugePool", [](ContentCopy& c) { c.Edit("game.json", [](Json& j) { j["pools"][0]["size"] = 2000000000; }); },
+        RefusedRun{"HugePool",
+                   [](ContentCopy& c) { c.Edit("game.json", [](Json& j) { j["pools"][0]["size"] = 2000000000; }); },
                    "game.json: /pools/0/size: must be an integer from 1 to 4096"},
         RefusedRun{"MissingLevel", [](ContentCopy& c) { c.Remove("levels/05-grenade-hill.json"); },
                    "game.json: /levels/4: names \"05-grenade-hill.json\""},
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ContentCopy& c) { c.Edit("game.json", [](Json& j) { j["soldiers"]["allied"]["speed"] = 5e9; }); },
                    "game.json: /soldiers/allied/speed: must be a number > 0 and \u2264 50"},
         // Loaded and played before, and never won: headless runs said nothing.
-        RefusedRun{"FlagTwoUp", [](ContentCopy& c) { c.Edit("game.json", [](Json& j) { j["flag"]["position"][1] = 2; }); },
+        RefusedRun{"FlagTwoUp",
+                   [](ContentCopy& c) { c.Edit("game.json", [](Json& j) { j["flag"]["position"][1] = 2; }); },
                    "game.json: /flag/position: lies outside the height band of what stands on the ground"},
         RefusedRun{"BattlePositionFiveUp",
                    [](ContentCopy& c) {
@@ -74,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "levels/03-heavy-guns.json: /soldierPositions/1: lies outside the height band"},
         RefusedRun{"LevelNestedDeep",
-                   [](ContentCopy& c) { c.WriteBytes("levels/01-first-line.json", std::string(200000, '[') + std::string(200000, ']')); },
+                   [](ContentCopy& c) {
+                       c.WriteBytes("levels/01-first-line.json", std::string(200000, '[') + std::string(200000, ']'));
+                   },
                    "levels/01-first-line.json: line 1, column 65: nests lists and objects deeper than 64 levels"}),
     [](const ::testing::TestParamInfo<RefusedRun>& i) { return std::string(i.param.name); });
 
@@ -86,8 +90,9 @@ TEST(WarnedContentRun, PlaysWithOneWarningLineNamingFileAndPath) {
     });
     const GameRun r = RunGame("--headless --seconds 2 --seed 1 --content '" + copy.dir().string() + "'");
     EXPECT_EQ(r.exitCode, engine::kExitDone) << r.err;
-    EXPECT_NE(r.err.find("warning: " + copy.dir().string() + "/levels/01-first-line.json: /enemies/0/weapon: a Grenadier"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("warning: " + copy.dir().string() + "/levels/01-first-line.json: /enemies/0/weapon: a Grenadier"),
+        std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("frames=120 "), std::string::npos) << r.out;
 }

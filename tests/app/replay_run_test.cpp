@@ -22,14 +22,14 @@ using outpost::testing::RunGame;
 using Json = nlohmann::json;
 
 class ReplayRun : public ::testing::Test {
-protected:
+  protected:
     outpost::testing::TestDataDir dir{"outpost-replay-run"};
     std::string record = (dir.path() / "run.rec").string();
 };
 
 TEST_F(ReplayRun, AJitteredAutoplayRunReplaysToItsFinalStateAndMinutes) {
-    const auto run = RunGame("--headless --seconds 150 --seed 8 --autoplay --fps 40 --jitter 0.6 --hitch 0.3 --record '" +
-                             record + "'");
+    const auto run = RunGame(
+        "--headless --seconds 150 --seed 8 --autoplay --fps 40 --jitter 0.6 --hitch 0.3 --record '" + record + "'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_FALSE(HashOf(run.out).empty()) << run.out;
     const auto replay = RunGame("--replay '" + record + "' --minute-hashes");
@@ -64,7 +64,8 @@ TEST_F(ReplayRun, AReplayTakesNoSeedOrInputOfItsOwn) {
 }
 
 TEST_F(ReplayRun, ARecordThatCannotBeWrittenIsExitCode4) {
-    const auto run = RunGame("--headless --seconds 1 --seed 1 --record '" + (dir.path() / "no" / "such" / "r.rec").string() + "'");
+    const auto run =
+        RunGame("--headless --seconds 1 --seed 1 --record '" + (dir.path() / "no" / "such" / "r.rec").string() + "'");
     EXPECT_EQ(run.exitCode, engine::kExitScreenshotFailed);
     EXPECT_NE(run.err.find("the record could not be written"), std::string::npos) << run.err;
 }
@@ -104,11 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RecordTargetRun,
     ::testing::Values(
         RecordTarget{"Nothing", [](const std::filesystem::path&) {}, 0, nullptr, nullptr},
-        RecordTarget{"AnOldRecord", [](const std::filesystem::path& p) { std::ofstream(p) << "old"; }, 0, nullptr, nullptr},
+        RecordTarget{"AnOldRecord", [](const std::filesystem::path& p) { std::ofstream(p) << "old"; }, 0, nullptr,
+                     nullptr},
         RecordTarget{"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
                      engine::kExitScreenshotFailed, "is a named pipe (FIFO), not a regular file",
                      [](const std::filesystem::path& p) { return std::filesystem::is_fifo(p); }},
-        RecordTarget{"LinkToADevice", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); },
+        RecordTarget{"LinkToADevice",
+                     [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); },
                      engine::kExitScreenshotFailed, "is a symbolic link",
                      [](const std::filesystem::path& p) { return std::filesystem::is_symlink(p); }},
         RecordTarget{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
@@ -130,7 +133,8 @@ class LongRecordedRun : public ::testing::TestWithParam<LongRun> {};
 TEST_P(LongRecordedRun, IsRefusedAtTheStartWhenItsRecordCouldNotHoldIt) {
     outpost::testing::TestDataDir dir("outpost-long-record");
     const std::filesystem::path target = dir.path() / "run.rec";
-    const auto run = RunGame(std::string("--headless --seed 1 ") + GetParam().flags + " --record '" + target.string() + "'");
+    const auto run =
+        RunGame(std::string("--headless --seed 1 ") + GetParam().flags + " --record '" + target.string() + "'");
     if (GetParam().refused) {
         EXPECT_EQ(run.exitCode, engine::kExitScreenshotFailed) << run.err;
         EXPECT_NE(run.err.find("does not fit in one record, which holds at most 67108864 bytes"), std::string::npos)
@@ -146,7 +150,8 @@ TEST_P(LongRecordedRun, IsRefusedAtTheStartWhenItsRecordCouldNotHoldIt) {
 INSTANTIATE_TEST_SUITE_P(Table, LongRecordedRun,
                          ::testing::Values(LongRun{"ADayAtSixtyFrames", "--seconds 86400", true},
                                            LongRun{"AThousandFramesASecond", "--seconds 5000 --fps 1000", true},
-                                           LongRun{"JitterCountsItsShortestFrames", "--seconds 40000 --jitter 0.5", true},
+                                           LongRun{"JitterCountsItsShortestFrames", "--seconds 40000 --jitter 0.5",
+                                                   true},
                                            LongRun{"AShortFastRun", "--seconds 30 --fps 1000 --jitter 0.9", false}),
                          [](const ::testing::TestParamInfo<LongRun>& i) { return std::string(i.param.name); });
 

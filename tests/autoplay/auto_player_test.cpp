@@ -35,7 +35,7 @@ struct FeedCase {
 };
 
 class AutoPlayerFeeding : public ::testing::TestWithParam<FeedCase> {
-protected:
+  protected:
     void SetUp() override {
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
@@ -82,7 +82,8 @@ TEST_P(AutoPlayerFeeding, FeedsTheRiflemensBarracksOnlyWhileTheLineHasRoom) {
     int free = 0;
     for (const SoldierPosition& p : units->soldierPositions) free += p.isFree ? 1 : 0;
     ASSERT_GE(free, c.positionsLeft);
-    for (int i = 0; i < free - c.positionsLeft; ++i) units->SpawnSoldier(barracks->transform().position(), SoldierClass::Soldier);
+    for (int i = 0; i < free - c.positionsLeft; ++i)
+        units->SpawnSoldier(barracks->transform().position(), SoldierClass::Soldier);
     int left = 0;
     for (const SoldierPosition& p : units->soldierPositions) left += p.isFree ? 1 : 0;
     ASSERT_EQ(left, c.positionsLeft);

@@ -12,7 +12,7 @@ using testing::BuildingRig;
 constexpr int kPlaces = 3;  // the armory's box places
 
 class ArmoryTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     static constexpr std::int32_t kPrice = 1;
 
     ArmoryTest() {
@@ -167,9 +167,9 @@ TEST_F(ArmoryTest, WithEveryPlaceFilledTicksTakeNoTokensAndTheHelicopterStaysIdl
 
 struct RemoveBoxCase {
     const char* name;
-    int boxesShown;             // delivered before the rifleman asks
+    int boxesShown;  // delivered before the rifleman asks
     WeaponType expected;
-    bool deliveryStarts;        // a replacement cycle begins
+    bool deliveryStarts;  // a replacement cycle begins
 };
 
 class ArmoryRemoveBoxTest : public ArmoryTest, public ::testing::WithParamInterface<RemoveBoxCase> {};
@@ -200,12 +200,12 @@ TEST_P(ArmoryRemoveBoxTest, ARiflemanTakesTheLastShownBoxAndTheArmoryReplacesItW
     EXPECT_FALSE(armory->isProgress);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, ArmoryRemoveBoxTest,
-    ::testing::Values(RemoveBoxCase{"NoneShownGivesTheRifle", 0, WeaponType::Riffle, false},
-                      RemoveBoxCase{"TwoShownGivesTheMachineGun", 2, WeaponType::MachineGun, true},
-                      RemoveBoxCase{"AllShownGivesTheMachineGun", kPlaces, WeaponType::MachineGun, true}),
-    [](const ::testing::TestParamInfo<RemoveBoxCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, ArmoryRemoveBoxTest,
+                         ::testing::Values(RemoveBoxCase{"NoneShownGivesTheRifle", 0, WeaponType::Riffle, false},
+                                           RemoveBoxCase{"TwoShownGivesTheMachineGun", 2, WeaponType::MachineGun, true},
+                                           RemoveBoxCase{"AllShownGivesTheMachineGun", kPlaces, WeaponType::MachineGun,
+                                                         true}),
+                         [](const ::testing::TestParamInfo<RemoveBoxCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ArmoryTest, TheUnitsManagerArmsRiflemenFromTheArmory) {
     armory->SupplyUnits(*units);

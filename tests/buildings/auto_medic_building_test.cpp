@@ -14,7 +14,7 @@ using testing::BuildingRig;
 // The medical station with its medic. No navigation mesh is baked, so the medic walks straight
 // lines between the car and the bodies.
 class AutoMedicTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     static constexpr std::int32_t kPrice = 1;
 
     AutoMedicTest() {

@@ -10,7 +10,7 @@ namespace {
 using testing::BuildingRig;
 
 class BarracksTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     static constexpr std::int32_t kPrice = 2;
 
     BarracksTest() {

@@ -14,7 +14,7 @@ using testing::BuildingRig;
 
 // A building whose cycles only record when they completed.
 class CycleBuilding : public Building {
-public:
+  public:
     std::vector<double> completedAt;  // game time of each ProgressFunc
 
     void BuyZoneOpen() override {}
@@ -24,7 +24,7 @@ public:
 };
 
 class BuildingBaseTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     BuildingBaseTest() {
         building = MakeBuilding<CycleBuilding>("Works", engine::Vector3(-10.0f, 0.0f, 5.0f), 1, rig, false);
         world->StepFrames(1);

@@ -14,7 +14,7 @@ using testing::BuildingRig;
 // The plainest open building: each tick takes a token into the next slot; it counts its label
 // rewrites and remembers when it ticked.
 class TokenBuilding : public Building {
-public:
+  public:
     int labelWrites = 0;
     int steps = 0;           // physics steps run
     std::vector<int> ticks;  // the physics step of each BuyZoneOpen
@@ -33,7 +33,7 @@ public:
 };
 
 class BuildingTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     BuildingTest() {
         building = MakeBuilding<TokenBuilding>("Depot", engine::Vector3(10.0f, 0.0f, 5.0f), 2, rig);
         world->StepFrames(1);

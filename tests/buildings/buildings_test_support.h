@@ -64,7 +64,7 @@ inline engine::ParticleSystem* LoopEffect(engine::GameObject& on) {
 }
 
 class BuildingSceneTest : public GameSceneTest {
-protected:
+  protected:
     static constexpr int kAlliedSet = 8;
 
     BuildingSceneTest() {

@@ -11,7 +11,7 @@ namespace {
 using testing::BuildingRig;
 
 class BuyZoneTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     BuyZoneTest() {
         barracks = MakeBuilding<Barracks>("Barracks", engine::Vector3(10.0f, 0.0f, 5.0f), 3, rig);
         next = world->CreateGameObject("NextZone");

@@ -9,7 +9,7 @@ namespace {
 
 // The supply drop sits on its box, which lies far from the player until a test walks there.
 class DropBoxTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     DropBoxTest() {
         box = world->CreateGameObject("DropBox");
         box->setLayer(testing::kBuildingLayer);

@@ -10,7 +10,7 @@ namespace {
 using testing::BuildingRig;
 
 class HospitalTest : public testing::BuildingSceneTest {
-protected:
+  protected:
     static constexpr std::int32_t kPrice = 1;
 
     HospitalTest() {
@@ -75,7 +75,8 @@ TEST_F(HospitalTest, ThreeCarriedSoldiersAreHealedOnePerCycleLastArrivedClassFir
     EXPECT_EQ(rig.Slots(), "3 / 5");
     EXPECT_EQ(player.controller->bodies, 0);
     // Handed over last-taken first.
-    EXPECT_EQ(hospital->sicksSoldiers, (Classes{SoldierClass::Soldier, SoldierClass::Grenadier, SoldierClass::Soldier}));
+    EXPECT_EQ(hospital->sicksSoldiers,
+              (Classes{SoldierClass::Soldier, SoldierClass::Grenadier, SoldierClass::Soldier}));
     Leave();
 
     // Later arrivals did not restart the timer: the first soldier leaves 8 s after the first arrival.

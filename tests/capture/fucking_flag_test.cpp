@@ -31,7 +31,7 @@ const Vector3 kZoneCentre{10.0f, 0.0f, 60.0f};
 const Vector3 kFlagStart{10.0f, 2.0f, 61.0f};
 
 class FlagCaptureTest : public testing::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         engine::World& w = *world;
         w.BeginBuild();
@@ -82,7 +82,8 @@ protected:
         w.EndBuild();
 
         // Each level generation ends with the level-restart event.
-        GlobalEventManager::OnLevelRestart.AddListener(nullptr, [this] { generations.push_back(engine::Time::time()); });
+        GlobalEventManager::OnLevelRestart.AddListener(nullptr,
+                                                       [this] { generations.push_back(engine::Time::time()); });
         w.StepFrames(1);  // starts the game: the first level is generated
         generations.clear();
         core.player->transform().setPosition(Vector3(0.0f, 0.0f, 40.0f));  // away from the zone
@@ -316,12 +317,13 @@ TEST_P(FlagDeathDuringCaptureTest, TheLevelBuiltAfterTheDeathIsNotReplacedWhenTh
     EXPECT_EQ(generations.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, FlagDeathDuringCaptureTest,
-    ::testing::Values(DeathDuringCaptureCase{"WhileTheFlagComesDown", 1.0f},
-                      DeathDuringCaptureCase{"WhileTheAlliedFlagGoesUp", 3.0f},
-                      DeathDuringCaptureCase{"DuringTheWaitAfterTheCapture", 5.5f}),
-    [](const ::testing::TestParamInfo<DeathDuringCaptureCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, FlagDeathDuringCaptureTest,
+                         ::testing::Values(DeathDuringCaptureCase{"WhileTheFlagComesDown", 1.0f},
+                                           DeathDuringCaptureCase{"WhileTheAlliedFlagGoesUp", 3.0f},
+                                           DeathDuringCaptureCase{"DuringTheWaitAfterTheCapture", 5.5f}),
+                         [](const ::testing::TestParamInfo<DeathDuringCaptureCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace outpost

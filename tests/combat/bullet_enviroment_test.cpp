@@ -20,7 +20,7 @@ struct Source {
 };
 
 class BulletEnviromentTest : public CombatTest {
-protected:
+  protected:
     void SetUp() override { BuildPool(); }
 
     // A source firing `type` from `from` to `to`, with its own projectile under `projectileParent`
@@ -169,9 +169,12 @@ TEST_F(BulletEnviromentTest, MortarSourceBurstsOnLandingAndHurtsThePlayer) {
 
 TEST_F(BulletEnviromentTest, CompletingTheLevelSilencesEverySourceAtOnce) {
     engine::Transform* group = AddLevelFireGroup();
-    Source& tracer = AddSource(WeaponType::Riffle, 2.0f, 0.5f, Vector3(-5.0f, 1.0f, 30.0f), Vector3(5.0f, 1.0f, 30.0f), group);
-    Source& grenades = AddSource(WeaponType::Grenade, 2.5f, 0.5f, Vector3(0.0f, 2.0f, 40.0f), Vector3(0.0f, 0.0f, 32.0f), group);
-    Source& shells = AddSource(WeaponType::Mortar, 3.0f, 0.5f, Vector3(0.0f, 2.0f, 40.0f), Vector3(3.0f, 0.0f, 32.0f), group);
+    Source& tracer =
+        AddSource(WeaponType::Riffle, 2.0f, 0.5f, Vector3(-5.0f, 1.0f, 30.0f), Vector3(5.0f, 1.0f, 30.0f), group);
+    Source& grenades =
+        AddSource(WeaponType::Grenade, 2.5f, 0.5f, Vector3(0.0f, 2.0f, 40.0f), Vector3(0.0f, 0.0f, 32.0f), group);
+    Source& shells =
+        AddSource(WeaponType::Mortar, 3.0f, 0.5f, Vector3(0.0f, 2.0f, 40.0f), Vector3(3.0f, 0.0f, 32.0f), group);
     Run(4.0f);
     for (Source* s : {&tracer, &grenades, &shells}) ASSERT_FALSE(s->shots.empty());
 
@@ -188,9 +191,10 @@ TEST_F(BulletEnviromentTest, AShotInFlightAtTheLevelsEndStillLandsUnlessItsProje
     engine::Transform* group = AddLevelFireGroup();
     TestSoldier* underOutside = AddSoldier(Vector3(0.0f, 0.0f, 30.0f));
     TestSoldier* underInside = AddSoldier(Vector3(20.0f, 0.0f, 30.0f));
-    Source& outside = AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(0.0f, 2.0f, 40.0f), Vector3(0.0f, 0.0f, 30.0f), group);
-    Source& inside = AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(20.0f, 2.0f, 40.0f), Vector3(20.0f, 0.0f, 30.0f),
-                               group, group);
+    Source& outside =
+        AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(0.0f, 2.0f, 40.0f), Vector3(0.0f, 0.0f, 30.0f), group);
+    Source& inside = AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(20.0f, 2.0f, 40.0f),
+                               Vector3(20.0f, 0.0f, 30.0f), group, group);
     Run(kFrame);
     // Both fire in the very frame the level is completed.
     outside.env->SpawnBullet();
@@ -228,7 +232,8 @@ TEST_F(BulletEnviromentTest, ASourceWithoutItsSecondMarkerSkipsEachShotWithAWarn
     engine::LogCapture log;
     Run(2.5f);
     EXPECT_TRUE(s.shots.empty());
-    EXPECT_GE(log.CountOf("BulletEnviroment 'Source0' needs two markers and its own projectile; the shot is skipped"), 2u);
+    EXPECT_GE(log.CountOf("BulletEnviroment 'Source0' needs two markers and its own projectile; the shot is skipped"),
+              2u);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 using engine::Vector3;
 
 class BulletTest : public CombatTest {
-protected:
+  protected:
     void SetUp() override {
         BuildPool();
         Settle();

@@ -49,12 +49,13 @@ inline void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float t
 // ground a little past the end of the flight, as the game's curves do.
 inline engine::AnimationCurve BulletCurve() { return engine::AnimationCurve::Linear(0.0f, 1.2f, 1.0f, 1.2f); }
 inline engine::AnimationCurve ArcCurve() {
-    return engine::AnimationCurve({{0.0f, 1.5f, 12.0f, 12.0f}, {0.5f, 6.0f, 0.0f, 0.0f}, {1.05f, 0.0f, -15.0f, -15.0f}});
+    return engine::AnimationCurve(
+        {{0.0f, 1.5f, 12.0f, 12.0f}, {0.5f, 6.0f, 0.0f, 0.0f}, {1.05f, 0.0f, -15.0f, -15.0f}});
 }
 
 // The smallest soldier there is: the real base with a death that is only counted.
 class TestSoldier : public Soldier {
-public:
+  public:
     int deaths = 0;
     void Death() override { ++deaths; }
 };
@@ -80,7 +81,7 @@ struct PoolSizes {
 };
 
 class CombatTest : public ::testing::Test {
-protected:
+  protected:
     CombatTest() {
         engine::Log::SetEcho(false);
         ResetStatics();
@@ -94,17 +95,17 @@ protected:
         ResetStatics();
     }
 
-    static void ResetStatics() {
-        ResetGameStatics();
-    }
+    static void ResetStatics() { ResetGameStatics(); }
 
     // The pool as the game configures it, made at once (its copies exist before the first frame).
     ObjectPooler* BuildPool(PoolSizes sizes = {}) {
         world->BeginBuild();
         pooler = world->CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>();
-        pooler->pools.push_back({ObjectPooler::RiffleBullet, ProjectileTemplate("Bullet", BulletCurve()), sizes.riffle});
+        pooler->pools.push_back(
+            {ObjectPooler::RiffleBullet, ProjectileTemplate("Bullet", BulletCurve()), sizes.riffle});
         pooler->pools.push_back({ObjectPooler::MortarBullet, ProjectileTemplate("Shell", ArcCurve()), sizes.mortar});
-        pooler->pools.push_back({ObjectPooler::GrenadeBullet, ProjectileTemplate("Grenade", ArcCurve()), sizes.grenade});
+        pooler->pools.push_back(
+            {ObjectPooler::GrenadeBullet, ProjectileTemplate("Grenade", ArcCurve()), sizes.grenade});
         pooler->pools.push_back({ObjectPooler::MortarExplosion, EffectTemplate("MortarBoom"), 2});
         pooler->pools.push_back({ObjectPooler::GrenadeExplosion, EffectTemplate("GrenadeBoom"), 2});
         pooler->pools.push_back({"DangerZoneParticle", EffectTemplate("DangerZone"), 2});

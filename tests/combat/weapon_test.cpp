@@ -14,7 +14,7 @@ namespace {
 using engine::Vector3;
 
 class WeaponTest : public CombatTest {
-protected:
+  protected:
     void SetUp() override {
         BuildPool();
         Settle();
@@ -162,7 +162,7 @@ TEST_F(WeaponTest, ASoldiersShotFiresHisWeaponAtHisTargetEvenWhenTheTargetHasFal
 
 // The weapons a class change hands out, as the units manager keeps them: one template per type.
 class ClassWeaponTest : public WeaponTest {
-protected:
+  protected:
     void SetUp() override {
         WeaponTest::SetUp();
         units = world->CreateGameObject("UnitsManager")->AddComponent<UnitsManager>();
@@ -302,15 +302,16 @@ TEST_P(WeaponBurstTest, HurtsTheSoldiersAroundAndThePlayerOnlyWhenMeantTo) {
     EXPECT_EQ(player->health, c.playerHealthAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, WeaponBurstTest,
-    ::testing::Values(BurstCase{"AlliedMortarWithMarker", true, false, true, true, 100},
-                      BurstCase{"EnemyMortarWithoutMarker", true, true, false, false, 60},
-                      BurstCase{"EnemyMortarWithMarker", true, true, true, true, 60},
-                      BurstCase{"EnemyGrenadeWithoutMarker", false, true, false, false, 100},
-                      BurstCase{"AlliedGrenadeWithMarker", false, false, true, true, 60},
-                      BurstCase{"AlliedGrenadeWithoutMarker", false, false, false, false, 100}),
-    [](const ::testing::TestParamInfo<BurstCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, WeaponBurstTest,
+                         ::testing::Values(BurstCase{"AlliedMortarWithMarker", true, false, true, true, 100},
+                                           BurstCase{"EnemyMortarWithoutMarker", true, true, false, false, 60},
+                                           BurstCase{"EnemyMortarWithMarker", true, true, true, true, 60},
+                                           BurstCase{"EnemyGrenadeWithoutMarker", false, true, false, false, 100},
+                                           BurstCase{"AlliedGrenadeWithMarker", false, false, true, true, 60},
+                                           BurstCase{"AlliedGrenadeWithoutMarker", false, false, false, false, 100}),
+                         [](const ::testing::TestParamInfo<BurstCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Each weapon kind is heard at its muzzle as it fires, and a grenade or a shell again where it bursts.
 struct SoundCase {
@@ -328,10 +329,18 @@ TEST_P(WeaponSoundTest, TheShotIsHeardAtTheMuzzleAndTheBurstWhereItLands) {
     const Vector3 base(2.0f, 0.0f, 1.0f), muzzle(0.0f, 1.4f, 0.6f);
     Weapon* weapon = nullptr;
     switch (c.type) {
-        case WeaponType::Riffle: weapon = AddWeapon<Riffle>(base, muzzle); break;
-        case WeaponType::MachineGun: weapon = AddWeapon<SubMachineGun>(base, muzzle); break;
-        case WeaponType::Grenade: weapon = AddWeapon<Grenade>(base, muzzle); break;
-        case WeaponType::Mortar: weapon = AddWeapon<Mortar>(base, muzzle); break;
+        case WeaponType::Riffle:
+            weapon = AddWeapon<Riffle>(base, muzzle);
+            break;
+        case WeaponType::MachineGun:
+            weapon = AddWeapon<SubMachineGun>(base, muzzle);
+            break;
+        case WeaponType::Grenade:
+            weapon = AddWeapon<Grenade>(base, muzzle);
+            break;
+        case WeaponType::Mortar:
+            weapon = AddWeapon<Mortar>(base, muzzle);
+            break;
     }
     ASSERT_TRUE(weapon);
     weapon->speed = 20.0f;
@@ -375,7 +384,7 @@ TEST_F(WeaponTest, GrenadeHasNoFlashAndBurstsAfterItsOwnDelay) {
 }
 
 class CountingRiffle : public Riffle {
-public:
+  public:
     int enables = 0;
     int disables = 0;
     void OnEnable() override { ++enables; }

@@ -33,7 +33,7 @@ const AnimationLibrary& Shipped() {
 
 // Receives clip events by name, as ShootEvent does on a soldier.
 class ShotCounter final : public engine::Behaviour {
-public:
+  public:
     ShotCounter() {
         for (const char* name : {"Shot", "ShotWithHideWeapon", "ShowWeapon"}) {
             std::string n = name;
@@ -364,7 +364,8 @@ TEST_P(MalformedAnimations, AreRefusedNamingFileAndPath) {
 }
 
 // A valid clip and controller to break one piece at a time.
-#define CLIP_OK R"({"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1], "values": [[0,0,0],[1,0,0]]}]})"
+#define CLIP_OK \
+    R"({"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1], "values": [[0,0,0],[1,0,0]]}]})"
 #define CTRL_OK R"({"name": "c", "states": [{"value": 0, "clip": "A"}]})"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,14 +376,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no controllers", R"({"clips": []})", "/controllers", "is missing"},
         BadCase{"clips not a list", R"({"clips": {}, "controllers": []})", "/clips", "must be an array"},
         BadCase{"unknown top-level key", R"({"clips": [], "controllers": [], "clip": []})", "/clip", "unknown key"},
-        BadCase{"clip without name", R"({"clips": [{"length": 1}], "controllers": []})", "/clips/0/name",
-                "is missing"},
+        BadCase{"clip without name", R"({"clips": [{"length": 1}], "controllers": []})", "/clips/0/name", "is missing"},
         BadCase{"clip name not a string", R"({"clips": [{"name": 3, "length": 1}], "controllers": []})",
                 "/clips/0/name", "must be a non-empty text"},
         BadCase{"clip without length", R"({"clips": [{"name": "A"}], "controllers": []})", "/clips/0/length",
                 "is missing"},
-        BadCase{"length as text", R"({"clips": [{"name": "A", "length": "1"}], "controllers": []})",
-                "/clips/0/length", "must be a number"},
+        BadCase{"length as text", R"({"clips": [{"name": "A", "length": "1"}], "controllers": []})", "/clips/0/length",
+                "must be a number"},
         BadCase{"zero length", R"({"clips": [{"name": "A", "length": 0}], "controllers": []})", "/clips/0/length",
                 "must be a number > 0"},
         BadCase{"loop as number", R"({"clips": [{"name": "A", "length": 1, "loop": 1}], "controllers": []})",
@@ -394,78 +394,103 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"event time missing",
                 R"({"clips": [{"name": "A", "length": 1, "events": [{"function": "Shot"}]}], "controllers": []})",
                 "/clips/0/events/0/time", "is missing"},
-        BadCase{"event after the clip's end",
-                R"({"clips": [{"name": "A", "length": 1}, {"name": "B", "length": 2, "events": [{"time": 0.5, "function": "Shot"}, {"time": 2.5, "function": "Shot"}]}], "controllers": []})",
-                "/clips/1/events/1/time", "outside 0..2"},
-        BadCase{"event before the start",
-                R"({"clips": [{"name": "A", "length": 1, "events": [{"time": -0.1, "function": "Shot"}]}], "controllers": []})",
-                "/clips/0/events/0/time", "outside 0..1"},
-        BadCase{"event function not a name",
-                R"j({"clips": [{"name": "A", "length": 1, "events": [{"time": 0.1, "function": "Shot()"}]}], "controllers": []})j",
-                "/clips/0/events/0/function", "not a method name"},
+        BadCase{
+            "event after the clip's end",
+            R"({"clips": [{"name": "A", "length": 1}, {"name": "B", "length": 2, "events": [{"time": 0.5, "function": "Shot"}, {"time": 2.5, "function": "Shot"}]}], "controllers": []})",
+            "/clips/1/events/1/time", "outside 0..2"},
+        BadCase{
+            "event before the start",
+            R"({"clips": [{"name": "A", "length": 1, "events": [{"time": -0.1, "function": "Shot"}]}], "controllers": []})",
+            "/clips/0/events/0/time", "outside 0..1"},
+        BadCase{
+            "event function not a name",
+            R"j({"clips": [{"name": "A", "length": 1, "events": [{"time": 0.1, "function": "Shot()"}]}], "controllers": []})j",
+            "/clips/0/events/0/function", "not a method name"},
         BadCase{"events not a list",
                 R"({"clips": [{"name": "A", "length": 1, "events": {"time": 0.1}}], "controllers": []})",
                 "/clips/0/events", "must be an array"},
-        BadCase{"unknown node property",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "rotation", "times": [0], "values": [[0,0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/property", "unknown node property 'rotation'"},
-        BadCase{"track without node",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"property": "euler", "times": [0], "values": [[0,0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/node", "is missing"},
-        BadCase{"key time beyond the clip",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1.5], "values": [[0,0,0],[0,0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/times/1", "outside 0..1"},
-        BadCase{"key times out of order",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0.5, 0.5], "values": [[0,0,0],[0,0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/times/1", "times must ascend"},
-        BadCase{"no key times",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [], "values": []}]}], "controllers": []})",
-                "/clips/0/tracks/0/times", "at least 1 entry"},
-        BadCase{"fewer values than times",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1], "values": [[0,0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/values", "1 values for 2 times"},
-        BadCase{"value with two numbers",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/values/0", "3 numbers"},
-        BadCase{"value with text",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,"x",0]]}]}], "controllers": []})",
-                "/clips/0/tracks/0/values/0/1", "must be a number"},
-        BadCase{"two tracks for one node and property",
-                R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,0,0]]}, {"node": "Hips", "property": "euler", "times": [0], "values": [[1,0,0]]}]}], "controllers": []})",
-                "/clips/0/tracks/1", "a second euler track for node 'Hips'"},
+        BadCase{
+            "unknown node property",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "rotation", "times": [0], "values": [[0,0,0]]}]}], "controllers": []})",
+            "/clips/0/tracks/0/property", "unknown node property 'rotation'"},
+        BadCase{
+            "track without node",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"property": "euler", "times": [0], "values": [[0,0,0]]}]}], "controllers": []})",
+            "/clips/0/tracks/0/node", "is missing"},
+        BadCase{
+            "key time beyond the clip",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1.5], "values": [[0,0,0],[0,0,0]]}]}], "controllers": []})",
+            "/clips/0/tracks/0/times/1", "outside 0..1"},
+        BadCase{
+            "key times out of order",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0.5, 0.5], "values": [[0,0,0],[0,0,0]]}]}], "controllers": []})",
+            "/clips/0/tracks/0/times/1", "times must ascend"},
+        BadCase{
+            "no key times",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [], "values": []}]}], "controllers": []})",
+            "/clips/0/tracks/0/times", "at least 1 entry"},
+        BadCase{
+            "fewer values than times",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0, 1], "values": [[0,0,0]]}]}], "controllers": []})",
+            "/clips/0/tracks/0/values", "1 values for 2 times"},
+        BadCase{
+            "value with two numbers",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,0]]}]}], "controllers": []})",
+            "/clips/0/tracks/0/values/0", "3 numbers"},
+        BadCase{
+            "value with text",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,"x",0]]}]}], "controllers": []})",
+            "/clips/0/tracks/0/values/0/1", "must be a number"},
+        BadCase{
+            "two tracks for one node and property",
+            R"({"clips": [{"name": "A", "length": 1, "tracks": [{"node": "Hips", "property": "euler", "times": [0], "values": [[0,0,0]]}, {"node": "Hips", "property": "euler", "times": [0], "values": [[1,0,0]]}]}], "controllers": []})",
+            "/clips/0/tracks/1", "a second euler track for node 'Hips'"},
         BadCase{"state refers to an unknown clip",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 0, \"clip\": \"A\"}, {\"value\": 4, \"clip\": \"Shoot\"}]}]}",
+                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 0, \"clip\": "
+                "\"A\"}, {\"value\": 4, \"clip\": \"Shoot\"}]}]}",
                 "/controllers/0/states/1/clip", "state 4 refers to unknown clip 'Shoot'"},
         BadCase{"state value not an integer",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 1.5, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK
+                "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 1.5, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/0/value", "must be an integer"},
         BadCase{"state value beyond 32 bits",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 4294967296, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK
+                "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 4294967296, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/0/value", "must be an integer"},
         BadCase{"duplicate state value",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 0, \"clip\": \"A\"}, {\"value\": 0, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": [{\"value\": 0, \"clip\": "
+                "\"A\"}, {\"value\": 0, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/1/value", "duplicate state value 0"},
         BadCase{"no states", "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"states\": []}]}",
                 "/controllers/0/states", "at least 1 entry"},
-        BadCase{"default not among the states",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"default\": 3, \"states\": [{\"value\": 0, \"clip\": \"A\"}]}]}",
-                "/controllers/0/default", "default state 3 is not one of the states"},
+        BadCase{
+            "default not among the states",
+            "{\"clips\": [" CLIP_OK
+            "], \"controllers\": [{\"name\": \"c\", \"default\": 3, \"states\": [{\"value\": 0, \"clip\": \"A\"}]}]}",
+            "/controllers/0/default", "default state 3 is not one of the states"},
         BadCase{"duplicate controller", "{\"clips\": [" CLIP_OK "], \"controllers\": [" CTRL_OK ", " CTRL_OK "]}",
                 "/controllers/1/name", "duplicate controller name 'c'"},
         BadCase{"unknown enumeration",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimType\", \"states\": [{\"value\": 0, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimType\", \"states\": "
+                "[{\"value\": 0, \"clip\": \"A\"}]}]}",
                 "/controllers/0/enum", "unknown enumeration 'AnimType'"},
         BadCase{"enumeration value left out",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationType\", \"states\": [{\"value\": 0, \"clip\": \"A\"}, {\"value\": 1, \"clip\": \"A\"}, {\"value\": 2, \"clip\": \"A\"}, {\"value\": 3, \"clip\": \"A\"}, {\"value\": 4, \"clip\": \"A\"}, {\"value\": 5, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK
+                "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationType\", \"states\": [{\"value\": 0, "
+                "\"clip\": \"A\"}, {\"value\": 1, \"clip\": \"A\"}, {\"value\": 2, \"clip\": \"A\"}, {\"value\": 3, "
+                "\"clip\": \"A\"}, {\"value\": 4, \"clip\": \"A\"}, {\"value\": 5, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states", "no state for AnimationType 'Death' (6)"},
         BadCase{"state name with the wrong value",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationSoldier\", \"states\": [{\"state\": \"Shot\", \"value\": 5, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationSoldier\", "
+                "\"states\": [{\"state\": \"Shot\", \"value\": 5, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/0/value", "AnimationSoldier 'Shot' is 4, not 5"},
         BadCase{"value outside the enumeration",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationType\", \"states\": [{\"value\": 9, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationType\", "
+                "\"states\": [{\"value\": 9, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/0/value", "9 is not a value of AnimationType"},
         BadCase{"state name not in the enumeration",
-                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationType\", \"states\": [{\"state\": \"Walk\", \"value\": 0, \"clip\": \"A\"}]}]}",
+                "{\"clips\": [" CLIP_OK "], \"controllers\": [{\"name\": \"c\", \"enum\": \"AnimationType\", "
+                "\"states\": [{\"state\": \"Walk\", \"value\": 0, \"clip\": \"A\"}]}]}",
                 "/controllers/0/states/0/state", "'Walk' is not a value of AnimationType"},
         BadCase{"path keys with a slash are escaped", R"({"clips": [], "controllers": [], "a/b": 1})", "/a~1b",
                 "unknown key"}));
@@ -476,7 +501,8 @@ TEST(AnimationLoader, SyntaxErrorNamesLineAndColumn) {
     ASSERT_EQ(r.faults.size(), 1u);
     EXPECT_EQ(r.faults[0].path, "line 3, column 18");
     EXPECT_NE(r.faults[0].message.find("not valid JSON"), std::string::npos) << r.faults[0].message;
-    EXPECT_EQ(r.faults[0].ToString().rfind("anim.json: line 3, column 18: is not valid JSON", 0), 0u) << r.faults[0].ToString();
+    EXPECT_EQ(r.faults[0].ToString().rfind("anim.json: line 3, column 18: is not valid JSON", 0), 0u)
+        << r.faults[0].ToString();
 }
 
 // Every fault of a file is listed at once, so a designer fixes them in one go; a state pointing at a
@@ -502,7 +528,11 @@ TEST(AnimationLoader, UnreadableFileIsOneFault) {
 // Odd input of any shape is answered with faults, never a crash.
 TEST(AnimationLoader, SurvivesWrongShapesEverywhere) {
     const char* texts[] = {
-        "", "null", "1", "\"x\"", R"({"clips": null, "controllers": null})",
+        "",
+        "null",
+        "1",
+        "\"x\"",
+        R"({"clips": null, "controllers": null})",
         R"({"clips": [null, 1, "x", []], "controllers": [null, 1, {"states": null}]})",
         R"({"clips": [{"name": "A", "length": 1, "tracks": [null, {"node": 1, "property": 2, "times": "x", "values": 3}]}], "controllers": []})",
         R"({"clips": [{"name": "A", "length": 1e300}], "controllers": [{"name": "c", "states": [{"value": -1, "clip": 5}]}]})",

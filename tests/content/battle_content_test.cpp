@@ -72,7 +72,8 @@ TEST(ShippedBattleContent, CampaignOfEightLevelsRisesInDifficultyWithEveryClassI
     for (const LevelContent& l : r.content.levels) {
         SCOPED_TRACE(l.file);
         for (std::string_view c : kSoldierClasses)
-            EXPECT_TRUE(std::any_of(l.enemies.begin(), l.enemies.end(), [&](const EnemyContent& e) { return e.soldierClass == c; }))
+            EXPECT_TRUE(std::any_of(l.enemies.begin(), l.enemies.end(),
+                                    [&](const EnemyContent& e) { return e.soldierClass == c; }))
                 << "no enemy of class " << c;
         const Difficulty d = Measure(l);
         EXPECT_GE(d.enemies, last.enemies);
@@ -172,27 +173,37 @@ const BadCase kBadCases[] = {
      "one too many"},
     {"WeaponPlaysNoFiringAnimation", "game.json", [](Json& j) { j["weapons"][0]["animation"] = "Run"; },
      "/weapons/0/animation", "firing animation"},
-    {"WeaponUnknownModel", "game.json", [](Json& j) { j["weapons"][3]["model"] = "weapon_laser"; },
-     "/weapons/3/model", "must be one of"},
+    {"WeaponUnknownModel", "game.json", [](Json& j) { j["weapons"][3]["model"] = "weapon_laser"; }, "/weapons/3/model",
+     "must be one of"},
     {"WeaponSpeedZero", "game.json", [](Json& j) { j["weapons"][2]["speed"] = 0; }, "/weapons/2/speed", "> 0"},
     {"MortarWithoutRadius", "game.json", [](Json& j) { j["weapons"][2].erase("radius"); }, "/weapons/2/radius",
      "is missing"},
     {"RifleWithRadius", "game.json", [](Json& j) { j["weapons"][0]["radius"] = 2; }, "/weapons/0/radius",
      "unknown key"},
     {"ShellEndsInTheAir", "game.json",
-     [](Json& j) { j["projectiles"]["mortar_bullet"]["heightCurve"] = Curve({{0, 0.7}, {0.5, 9}, {1.2, 3}}); },
+     [](Json& j) {
+         j["projectiles"]["mortar_bullet"]["heightCurve"] = Curve({{0, 0.7}, {0.5, 9}, {1.2, 3}});
+     },
      "/projectiles/mortar_bullet/heightCurve", "must end on the ground"},
     {"GrenadeWithoutArc", "game.json",
-     [](Json& j) { j["projectiles"]["grenade_bullet"]["heightCurve"] = Curve({{0, 1.5}, {0.5, 1.6}, {1.2, 0}}); },
+     [](Json& j) {
+         j["projectiles"]["grenade_bullet"]["heightCurve"] = Curve({{0, 1.5}, {0.5, 1.6}, {1.2, 0}});
+     },
      "/projectiles/grenade_bullet/heightCurve", "visible arc"},
     {"CurveStopsBeforeArrival", "game.json",
-     [](Json& j) { j["projectiles"]["riffle_bullet"]["heightCurve"] = Curve({{0, 1.2}, {0.8, 1.2}}); },
+     [](Json& j) {
+         j["projectiles"]["riffle_bullet"]["heightCurve"] = Curve({{0, 1.2}, {0.8, 1.2}});
+     },
      "/projectiles/riffle_bullet/heightCurve", "must reach progress 1"},
     {"CurveKeysOutOfOrder", "game.json",
-     [](Json& j) { j["projectiles"]["mortar_bullet"]["heightCurve"] = Curve({{0, 0.7}, {0.6, 9}, {0.5, 4}, {1.2, 0}}); },
+     [](Json& j) {
+         j["projectiles"]["mortar_bullet"]["heightCurve"] = Curve({{0, 0.7}, {0.6, 9}, {0.5, 4}, {1.2, 0}});
+     },
      "/projectiles/mortar_bullet/heightCurve/2/0", "greater than the key before"},
     {"BulletEndsUnderground", "game.json",
-     [](Json& j) { j["projectiles"]["riffle_bullet"]["heightCurve"] = Curve({{0, 0}, {1.2, 0}}); },
+     [](Json& j) {
+         j["projectiles"]["riffle_bullet"]["heightCurve"] = Curve({{0, 0}, {1.2, 0}});
+     },
      "/projectiles/riffle_bullet/heightCurve", "above the ground"},
     {"ProjectileCurveMissing", "game.json", [](Json& j) { j["projectiles"].erase("grenade_bullet"); },
      "/projectiles/grenade_bullet", "is missing"},
@@ -200,32 +211,49 @@ const BadCase kBadCases[] = {
      "too small for levels/"},
     {"DangerZonePoolTooSmall", "game.json", [](Json& j) { j["pools"][7]["size"] = 4; }, "/pools/7/size",
      "\"DangerZoneParticle\""},
-    {"FlagOffTheGround", "game.json", [](Json& j) { j["flag"]["position"] = {0, 0, 90}; }, "/flag/position",
-     "outside the ground"},
+    {"FlagOffTheGround", "game.json",
+     [](Json& j) {
+         j["flag"]["position"] = {0, 0, 90};
+     },
+     "/flag/position", "outside the ground"},
     {"SoldierSpeedNegative", "game.json", [](Json& j) { j["soldiers"]["allied"]["speed"] = -1; },
      "/soldiers/allied/speed", "> 0"},
     {"SoldierColliderFlat", "game.json",
-     [](Json& j) { j["soldiers"]["enemy"]["collider"] = {{"radius", 0.5}, {"height", 0.6}}; },
+     [](Json& j) {
+         j["soldiers"]["enemy"]["collider"] = {{"radius", 0.5}, {"height", 0.6}};
+     },
      "/soldiers/enemy/collider/height", "twice the radius"},
     {"BarracksUnknownClass", "game.json", [](Json& j) { j["buildings"][0]["settings"]["spawnClass"] = "Pilot"; },
      "/buildings/0/settings/spawnClass", "must be one of"},
     {"HospitalWithSettings", "game.json", [](Json& j) { j["buildings"][1]["settings"] = Json::object(); },
      "/buildings/1/settings", "not read by buildings of type \"hospital\""},
-    {"FireSourceFasterThanItsFlight", "levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["recharge"] = 0.5; },
-     "/fireSources/0/recharge", "must be greater than 0.9"},
+    {"FireSourceFasterThanItsFlight", "levels/02-crossfire.json",
+     [](Json& j) { j["fireSources"][0]["recharge"] = 0.5; }, "/fireSources/0/recharge", "must be greater than 0.9"},
     {"GrenadeSourceWithinItsLyingTime", "levels/05-grenade-hill.json",
      [](Json& j) { j["fireSources"][0]["recharge"] = 2.4; }, "/fireSources/0/recharge", "1 s on the ground"},
     {"MortarSourceWithoutDamage", "levels/04-shell-alley.json", [](Json& j) { j["fireSources"][0].erase("damage"); },
      "/fireSources/0/damage", "is missing"},
-    {"FireSourceOffTheGround", "levels/04-shell-alley.json", [](Json& j) { j["fireSources"][0]["to"] = {40, 0, 30}; },
+    {"FireSourceOffTheGround", "levels/04-shell-alley.json",
+     [](Json& j) {
+         j["fireSources"][0]["to"] = {40, 0, 30};
+     },
      "/fireSources/0/to", "outside the ground"},
     {"FireSourceTypo", "levels/04-shell-alley.json", [](Json& j) { j["fireSources"][0]["radus"] = 2; },
      "/fireSources/0/radus", "unknown key"},
-    {"DropInsideABuilding", "levels/01-first-line.json", [](Json& j) { j["dropPositions"][0] = {-6, 0, 15.8}; },
+    {"DropInsideABuilding", "levels/01-first-line.json",
+     [](Json& j) {
+         j["dropPositions"][0] = {-6, 0, 15.8};
+     },
      "/dropPositions/0", "inside the footprint of building \"barracks\""},
-    {"PositionInsideASandbag", "levels/01-first-line.json", [](Json& j) { j["soldierPositions"][2] = {-6, 0, 29.5}; },
+    {"PositionInsideASandbag", "levels/01-first-line.json",
+     [](Json& j) {
+         j["soldierPositions"][2] = {-6, 0, 29.5};
+     },
      "/soldierPositions/2", "inside obstacle /obstacles/"},
-    {"MortarPositionInsideTheBaseWall", "levels/01-first-line.json", [](Json& j) { j["mortarPositions"][0] = {14, 0, 12}; },
+    {"MortarPositionInsideTheBaseWall", "levels/01-first-line.json",
+     [](Json& j) {
+         j["mortarPositions"][0] = {14, 0, 12};
+     },
      "/mortarPositions/0", "of game.json"},
 };
 
@@ -242,7 +270,8 @@ TEST_P(BadBattleContent, IsRefusedNamingFilePathAndFault) {
         return e.file.size() >= file.size() && e.file.compare(e.file.size() - file.size(), file.size(), file) == 0 &&
                e.path == c.path && e.message.find(c.message) != std::string::npos;
     });
-    EXPECT_TRUE(found) << "expected " << file << ": " << c.path << ": ..." << c.message << "...\ngot:\n" << Report(r.errors);
+    EXPECT_TRUE(found) << "expected " << file << ": " << c.path << ": ..." << c.message << "...\ngot:\n"
+                       << Report(r.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadBattleContent, ::testing::ValuesIn(kBadCases),

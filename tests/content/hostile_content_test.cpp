@@ -45,7 +45,8 @@ bool Names(const std::vector<ContentError>& lines, const std::string& file, cons
 }
 
 // Loads the copy and checks that it is refused with the expected line, within a second.
-void ExpectRefused(const ContentCopy& copy, const std::string& file, const std::string& path, const std::string& message) {
+void ExpectRefused(const ContentCopy& copy, const std::string& file, const std::string& path,
+                   const std::string& message) {
     const auto start = std::chrono::steady_clock::now();
     LoadResult r = copy.Load();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -54,7 +55,8 @@ void ExpectRefused(const ContentCopy& copy, const std::string& file, const std::
     }
     ASSERT_FALSE(r.ok()) << "accepted";
     EXPECT_TRUE(Names(r.errors, file, path, message))
-        << "expected " << file << ": " << path << ": ..." << message << "...\ngot:\n" << Report(r.errors);
+        << "expected " << file << ": " << path << ": ..." << message << "...\ngot:\n"
+        << Report(r.errors);
 }
 
 // ---- Files that are not content files --------------------------------------------------------
@@ -88,7 +90,9 @@ const BadFile kBadFiles[] = {
     {"GameNotUtf8", [](ContentCopy& c) { c.WriteBytes("game.json", "{\n  \"ground\": \"\xC0\xAF\"\n}"); }, "game.json",
      "line 2, column 14", "is not UTF-8 text: the byte 0xC0"},
     {"AnimationWithASurrogate",
-     [](ContentCopy& c) { c.WriteBytes("animation.json", "{\"clips\": [], \"controllers\": [], \"\xED\xA0\x80\": 1}"); },
+     [](ContentCopy& c) {
+         c.WriteBytes("animation.json", "{\"clips\": [], \"controllers\": [], \"\xED\xA0\x80\": 1}");
+     },
      "animation.json", "line 1, column 35", "is not UTF-8 text"},
     {"GameIsAFifo", [](ContentCopy& c) { Fifo(c, "game.json"); }, "game.json", "", "named pipe (FIFO)"},
     {"LevelMissing", [](ContentCopy& c) { c.Remove("levels/03-heavy-guns.json"); }, "game.json", "/levels/2",
@@ -127,21 +131,38 @@ std::ostream& operator<<(std::ostream& o, const BadValue& c) { return o << c.nam
 const BadValue kBadValues[] = {
     {"HugePool", "game.json", [](Json& j) { j["pools"][8]["size"] = 1000000000; }, "/pools/8/size",
      "an integer from 1 to 4096"},
-    {"BaseObstacleInTheSky", "game.json", [](Json& j) { j["obstacles"][0]["center"] = {0, 500, 1.5}; },
+    {"BaseObstacleInTheSky", "game.json",
+     [](Json& j) {
+         j["obstacles"][0]["center"] = {0, 500, 1.5};
+     },
      "/obstacles/0/center", "outside the height band"},
-    {"BaseObstacleAKilometreHigh", "game.json", [](Json& j) { j["obstacles"][0]["size"] = {29, 100, 0.6}; },
+    {"BaseObstacleAKilometreHigh", "game.json",
+     [](Json& j) {
+         j["obstacles"][0]["size"] = {29, 100, 0.6};
+     },
      "/obstacles/0/size/1", "must be at most 20"},
-    {"BuildingInTheSky", "game.json", [](Json& j) { j["buildings"][0]["position"] = {-6, 300, 19}; },
+    {"BuildingInTheSky", "game.json",
+     [](Json& j) {
+         j["buildings"][0]["position"] = {-6, 300, 19};
+     },
      "/buildings/0/position", "outside the height band"},
-    {"BuildingFootprintHuge", "game.json", [](Json& j) { j["buildings"][0]["footprint"] = {1e6, 3, 3}; },
+    {"BuildingFootprintHuge", "game.json",
+     [](Json& j) {
+         j["buildings"][0]["footprint"] = {1e6, 3, 3};
+     },
      "/buildings/0/footprint/0", "\u2264 200"},
     {"AlliedSpeedInTheBillions", "game.json", [](Json& j) { j["soldiers"]["allied"]["speed"] = 3e9; },
      "/soldiers/allied/speed", "\u2264 50"},
     {"PlayerSpeedHuge", "game.json", [](Json& j) { j["player"]["speeds"][2] = 1e7; }, "/player/speeds/2", "\u2264 50"},
     {"BulletSpeedHuge", "game.json", [](Json& j) { j["weapons"][0]["speed"] = 1e12; }, "/weapons/0/speed",
      "\u2264 1000"},
-    {"BlastRadiusHuge", "game.json", [](Json& j) { j["weapons"][2]["radius"] = 1e5; }, "/weapons/2/radius", "\u2264 50"},
-    {"GroundHuge", "game.json", [](Json& j) { j["ground"]["max"] = {1e7, 66}; }, "/ground/max/0", "from -500 to 500"},
+    {"BlastRadiusHuge", "game.json", [](Json& j) { j["weapons"][2]["radius"] = 1e5; }, "/weapons/2/radius",
+     "\u2264 50"},
+    {"GroundHuge", "game.json",
+     [](Json& j) {
+         j["ground"]["max"] = {1e7, 66};
+     },
+     "/ground/max/0", "from -500 to 500"},
     {"BuildTimeOfAYear", "game.json", [](Json& j) { j["buildings"][0]["progressTime"] = 3e7; },
      "/buildings/0/progressTime", "\u2264 3600"},
     {"PriceHuge", "game.json", [](Json& j) { j["buildings"][0]["buyZone"]["price"] = 2000000000; },
@@ -151,9 +172,15 @@ const BadValue kBadValues[] = {
          for (int i = 0; i < 600; ++i) j["levels"].push_back("x" + std::to_string(i) + ".json");
      },
      "/levels", "at most 500"},
-    {"EnemyInTheSky", "levels/01-first-line.json", [](Json& j) { j["enemies"][0]["position"] = {-8, 1e6, 41}; },
+    {"EnemyInTheSky", "levels/01-first-line.json",
+     [](Json& j) {
+         j["enemies"][0]["position"] = {-8, 1e6, 41};
+     },
      "/enemies/0/position", "outside the height band"},
-    {"EnemyUnderTheGround", "levels/01-first-line.json", [](Json& j) { j["enemies"][1]["position"] = {-2, -5, 41}; },
+    {"EnemyUnderTheGround", "levels/01-first-line.json",
+     [](Json& j) {
+         j["enemies"][1]["position"] = {-2, -5, 41};
+     },
      "/enemies/1/position", "outside the height band"},
     {"EnemyHealthHuge", "levels/01-first-line.json", [](Json& j) { j["enemies"][0]["health"] = 1e12; },
      "/enemies/0/health", "from 1 to 1000000"},
@@ -162,7 +189,10 @@ const BadValue kBadValues[] = {
          for (int i = 0; i < 500; ++i) j["enemies"].push_back(j["enemies"][0]);
      },
      "/enemies", "at most 200"},
-    {"LevelObstacleInTheSky", "levels/01-first-line.json", [](Json& j) { j["obstacles"][0]["center"] = {-10, 1e9, 29.5}; },
+    {"LevelObstacleInTheSky", "levels/01-first-line.json",
+     [](Json& j) {
+         j["obstacles"][0]["center"] = {-10, 1e9, 29.5};
+     },
      "/obstacles/0/center", "outside the height band"},
     {"FireSourceFlightOfADay", "levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["timeFly"] = 86400; },
      "/fireSources/0/timeFly", "\u2264 60"},
@@ -177,15 +207,30 @@ const BadValue kBadValues[] = {
      "/soldierPositions/0", "cannot be reached over the ground from the player's spawn"},
     // Within the field's air but off the ground that the player and the soldiers walk on: each of
     // these loaded and played, and the level was never won.
-    {"SpawnAUnitUp", "game.json", [](Json& j) { j["player"]["spawn"] = {0, 1, 22.5}; }, "/player/spawn",
-     "outside the height band of what stands on the ground (y -0.25..0.25, got 1)"},
-    {"BarracksOnAPlinth", "game.json", [](Json& j) { j["buildings"][0]["position"] = {-6, 2, 19}; },
+    {"SpawnAUnitUp", "game.json",
+     [](Json& j) {
+         j["player"]["spawn"] = {0, 1, 22.5};
+     },
+     "/player/spawn", "outside the height band of what stands on the ground (y -0.25..0.25, got 1)"},
+    {"BarracksOnAPlinth", "game.json",
+     [](Json& j) {
+         j["buildings"][0]["position"] = {-6, 2, 19};
+     },
      "/buildings/0/position", "outside the height band of what stands on the ground"},
-    {"FlagTwoUp", "game.json", [](Json& j) { j["flag"]["position"] = {0, 2, 61}; }, "/flag/position",
-     "outside the height band of what stands on the ground"},
-    {"BattlePositionFiveUp", "levels/01-first-line.json", [](Json& j) { j["soldierPositions"][0] = {-8, 5, 28}; },
+    {"FlagTwoUp", "game.json",
+     [](Json& j) {
+         j["flag"]["position"] = {0, 2, 61};
+     },
+     "/flag/position", "outside the height band of what stands on the ground"},
+    {"BattlePositionFiveUp", "levels/01-first-line.json",
+     [](Json& j) {
+         j["soldierPositions"][0] = {-8, 5, 28};
+     },
      "/soldierPositions/0", "outside the height band of what stands on the ground"},
-    {"BattlePositionTwentyUp", "levels/01-first-line.json", [](Json& j) { j["soldierPositions"][2] = {-8, 20, 28}; },
+    {"BattlePositionTwentyUp", "levels/01-first-line.json",
+     [](Json& j) {
+         j["soldierPositions"][2] = {-8, 20, 28};
+     },
      "/soldierPositions/2", "got 20"},
     {"MortarPositionSunk", "levels/01-first-line.json", [](Json& j) { j["mortarPositions"][0][1] = -0.8; },
      "/mortarPositions/0", "outside the height band of what stands on the ground"},

@@ -14,7 +14,7 @@ using testing::CoreTest;
 using testing::MakeLevel;
 
 class CameraControllerTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         scene = BuildCoreScene(*world, {MakeLevel("L0")});
         cams = scene.cameraController;

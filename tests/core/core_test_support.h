@@ -47,7 +47,7 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 }
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     CoreTest() {
         engine::Log::SetEcho(false);
         ResetGameStatics();
@@ -64,7 +64,7 @@ protected:
 
     std::unique_ptr<engine::World> world;
 
-private:
+  private:
     TestDataDir dataDir_{"outpost-core-test"};  // made before the world, removed after it
 };
 

@@ -13,7 +13,7 @@ namespace outpost {
 namespace {
 
 class FPSTest : public testing::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         world->SetInputSource(&input);
         fps = world->CreateGameObject("FPS")->AddComponent<FPS>();

@@ -17,7 +17,7 @@ using testing::CoreTest;
 using testing::MakeLevel;
 
 class GameManagerTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         scene = BuildCoreScene(*world, {MakeLevel("L0")});
         world->StepFrames(1);  // start: the first level is built
@@ -179,18 +179,19 @@ TEST_P(FlightTest, InterpolatesThenJumpsIntoPlace) {
     EXPECT_EQ(a->position(), placed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flights, FlightTest,
-    ::testing::Values(
-        // 0.25 s at 60 fps: the check before the 16th step still sees 15/60 <= 0.25.
-        FlightCase{"TokenOntoTheBack", 0.25f, 3, true, true, true, 16},
-        FlightCase{"BottomPlace", 0.25f, 0, true, true, true, 16},
-        FlightCase{"ZeroTimeStillStepsOnce", 0.0f, 2, true, true, true, 1},
-        FlightCase{"IntoABuilding", 0.15f, 4, true, false, false, 10},
-        // 18 x (1/60) in floats lands just above 0.3, so the 19th check already fails.
-        FlightCase{"BodyOffThePlayer", 0.3f, 1, false, false, false, 18},
-        FlightCase{"LongerThanASecond", 1.2f, 1, true, true, true, 73}),
-    [](const ::testing::TestParamInfo<FlightCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flights, FlightTest,
+                         ::testing::Values(
+                             // 0.25 s at 60 fps: the check before the 16th step still sees 15/60 <= 0.25.
+                             FlightCase{"TokenOntoTheBack", 0.25f, 3, true, true, true, 16},
+                             FlightCase{"BottomPlace", 0.25f, 0, true, true, true, 16},
+                             FlightCase{"ZeroTimeStillStepsOnce", 0.0f, 2, true, true, true, 1},
+                             FlightCase{"IntoABuilding", 0.15f, 4, true, false, false, 10},
+                             // 18 x (1/60) in floats lands just above 0.3, so the 19th check already fails.
+                             FlightCase{"BodyOffThePlayer", 0.3f, 1, false, false, false, 18},
+                             FlightCase{"LongerThanASecond", 1.2f, 1, true, true, true, 73}),
+                         [](const ::testing::TestParamInfo<FlightCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(GameManagerTest, SixteenStepsCoverAboutNineTenthsOfTheWay) {
     engine::Transform* b = Node("stack", {0.0f, 0.0f, 10.0f});

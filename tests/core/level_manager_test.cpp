@@ -17,7 +17,7 @@ using testing::CoreTest;
 using testing::MakeLevel;
 
 class LevelManagerTest : public CoreTest {
-protected:
+  protected:
     // `hooks` stands in for the parts above the core, before the first frame generates a level.
     CoreScene Boot(int templates, const std::function<void(LevelManager&)>& hooks = {}) {
         std::vector<engine::TemplatePtr> levels;
@@ -92,9 +92,7 @@ TEST_F(LevelManagerTest, GenerationRunsItsStepsInOrder) {
     };
     struct Probe : engine::Behaviour {
         std::vector<std::string>* order = nullptr;
-        void Start() override {
-            GlobalEventManager::OnLevelRestart.AddListener(this, &Probe::Restarted);
-        }
+        void Start() override { GlobalEventManager::OnLevelRestart.AddListener(this, &Probe::Restarted); }
         void Restarted() {
             order->push_back("restart");
             EXPECT_EQ(CameraController::instance->cmvcams[1]->Priority, 99);

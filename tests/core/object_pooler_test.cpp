@@ -35,7 +35,7 @@ engine::TemplatePtr MarkerTemplate() {
 }
 
 class ObjectPoolerTest : public CoreTest {
-protected:
+  protected:
     ObjectPooler* MakePooler(std::vector<Pool> pools) {
         world->BeginBuild();
         auto* pooler = world->CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>();
@@ -58,7 +58,8 @@ protected:
 };
 
 TEST_F(ObjectPoolerTest, EveryCopyIsMadeAtCreationInactiveUnderAGroupNamedByTag) {
-    auto* pooler = MakePooler({{"RiffleBullet", MakeTemplate("Bullet"), 3}, {"Token", TokenTemplate(), 2},
+    auto* pooler = MakePooler({{"RiffleBullet", MakeTemplate("Bullet"), 3},
+                               {"Token", TokenTemplate(), 2},
                                {"Nothing", MakeTemplate("None"), 0}});
     EXPECT_EQ(ObjectPooler::Instance, pooler);
     ASSERT_EQ(pooler->poolDictionary.size(), 3u);
@@ -148,9 +149,9 @@ TEST_F(ObjectPoolerTest, StackOfTokensStartsAtTheGroundWhateverLiesThereAndIgnor
 }
 
 TEST_F(ObjectPoolerTest, OneTokenGoesOnTopOfTheTokensLyingThere) {
-    auto* pooler = MakePooler({{"Token", TokenTemplate(), 40}, {"Other", MakeTemplate("Box", [](engine::GameObject& r) {
-                                                                   r.AddComponent<engine::SphereCollider>();
-                                                               }), 1}});
+    auto* pooler = MakePooler(
+        {{"Token", TokenTemplate(), 40},
+         {"Other", MakeTemplate("Box", [](engine::GameObject& r) { r.AddComponent<engine::SphereCollider>(); }), 1}});
     const engine::Vector3 spot(2.0f, 0.0f, 30.0f);
     auto lie = [&](int n) {
         for (int i = 0; i < n; ++i)
@@ -200,7 +201,7 @@ TEST_F(ObjectPoolerTest, HidingDeactivatesButKeepsTheCycle) {
     pooler->HideTokens();
     for (auto* t : tokens) EXPECT_FALSE(t->activeSelf());
     EXPECT_TRUE(Copies(pooler, "SpawnEffect")[0]->activeSelf());  // other pools are left alone
-    pooler->HideAllObjectInPool("Token");  // all inactive already: nothing changes
+    pooler->HideAllObjectInPool("Token");                         // all inactive already: nothing changes
     EXPECT_EQ(pooler->SpawnFromPool("Token", {}, engine::Identity()), tokens[2]);
     pooler->HideAllObjectsInPools();
     for (auto* t : tokens) EXPECT_FALSE(t->activeSelf());

@@ -31,7 +31,8 @@ struct Shape {
     Bytes header{0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     Bytes libraryRecord{0x0C};
     Bytes libraryId{0x02, 0x00, 0x00, 0x00};
-    Bytes libraryName = Concat({{static_cast<std::uint8_t>(SaveManager::LibraryName.size())}, Text(SaveManager::LibraryName)});
+    Bytes libraryName =
+        Concat({{static_cast<std::uint8_t>(SaveManager::LibraryName.size())}, Text(SaveManager::LibraryName)});
     Bytes classRecord{0x05};
     Bytes objectId{0x01, 0x00, 0x00, 0x00};
     Bytes className = Concat({{0x08}, Text("SaveData")});
@@ -76,10 +77,15 @@ TEST_F(SaveManagerTest, AcceptsAnyLibraryNameAndAnyConsistentLibraryId) {
         std::function<void(Shape&)> change;
     };
     const std::vector<Case> cases{
-        {"short name", [](Shape& s) { s.libraryName = Concat({{0x01}, Text("X")}); }},
+        {"short name",
+         [](Shape& s) {
+             s.libraryName = Concat({{0x01}, Text("X")});
+         }},
         {"empty name", [](Shape& s) { s.libraryName = {0x00}; }},
         {"name of 200 bytes (two-byte length)",
-         [](Shape& s) { s.libraryName = Concat({{0xC8, 0x01}, Bytes(200, 'n')}); }},
+         [](Shape& s) {
+             s.libraryName = Concat({{0xC8, 0x01}, Bytes(200, 'n')});
+         }},
         {"library id 7 referred to as 7",
          [](Shape& s) {
              s.libraryId = {0x07, 0x00, 0x00, 0x00};
@@ -109,21 +115,57 @@ TEST_F(SaveManagerTest, RejectsEveryOtherShape) {
         {"major version", [](Shape& s) { s.header[9] = 0x02; }},
         {"minor version", [](Shape& s) { s.header[13] = 0x01; }},
         {"library record type", [](Shape& s) { s.libraryRecord = {0x0D}; }},
-        {"library id 0", [](Shape& s) { s.libraryId = s.classLibraryId = {0x00, 0x00, 0x00, 0x00}; }},
-        {"negative library id", [](Shape& s) { s.libraryId = s.classLibraryId = {0xFE, 0xFF, 0xFF, 0xFF}; }},
-        {"class refers to another library", [](Shape& s) { s.classLibraryId = {0x03, 0x00, 0x00, 0x00}; }},
+        {"library id 0",
+         [](Shape& s) {
+             s.libraryId = s.classLibraryId = {0x00, 0x00, 0x00, 0x00};
+         }},
+        {"negative library id",
+         [](Shape& s) {
+             s.libraryId = s.classLibraryId = {0xFE, 0xFF, 0xFF, 0xFF};
+         }},
+        {"class refers to another library",
+         [](Shape& s) {
+             s.classLibraryId = {0x03, 0x00, 0x00, 0x00};
+         }},
         {"library name longer than the file", [](Shape& s) { s.libraryName[0] = 0x7F; }},
-        {"library name length of 2^31", [](Shape& s) { s.libraryName = Concat({{0x80, 0x80, 0x80, 0x80, 0x08}, s.libraryName}); }},
-        {"length of six bytes", [](Shape& s) { s.libraryName = Concat({{0x81, 0x80, 0x80, 0x80, 0x80, 0x00}, Text("X")}); }},
-        {"length not in shortest form", [](Shape& s) { s.libraryName = Concat({{0x81, 0x00}, Text("X")}); }},
+        {"library name length of 2^31",
+         [](Shape& s) {
+             s.libraryName = Concat({{0x80, 0x80, 0x80, 0x80, 0x08}, s.libraryName});
+         }},
+        {"length of six bytes",
+         [](Shape& s) {
+             s.libraryName = Concat({{0x81, 0x80, 0x80, 0x80, 0x80, 0x00}, Text("X")});
+         }},
+        {"length not in shortest form",
+         [](Shape& s) {
+             s.libraryName = Concat({{0x81, 0x00}, Text("X")});
+         }},
         {"class record type (ClassWithMembers)", [](Shape& s) { s.classRecord = {0x03}; }},
-        {"object id", [](Shape& s) { s.objectId = {0x02, 0x00, 0x00, 0x00}; }},
-        {"class name", [](Shape& s) { s.className = Concat({{0x08}, Text("SaveDatb")}); }},
-        {"qualified class name", [](Shape& s) { s.className = Concat({{0x10}, Text("Outpost.SaveData")}); }},
+        {"object id",
+         [](Shape& s) {
+             s.objectId = {0x02, 0x00, 0x00, 0x00};
+         }},
+        {"class name",
+         [](Shape& s) {
+             s.className = Concat({{0x08}, Text("SaveDatb")});
+         }},
+        {"qualified class name",
+         [](Shape& s) {
+             s.className = Concat({{0x10}, Text("Outpost.SaveData")});
+         }},
         {"class name longer than the file", [](Shape& s) { s.className[0] = 0x70; }},
-        {"two members", [](Shape& s) { s.memberCount = {0x02, 0x00, 0x00, 0x00}; }},
-        {"no members", [](Shape& s) { s.memberCount = {0x00, 0x00, 0x00, 0x00}; }},
-        {"member name", [](Shape& s) { s.memberName = Concat({{0x03}, Text("lvL")}); }},
+        {"two members",
+         [](Shape& s) {
+             s.memberCount = {0x02, 0x00, 0x00, 0x00};
+         }},
+        {"no members",
+         [](Shape& s) {
+             s.memberCount = {0x00, 0x00, 0x00, 0x00};
+         }},
+        {"member name",
+         [](Shape& s) {
+             s.memberName = Concat({{0x03}, Text("lvL")});
+         }},
         {"string member", [](Shape& s) { s.binaryType = {0x01}; }},
         {"Int64 member", [](Shape& s) { s.primitiveType = {0x09}; }},
         {"end record type", [](Shape& s) { s.end = {0x0A}; }},
@@ -267,20 +309,19 @@ TEST_P(SaveThroughAPlantedTempFile, LandsInTheDataFolderAndLeavesTheTargetAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveThroughAPlantedTempFile,
-    ::testing::Values(
-        PlantedTemp{"LinkToAFileOutside",
-                    [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
-                        WriteBytes(outside.string(), Text("not a save"));
-                        std::filesystem::create_symlink(outside, tmp);
-                    }},
-        PlantedTemp{"DanglingLink",
-                    [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
-                        std::filesystem::create_symlink(outside, tmp);
-                    }},
-        PlantedTemp{"LeftoverFile",
-                    [](const std::filesystem::path& tmp, const std::filesystem::path&) {
-                        WriteBytes(tmp.string(), {0x00, 0x01});
-                    }}),
+    ::testing::Values(PlantedTemp{"LinkToAFileOutside",
+                                  [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
+                                      WriteBytes(outside.string(), Text("not a save"));
+                                      std::filesystem::create_symlink(outside, tmp);
+                                  }},
+                      PlantedTemp{"DanglingLink",
+                                  [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
+                                      std::filesystem::create_symlink(outside, tmp);
+                                  }},
+                      PlantedTemp{"LeftoverFile",
+                                  [](const std::filesystem::path& tmp, const std::filesystem::path&) {
+                                      WriteBytes(tmp.string(), {0x00, 0x01});
+                                  }}),
     [](const ::testing::TestParamInfo<PlantedTemp>& i) { return std::string(i.param.name); });
 
 // A dangling link left at the temp name by a crash is removed when the game starts.

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using engine::Vector3;
 
 class Carrying : public ::testing::Test {
-protected:
+  protected:
     fs::path dataDir = fs::temp_directory_path() / ("outpost-gui-carry-" + std::to_string(::getpid()));
 
     void SetUp() override {
@@ -69,7 +69,8 @@ TEST_F(Carrying, FallenSoldiersLieOnTheStretcherOneAboveTheOther) {
     ASSERT_NE(units, nullptr);
     std::vector<outpost::AlliedSoldier*> fallen;
     for (const auto& ref : units->alliedSoldiers)
-        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead && fallen.size() < 3) fallen.push_back(ref.get());
+        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead && fallen.size() < 3)
+            fallen.push_back(ref.get());
     ASSERT_EQ(fallen.size(), 3u);
     for (outpost::AlliedSoldier* s : fallen) {
         s->Death();

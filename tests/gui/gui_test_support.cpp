@@ -39,8 +39,8 @@ Picture LoadPng(const std::string& path) {
     return p;
 }
 
-engine::MeshRenderer* AddShape(engine::World& world, const char* name, engine::PrimitiveMesh mesh, engine::Vector3 position,
-                               engine::Vector3 scale, engine::Color color) {
+engine::MeshRenderer* AddShape(engine::World& world, const char* name, engine::PrimitiveMesh mesh,
+                               engine::Vector3 position, engine::Vector3 scale, engine::Color color) {
     engine::GameObject* o = world.CreateGameObject(name);
     o->transform().setPosition(position);
     o->transform().setLocalScale(scale);
@@ -59,8 +59,9 @@ engine::Camera* AddCamera(engine::World& world, engine::Vector3 position, engine
     return cam;
 }
 
-engine::RectTransform* AddRect(engine::World& world, const char* name, engine::Transform* parent, engine::Vector2 anchorMin,
-                               engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size) {
+engine::RectTransform* AddRect(engine::World& world, const char* name, engine::Transform* parent,
+                               engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+                               engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject* o = world.CreateGameObject(name, parent);
     auto* rt = o->AddComponent<engine::RectTransform>();
     rt->anchorMin = anchorMin;

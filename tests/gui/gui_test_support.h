@@ -49,11 +49,11 @@ struct Gpu {
     }
 };
 
-#define GUI_REQUIRE_GPU()                                                                          \
-    do {                                                                                           \
-        auto& gpu_ = ::gui_test::Gpu::Get();                                                       \
+#define GUI_REQUIRE_GPU()                                                                               \
+    do {                                                                                                \
+        auto& gpu_ = ::gui_test::Gpu::Get();                                                            \
         if (!gpu_.context.isOpen()) GTEST_SKIP() << "no display to open a GL window: " << gpu_.failure; \
-        ASSERT_TRUE(gpu_.failure.empty()) << gpu_.failure;                                         \
+        ASSERT_TRUE(gpu_.failure.empty()) << gpu_.failure;                                              \
     } while (0)
 
 struct Picture {
@@ -74,13 +74,14 @@ Picture Render(int width, int height, const std::string& name, const outpost::re
 // Reads a PNG file as RGBA; an empty picture when it cannot be read.
 Picture LoadPng(const std::string& path);
 
-engine::MeshRenderer* AddShape(engine::World& world, const char* name, engine::PrimitiveMesh mesh, engine::Vector3 position,
-                               engine::Vector3 scale, engine::Color color);
+engine::MeshRenderer* AddShape(engine::World& world, const char* name, engine::PrimitiveMesh mesh,
+                               engine::Vector3 position, engine::Vector3 scale, engine::Color color);
 
 // A camera like the game's: high above and behind, looking down the field.
 engine::Camera* AddCamera(engine::World& world, engine::Vector3 position, engine::Vector3 target);
 
-engine::RectTransform* AddRect(engine::World& world, const char* name, engine::Transform* parent, engine::Vector2 anchorMin,
-                               engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size);
+engine::RectTransform* AddRect(engine::World& world, const char* name, engine::Transform* parent,
+                               engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+                               engine::Vector2 position, engine::Vector2 size);
 
 }  // namespace gui_test

@@ -111,8 +111,7 @@ TEST_F(HudOnAPhone, CountersShowTheTokensCarriedAndBothSidesAtTheBarsEnds) {
     EXPECT_GT(red.x, red.z + 0.4f);
 
     // The level label sits on a dark backing: its corner is darker than the field beside it.
-    const Vector4 level =
-        session->scene().levelText->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+    const Vector4 level = session->scene().levelText->gameObject().GetComponent<engine::RectTransform>()->screenRect();
     const Vector4 backing = p.At(static_cast<int>(level.x + 10), static_cast<int>(level.y + 10));
     const Vector4 field = p.At(static_cast<int>(level.x - 30), static_cast<int>(level.y - 30));
     EXPECT_LT(backing.y, field.y - 0.25f);
@@ -218,8 +217,7 @@ TEST_F(HudOnAPhone, ThePlayerShowsThroughABuildingThatStaysSolid) {
     session->StepSeconds(1.0 / 60.0);
     const gui_test::Picture p = gui_test::Render(kW, kH, "hud_silhouette");
     const engine::Camera* cam = engine::Camera::main();
-    const Vector3 chest =
-        cam->WorldToScreenPoint(player->transform().position() + Vector3(0, 1.0f, 0), kW, kH);
+    const Vector3 chest = cam->WorldToScreenPoint(player->transform().position() + Vector3(0, 1.0f, 0), kW, kH);
     const Vector3 wall = cam->WorldToScreenPoint(model + Vector3(1.2f, 1.0f, -1.65f), kW, kH);
     int silhouette = 0;
     for (int y = static_cast<int>(chest.y) - 12; y <= chest.y + 12; ++y)
@@ -254,8 +252,7 @@ TEST_F(HudOnAPhone, ALabelOverThePlayerTurnsFaint) {
         return -1.0f;
     };
     // Under the label, behind the building.
-    player->transform().setPosition(hospital->purchasedObject->transform().position() +
-                                    Vector3(0.0f, 0.0f, 2.2f));
+    player->transform().setPosition(hospital->purchasedObject->transform().position() + Vector3(0.0f, 0.0f, 2.2f));
     session->StepSeconds(1.0 / 60.0);
     const float full = backingAlpha(nullptr);
     ASSERT_GT(full, 0.5f);

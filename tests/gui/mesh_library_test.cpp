@@ -48,10 +48,12 @@ TEST(MeshLibrary, EveryShapeAtEveryDetailIsClosedAndFacesOutward) {
                 const MeshVertex& d = m.vertices.at(m.indices[t + 2]);
                 const float e1[3] = {b.px - a.px, b.py - a.py, b.pz - a.pz};
                 const float e2[3] = {d.px - a.px, d.py - a.py, d.pz - a.pz};
-                const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+                const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                    e1[0] * e2[1] - e1[1] * e2[0]};
                 const float area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
                 EXPECT_GT(area, 1e-6f) << "triangle " << t / 3 << " has no area";
-                const float facing = n[0] * (a.nx + b.nx + d.nx) + n[1] * (a.ny + b.ny + d.ny) + n[2] * (a.nz + b.nz + d.nz);
+                const float facing =
+                    n[0] * (a.nx + b.nx + d.nx) + n[1] * (a.ny + b.ny + d.ny) + n[2] * (a.nz + b.nz + d.nz);
                 EXPECT_GT(facing, 0.0f) << "triangle " << t / 3 << " faces against its normals";
                 const Key k[3] = {Weld(a), Weld(b), Weld(d)};
                 for (int e = 0; e < 3; ++e) ++directed[{k[e], k[(e + 1) % 3]}];

@@ -97,7 +97,8 @@ TEST(PlayControls, ThePanelsButtonsResumeRestartAndQuit) {
     EXPECT_TRUE(c.TakeQuit());
 
     PlayControls page(false);
-    for (const auto& b : page.panel().buttons()) EXPECT_NE(b.action, PausePanel::Action::Quit) << "a browser tab is not quit";
+    for (const auto& b : page.panel().buttons())
+        EXPECT_NE(b.action, PausePanel::Action::Quit) << "a browser tab is not quit";
 }
 
 TEST(PausePanel, ButtonsAreThumbSizedAndInsideEveryScreen) {

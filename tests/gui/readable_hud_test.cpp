@@ -162,8 +162,7 @@ TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {
         if (!ref || !ref->gameObject().activeInHierarchy()) continue;
         const engine::Vector3 at =
             cam->WorldToScreenPoint(ref->transform().position() + engine::Vector3(0, 1.8f, 0), kW, kH);
-        if (at.z > 0 && at.y < kH - 40 && at.x > 20 && at.x < kW - 20 && at.y > top)
-            top = at.y, far = ref.get();
+        if (at.z > 0 && at.y < kH - 40 && at.x > 20 && at.x < kW - 20 && at.y > top) top = at.y, far = ref.get();
     }
     ASSERT_NE(far, nullptr) << "an enemy is in sight";
     const Extent enemy = ModelExtent(far->transform(), "readable_enemy");
@@ -171,8 +170,7 @@ TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {
     EXPECT_GE(enemy.height(), 36);
 
     // A token lying on the field a few steps ahead of the player.
-    outpost::ObjectPooler::Instance->SpawnToken(player->transform().position() +
-                                                engine::Vector3(1.5f, 0.0f, 2.5f));
+    outpost::ObjectPooler::Instance->SpawnToken(player->transform().position() + engine::Vector3(1.5f, 0.0f, 2.5f));
     session->StepSeconds(1.0 / 60.0);
     const engine::GameObject* token = nullptr;
     for (const auto& [tag, queue] : outpost::ObjectPooler::Instance->poolDictionary)

@@ -35,7 +35,7 @@ int Field(const std::string& line, const std::string& key) {
 }
 
 class RealWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GUI_REQUIRE_GPU(); }
 };
 
@@ -81,7 +81,8 @@ TEST(WindowSizes, EveryHudElementStaysInsideTheWindow) {
         engine::UiRegistry::Layout(s.w, s.h);
         int checked = 0;
         for (const engine::Canvas* canvas : engine::UiRegistry::canvases()) {
-            if (!canvas || canvas->mode != engine::Canvas::Mode::ScreenOverlay || !canvas->gameObject().activeInHierarchy())
+            if (!canvas || canvas->mode != engine::Canvas::Mode::ScreenOverlay ||
+                !canvas->gameObject().activeInHierarchy())
                 continue;
             std::vector<const engine::Transform*> open{&canvas->transform()};
             while (!open.empty()) {
@@ -90,7 +91,8 @@ TEST(WindowSizes, EveryHudElementStaysInsideTheWindow) {
                 if (!t->gameObject().activeInHierarchy()) continue;
                 for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
                 const auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
-                const bool drawn = t->gameObject().GetComponent<engine::Image>() || t->gameObject().GetComponent<engine::Text>();
+                const bool drawn =
+                    t->gameObject().GetComponent<engine::Image>() || t->gameObject().GetComponent<engine::Text>();
                 if (!rt || !drawn || t == &canvas->transform()) continue;
                 const engine::Vector4 r = rt->screenRect();
                 ++checked;
@@ -129,7 +131,8 @@ TEST(PausePanelOnScreen, DimsTheGameAndDrawsItsButtonsWhereTheyArePressed) {
     EXPECT_LT(brightness(paused.At(20, 200)), 0.7f * brightness(playing.At(20, 200)));
     for (const auto& b : panel.buttons()) {
         SCOPED_TRACE(b.label);
-        const engine::Vector4 edge = paused.At(static_cast<int>(b.rect.x + 12), static_cast<int>(b.rect.y + b.rect.w * 0.5f));
+        const engine::Vector4 edge =
+            paused.At(static_cast<int>(b.rect.x + 12), static_cast<int>(b.rect.y + b.rect.w * 0.5f));
         // The button's face, not the dimmed field; Resume is the green one.
         if (b.action == outpost::render::PausePanel::Action::Resume) EXPECT_GT(edge.y, edge.x + 0.15f);
         else EXPECT_NEAR(brightness(edge), 0.62f, 0.2f);

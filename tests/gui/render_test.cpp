@@ -17,7 +17,6 @@
 #include "render/png_writer.h"
 #include "render/render_app.h"
 
-
 using namespace engine;
 using gui_test::AddRect;
 using gui_test::AddShape;
@@ -47,7 +46,7 @@ Vector4 Around(const Picture& p, Vector3 screen, int r = 3) {
 // upright sees a narrow strip of the field (50 degrees tall, about 29 wide), so everything the
 // tests look at stands within a few units of the middle.
 class RenderedField : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GUI_REQUIRE_GPU();
         Screen::SetSize(kW, kH);
@@ -66,12 +65,14 @@ protected:
         auto* barImage = topBar->gameObject().AddComponent<Image>();
         barImage->sprite = "rounded";
         barImage->color = {0.85f, 0.15f, 0.75f, 1};
-        RectTransform* label = AddRect(world, "Level", &topBar->gameObject().transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        RectTransform* label =
+            AddRect(world, "Level", &topBar->gameObject().transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto* text = label->gameObject().AddComponent<Text>();
         text->text = "LEVEL 3";
         text->fontSize = 34;
         // The joystick's ring near the bottom.
-        RectTransform* ring = AddRect(world, "JoystickRing", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {180, 180});
+        RectTransform* ring =
+            AddRect(world, "JoystickRing", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {180, 180});
         auto* ringImage = ring->gameObject().AddComponent<Image>();
         ringImage->sprite = "ring";
         ringImage->color = {1, 1, 1, 1};
@@ -232,7 +233,8 @@ TEST_F(RenderedField, ExplosionLightsUpItsPlace) {
 
 TEST_F(RenderedField, FastGlowingModelsGetTracersAndSlowOrJumpingOnesDoNot) {
     auto& renderer = gui_test::Gpu::Get().renderer;
-    MeshRenderer* bullet = AddShape(world, "Bullet", PrimitiveMesh::Sphere, {-3, 1, -4}, {0.15f, 0.15f, 0.15f}, {1, 0.9f, 0.4f, 1});
+    MeshRenderer* bullet =
+        AddShape(world, "Bullet", PrimitiveMesh::Sphere, {-3, 1, -4}, {0.15f, 0.15f, 0.15f}, {1, 0.9f, 0.4f, 1});
     bullet->unlit = true;
     MeshRenderer* lamp = AddShape(world, "Lamp", PrimitiveMesh::Sphere, {3, 1, -4}, {0.3f, 0.3f, 0.3f}, {1, 1, 1, 1});
     lamp->unlit = true;
@@ -301,7 +303,8 @@ TEST(RenderScreenshot, UnwritablePathFailsWithAReason) {
     const std::string err = testing::internal::GetCapturedStderr();
     gui_test::Gpu::Get().context.MakeCurrent();
     EXPECT_NE(rc, 0);
-    EXPECT_NE(err.find("cannot write the screenshot /nonexistent-folder-for-outpost/shot.png"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot write the screenshot /nonexistent-folder-for-outpost/shot.png"), std::string::npos)
+        << err;
     EXPECT_FALSE(std::filesystem::exists(options.screenshotPath));
 }
 
@@ -372,7 +375,8 @@ TEST_F(RenderedField, LandscapeKeepsTheHudOnItsAnchors) {
 
 TEST_F(RenderedField, AScrollingGuideLineShowsARowOfChevronsAlongItsLength) {
     // A strip like the war zone line: long and thin, its texture scrolled along its length.
-    MeshRenderer* line = AddShape(world, "GuideLine", PrimitiveMesh::Plane, {0, 0.02f, -4}, {12, 1, 0.5f}, {1, 1, 1, 1});
+    MeshRenderer* line =
+        AddShape(world, "GuideLine", PrimitiveMesh::Plane, {0, 0.02f, -4}, {12, 1, 0.5f}, {1, 1, 1, 1});
     line->unlit = true;
     line->castShadows = false;
     auto material = std::make_shared<Material>();
@@ -422,7 +426,8 @@ TEST(PngWriter, WritesEveryPixelBackExactlyAndOpaque) {
             } else if (y < 40) {
                 p[0] = static_cast<std::uint8_t>(x * 2), p[1] = static_cast<std::uint8_t>(y * 4), p[2] = 200;
             } else {
-                p[0] = static_cast<std::uint8_t>(seed >> 24), p[1] = static_cast<std::uint8_t>(seed >> 16), p[2] = static_cast<std::uint8_t>(seed >> 8);
+                p[0] = static_cast<std::uint8_t>(seed >> 24), p[1] = static_cast<std::uint8_t>(seed >> 16),
+                p[2] = static_cast<std::uint8_t>(seed >> 8);
             }
             p[3] = static_cast<std::uint8_t>(x);  // whatever the frame's alpha, the file is opaque
         }
@@ -434,7 +439,8 @@ TEST(PngWriter, WritesEveryPixelBackExactlyAndOpaque) {
     ASSERT_EQ(back.height, h);
     int wrong = 0;
     for (std::size_t i = 0; i < rgba.size(); i += 4)
-        if (back.rgba[i] != rgba[i] || back.rgba[i + 1] != rgba[i + 1] || back.rgba[i + 2] != rgba[i + 2] || back.rgba[i + 3] != 255)
+        if (back.rgba[i] != rgba[i] || back.rgba[i + 1] != rgba[i + 1] || back.rgba[i + 2] != rgba[i + 2] ||
+            back.rgba[i + 3] != 255)
             ++wrong;
     EXPECT_EQ(wrong, 0);
     std::filesystem::remove(path);

@@ -28,7 +28,7 @@ struct Shot : gui_test::Picture {
 };
 
 class GameScreenshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GUI_REQUIRE_GPU();
         dir = fs::temp_directory_path() / ("outpost_gui_game_" + std::to_string(::getpid()));
@@ -175,9 +175,9 @@ TEST_F(GameScreenshot, DuringTheIntroTheCameraLooksAtTheEnemyLineFromFarOut) {
 }
 
 TEST_F(GameScreenshot, AMissingFontIsAClearError) {
-    const std::string command = "OUTPOST_FONT=/nonexistent/font.ttf " + std::string(OUTPOST_BINARY) +
-                                " --screenshot " + (dir / "x.png").string() + " --seconds 0.1 --data-dir " +
-                                (dir / "data").string() + " 2>&1";
+    const std::string command = "OUTPOST_FONT=/nonexistent/font.ttf " + std::string(OUTPOST_BINARY) + " --screenshot " +
+                                (dir / "x.png").string() + " --seconds 0.1 --data-dir " + (dir / "data").string() +
+                                " 2>&1";
     std::string output;
     int status = -1;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {

@@ -91,12 +91,12 @@ TEST(WindowLoop, PointerPositionsBecomeFramebufferPixelsFromTheBottomLeft) {
         engine::Vector2 pixels;
     };
     const Case cases[] = {
-        {0, 0, 360, 640, 360, 640, {0, 640}},          // the top-left corner of a plain screen
+        {0, 0, 360, 640, 360, 640, {0, 640}},  // the top-left corner of a plain screen
         {100, 40, 360, 640, 360, 640, {100, 600}},
-        {100, 40, 360, 640, 720, 1280, {200, 1200}},   // a high-DPI screen: two pixels a unit
-        {360, 640, 360, 640, 720, 1280, {720, 0}},     // the bottom-right corner
-        {90, 160, 360, 640, 540, 960, {135, 720}},     // a scale of one and a half
-        {10, 10, 0, 0, 720, 1280, {10, 1270}},         // a minimised window reports no size
+        {100, 40, 360, 640, 720, 1280, {200, 1200}},  // a high-DPI screen: two pixels a unit
+        {360, 640, 360, 640, 720, 1280, {720, 0}},    // the bottom-right corner
+        {90, 160, 360, 640, 540, 960, {135, 720}},    // a scale of one and a half
+        {10, 10, 0, 0, 720, 1280, {10, 1270}},        // a minimised window reports no size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.winW << "x" << c.winH << " onto " << c.fbW

@@ -21,8 +21,7 @@ namespace {
 // Each run gets an X server of its own: a window that loses its focus to another test's window
 // pauses (as it should for a player), and would then never reach the end of its seconds.
 std::string RunGame(const std::string& environment, const std::string& args) {
-    return outpost::testing::RunCombined(args,
-                                     environment + " timeout 120 xvfb-run -a -s '-screen 0 1280x1280x24'")
+    return outpost::testing::RunCombined(args, environment + " timeout 120 xvfb-run -a -s '-screen 0 1280x1280x24'")
         .output;
 }
 
@@ -36,8 +35,7 @@ std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes)
 // scale 1) of each half second. Its samples are 32-bit floats or 16-bit integers.
 std::vector<double> HalfSecondLoudness(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<double> out;
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return out;
     int channels = 0, rate = 0, bits = 0;
@@ -80,23 +78,22 @@ TEST(WindowSound, TheWindowsBattleReachesTheSoundDevice) {
     const std::string wav = (dir.path() / "device.wav").string();
     const std::string conf = (dir.path() / "alsoft.conf").string();
     std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
-    const std::string out = RunGame("ALSOFT_CONF='" + conf + "'", "--autoplay --seconds 5 --data-dir '" +
-                                                                      (dir.path() / "data").string() + "'");
+    const std::string out = RunGame("ALSOFT_CONF='" + conf + "'",
+                                    "--autoplay --seconds 5 --data-dir '" + (dir.path() / "data").string() + "'");
     if (out.find("frames=") == std::string::npos) GTEST_SKIP() << "no window could be opened: " << out;
     EXPECT_EQ(out.find("Sound:"), std::string::npos) << out;  // the device was found
     const std::vector<double> loudness = HalfSecondLoudness(wav);
     ASSERT_GE(loudness.size(), 8u) << out;
     // After the first second of the intro, the battle is heard in most half seconds.
-    const auto heard =
-        std::count_if(loudness.begin() + 2, loudness.end(), [](double r) { return r > 0.003; });
+    const auto heard = std::count_if(loudness.begin() + 2, loudness.end(), [](double r) { return r > 0.003; });
     EXPECT_GE(static_cast<double>(heard), 0.6 * static_cast<double>(loudness.size() - 2));
     EXPECT_LT(*std::max_element(loudness.begin(), loudness.end()), 0.9);
 }
 
 TEST(WindowSound, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
     outpost::testing::TestDataDir dir("outpost-window-sound");
-    const std::string out = RunGame("ALSOFT_DRIVERS=no-such-backend",
-                                    "--seconds 2 --data-dir '" + (dir.path() / "data").string() + "'");
+    const std::string out =
+        RunGame("ALSOFT_DRIVERS=no-such-backend", "--seconds 2 --data-dir '" + (dir.path() / "data").string() + "'");
     if (out.find("frames=") == std::string::npos) GTEST_SKIP() << "no window could be opened: " << out;
     const std::string line = "Sound: no sound device could be opened; the game plays silently";
     const auto first = out.find(line);

@@ -10,7 +10,7 @@ namespace outpost {
 namespace {
 
 class ProgressBarTest : public ::testing::Test {
-protected:
+  protected:
     ProgressBarTest() {
         engine::GameObject* o = world.CreateGameObject("Bar");
         bar = o->AddComponent<ProgressBar>();

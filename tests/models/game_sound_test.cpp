@@ -193,8 +193,7 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
     ASSERT_TRUE(StartFileSound(path, &error)) << error;
     const std::set<GameSound>& kept = GetParam().kept;
     for (std::size_t i = 0; i < kSounds; ++i)
-        if (!kept.count(static_cast<GameSound>(i)))
-            engine::Audio::SetClip(static_cast<engine::SoundId>(i), {});
+        if (!kept.count(static_cast<GameSound>(i))) engine::Audio::SetClip(static_cast<engine::SoundId>(i), {});
     // No music either: it would sound between the starts.
     for (std::size_t i = 0; i < kGameMusicCount; ++i)
         engine::Audio::SetMusicPiece(MusicIdOf(static_cast<GameMusic>(i)), {}, false);
@@ -240,14 +239,12 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
         EXPECT_GT(peak, 100);
         // Alone (the last sound has died away, the next one is not yet there) and well to one
         // side: that side is louder.
-        const bool alone = (n == 0 || first[n] - first[n - 1] > 80000) &&
-                           (n + 1 == starts.size() || first[n + 1] - first[n] > 2400);
+        const bool alone =
+            (n == 0 || first[n] - first[n - 1] > 80000) && (n + 1 == starts.size() || first[n + 1] - first[n] > 2400);
         if (alone && std::fabs(starts[n].pan) > 0.25f) {
             ++sided;
-            if (starts[n].pan > 0.0f)
-                EXPECT_GT(right, 2.0 * left);
-            else
-                EXPECT_GT(left, 2.0 * right);
+            if (starts[n].pan > 0.0f) EXPECT_GT(right, 2.0 * left);
+            else EXPECT_GT(left, 2.0 * right);
         }
     }
     EXPECT_GE(sided, GetParam().minSided);
@@ -260,8 +257,7 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
         }
         if (rest >= 960) {
             ++onsets;
-            const bool asked =
-                std::any_of(first.begin(), first.end(), [i](long f) { return i >= f && i <= f + 4; });
+            const bool asked = std::any_of(first.begin(), first.end(), [i](long f) { return i >= f && i <= f + 4; });
             EXPECT_TRUE(asked) << "a sound at sample " << i << " that nothing asked for";
         }
         rest = 0;
@@ -275,8 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {GameSound::TokenPickup, GameSound::TokenPaid, GameSound::BuildingUnlocked},
                                  10,
                                  0},
-                      KeptSounds{
-                          "BurstsAcrossTheField", {GameSound::ShellBurst, GameSound::GrenadeBurst}, 10, 3}),
+                      KeptSounds{"BurstsAcrossTheField", {GameSound::ShellBurst, GameSound::GrenadeBurst}, 10, 3}),
     [](const ::testing::TestParamInfo<KeptSounds>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 // Counts the calls of the methods it is told to receive, as ShootEvent receives "Shot".
 class Receiver final : public Behaviour {
-public:
+  public:
     void Listen(const std::string& name) {
         RegisterMethod(name, [this, name] { ++calls[name]; });
     }
@@ -326,11 +326,10 @@ TEST_P(AnimatorTrack, MovesTheNamedChildLinearlyBetweenKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimatorTrack,
-    ::testing::Values(TrackCase{AnimationTrack::Property::LocalPosition, {1.0f, 45.0f, 2.0f}, Identity(), Vector3(1.0f)},
-                      TrackCase{AnimationTrack::Property::LocalEulerAngles, Vector3(0.0f), Euler({1.0f, 45.0f, 2.0f}),
-                                Vector3(1.0f)},
-                      TrackCase{AnimationTrack::Property::LocalScale, Vector3(0.0f), Identity(),
-                                {1.5f, 45.5f, 2.5f}}));
+    ::testing::Values(
+        TrackCase{AnimationTrack::Property::LocalPosition, {1.0f, 45.0f, 2.0f}, Identity(), Vector3(1.0f)},
+        TrackCase{AnimationTrack::Property::LocalEulerAngles, Vector3(0.0f), Euler({1.0f, 45.0f, 2.0f}), Vector3(1.0f)},
+        TrackCase{AnimationTrack::Property::LocalScale, Vector3(0.0f), Identity(), {1.5f, 45.5f, 2.5f}}));
 
 // Rotation keys are turned into rotations once; between keys the node still turns the way the
 // angles describe, however far one step turns (a token's whole spin from 0 to 360 degrees).
@@ -352,18 +351,18 @@ TEST_P(AnimatorTurn, FollowsTheAnglesBetweenKeys) {
     f.animator->SetInteger(kAnimState, 1);
     f.animator->Advance(c.at);
     const Quaternion expected = Euler(c.from + (c.to - c.from) * c.at);
-    const float degreesOff = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(arm->transform().localRotation(), expected)))));
+    const float degreesOff =
+        glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(arm->transform().localRotation(), expected)))));
     EXPECT_LT(degreesOff, 0.1f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AnimatorTurn,
-    ::testing::Values(TurnCase{"a key itself", {10, 20, 30}, {50, 60, 70}, 0.0f},
-                      TurnCase{"a quarter of a full spin", {0, 0, 0}, {0, 360, 0}, 0.25f},
-                      TurnCase{"three quarters of a full spin", {0, 0, 0}, {0, 360, 0}, 0.75f},
-                      TurnCase{"half of a half turn backwards", {0, 90, 0}, {0, -90, 0}, 0.5f},
-                      TurnCase{"between two keys on every axis", {0, 0, 0}, {40, 80, 20}, 0.37f},
-                      TurnCase{"a small swing", {-5, 0, 0}, {5, 0, 0}, 0.6f}));
+INSTANTIATE_TEST_SUITE_P(Table, AnimatorTurn,
+                         ::testing::Values(TurnCase{"a key itself", {10, 20, 30}, {50, 60, 70}, 0.0f},
+                                           TurnCase{"a quarter of a full spin", {0, 0, 0}, {0, 360, 0}, 0.25f},
+                                           TurnCase{"three quarters of a full spin", {0, 0, 0}, {0, 360, 0}, 0.75f},
+                                           TurnCase{"half of a half turn backwards", {0, 90, 0}, {0, -90, 0}, 0.5f},
+                                           TurnCase{"between two keys on every axis", {0, 0, 0}, {40, 80, 20}, 0.37f},
+                                           TurnCase{"a small swing", {-5, 0, 0}, {5, 0, 0}, 0.6f}));
 
 // A track whose keys all hold one value still poses its node every frame, at the ends and between
 // keys alike: whatever turned or moved the node meanwhile is put back, as with any other track.
@@ -395,7 +394,8 @@ TEST(Animator, AHeldTrackPutsItsNodeBackEveryFrame) {
 TEST(Animator, TrackHoldsItsLastKeyAtTheEndOfANonLoopingClip) {
     World world;
     auto clip = MakeClip("Raise", 1.0f, false);
-    clip->tracks.push_back({"Flag", AnimationTrack::Property::LocalPosition, {0.0f, 0.5f}, {Vector3(0.0f), {0, 3.5f, 0}}});
+    clip->tracks.push_back(
+        {"Flag", AnimationTrack::Property::LocalPosition, {0.0f, 0.5f}, {Vector3(0.0f), {0, 3.5f, 0}}});
     AnimatedFigure f = MakeFigure(world, MakeController({{1, clip}}));
     GameObject* flag = world.CreateGameObject("Flag", &f.object->transform());
     f.animator->SetInteger(kAnimState, 1);
@@ -409,7 +409,8 @@ TEST(Animator, TrackOfAMissingNodeIsReportedAndSkipped) {
     World world;
     LogCapture log;
     auto clip = MakeClip("Swing", 1.0f, true);
-    clip->tracks.push_back({"Nobody", AnimationTrack::Property::LocalPosition, {0.0f, 1.0f}, {Vector3(0.0f), Vector3(1.0f)}});
+    clip->tracks.push_back(
+        {"Nobody", AnimationTrack::Property::LocalPosition, {0.0f, 1.0f}, {Vector3(0.0f), Vector3(1.0f)}});
     AnimatedFigure f = MakeFigure(world, MakeController({{1, clip}}));
     f.animator->SetInteger(kAnimState, 1);
     world.StepFrames(3);
@@ -514,7 +515,9 @@ TEST(ClipPlayer, PlayAutomaticallyStartsTheDefaultClipAndTracksMoveChildren) {
     GameObject* roof = world.CreateGameObject("Roof", &building->transform());
     auto* a = building->AddComponent<Animation>();
     auto breath = MakeClip("Breath", 1.0f, true);
-    breath->tracks.push_back({"Roof", AnimationTrack::Property::LocalScale, {0.0f, 0.5f, 1.0f},
+    breath->tracks.push_back({"Roof",
+                              AnimationTrack::Property::LocalScale,
+                              {0.0f, 0.5f, 1.0f},
                               {Vector3(1.0f), Vector3(1.2f), Vector3(1.0f)}});
     a->clips = {breath};
     a->playAutomatically = true;
@@ -606,7 +609,7 @@ TEST(ParticleSystem, PlayOnAwakeReplaysAtEachActivation) {
     EXPECT_FALSE(ps->isAlive());
     o->SetActive(false);  // back into the pool: nothing left to draw
     EXPECT_FALSE(ps->isAlive());
-    o->SetActive(true);   // taken from the pool again
+    o->SetActive(true);  // taken from the pool again
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_FLOAT_EQ(ps->time(), 0.0f);
     world.StepFrames(30);  // runs again, though it had nothing left to show before
@@ -654,12 +657,10 @@ TEST_P(CurveEvaluate, HermiteBetweenKeysAndClampedOutside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CurveEvaluate,
-                         ::testing::Values(CurveCase{-1.0f, 1.0f},   // before the first key
+                         ::testing::Values(CurveCase{-1.0f, 1.0f},  // before the first key
                                            CurveCase{0.0f, 1.0f},
                                            // mid-segment: 0.5 v0 + 0.125 dt m0 + 0.5 v1 - 0.125 dt m1
-                                           CurveCase{0.25f, 4.0f},
-                                           CurveCase{0.5f, 5.0f},
-                                           CurveCase{0.75f, 3.75f},
+                                           CurveCase{0.25f, 4.0f}, CurveCase{0.5f, 5.0f}, CurveCase{0.75f, 3.75f},
                                            CurveCase{1.0f, 0.0f},
                                            CurveCase{1.02f, 0.0f},  // the last step's progress beyond 1
                                            CurveCase{50.0f, 0.0f}));

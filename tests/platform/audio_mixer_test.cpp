@@ -30,8 +30,7 @@ struct Mix {
         const int frames = static_cast<int>(samples.size() / 2);
         if (to < 0 || to > frames) to = frames;
         int peak = 0;
-        for (int i = from; i < to; ++i)
-            peak = std::max(peak, std::abs(static_cast<int>(samples[2 * i + channel])));
+        for (int i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[2 * i + channel])));
         return peak;
     }
 };
@@ -262,9 +261,9 @@ TEST(AudioMixer, ACueDucksTheBedForAMomentAndLeavesOtherSoundsAlone) {
         const int before = Render(m, 4800).Peak(0);
         m.Request(kB, 1.0f, 0.0f);
         m.Commit();
-        const Mix during = Render(m, 9600);                  // 200 ms
-        const int ducked = during.Peak(0, 2400, 9600);        // from 50 ms in: after the attack
-        Render(m, 14400);                                     // 300 ms: past the hold and the release
+        const Mix during = Render(m, 9600);             // 200 ms
+        const int ducked = during.Peak(0, 2400, 9600);  // from 50 ms in: after the attack
+        Render(m, 14400);                               // 300 ms: past the hold and the release
         const int after = Render(m, 4800).Peak(0);
         if (under == kA) {
             EXPECT_NEAR(static_cast<double>(ducked) / before, settings.duckGain, 0.03);

@@ -55,20 +55,20 @@ TEST_P(SoundPlacing, LeftToRightByTheScreenAndQuieterWithDistance) {
     EXPECT_LE(p.gain, c.maxGain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Field, SoundPlacing,
-    ::testing::Values(PlaceCase{"AtThePlayer", {0, 0, 0}, 0.0f, 0.99f, 1.0f},
-                      PlaceCase{"LeftOfThePlayer", {-6, 0, 0}, -0.45f, 0.95f, 1.0f},
-                      PlaceCase{"RightOfThePlayer", {6, 0, 0}, 0.45f, 0.95f, 1.0f},
-                      PlaceCase{"AtTheScreensRightEdge", {18, 0, 8}, 0.75f, 0.4f, 0.7f},
-                      PlaceCase{"TheEnemyLineAhead", {0, 0, 45}, 0.0f, 0.35f, 0.7f},
-                      PlaceCase{"FarOutOfViewToTheLeft", {-80, 0, 0}, -0.75f, 0.0f, 0.12f},
-                      PlaceCase{"BehindTheCamera", {0, 23, -40}, 0.0f, 0.2f, 0.45f}),
-    [](const ::testing::TestParamInfo<PlaceCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Field, SoundPlacing,
+                         ::testing::Values(PlaceCase{"AtThePlayer", {0, 0, 0}, 0.0f, 0.99f, 1.0f},
+                                           PlaceCase{"LeftOfThePlayer", {-6, 0, 0}, -0.45f, 0.95f, 1.0f},
+                                           PlaceCase{"RightOfThePlayer", {6, 0, 0}, 0.45f, 0.95f, 1.0f},
+                                           PlaceCase{"AtTheScreensRightEdge", {18, 0, 8}, 0.75f, 0.4f, 0.7f},
+                                           PlaceCase{"TheEnemyLineAhead", {0, 0, 45}, 0.0f, 0.35f, 0.7f},
+                                           PlaceCase{"FarOutOfViewToTheLeft", {-80, 0, 0}, -0.75f, 0.0f, 0.12f},
+                                           PlaceCase{"BehindTheCamera", {0, 23, -40}, 0.0f, 0.2f, 0.45f}),
+                         [](const ::testing::TestParamInfo<PlaceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(SoundPlacing, WithoutACameraEverythingIsCentredAtFullVolume) {
-    const SoundPlacement p =
-        PlaceSound(AudioSettings{}, nullptr, Vector3(100.0f, 0.0f, 0.0f), 720.0f, 1280.0f);
+    const SoundPlacement p = PlaceSound(AudioSettings{}, nullptr, Vector3(100.0f, 0.0f, 0.0f), 720.0f, 1280.0f);
     EXPECT_EQ(p.pan, 0.0f);
     EXPECT_EQ(p.gain, 1.0f);
 }

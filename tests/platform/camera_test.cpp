@@ -15,7 +15,7 @@ namespace {
 
 // Tests change the screen size; put it back for whoever runs next.
 class CameraOnScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w_ = Screen::width();
         h_ = Screen::height();
@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override { Screen::SetSize(w_, h_); }
 
-private:
+  private:
     int w_ = 0, h_ = 0;
 };
 
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrainPriority,
                                            PriorityCase{{99, 1, 2}, {true, true, true}, 0},
                                            PriorityCase{{0, 99}, {true, true}, 1},
                                            PriorityCase{{10, 5, 99}, {true, true, false}, 0},  // inactive ignored
-                                           PriorityCase{{5, 5}, {true, true}, 0}));             // a tie: first made
+                                           PriorityCase{{5, 5}, {true, true}, 0}));            // a tie: first made
 
 TEST(CameraBrain, BlendsToTheNewLiveCameraThenSettles) {
     World world;

@@ -122,16 +122,16 @@ TEST_F(FramePhasesTest, EachFrameRunsItsPhasesInTheirOrderAndEachPhaseInCreation
     world.Destroy(&b->gameObject());
     world.Step(frame);
     const std::vector<std::string> expected{
-        "posted work",                                 // 0. work from other threads
-        "A.FixedUpdate", "B.FixedUpdate",              // 2. physics: fixed updates, the step,
-        "B.TriggerStay",                               //    then the trigger contacts
-        "A.Update", "B.Update",                        // 3. updates, in creation order
+        "posted work",                     // 0. work from other threads
+        "A.FixedUpdate", "B.FixedUpdate",  // 2. physics: fixed updates, the step,
+        "B.TriggerStay",                   //    then the trigger contacts
+        "A.Update", "B.Update",            // 3. updates, in creation order
         // 4. routines and invocations, in the order their waits began: the routines' in the last
         //    frame's routine pass, the invocations in its updates
         "A.Routine", "B.Routine", "A.Invoke", "B.Invoke",
-        "B.ClipEvent",                                 // 6. animators, after the agents (5) moved
+        "B.ClipEvent",                                             // 6. animators, after the agents (5) moved
         "A sees the agent moved", "A.LateUpdate", "B.LateUpdate",  // 7. late updates
-        "B.OnDestroy",                                 // 8. destruction, at the frame's end
+        "B.OnDestroy",                                             // 8. destruction, at the frame's end
     };
     EXPECT_EQ(trace, expected);
 }
@@ -153,8 +153,8 @@ TEST_F(FramePhasesTest, StartsComeFirstInCreationOrderAndThingsMadeDuringAFrameS
     world.StepFrames(1);
     // The routines' first steps run inside their starts, and what they and the updates wait for
     // comes in a later frame's routine pass.
-    EXPECT_EQ(trace, (std::vector<std::string>{"A.Start", "A.Routine", "B.Start", "B.Routine", "A.Update",
-                                               "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Start", "A.Routine", "B.Start", "B.Routine", "A.Update", "B.Update",
+                                               "A.LateUpdate", "B.LateUpdate"}));
     trace.clear();
     world.StepFrames(1);
     ASSERT_GE(trace.size(), 2u);

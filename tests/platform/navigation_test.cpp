@@ -122,14 +122,13 @@ TEST_P(StraightWalkTest, ReadsZeroThenThePathAndStopsExactlyOnTheDestination) {
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Navigation, StraightWalkTest,
-    ::testing::Values(StraightCase{"MeshSoldierSpeed", true, 3.5f, {0, 0, 0}, {0, 0, 20}},
-                      StraightCase{"MeshCarryingMedic", true, 1.5f, {2, 0, 5}, {2, 0, 25}},
-                      StraightCase{"MeshDiagonal", true, 5.0f, {-8, 0, 0}, {4, 0, 16}},
-                      StraightCase{"NoMeshStraightLine", false, 3.5f, {0, 0, 0}, {0, 0, 20}},
-                      StraightCase{"NoMeshDiagonal", false, 2.0f, {1, 0, 1}, {-11, 0, 17}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Navigation, StraightWalkTest,
+                         ::testing::Values(StraightCase{"MeshSoldierSpeed", true, 3.5f, {0, 0, 0}, {0, 0, 20}},
+                                           StraightCase{"MeshCarryingMedic", true, 1.5f, {2, 0, 5}, {2, 0, 25}},
+                                           StraightCase{"MeshDiagonal", true, 5.0f, {-8, 0, 0}, {4, 0, 16}},
+                                           StraightCase{"NoMeshStraightLine", false, 3.5f, {0, 0, 0}, {0, 0, 20}},
+                                           StraightCase{"NoMeshDiagonal", false, 2.0f, {1, 0, 1}, {-11, 0, 17}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Obstacles -----------------------------------------------------------------------------
 
@@ -167,12 +166,11 @@ TEST_P(ObstacleWalkTest, WalksAroundTheBoxNeverIntoIt) {
     EXPECT_FLOAT_EQ(end.z, 20.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Navigation, ObstacleWalkTest,
-    ::testing::Values(ObstacleCase{"SandbagWall", {{0, 0.5f, 10}, {6, 1, 1}, 0}, 21.0f},
-                      ObstacleCase{"OffCentreCrate", {{0.8f, 1, 9}, {3, 2, 3}, 0}, 20.1f},
-                      ObstacleCase{"TurnedWall", {{0, 1, 10}, {8, 2, 0.6f}, 30}, 20.5f}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Navigation, ObstacleWalkTest,
+                         ::testing::Values(ObstacleCase{"SandbagWall", {{0, 0.5f, 10}, {6, 1, 1}, 0}, 21.0f},
+                                           ObstacleCase{"OffCentreCrate", {{0.8f, 1, 9}, {3, 2, 3}, 0}, 20.1f},
+                                           ObstacleCase{"TurnedWall", {{0, 1, 10}, {8, 2, 0.6f}, 30}, 20.5f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Destinations that cannot be reached ---------------------------------------------------
 
@@ -205,22 +203,22 @@ TEST_P(UnreachableTest, EndsOnTheNearestReachablePoint) {
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Navigation, UnreachableTest,
-    ::testing::Values(
-        // Box z 9..11: its near face is the closest ground; the agent stops a radius before it.
-        UnreachableCase{"InsideABox", {{{0, 1, 10}, {4, 2, 2}, 0}}, {0, 0, 9.7f}, {0, 0, 8.5f}, 0.25f},
-        // A walled pen: the ground inside is baked but cut off; stop outside the nearest wall.
-        UnreachableCase{"InsideAClosedPen",
-                        {{{0, 1, 8}, {6, 2, 1}, 0},
-                         {{0, 1, 14}, {6, 2, 1}, 0},
-                         {{-2.5f, 1, 11}, {1, 2, 5}, 0},
-                         {{2.5f, 1, 11}, {1, 2, 5}, 0}},
-                        {0.8f, 0, 11},
-                        {3.45f, 0, 11},
-                        0.3f},
-        UnreachableCase{"BeyondTheGroundsEdge", {}, {0, 0, 60}, {0, 0, 39.55f}, 0.2f}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Navigation, UnreachableTest,
+                         ::testing::Values(
+                             // Box z 9..11: its near face is the closest ground; the agent stops a radius before it.
+                             UnreachableCase{
+                                 "InsideABox", {{{0, 1, 10}, {4, 2, 2}, 0}}, {0, 0, 9.7f}, {0, 0, 8.5f}, 0.25f},
+                             // A walled pen: the ground inside is baked but cut off; stop outside the nearest wall.
+                             UnreachableCase{"InsideAClosedPen",
+                                             {{{0, 1, 8}, {6, 2, 1}, 0},
+                                              {{0, 1, 14}, {6, 2, 1}, 0},
+                                              {{-2.5f, 1, 11}, {1, 2, 5}, 0},
+                                              {{2.5f, 1, 11}, {1, 2, 5}, 0}},
+                                             {0.8f, 0, 11},
+                                             {3.45f, 0, 11},
+                                             0.3f},
+                             UnreachableCase{"BeyondTheGroundsEdge", {}, {0, 0, 60}, {0, 0, 39.55f}, 0.2f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- On and off ----------------------------------------------------------------------------
 
@@ -374,9 +372,8 @@ TEST(NavMeshAgentTest, BakingANewMeshReplansAgentsOnTheWay) {
 namespace {
 std::vector<Vector3> ScriptedRun() {
     World world;
-    const std::vector<NavMeshBox> boxes = {{{0, 1, 10}, {6, 2, 1}, 0},
-                                           {{-6, 0.5f, 16}, {3, 1, 1}, 20},
-                                           {{5, 1, 18}, {2, 2, 4}, 0}};
+    const std::vector<NavMeshBox> boxes = {
+        {{0, 1, 10}, {6, 2, 1}, 0}, {{-6, 0.5f, 16}, {3, 1, 1}, 20}, {{5, 1, 18}, {2, 2, 4}, 0}};
     world.navigation().Bake(Field(), boxes);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 6; ++i) agents.push_back(MakeAgent(world, {-10.0f + 4.0f * i, 0, 0}, 2.0f + 0.5f * i));
@@ -458,15 +455,16 @@ NavMeshBuildSettings With(void (*change)(NavMeshBuildSettings&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Navigation, BadBakeTest,
-    ::testing::Values(
-        BadBakeCase{"EmptyGround", With([](NavMeshBuildSettings& s) { s.groundMax.x = s.groundMin.x; })},
-        BadBakeCase{"ZeroCellSize", With([](NavMeshBuildSettings& s) { s.cellSize = 0.0f; })},
-        BadBakeCase{"NotANumber", With([](NavMeshBuildSettings& s) { s.groundY = std::nanf(""); })},
-        BadBakeCase{"GroundTooLargeForTheCells", With([](NavMeshBuildSettings& s) { s.groundMax = {1e6f, 1e6f}; })},
-        BadBakeCase{"NarrowerThanTheAgent", With([](NavMeshBuildSettings& s) {
-                        s.groundMin = {-0.3f, 0};
-                        s.groundMax = {0.3f, 10};
-                    })}),
+    ::testing::Values(BadBakeCase{"EmptyGround", With([](NavMeshBuildSettings& s) { s.groundMax.x = s.groundMin.x; })},
+                      BadBakeCase{"ZeroCellSize", With([](NavMeshBuildSettings& s) { s.cellSize = 0.0f; })},
+                      BadBakeCase{"NotANumber", With([](NavMeshBuildSettings& s) { s.groundY = std::nanf(""); })},
+                      BadBakeCase{"GroundTooLargeForTheCells", With([](NavMeshBuildSettings& s) {
+                                      s.groundMax = {1e6f, 1e6f};
+                                  })},
+                      BadBakeCase{"NarrowerThanTheAgent", With([](NavMeshBuildSettings& s) {
+                                      s.groundMin = {-0.3f, 0};
+                                      s.groundMax = {0.3f, 10};
+                                  })}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(NavMeshTest, ObstacleWithNoSizeIsSkippedWithAWarning) {

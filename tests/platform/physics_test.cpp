@@ -165,11 +165,21 @@ struct ReactingRecorder : StayRecorder {
         if (done) return;
         done = true;
         switch (reaction) {
-            case Reaction::DisableOther: other.setEnabled(false); break;
-            case Reaction::DeactivateOther: other.gameObject().SetActive(false); break;
-            case Reaction::DestroyOther: Destroy(&other.gameObject()); break;
-            case Reaction::DisableSelf: self->setEnabled(false); break;
-            case Reaction::DeactivateSelf: gameObject().SetActive(false); break;
+            case Reaction::DisableOther:
+                other.setEnabled(false);
+                break;
+            case Reaction::DeactivateOther:
+                other.gameObject().SetActive(false);
+                break;
+            case Reaction::DestroyOther:
+                Destroy(&other.gameObject());
+                break;
+            case Reaction::DisableSelf:
+                self->setEnabled(false);
+                break;
+            case Reaction::DeactivateSelf:
+                gameObject().SetActive(false);
+                break;
         }
     }
 };
@@ -264,7 +274,8 @@ TEST_F(PhysicsTest, TheLayerMatrixIsSymmetricBelongsToItsWorldAndResets) {
     // Outside 0..31 nothing changes and nothing collides.
     LogCapture log;
     Physics::IgnoreLayerCollision(40, 2);
-    EXPECT_TRUE(log.Contains("Physics.IgnoreLayerCollision: layer 40 is outside 0 to 31; the layer matrix is unchanged"));
+    EXPECT_TRUE(
+        log.Contains("Physics.IgnoreLayerCollision: layer 40 is outside 0 to 31; the layer matrix is unchanged"));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(40, 2));
 }
 
@@ -309,21 +320,20 @@ Vector3 AlongRotatedBox(float distance) { return Vector3(5, 0, 5) + Euler(Vector
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, OverlapTest,
-    ::testing::Values(
-        OverlapCase{"Centre", Vector3(0, 0, 0), 0.1f, ~0, 16, {"a"}},
-        OverlapCase{"SphereAndBoxFace", Vector3(1, 0, 0), 0.6f, ~0, 16, {"a", "b"}},
-        OverlapCase{"MaskLeavesOut", Vector3(1, 0, 0), 0.6f, 1 << kSoldierLayer, 16, {}},
-        OverlapCase{"TokenMask", Vector3(1, 0, 0), 0.6f, 1 << kTokenLayer, 16, {"a", "b"}},
-        OverlapCase{"TwoSpheres", Vector3(0, 0, 1), 0.6f, ~0, 16, {"a", "c"}},
-        OverlapCase{"BufferOfOne", Vector3(0, 0, 1), 0.6f, ~0, 1, {"a"}},
-        OverlapCase{"BufferOfOneOnMask", Vector3(0, 0, 1), 0.6f, 1 << kSoldierLayer, 1, {"c"}},
-        OverlapCase{"JustOutside", Vector3(0, 0, 1), 0.45f, ~0, 16, {}},
-        OverlapCase{"CapsuleSide", Vector3(1.9f, 0, -3), 0.5f, ~0, 16, {"d"}},
-        OverlapCase{"BeyondCapsuleEnd", Vector3(2.6f, 0, -3), 0.5f, ~0, 16, {}},
-        OverlapCase{"RotatedBoxAlongItsLength", AlongRotatedBox(1.9f), 0.05f, ~0, 16, {"e"}},
-        OverlapCase{"RotatedBoxNotAlongWorldX", Vector3(6.9f, 0, 5), 0.05f, ~0, 16, {}},
-        OverlapCase{"ScaledByItsParent", Vector3(11.4f, 0, 0), 0.5f, ~0, 16, {"f"}},
-        OverlapCase{"ZeroCapacity", Vector3(0, 0, 0), 1.0f, ~0, 0, {}}),
+    ::testing::Values(OverlapCase{"Centre", Vector3(0, 0, 0), 0.1f, ~0, 16, {"a"}},
+                      OverlapCase{"SphereAndBoxFace", Vector3(1, 0, 0), 0.6f, ~0, 16, {"a", "b"}},
+                      OverlapCase{"MaskLeavesOut", Vector3(1, 0, 0), 0.6f, 1 << kSoldierLayer, 16, {}},
+                      OverlapCase{"TokenMask", Vector3(1, 0, 0), 0.6f, 1 << kTokenLayer, 16, {"a", "b"}},
+                      OverlapCase{"TwoSpheres", Vector3(0, 0, 1), 0.6f, ~0, 16, {"a", "c"}},
+                      OverlapCase{"BufferOfOne", Vector3(0, 0, 1), 0.6f, ~0, 1, {"a"}},
+                      OverlapCase{"BufferOfOneOnMask", Vector3(0, 0, 1), 0.6f, 1 << kSoldierLayer, 1, {"c"}},
+                      OverlapCase{"JustOutside", Vector3(0, 0, 1), 0.45f, ~0, 16, {}},
+                      OverlapCase{"CapsuleSide", Vector3(1.9f, 0, -3), 0.5f, ~0, 16, {"d"}},
+                      OverlapCase{"BeyondCapsuleEnd", Vector3(2.6f, 0, -3), 0.5f, ~0, 16, {}},
+                      OverlapCase{"RotatedBoxAlongItsLength", AlongRotatedBox(1.9f), 0.05f, ~0, 16, {"e"}},
+                      OverlapCase{"RotatedBoxNotAlongWorldX", Vector3(6.9f, 0, 5), 0.05f, ~0, 16, {}},
+                      OverlapCase{"ScaledByItsParent", Vector3(11.4f, 0, 0), 0.5f, ~0, 16, {"f"}},
+                      OverlapCase{"ZeroCapacity", Vector3(0, 0, 0), 1.0f, ~0, 0, {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, QueriesIgnoreTriggersWhileTheSettingIsOff) {
@@ -373,7 +383,8 @@ TEST_F(PhysicsTest, DestroyedCollidersLeaveAtTheEndOfTheFrame) {
 TEST_F(PhysicsTest, QueriesSeeMovesAndNewCollidersFromEarlierInTheSameFrame) {
     // Tokens are put down one by one, each on top of those counted at the spot: 0, 1, 2 found.
     std::vector<SphereCollider*> tokens;
-    for (int i = 0; i < 3; ++i) tokens.push_back(Sphere("token" + std::to_string(i), Vector3(50, 0, 0), 0.2f, kTokenLayer, true));
+    for (int i = 0; i < 3; ++i)
+        tokens.push_back(Sphere("token" + std::to_string(i), Vector3(50, 0, 0), 0.2f, kTokenLayer, true));
     world.StepFrames(2);  // the grid now holds them far away
     Collider* found[20];
     for (int i = 0; i < 3; ++i) {
@@ -420,8 +431,14 @@ TEST_F(PhysicsTest, TheBroadPhaseAgreesWithTestingEveryCollider) {
         o->transform().setRotation(Euler(Vector3(rnd(0, 360), rnd(0, 360), rnd(0, 360))));
         Collider* c;
         switch (i % 3) {
-            case 0: c = o->AddComponent<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = rnd(0.1f, 2); break;
-            case 1: c = o->AddComponent<BoxCollider>(); static_cast<BoxCollider*>(c)->size = Vector3(rnd(0.1f, 5), rnd(0.1f, 2), rnd(0.1f, 9)); break;
+            case 0:
+                c = o->AddComponent<SphereCollider>();
+                static_cast<SphereCollider*>(c)->radius = rnd(0.1f, 2);
+                break;
+            case 1:
+                c = o->AddComponent<BoxCollider>();
+                static_cast<BoxCollider*>(c)->size = Vector3(rnd(0.1f, 5), rnd(0.1f, 2), rnd(0.1f, 9));
+                break;
             default: {
                 auto* cap = o->AddComponent<CapsuleCollider>();
                 cap->radius = rnd(0.1f, 1);
@@ -512,19 +529,20 @@ TEST_P(RaycastTest, HitsTheNearestColliderOnTheMaskWithinTheLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, RaycastTest,
-    ::testing::Values(RayCase{"NearestOnTheMask", Vector3(0, 0.5f, 0), kForward, 10, 1 << kObstacleLayer, "bush", 2.5f},
-                      RayCase{"TooShort", Vector3(0, 0.5f, 0), kForward, 2, 1 << kObstacleLayer, nullptr, 0},
-                      RayCase{"ExactlyLongEnough", Vector3(0, 0.5f, 0), kForward, 2.5f, 1 << kObstacleLayer, "bush", 2.5f},
-                      RayCase{"OtherLayerBehind", Vector3(0, 0.5f, 0), kForward, 10, 1 << kSoldierLayer, "soldier", 7.5f},
-                      RayCase{"OtherLayerOutOfReach", Vector3(0, 0.5f, 0), kForward, 7, 1 << kSoldierLayer, nullptr, 0},
-                      RayCase{"AllLayers", Vector3(0, 0.5f, 3.9f), kForward, 10, ~0, "wall", 0.6f},
-                      RayCase{"Backwards", Vector3(0, 0.5f, 0), -kForward, 10, ~0, nullptr, 0},
-                      RayCase{"UnnormalisedDirection", Vector3(0, 0.5f, 0), Vector3(0, 0, 3), 10, ~0, "bush", 2.5f},
-                      RayCase{"ZeroDirection", Vector3(0, 0.5f, 0), Vector3(0), 10, ~0, nullptr, 0},
-                      RayCase{"StartingInsideIsNotAHit", Vector3(0, 0.5f, 5), kForward, 2, 1 << kObstacleLayer, nullptr, 0},
-                      RayCase{"PassesAboveTheWall", Vector3(0, 1.2f, 4), kForward, 10, ~0, nullptr, 0},
-                      RayCase{"CapsuleSide", Vector3(0, 1, 0), kRight, 10, ~0, "post", 4.5f},
-                      RayCase{"CapsuleCapFromAbove", Vector3(5, 5, 0), -kUp, 10, ~0, "post", 3.0f}),
+    ::testing::Values(
+        RayCase{"NearestOnTheMask", Vector3(0, 0.5f, 0), kForward, 10, 1 << kObstacleLayer, "bush", 2.5f},
+        RayCase{"TooShort", Vector3(0, 0.5f, 0), kForward, 2, 1 << kObstacleLayer, nullptr, 0},
+        RayCase{"ExactlyLongEnough", Vector3(0, 0.5f, 0), kForward, 2.5f, 1 << kObstacleLayer, "bush", 2.5f},
+        RayCase{"OtherLayerBehind", Vector3(0, 0.5f, 0), kForward, 10, 1 << kSoldierLayer, "soldier", 7.5f},
+        RayCase{"OtherLayerOutOfReach", Vector3(0, 0.5f, 0), kForward, 7, 1 << kSoldierLayer, nullptr, 0},
+        RayCase{"AllLayers", Vector3(0, 0.5f, 3.9f), kForward, 10, ~0, "wall", 0.6f},
+        RayCase{"Backwards", Vector3(0, 0.5f, 0), -kForward, 10, ~0, nullptr, 0},
+        RayCase{"UnnormalisedDirection", Vector3(0, 0.5f, 0), Vector3(0, 0, 3), 10, ~0, "bush", 2.5f},
+        RayCase{"ZeroDirection", Vector3(0, 0.5f, 0), Vector3(0), 10, ~0, nullptr, 0},
+        RayCase{"StartingInsideIsNotAHit", Vector3(0, 0.5f, 5), kForward, 2, 1 << kObstacleLayer, nullptr, 0},
+        RayCase{"PassesAboveTheWall", Vector3(0, 1.2f, 4), kForward, 10, ~0, nullptr, 0},
+        RayCase{"CapsuleSide", Vector3(0, 1, 0), kRight, 10, ~0, "post", 4.5f},
+        RayCase{"CapsuleCapFromAbove", Vector3(5, 5, 0), -kUp, 10, ~0, "post", 3.0f}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- Rigid bodies -------------------------------------------------------------------------------
@@ -614,9 +632,9 @@ enum class BodyShape { Sphere, Capsule, Box };
 struct SlideCase {
     const char* name;
     BodyShape shape;
-    bool wallIgnored;     // the layer matrix lets the body pass
-    bool wallIsTrigger;   // triggers never block
-    bool kinematic;       // kinematic bodies are not pushed
+    bool wallIgnored;    // the layer matrix lets the body pass
+    bool wallIsTrigger;  // triggers never block
+    bool kinematic;      // kinematic bodies are not pushed
     bool blocked;
 };
 struct SlideTest : PhysicsTest, ::testing::WithParamInterface<SlideCase> {};
@@ -625,13 +643,19 @@ struct SlideTest : PhysicsTest, ::testing::WithParamInterface<SlideCase> {};
 TEST_P(SlideTest, ABodyRunningDiagonallyIntoAWallSlidesAlongIt) {
     const SlideCase& c = GetParam();
     Box("wall", Vector3(0, 1, 3), Vector3(40, 2, 1), kObstacleLayer, c.wallIsTrigger);  // face at z = 2.5
-    Box("floor", Vector3(0, -0.5f, 0), Vector3(100, 1, 100), kObstacleLayer);            // stood on, never pushes
+    Box("floor", Vector3(0, -0.5f, 0), Vector3(100, 1, 100), kObstacleLayer);           // stood on, never pushes
     if (c.wallIgnored) Physics::IgnoreLayerCollision(kPlayerLayer, kObstacleLayer);
     GameObject* o = Object("body", Vector3(0, 0, 0), kPlayerLayer);
     switch (c.shape) {
-        case BodyShape::Sphere: o->AddComponent<SphereCollider>()->center = Vector3(0, 0.5f, 0); break;
-        case BodyShape::Capsule: o->AddComponent<CapsuleCollider>()->center = Vector3(0, 1, 0); break;
-        case BodyShape::Box: o->AddComponent<BoxCollider>()->center = Vector3(0, 0.5f, 0); break;
+        case BodyShape::Sphere:
+            o->AddComponent<SphereCollider>()->center = Vector3(0, 0.5f, 0);
+            break;
+        case BodyShape::Capsule:
+            o->AddComponent<CapsuleCollider>()->center = Vector3(0, 1, 0);
+            break;
+        case BodyShape::Box:
+            o->AddComponent<BoxCollider>()->center = Vector3(0, 0.5f, 0);
+            break;
     }
     auto* body = o->AddComponent<Rigidbody>();
     const Vector3 wish(2, 0, 2);
@@ -666,8 +690,8 @@ INSTANTIATE_TEST_SUITE_P(Walls, SlideTest,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, ABodyWedgedInACornerStaysOutOfBothWalls) {
-    Box("north", Vector3(0, 1, 3), Vector3(40, 2, 1), kObstacleLayer);  // face at z = 2.5
-    GameObject* post = Object("east", Vector3(3, 1, 0), kObstacleLayer);   // rotated: face at x = 2.5
+    Box("north", Vector3(0, 1, 3), Vector3(40, 2, 1), kObstacleLayer);    // face at z = 2.5
+    GameObject* post = Object("east", Vector3(3, 1, 0), kObstacleLayer);  // rotated: face at x = 2.5
     post->transform().setRotation(Euler(Vector3(0, 90, 0)));
     post->AddComponent<BoxCollider>()->size = Vector3(40, 2, 1);
     GameObject* o = Object("body", Vector3(0, 0, 0), kPlayerLayer);
@@ -765,8 +789,8 @@ TEST_F(PhysicsTest, TriggerContactsAgreeWithTestingEveryPair) {
         const int layer = i < 6 ? 4 : i % 4;
         const bool trigger = i % 3 == 0;
         Transform* parent = i % 11 == 0 ? &carrier->transform() : nullptr;
-        auto* c = Sphere("s" + std::to_string(i), Vector3(rnd(-20, 20), 0, rnd(-20, 20)), rnd(0.2f, 2.0f), layer, trigger,
-                         parent);
+        auto* c = Sphere("s" + std::to_string(i), Vector3(rnd(-20, 20), 0, rnd(-20, 20)), rnd(0.2f, 2.0f), layer,
+                         trigger, parent);
         all.push_back(c);
         if (trigger) {
             auto* r = c->gameObject().AddComponent<StayRecorder>();

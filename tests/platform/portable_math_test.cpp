@@ -107,8 +107,8 @@ TEST(PortableMaths, BinaryFunctionsAreWithinOneUlpAndFmodIsExact) {
          Spread(-1000.0f, 1000.0f, 601), Spread(-0.5f, 0.5f, 601)},
         {"pow", m::Pow, [](long double x, long double y) { return std::pow(x, y); }, Spread(1e-3f, 20.0f, 601),
          Spread(-8.0f, 8.0f, 601)},
-        {"fmod", m::Fmod, [](long double x, long double y) { return std::fmod(x, y); },
-         Spread(-1000.0f, 1000.0f, 601), Spread(0.01f, 50.0f, 601)},
+        {"fmod", m::Fmod, [](long double x, long double y) { return std::fmod(x, y); }, Spread(-1000.0f, 1000.0f, 601),
+         Spread(0.01f, 50.0f, 601)},
     };
     for (const Binary& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,16 +86,40 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAboveTheNode) {
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"top moves", [&] { top.setPosition({3, 0, 0}); }},
-        {"top turns", [&] { top.setRotation(Euler({0, 90, 0})); }},
-        {"mid grows", [&] { mid.setLocalScale({2, 2, 2}); }},
-        {"mid turns locally", [&] { mid.RotateLocal({0, 0, 30}); }},
-        {"top moves in local terms", [&] { top.setLocalPosition({-1, 1, 0}); }},
+        {"top moves",
+         [&] {
+             top.setPosition({3, 0, 0});
+         }},
+        {"top turns",
+         [&] {
+             top.setRotation(Euler({0, 90, 0}));
+         }},
+        {"mid grows",
+         [&] {
+             mid.setLocalScale({2, 2, 2});
+         }},
+        {"mid turns locally",
+         [&] {
+             mid.RotateLocal({0, 0, 30});
+         }},
+        {"top moves in local terms",
+         [&] {
+             top.setLocalPosition({-1, 1, 0});
+         }},
         {"mid re-parented keeping its place", [&] { mid.SetParent(&other, true); }},
-        {"the new parent moves", [&] { other.setPosition({2, 2, 2}); }},
+        {"the new parent moves",
+         [&] {
+             other.setPosition({2, 2, 2});
+         }},
         {"mid re-parented by its local values", [&] { mid.SetParent(&top, false); }},
-        {"leaf placed in world terms", [&] { leaf.setPosition({4, 4, 4}); }},
-        {"top moves after the leaf was placed", [&] { top.setPosition({0, 0, 0}); }},
+        {"leaf placed in world terms",
+         [&] {
+             leaf.setPosition({4, 4, 4});
+         }},
+        {"top moves after the leaf was placed",
+         [&] {
+             top.setPosition({0, 0, 0});
+         }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);

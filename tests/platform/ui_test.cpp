@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class UiOnScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w_ = Screen::width();
         h_ = Screen::height();
@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override { Screen::SetSize(w_, h_); }
 
-private:
+  private:
     int w_ = 0, h_ = 0;
 };
 
@@ -112,8 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LayoutCase{"centred", 1, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}}, {450, 225, 100, 50}},
         LayoutCase{"top-left corner", 1, {{0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 40}}, {10, 440, 200, 40}},
-        LayoutCase{"bottom-right, pivot centre", 1, {{1, 0}, {1, 0}, {.5f, .5f}, {-60, 30}, {40, 20}}, {920, 20, 40, 20}},
-        LayoutCase{"stretched across the bottom", 1, {{0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {-100, 30}}, {50, 10, 900, 30}},
+        LayoutCase{
+            "bottom-right, pivot centre", 1, {{1, 0}, {1, 0}, {.5f, .5f}, {-60, 30}, {40, 20}}, {920, 20, 40, 20}},
+        LayoutCase{
+            "stretched across the bottom", 1, {{0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {-100, 30}}, {50, 10, 900, 30}},
         LayoutCase{"stretched both ways", 1, {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}}, {10, 10, 980, 480}},
         LayoutCase{"scaled canvas", 2, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}}, {400, 200, 200, 100}},
         LayoutCase{"scaled canvas, offset", 2, {{0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 20}}, {20, 420, 200, 40}}));
@@ -121,11 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UiOnScreen, NestedRectanglesArePlacedInTheirParents) {
     World world;
     Canvas* canvas = MakeOverlay(world);
-    RectTransform* bar = AddRect(world, "Bar", &canvas->transform(), {{.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -10}, {400, 40}});
+    RectTransform* bar =
+        AddRect(world, "Bar", &canvas->transform(), {{.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -10}, {400, 40}});
     // A plain node between the bar and its marker passes the bar's rectangle through.
     GameObject* group = world.CreateGameObject("Group", &bar->transform());
     RectTransform* fill = AddRect(world, "Fill", &bar->transform(), {{0, 0}, {1, 1}, {0, .5f}, {0, 0}, {0, 0}});
-    RectTransform* shield = AddRect(world, "Shield", &group->transform(), {{0, .5f}, {0, .5f}, {.5f, .5f}, {100, 0}, {30, 30}});
+    RectTransform* shield =
+        AddRect(world, "Shield", &group->transform(), {{0, .5f}, {0, .5f}, {.5f, .5f}, {100, 0}, {30, 30}});
     UiRegistry::Layout(1000, 500);
     ExpectRect(bar->screenRect(), {300, 450, 400, 40});
     ExpectRect(fill->screenRect(), {300, 450, 400, 40});
@@ -138,7 +142,8 @@ TEST_F(UiOnScreen, ReferenceResolutionScalesOverlayCanvasesWithTheScreen) {
     World world;
     Canvas* canvas = MakeOverlay(world);
     canvas->referenceResolution = {500, 250};
-    RectTransform* rt = AddRect(world, "Element", &canvas->transform(), {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}});
+    RectTransform* rt =
+        AddRect(world, "Element", &canvas->transform(), {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}});
     EXPECT_FLOAT_EQ(canvas->ScaleFor(1000, 500), 2.0f);
     canvas->matchWidthOrHeight = 0.0f;
     EXPECT_FLOAT_EQ(canvas->ScaleFor(1000, 1000), 2.0f);  // follows the width
@@ -166,7 +171,8 @@ TEST_P(ScreenPosition, PutsThePivotOnTheScreenPixel) {
     const ScreenPositionCase c = GetParam();
     World world;
     Canvas* canvas = MakeOverlay(world, c.canvasScale);
-    RectTransform* panel = AddRect(world, "Panel", &canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {300, 200}});
+    RectTransform* panel =
+        AddRect(world, "Panel", &canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {300, 200}});
     RectTransform* arrow = AddRect(world, "Arrow", &panel->transform(), c.rect);
     arrow->SetScreenPosition(c.pixel);
     UiRegistry::Layout(1000, 500);
@@ -177,10 +183,11 @@ TEST_P(ScreenPosition, PutsThePivotOnTheScreenPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScreenPosition,
-    ::testing::Values(ScreenPositionCase{"centre pivot", 1, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {60, 60}}, {1855, 702}},
-                      ScreenPositionCase{"corner anchors", 1, {{1, 1}, {1, 1}, {0, 1}, {7, 7}, {60, 60}}, {21.43f, 65}},
-                      ScreenPositionCase{"stretched", 1, {{0, 0}, {1, 1}, {.2f, .8f}, {0, 0}, {-10, -10}}, {500, 250}},
-                      ScreenPositionCase{"scaled canvas", 2, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {60, 60}}, {960, 1015}}));
+    ::testing::Values(
+        ScreenPositionCase{"centre pivot", 1, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {60, 60}}, {1855, 702}},
+        ScreenPositionCase{"corner anchors", 1, {{1, 1}, {1, 1}, {0, 1}, {7, 7}, {60, 60}}, {21.43f, 65}},
+        ScreenPositionCase{"stretched", 1, {{0, 0}, {1, 1}, {.2f, .8f}, {0, 0}, {-10, -10}}, {500, 250}},
+        ScreenPositionCase{"scaled canvas", 2, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {60, 60}}, {960, 1015}}));
 
 // ---- World canvases -----------------------------------------------------------------------------
 

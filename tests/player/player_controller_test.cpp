@@ -14,8 +14,8 @@
 namespace outpost {
 namespace {
 
-using testing::GameSceneTest;
 using testing::EventCounter;
+using testing::GameSceneTest;
 
 constexpr int Anim(AnimationType a) { return static_cast<int>(a); }
 
@@ -31,7 +31,7 @@ struct VelocityProbe : engine::Behaviour {
 };
 
 class PlayerControllerTest : public GameSceneTest {
-protected:
+  protected:
     void SetUp() override {
         BuildScene();
         world->StepFrames(1);
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"ExactlyAtTheWarZoneLine", 25.0f, false, 5.5f, false, AnimationType::Run, AnimationType::Idle},
         ZoneCase{"JustBeyondTheLine", 25.01f, false, 2.5f, true, AnimationType::CrawlFwd, AnimationType::IdleCraw},
         ZoneCase{"CarryingInTheBase", 20.0f, true, 4.5f, false, AnimationType::RunResque, AnimationType::IdleResque},
-        ZoneCase{"CarryingInTheWarZone", 30.0f, true, 4.5f, true, AnimationType::RunResque,
-                 AnimationType::IdleResque}),
+        ZoneCase{"CarryingInTheWarZone", 30.0f, true, 4.5f, true, AnimationType::RunResque, AnimationType::IdleResque}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PlayerControllerTest, WithoutControlNothingIsUpdated) {
@@ -226,7 +225,7 @@ TEST_F(PlayerControllerTest, AnEmptyUnloadHandsNothingOver) {
 #if OUTPOST_HAVE_ALLIED_SOLDIER
 // Wounded allied soldiers carried on the laying point.
 class PlayerBodyTest : public PlayerControllerTest {
-protected:
+  protected:
     AlliedSoldier* Body(const char* name, SoldierClass cls, engine::Vector3 at) {
         engine::GameObject* o = world->CreateGameObject(name);
         o->transform().setPosition(at);

@@ -11,7 +11,7 @@ using testing::EventCounter;
 using testing::GameSceneTest;
 
 class PlayerHealthTest : public GameSceneTest {
-protected:
+  protected:
     void Build(std::int32_t maxHealth) {
         testing::SceneOptions options;
         options.maxHealth = maxHealth;

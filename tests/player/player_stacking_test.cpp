@@ -10,7 +10,7 @@ namespace {
 using testing::GameSceneTest;
 
 class PlayerStackingTest : public GameSceneTest {
-protected:
+  protected:
     void SetUp() override {
         BuildScene();
         world->StepFrames(1);
@@ -130,7 +130,7 @@ TEST_F(PlayerStackingTest, AStackOfFieldTokensWaitsForThePlayer) {
 
 // A small token pool, so that the copies carried at a restart are the next ones handed out.
 class PlayerStackingSmallPoolTest : public GameSceneTest {
-protected:
+  protected:
     void SetUp() override {
         testing::SceneOptions options;
         options.tokenPoolSize = 3;

@@ -110,7 +110,7 @@ struct SceneOptions {
 };
 
 class GameSceneTest : public ::testing::Test {
-protected:
+  protected:
     GameSceneTest() {
         engine::Log::SetEcho(false);
         ResetGameStatics();
@@ -220,9 +220,8 @@ protected:
     ObjectPooler* pooler = nullptr;
     PlayerRig player;
 
-private:
+  private:
     TestDataDir dataDir_{"outpost-player-test"};  // made before the world, removed after it
 };
-
 
 }  // namespace outpost::testing

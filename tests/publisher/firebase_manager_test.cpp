@@ -28,7 +28,7 @@ namespace {
 
 // Counts calls and answers the dependency check with a chosen status.
 class FakeService : public RemoteConfigService {
-public:
+  public:
     explicit FakeService(DependencyStatus s) : status(s) {}
     DependencyStatus status;
     std::atomic<int> calls{0};
@@ -159,7 +159,7 @@ namespace {
 // Records which thread each operation ran on and the defaults table it was handed; answers
 // reads from that table, as a service with nothing published does.
 class RecordingService : public RemoteConfigService {
-public:
+  public:
     std::mutex lock;
     std::thread::id checkThread, instanceThread, remoteInstanceThread, setDefaultsThread;
     std::vector<std::thread::id> readThreads;
@@ -223,9 +223,8 @@ TEST_F(RemoteConfigTest, TheDefaultsTableHoldsTheSixKeysInOrderWithBothFlagsFals
     Manager(service);
     Settle();
     const ConfigDefaults expected{
-        {"int_grace_time", 30.5},       {"int_grace_level", std::int64_t{2}},
-        {"cooldown_between_INTs", 45.0}, {"cooldown_after_RVs", 60.0},
-        {"Show_int_if_fail", false},    {"INT_in_stage", false},
+        {"int_grace_time", 30.5},     {"int_grace_level", std::int64_t{2}}, {"cooldown_between_INTs", 45.0},
+        {"cooldown_after_RVs", 60.0}, {"Show_int_if_fail", false},          {"INT_in_stage", false},
     };
     EXPECT_EQ(service->table, expected);
     EXPECT_EQ(RemoteConfigValues::int_grace_time, 30.5);
@@ -241,7 +240,7 @@ TEST(RemoteValueReadings, EachFieldKindReadsAnyStoredValue) {
         bool asBool;
     };
     const Case cases[] = {
-        {RemoteValue(), 0.0, 0, false},                          // neither published nor defaulted
+        {RemoteValue(), 0.0, 0, false},  // neither published nor defaulted
         {RemoteValue(ConfigValue{2.75}), 2.75, 2, true},
         {RemoteValue(ConfigValue{std::int64_t{-4}}), -4.0, -4, true},
         {RemoteValue(ConfigValue{true}), 1.0, 1, true},

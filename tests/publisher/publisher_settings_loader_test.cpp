@@ -53,8 +53,8 @@ TEST(PublisherSettingsParse, PacingNumbersKeepTheirFullPrecision) {
         "cooldown_between_INTs": 0, "cooldown_after_RVs": 0})",
                                     "p.json", errors);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->int_grace_time, 0.1);               // not a 32-bit float's 0.100000001
-    EXPECT_EQ(s->int_grace_level, 5000000000LL);     // past the 32-bit range
+    EXPECT_EQ(s->int_grace_time, 0.1);            // not a 32-bit float's 0.100000001
+    EXPECT_EQ(s->int_grace_level, 5000000000LL);  // past the 32-bit range
 }
 
 struct BadSettings {
@@ -79,30 +79,37 @@ TEST_P(PublisherSettingsFaults, NameTheFileThePathAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PublisherSettingsFaults,
     ::testing::Values(
-        BadSettings{"flag_missing",
-                    R"({"int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
-                    "/Firebase", "is missing (expected true or false)"},
-        BadSettings{"flag_not_bool",
-                    R"({"Firebase": "yes", "int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
-                    "/Firebase", "must be true or false (got \"yes\")"},
-        BadSettings{"negative_time",
-                    R"({"Firebase": true, "int_grace_time": -1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
-                    "/int_grace_time", "must be a number ≥ 0 (got -1)"},
-        BadSettings{"level_not_whole",
-                    R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": 1.5, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
-                    "/int_grace_level", "must be a whole number ≥ 0 (got 1.5)"},
-        BadSettings{"level_negative",
-                    R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": -3, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
-                    "/int_grace_level", "must be a whole number ≥ 0 (got -3)"},
+        BadSettings{
+            "flag_missing",
+            R"({"int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
+            "/Firebase", "is missing (expected true or false)"},
+        BadSettings{
+            "flag_not_bool",
+            R"({"Firebase": "yes", "int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
+            "/Firebase", "must be true or false (got \"yes\")"},
+        BadSettings{
+            "negative_time",
+            R"({"Firebase": true, "int_grace_time": -1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
+            "/int_grace_time", "must be a number ≥ 0 (got -1)"},
+        BadSettings{
+            "level_not_whole",
+            R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": 1.5, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
+            "/int_grace_level", "must be a whole number ≥ 0 (got 1.5)"},
+        BadSettings{
+            "level_negative",
+            R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": -3, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1})",
+            "/int_grace_level", "must be a whole number ≥ 0 (got -3)"},
         BadSettings{"cooldown_missing",
                     R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": 1})",
                     "/cooldown_after_RVs", "is missing (expected a number ≥ 0)"},
-        BadSettings{"cooldown_text",
-                    R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": "45", "cooldown_after_RVs": 1})",
-                    "/cooldown_between_INTs", "must be a number ≥ 0 (got \"45\")"},
-        BadSettings{"typo_in_a_key",
-                    R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1, "Show_int_if_fail": true})",
-                    "/Show_int_if_fail", "unknown key"},
+        BadSettings{
+            "cooldown_text",
+            R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": "45", "cooldown_after_RVs": 1})",
+            "/cooldown_between_INTs", "must be a number ≥ 0 (got \"45\")"},
+        BadSettings{
+            "typo_in_a_key",
+            R"({"Firebase": true, "int_grace_time": 1, "int_grace_level": 1, "cooldown_between_INTs": 1, "cooldown_after_RVs": 1, "Show_int_if_fail": true})",
+            "/Show_int_if_fail", "unknown key"},
         BadSettings{"root_not_object", "[1, 2]", "/", ""},
         BadSettings{"syntax", "{\"Firebase\": true,\n  }", "line 2, column 3", ""}),
     [](const ::testing::TestParamInfo<BadSettings>& c) { return std::string(c.param.name); });

@@ -70,8 +70,7 @@ class FirstStepsInTheGame : public ::testing::Test {
     bool PointerShown() const { return steps->pointer && steps->pointer->activeInHierarchy(); }
     Vector3 PointerAt() const { return steps->pointer->transform().position(); }
     std::string Hint() const {
-        return steps->hintPanel && steps->hintPanel->activeInHierarchy() ? steps->hintText->text
-                                                                         : std::string();
+        return steps->hintPanel && steps->hintPanel->activeInHierarchy() ? steps->hintText->text : std::string();
     }
     // Horizontal distance from the pointer to a point.
     float FromPointer(Vector3 p) const {

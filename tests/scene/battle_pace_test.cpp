@@ -62,7 +62,7 @@ std::int32_t PlayTheWholeCampaign(GameSession& s) {
 }
 
 class BattlePace : public ::testing::TestWithParam<std::uint64_t> {
-protected:
+  protected:
     void SetUp() override {
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);

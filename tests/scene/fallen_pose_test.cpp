@@ -83,8 +83,8 @@ TEST_F(FallenPose, HeLiesFlatWithHisWeaponOnTheGroundBesideHim) {
     // His arms lie by his sides: each hand nearer his body's middle line than a spread arm's
     // length (a spread arm puts the hand about 0.8 out from the shoulder).
     for (const char* hand : {"HandL", "HandR"}) {
-        const Vector3 local = hips->transform().InverseTransformPoint(
-            soldier->gameObject().FindChild(hand)->transform().position());
+        const Vector3 local =
+            hips->transform().InverseTransformPoint(soldier->gameObject().FindChild(hand)->transform().position());
         EXPECT_LT(std::abs(local.x), 0.6f) << hand << " lies by his side";
     }
 }
@@ -101,8 +101,7 @@ TEST_F(FallenPose, ThePlayerFallsWithHisArmsByHisSides) {
     for (const char* hand : {"HandL", "HandR"}) {
         const Vector3 at = player->gameObject().FindChild(hand)->transform().position();
         EXPECT_LT(at.y, 0.35f) << hand;
-        EXPECT_LT(std::abs(hips->transform().InverseTransformPoint(at).x), 0.6f)
-            << hand << " lies by his side";
+        EXPECT_LT(std::abs(hips->transform().InverseTransformPoint(at).x), 0.6f) << hand << " lies by his side";
     }
 }
 

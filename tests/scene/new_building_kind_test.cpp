@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The whole behaviour of the new kind: it takes the player's tokens into its slots.
 class Watchtower : public Building {
-public:
+  public:
     void BuyZoneOpen() override {
         if (curTokens < maxSlots) FlyToken();
     }

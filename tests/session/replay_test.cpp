@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::memcpy(&b[kFirstFrame + 4], &two, 4);
                   },
                   "axes are outside -1..1"},
-        BadRecord{"UnknownKey", [](Bytes& b) { b[kFirstFrame + 12] |= 0x01; }, "keys the game does not have"},  // KeyCode::None
+        BadRecord{"UnknownKey", [](Bytes& b) { b[kFirstFrame + 12] |= 0x01; },
+                  "keys the game does not have"},  // KeyCode::None
         BadRecord{"UnknownFlag", [](Bytes& b) { b[kFirstFrame + 16] = 2; }, "flags"},
         BadRecord{"CutBeforeItsEnd", [](Bytes& b) { b.pop_back(); }, "before its final hash"},
         BadRecord{"TrailingByte", [](Bytes& b) { b.push_back(0); }, "goes on after its final hash"}),
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Playing a record back ---------------------------------------------------------------------
 
 class ReplaySession : public ::testing::Test {
-protected:
+  protected:
     outpost::testing::TestDataDir data{"outpost-replay"};
 
     std::unique_ptr<GameSession> Session(std::uint64_t seed) {
@@ -172,7 +173,9 @@ TEST_F(ReplaySession, ARestartFromThePausePanelIsReplayedInItsFrame) {
     s->RestartLevel();
     s->StepSeconds(10.0);
     const Replay record = *s->FinishRecording();
-    ASSERT_EQ(std::count_if(record.frames.begin(), record.frames.end(), [](const ReplayFrame& f) { return f.restartBefore; }), 1);
+    ASSERT_EQ(
+        std::count_if(record.frames.begin(), record.frames.end(), [](const ReplayFrame& f) { return f.restartBefore; }),
+        1);
     auto replay = Session(record.seed);
     EXPECT_EQ(replay->PlayReplay(record).finalHash, record.finalHash);
 }

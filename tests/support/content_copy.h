@@ -18,7 +18,7 @@
 namespace outpost::testing {
 
 class ContentCopy {
-public:
+  public:
     using Json = nlohmann::json;
     static std::filesystem::path Shipped() { return std::filesystem::path(OUTPOST_SOURCE_DIR) / "content"; }
 
@@ -58,7 +58,7 @@ public:
     content::LoadResult Load() const { return content::LoadContent(dir_.string(), content::ContentRegistry::Game()); }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

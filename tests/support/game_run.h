@@ -46,7 +46,7 @@ inline GameRun RunGame(const std::string& args, const std::string& prefix = "") 
 // The same without a data folder of its own, for runs that name one or need none: standard output
 // and standard error together, as a terminal shows them.
 struct CombinedRun {
-    int exitCode = -1;   // -1 when it did not exit by itself
+    int exitCode = -1;  // -1 when it did not exit by itself
     std::string output;
 };
 

@@ -13,7 +13,7 @@
 namespace outpost::testing {
 
 class TestDataDir {
-public:
+  public:
     explicit TestDataDir(const std::string& prefix) {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
@@ -31,7 +31,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -7,7 +7,7 @@ namespace outpost::battle {
 namespace {
 
 class AlliedMedicTest : public UnitsTest {
-protected:
+  protected:
     void SetUp() override {
         BattleOptions o;
         o.levels[0].soldierPositions = {{-4.0f, 0.0f, 28.0f}, {4.0f, 0.0f, 30.0f}};

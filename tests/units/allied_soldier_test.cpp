@@ -10,7 +10,7 @@ namespace outpost::battle {
 namespace {
 
 class AlliedSoldierTest : public UnitsTest {
-protected:
+  protected:
     static BattleOptions Field(std::vector<engine::Vector3> soldierPositions, int enemies = 1,
                                std::vector<engine::Vector3> mortarPositions = {}) {
         BattleOptions o;
@@ -92,8 +92,12 @@ TEST_F(AlliedSoldierTest, StartingSoldiersReachTheirPostsWhateverTheFrameLengths
 }
 
 TEST_F(AlliedSoldierTest, ABarracksSoldierIsImmortalForAWhileAndDropsOneTokenPastTheTokenLine) {
-    BattleScene& s = Boot(Field({{-6.0f, 0.0f, 28.0f}, {-3.0f, 0.0f, 28.0f}, {0.0f, 0.0f, 28.0f},
-                                 {3.0f, 0.0f, 28.0f}, {6.0f, 0.0f, 28.0f}, {9.0f, 0.0f, 29.0f}}));
+    BattleScene& s = Boot(Field({{-6.0f, 0.0f, 28.0f},
+                                 {-3.0f, 0.0f, 28.0f},
+                                 {0.0f, 0.0f, 28.0f},
+                                 {3.0f, 0.0f, 28.0f},
+                                 {6.0f, 0.0f, 28.0f},
+                                 {9.0f, 0.0f, 29.0f}}));
     s.units->SpawnSoldier(engine::Vector3(10.0f, 0.0f, 5.0f), SoldierClass::Soldier);
     AlliedSoldier* a = s.Ally(5);
     ASSERT_TRUE(a->IsShow());

@@ -60,7 +60,7 @@ inline constexpr int kAssistanceLayer = 12;
 
 // A weapon that only counts: for the tests that look at who fires at whom, not at projectiles.
 class CountingWeapon : public Weapon {
-public:
+  public:
     CountingWeapon() : Weapon(WeaponType::Riffle) {}
     int shots = 0;
     engine::Ref<Soldier> lastTarget;
@@ -358,11 +358,16 @@ inline BattleScene BuildBattle(engine::World& w, const BattleOptions& options) {
     s.pooler->pools.push_back({ObjectPooler::SpawnEffect, EffectTemplate("SpawnEffect"), 8});
     s.pooler->pools.push_back({ObjectPooler::ExplosionClouds, EffectTemplate("Clouds"), 2});
     if (options.realWeapons) {
-        s.pooler->pools.push_back({ObjectPooler::RiffleBullet, ProjectileTemplate("Bullet", 0.0f), options.projectilePool});
-        s.pooler->pools.push_back({ObjectPooler::GrenadeBullet, ProjectileTemplate("GrenadeShell", 3.0f), options.projectilePool});
-        s.pooler->pools.push_back({ObjectPooler::MortarBullet, ProjectileTemplate("MortarShell", 8.0f), options.projectilePool});
-        s.pooler->pools.push_back({ObjectPooler::GrenadeExplosion, EffectTemplate("GrenadeBurst"), options.projectilePool});
-        s.pooler->pools.push_back({ObjectPooler::MortarExplosion, EffectTemplate("MortarBurst"), options.projectilePool});
+        s.pooler->pools.push_back(
+            {ObjectPooler::RiffleBullet, ProjectileTemplate("Bullet", 0.0f), options.projectilePool});
+        s.pooler->pools.push_back(
+            {ObjectPooler::GrenadeBullet, ProjectileTemplate("GrenadeShell", 3.0f), options.projectilePool});
+        s.pooler->pools.push_back(
+            {ObjectPooler::MortarBullet, ProjectileTemplate("MortarShell", 8.0f), options.projectilePool});
+        s.pooler->pools.push_back(
+            {ObjectPooler::GrenadeExplosion, EffectTemplate("GrenadeBurst"), options.projectilePool});
+        s.pooler->pools.push_back(
+            {ObjectPooler::MortarExplosion, EffectTemplate("MortarBurst"), options.projectilePool});
         s.pooler->pools.push_back({"DangerZoneParticle", EffectTemplate("DangerZone"), options.projectilePool});
     }
 

@@ -7,7 +7,7 @@ namespace outpost::battle {
 namespace {
 
 class EnemySoldierTest : public UnitsTest {
-protected:
+  protected:
     static BattleOptions Field(int allies, std::vector<EnemyLayout> enemies) {
         BattleOptions o;
         o.levels[0].soldierPositions = Line(allies, 28.0f);

@@ -39,9 +39,9 @@ void ExpectSame(const LiveList<Listed>& list, const std::vector<Listed*>& model,
 TEST_F(LiveListTest, ReadsAsAListWithRemovedEntriesErased) {
     struct Case {
         const char* what;
-        int adds;           // soldiers added at the start, in order
-        int removeEvery;    // removals: every n-th step of the mixed phase
-        bool duplicates;    // some soldiers are added twice
+        int adds;         // soldiers added at the start, in order
+        int removeEvery;  // removals: every n-th step of the mixed phase
+        bool duplicates;  // some soldiers are added twice
     };
     const Case cases[] = {
         {"deaths in waves from a full line", 300, 1, false},

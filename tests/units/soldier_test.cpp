@@ -10,7 +10,7 @@ namespace {
 
 // A soldier kind that only records its deaths and lets the test drive the shared operations.
 class ProbeSoldier : public Soldier {
-public:
+  public:
     int deaths = 0;
     void Death() override { ++deaths; }
     using Soldier::CheckTargetIsDead;
@@ -20,7 +20,7 @@ public:
 };
 
 class SoldierTest : public UnitsTest {
-protected:
+  protected:
     SoldierTest() {
         controller = SoldierController();
         units = world->CreateGameObject("UnitsManager")->AddComponent<UnitsManager>();
@@ -73,7 +73,7 @@ TEST_F(SoldierTest, AFallenSoldierFlashesAndBleedsButDiesOnlyOnce) {
     s->Damaged(100);
     ASSERT_EQ(s->deaths, 1);
     EXPECT_EQ(target->aimAtMe, 0);
-    target->aimAtMe = 2;  // others aim at him meanwhile
+    target->aimAtMe = 2;    // others aim at him meanwhile
     world->StepFrames(12);  // the first flash is over
     ASSERT_FALSE(s->flashHit);
     s->Damaged(30);

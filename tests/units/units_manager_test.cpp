@@ -9,7 +9,7 @@ namespace outpost::battle {
 namespace {
 
 class UnitsManagerTest : public UnitsTest {
-protected:
+  protected:
     static BattleOptions Level(int soldierPositions, int mortarPositions, int enemies = 2) {
         BattleOptions o;
         o.levels[0].soldierPositions = Line(soldierPositions, 28.0f);

@@ -20,7 +20,7 @@
 namespace outpost::battle {
 
 class UnitsTest : public ::testing::Test {
-protected:
+  protected:
     UnitsTest() {
         engine::Log::SetEcho(false);
         ResetGameStatics();
@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<engine::World> world;
     BattleScene scene;
 
-private:
+  private:
     testing::TestDataDir dataDir_{"outpost-units-test"};  // made before the world, removed after it
 };
 

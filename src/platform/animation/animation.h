@@ -19,7 +19,7 @@ class Transform;
 namespace engine {
 
 class Animation final : public Component {
-public:
+  public:
     ~Animation() override;
 
     std::vector<ClipPtr> clips;
@@ -28,7 +28,7 @@ public:
 
     // One clip plays at a time. A looping clip plays until stopped; any other ends by itself
     // after its length, holding its last frame. Clips deliver their events as the animator's do.
-    bool Play();  // the default clip (the first clip when none is named); false when there is none
+    bool Play();                       // the default clip (the first clip when none is named); false when there is none
     bool Play(std::string_view name);  // stops any other clip; restarts this one from 0; false when unknown
     void Stop();
     void Stop(std::string_view name);  // only if that clip plays
@@ -44,20 +44,20 @@ public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
     void OnHierarchyActiveChanged(bool active) override;
 
-private:
+  private:
     std::string playing_;
     float time_ = 0.0f;
     ClipPtr clip_;
-    bool fresh_ = false;       // the clip has not had its first advance yet
+    bool fresh_ = false;  // the clip has not had its first advance yet
     bool autoChecked_ = false;
     bool warnedReceiver_ = false;
     detail::EventReceivers eventReceivers_;
-    unsigned epoch_ = 0;       // bumped by every Play and Stop
+    unsigned epoch_ = 0;  // bumped by every Play and Stop
     std::vector<detail::BoundTrack> trackNodes_;
 };
 

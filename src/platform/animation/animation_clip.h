@@ -21,7 +21,7 @@ struct AnimationEvent {
 struct AnimationTrack {
     std::string node;
     enum class Property { LocalPosition, LocalEulerAngles, LocalScale } property = Property::LocalEulerAngles;
-    std::vector<float> times;    // [seconds], ascending
+    std::vector<float> times;     // [seconds], ascending
     std::vector<Vector3> values;  // one per time
 
     // Derived from the keys on first use, so that posing converts no angles: for an Euler track,

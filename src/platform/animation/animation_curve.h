@@ -13,7 +13,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
     // A straight line from (t0, v0) to (t1, v1).
@@ -22,7 +22,7 @@ public:
     float Evaluate(float t) const;  // 0 for a curve without keys
     const std::vector<Keyframe>& keys() const { return keys_; }
 
-private:
+  private:
     std::vector<Keyframe> keys_;  // ascending by time
 };
 

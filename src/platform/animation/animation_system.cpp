@@ -1,6 +1,5 @@
 #include "platform/animation/animation_system.h"
 
-
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"

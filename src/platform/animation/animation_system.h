@@ -11,7 +11,7 @@ class Animation;
 class ParticleSystem;
 
 class AnimationSystem {
-public:
+  public:
     AnimationSystem();
     ~AnimationSystem();
     // Advances every part whose object is active in the scene: animators, then clip players, then
@@ -34,7 +34,7 @@ public:
 
     const std::vector<ParticleSystem*>& particleSystems();
 
-private:
+  private:
     // Parts in the order they joined. A part that leaves is nulled in place (an update may be
     // walking the list) and the list is closed up after the update, so that adding and removing
     // cost the same with a hundred thousand parts as with ten.

@@ -74,8 +74,8 @@ void Animator::EnterState(int value) {
     auto it = controller->states.find(value);
     if (it != controller->states.end()) clip_ = it->second;
     else
-        Log::Warning("Animator on '" + gameObject().name() + "': controller '" + controller->name +
-                     "' has no state " + std::to_string(value));
+        Log::Warning("Animator on '" + gameObject().name() + "': controller '" + controller->name + "' has no state " +
+                     std::to_string(value));
 }
 
 void Animator::Advance(float dt) {

@@ -16,7 +16,7 @@ namespace engine {
 class Transform;
 
 class Animator final : public Component {
-public:
+  public:
     ~Animator() override;
 
     ControllerPtr controller;
@@ -45,12 +45,12 @@ public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
     void OnHierarchyActiveChanged(bool active) override;
 
-private:
+  private:
     struct Param {
         int id;
         int value;
@@ -58,14 +58,14 @@ private:
     void EnterState(int value);
     std::vector<Param> params_;
     int state_ = 0;
-    bool hasState_ = false;       // a state has been entered (before that, the first advance enters one)
-    bool stateEntered_ = false;   // the current state's clip has had its first advance
+    bool hasState_ = false;      // a state has been entered (before that, the first advance enters one)
+    bool stateEntered_ = false;  // the current state's clip has had its first advance
     float stateTime_ = 0.0f;
     ClipPtr clip_;
     const AnimatorController* boundController_ = nullptr;
     bool tracksBound_ = false;
     std::vector<detail::BoundTrack> trackNodes_;
-    unsigned epoch_ = 0;          // bumped at every state entry, so an advance notices a change
+    unsigned epoch_ = 0;  // bumped at every state entry, so an advance notices a change
     bool warnedReceiver_ = false;
     detail::EventReceivers eventReceivers_;
 };

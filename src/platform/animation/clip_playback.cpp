@@ -52,8 +52,8 @@ void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<BoundTr
         if (track.property == AnimationTrack::Property::LocalEulerAngles && !track.rotations.made) MakeRotations(track);
         GameObject* node = track.node.empty() ? &root : root.FindChild(track.node);
         if (!node)
-            Log::Warning("Animation clip '" + clip.name + "' on '" + root.name() + "': no child node '" +
-                         track.node + "'; its track is skipped");
+            Log::Warning("Animation clip '" + clip.name + "' on '" + root.name() + "': no child node '" + track.node +
+                         "'; its track is skipped");
         nodes[i] = {node ? &node->transform() : nullptr, 0};
     }
 }
@@ -120,7 +120,9 @@ void MakeStill(const AnimationTrack& track) {
 }
 
 // A constant track's pose at t: its key at and beyond the ends, the blended value between.
-bool Inside(const std::vector<float>& times, std::size_t n, float t) { return n > 1 && t > times[0] && t < times[n - 1]; }
+bool Inside(const std::vector<float>& times, std::size_t n, float t) {
+    return n > 1 && t > times[0] && t < times[n - 1];
+}
 }  // namespace
 
 void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
@@ -145,12 +147,16 @@ void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nod
         }
         std::size_t& key = nodes[i].key;
         switch (track.property) {
-            case AnimationTrack::Property::LocalPosition: node->setLocalPosition(Sample(track, t, key)); break;
+            case AnimationTrack::Property::LocalPosition:
+                node->setLocalPosition(Sample(track, t, key));
+                break;
             case AnimationTrack::Property::LocalEulerAngles:
                 if (!track.rotations.made) MakeRotations(track);
                 node->setLocalRotation(SampleRotation(track.rotations, t, key));
                 break;
-            case AnimationTrack::Property::LocalScale: node->setLocalScale(Sample(track, t, key)); break;
+            case AnimationTrack::Property::LocalScale:
+                node->setLocalScale(Sample(track, t, key));
+                break;
         }
     }
 }
@@ -215,8 +221,8 @@ bool DeliverEvents(const AnimationClip& clip, float from, float to, bool include
                                              : SendToBehaviours(*sink.target, e.function);
         if (!received && sink.warned && !*sink.warned) {
             *sink.warned = true;
-            Log::Error("Animation event '" + e.function + "' of clip '" + clip.name + "' on '" +
-                       sink.target->name() + "' has no receiver");
+            Log::Error("Animation event '" + e.function + "' of clip '" + clip.name + "' on '" + sink.target->name() +
+                       "' has no receiver");
         }
         if (!still(ctx)) return false;
     }

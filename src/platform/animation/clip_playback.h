@@ -49,13 +49,13 @@ struct EventReceivers {
 // Who plays the clip, for the one line logged when an event finds no receiver.
 struct EventSink {
     GameObject* target = nullptr;
-    bool* warned = nullptr;  // set after the first missing receiver, so content faults log once
+    bool* warned = nullptr;               // set after the first missing receiver, so content faults log once
     EventReceivers* receivers = nullptr;  // the player's cache; none: found by name each time
 };
 
 struct StepResult {
-    float time = 0.0f;      // new clip time
-    bool ended = false;     // a non-looping clip reached its end
+    float time = 0.0f;         // new clip time
+    bool ended = false;        // a non-looping clip reached its end
     bool interrupted = false;  // an event receiver changed what plays; the caller keeps its new state
 };
 

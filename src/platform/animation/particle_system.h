@@ -10,7 +10,7 @@
 namespace engine {
 
 class ParticleSystem final : public Component {
-public:
+  public:
     ~ParticleSystem() override;
 
     enum class Kind { Burst, Sparkle, Smoke, Ring, Glow, Flash, Sparks };
@@ -30,7 +30,7 @@ public:
     bool isPlaying() const { return playing_; }
     // Particles still visible (emitting, or emitted ones still alive).
     bool isAlive() const;
-    float time() const { return time_; }  // seconds since Play
+    float time() const { return time_; }          // seconds since Play
     float stopTime() const { return stopTime_; }  // when emission ended; < 0 while emitting
     // Varies with every Play; the renderer derives the particles' scatter from it. The same run
     // gives the same seeds.
@@ -43,14 +43,14 @@ public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
     // Deactivation clears the particles; activation plays again when playOnAwake is set (pooled
     // effects replay each time they are taken from the pool).
     void OnHierarchyActiveChanged(bool active) override;
 
-private:
+  private:
     bool playing_ = false;
     bool awoken_ = false;  // playOnAwake has been honoured for the first activation
     float time_ = 0.0f;

@@ -23,9 +23,7 @@ Service& TheService() {
     return s;
 }
 
-bool MutedInPreferences() {
-    return PlayerPrefs::GetInt(Audio::MutedPreference, 0) != 0;
-}
+bool MutedInPreferences() { return PlayerPrefs::GetInt(Audio::MutedPreference, 0) != 0; }
 
 int PercentInPreferences(const char* key, int fallback) {
     return std::clamp(PlayerPrefs::GetInt(key, fallback), 0, 100);
@@ -41,9 +39,8 @@ void Ask(SoundId sound, Vector3 position, bool placed) {
         s.mixer->Request(sound, 1.0f, 0.0f);
         return;
     }
-    const SoundPlacement p =
-        PlaceSound(s.mixer->settings(), Camera::main(), position, static_cast<float>(Screen::width()),
-                   static_cast<float>(Screen::height()));
+    const SoundPlacement p = PlaceSound(s.mixer->settings(), Camera::main(), position,
+                                        static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     // Too far to matter: it would only take a voice from one that can be heard.
     if (p.gain < s.mixer->settings().minimumGain) return;
     s.mixer->Request(sound, p.gain, p.pan);
@@ -70,26 +67,18 @@ bool Audio::Stop(std::string* error) {
     return ok;
 }
 
-bool Audio::running() {
-    return TheService().mixer != nullptr;
-}
+bool Audio::running() { return TheService().mixer != nullptr; }
 
-AudioMixer* Audio::mixer() {
-    return TheService().mixer.get();
-}
+AudioMixer* Audio::mixer() { return TheService().mixer.get(); }
 
 bool Audio::SetClip(SoundId id, SoundClip clip) {
     AudioMixer* m = mixer();
     return m && m->SetClip(id, std::move(clip));
 }
 
-void Audio::Play(SoundId sound, Vector3 position) {
-    Ask(sound, position, true);
-}
+void Audio::Play(SoundId sound, Vector3 position) { Ask(sound, position, true); }
 
-void Audio::PlayFlat(SoundId sound) {
-    Ask(sound, Vector3(0.0f), false);
-}
+void Audio::PlayFlat(SoundId sound) { Ask(sound, Vector3(0.0f), false); }
 
 void Audio::SetMuted(bool value) {
     Service& s = TheService();
@@ -97,9 +86,7 @@ void Audio::SetMuted(bool value) {
     PlayerPrefs::SetInt(MutedPreference, value ? 1 : 0);
 }
 
-void Audio::ToggleMuted() {
-    SetMuted(!muted());
-}
+void Audio::ToggleMuted() { SetMuted(!muted()); }
 
 bool Audio::muted() {
     const Service& s = TheService();
@@ -112,9 +99,7 @@ void Audio::SetEffectsVolume(int percent) {
     PlayerPrefs::SetInt(EffectsVolumePreference, percent);
 }
 
-int Audio::effectsVolume() {
-    return PercentInPreferences(EffectsVolumePreference, DefaultEffectsVolume);
-}
+int Audio::effectsVolume() { return PercentInPreferences(EffectsVolumePreference, DefaultEffectsVolume); }
 
 void Audio::SetMusicVolume(int percent) {
     percent = std::clamp(percent, 0, 100);
@@ -122,9 +107,7 @@ void Audio::SetMusicVolume(int percent) {
     PlayerPrefs::SetInt(MusicVolumePreference, percent);
 }
 
-int Audio::musicVolume() {
-    return PercentInPreferences(MusicVolumePreference, DefaultMusicVolume);
-}
+int Audio::musicVolume() { return PercentInPreferences(MusicVolumePreference, DefaultMusicVolume); }
 
 bool Audio::SetMusicPiece(MusicId id, std::vector<float> samples, bool loop) {
     AudioMixer* m = mixer();
@@ -146,8 +129,6 @@ void Audio::EndFrame(float frameSeconds) {
     if (s.output) s.output->Pump(*s.mixer, frameSeconds);
 }
 
-void Audio::SetObserver(Observer observer) {
-    TheService().observer = std::move(observer);
-}
+void Audio::SetObserver(Observer observer) { TheService().observer = std::move(observer); }
 
 }  // namespace engine

@@ -12,9 +12,7 @@ constexpr int kFadeSlots = 8;            // voices that may fade out beside the 
 constexpr int kMergeBoostCount = 4;      // merged starts beyond this add nothing more
 constexpr float kMergeBoostStep = 0.2f;  // each further start of a frame adds this share of loudness
 
-float SafeRate(int rate) {
-    return static_cast<float>(rate > 0 ? rate : 48000);
-}
+float SafeRate(int rate) { return static_cast<float>(rate > 0 ? rate : 48000); }
 
 }  // namespace
 
@@ -67,10 +65,8 @@ void AudioMixer::Request(SoundId id, float gain, float pan) {
     gain = std::min(gain, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
     Pending& p = pending_[id];
-    if (p.count == 0)
-        pendingOrder_[static_cast<std::size_t>(pendingCount_++)] = id;
-    else
-        ++stats_.merged;
+    if (p.count == 0) pendingOrder_[static_cast<std::size_t>(pendingCount_++)] = id;
+    else ++stats_.merged;
     p.count += 1;
     p.loudest = std::max(p.loudest, gain);
     p.gainSum += gain;
@@ -97,8 +93,7 @@ void AudioMixer::Commit() {
     for (int i = 0; i < pendingCount_; ++i) {
         const SoundId id = pendingOrder_[static_cast<std::size_t>(i)];
         Pending& p = pending_[id];
-        const float boost =
-            1.0f + kMergeBoostStep * static_cast<float>(std::min(p.count, kMergeBoostCount) - 1);
+        const float boost = 1.0f + kMergeBoostStep * static_cast<float>(std::min(p.count, kMergeBoostCount) - 1);
         const float pan = p.gainSum > 0.0f ? p.panSum / p.gainSum : 0.0f;
         Start(id, std::min(1.0f, p.loudest * boost), pan);
         p = Pending{};
@@ -227,8 +222,7 @@ void AudioMixer::MixVoice(Voice& v, float* left, float* right, int frames) {
         for (; i < frames && v.position < end && v.fadeLeft > 0; ++i) {
             const auto index = static_cast<std::size_t>(v.position >> 32);
             const float frac = static_cast<float>(static_cast<std::uint32_t>(v.position)) * kFraction;
-            const float x =
-                (s[index] + (s[index + 1] - s[index]) * frac) * static_cast<float>(v.fadeLeft) * perSample;
+            const float x = (s[index] + (s[index + 1] - s[index]) * frac) * static_cast<float>(v.fadeLeft) * perSample;
             --v.fadeLeft;
             left[i] += x * gl;
             right[i] += x * gr;
@@ -290,8 +284,7 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
             // mix never clips however many loud voices meet; it lets go slowly, so it does not pump.
             const float peak = std::max(std::fabs(l), std::fabs(r));
             const float wanted = peak > ceiling ? ceiling / peak : 1.0f;
-            limiterGain_ =
-                wanted < limiterGain_ ? wanted : limiterGain_ + (wanted - limiterGain_) * limiterRelease_;
+            limiterGain_ = wanted < limiterGain_ ? wanted : limiterGain_ + (wanted - limiterGain_) * limiterRelease_;
             l *= limiterGain_;
             r *= limiterGain_;
             const auto toPcm = [](float x) {
@@ -299,8 +292,7 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
                 return static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
             };
             const std::int16_t pl = toPcm(l), pr = toPcm(r);
-            stats_.peak =
-                std::max({stats_.peak, std::abs(static_cast<int>(pl)), std::abs(static_cast<int>(pr))});
+            stats_.peak = std::max({stats_.peak, std::abs(static_cast<int>(pl)), std::abs(static_cast<int>(pr))});
             out[0] = pl;
             out[1] = pr;
             out += 2;

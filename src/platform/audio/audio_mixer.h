@@ -59,7 +59,7 @@ class AudioMixer {
     // The music, mixed under the effects on its own bus.
     MusicPlayer& music() { return music_; }
 
-    int activeVoices() const;  // playing and not fading out
+    int activeVoices() const;                     // playing and not fading out
     float duckGain() const { return duckGain_; }  // the bed's gain now [0, 1]
     int voicesOf(SoundId id) const;
     const Stats& stats() const { return stats_; }

@@ -66,8 +66,7 @@ class OpenAlOutput final : public AudioOutput {
         }
         if (!device_) return Fail(why, "no sound device could be opened");
         context_ = alcCreateContext(device_, nullptr);
-        if (!context_ || !alcMakeContextCurrent(context_))
-            return Fail(why, "the sound device refused a context");
+        if (!context_ || !alcMakeContextCurrent(context_)) return Fail(why, "the sound device refused a context");
         alGetError();
         alGenSources(1, &source_);
         alGenBuffers(kBuffers, buffers_.data());
@@ -126,10 +125,8 @@ class OpenAlOutput final : public AudioOutput {
     }
 
     void Queue(ALuint buffer, AudioMixer* mixer) {
-        if (mixer)
-            mixer->Render(samples_.data(), kBufferFrames);
-        else
-            std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
+        if (mixer) mixer->Render(samples_.data(), kBufferFrames);
+        else std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
         alBufferData(buffer, AL_FORMAT_STEREO16, samples_.data(),
                      static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)), rate_);
         alSourceQueueBuffers(source_, 1, &buffer);

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-SoundPlacement PlaceSound(const AudioSettings& settings, const Camera* listener, Vector3 position,
-                          float screenWidth, float screenHeight) {
+SoundPlacement PlaceSound(const AudioSettings& settings, const Camera* listener, Vector3 position, float screenWidth,
+                          float screenHeight) {
     SoundPlacement p;
     if (!listener || !(screenWidth > 0.0f) || !(screenHeight > 0.0f)) return p;
     const float distance = glm::length(position - listener->transform().position());

@@ -15,7 +15,7 @@ struct SoundPlacement {
 };
 
 // A null camera hears everything centred at full volume.
-SoundPlacement PlaceSound(const AudioSettings& settings, const Camera* listener, Vector3 position,
-                          float screenWidth, float screenHeight);
+SoundPlacement PlaceSound(const AudioSettings& settings, const Camera* listener, Vector3 position, float screenWidth,
+                          float screenHeight);
 
 }  // namespace engine

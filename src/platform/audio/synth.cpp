@@ -104,8 +104,8 @@ void Filter(std::vector<float>& buffer, int rate, FilterKind kind, float from, f
     Svf svf;
     const float n = static_cast<float>(std::max<std::size_t>(buffer.size(), 1));
     for (std::size_t i = 0; i < buffer.size(); ++i)
-        buffer[i] = svf.Step(buffer[i], Glide(from, to, static_cast<float>(i) / n), static_cast<float>(rate),
-                             resonance, kind);
+        buffer[i] =
+            svf.Step(buffer[i], Glide(from, to, static_cast<float>(i) / n), static_cast<float>(rate), resonance, kind);
 }
 
 void Saturate(std::vector<float>& buffer, float drive) {

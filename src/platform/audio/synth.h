@@ -44,8 +44,7 @@ struct Noise {
 void Add(std::vector<float>& out, int rate, const Tone& tone);
 void Add(std::vector<float>& out, int rate, const Noise& noise, Pcg32& random);
 // Filters the whole buffer, the corner gliding from `from` to `to` across it.
-void Filter(std::vector<float>& buffer, int rate, FilterKind kind, float from, float to,
-            float resonance = 0.7f);
+void Filter(std::vector<float>& buffer, int rate, FilterKind kind, float from, float to, float resonance = 0.7f);
 // Soft saturation for weight: tanh(drive x) / tanh(drive).
 void Saturate(std::vector<float>& buffer, float drive);
 // Scales the buffer so that its largest magnitude is `peak`; a silent buffer stays silent.

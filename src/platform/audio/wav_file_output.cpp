@@ -9,8 +9,7 @@ namespace {
 constexpr int kChunkFrames = 1024;
 }
 
-std::unique_ptr<WavFileOutput> WavFileOutput::Create(const std::string& path, int sampleRate,
-                                                     std::string* error) {
+std::unique_ptr<WavFileOutput> WavFileOutput::Create(const std::string& path, int sampleRate, std::string* error) {
     std::unique_ptr<WavFileOutput> out(new WavFileOutput());
     if (!out->writer_.Open(path, sampleRate, 2, error)) return nullptr;
     out->sampleRate_ = sampleRate;
@@ -31,8 +30,6 @@ void WavFileOutput::Pump(AudioMixer& mixer, float frameSeconds) {
     }
 }
 
-bool WavFileOutput::Close(std::string* error) {
-    return writer_.Close(error);
-}
+bool WavFileOutput::Close(std::string* error) { return writer_.Close(error); }
 
 }  // namespace engine

@@ -38,9 +38,7 @@ void Header(std::uint8_t* h, int rate, int channels, std::uint32_t dataBytes) {
 
 }  // namespace
 
-WavWriter::~WavWriter() {
-    Close();
-}
+WavWriter::~WavWriter() { Close(); }
 
 bool WavWriter::Open(const std::string& path, int sampleRate, int channels, std::string* error) {
     Close();
@@ -73,8 +71,7 @@ bool WavWriter::Write(const std::int16_t* samples, int frames) {
     std::size_t done = 0;
     while (done < count) {
         const std::size_t n = std::min(count - done, sizeof buffer / 2);
-        for (std::size_t i = 0; i < n; ++i)
-            PutLe(buffer + 2 * i, static_cast<std::uint16_t>(samples[done + i]), 2);
+        for (std::size_t i = 0; i < n; ++i) PutLe(buffer + 2 * i, static_cast<std::uint16_t>(samples[done + i]), 2);
         if (std::fwrite(buffer, 2, n, file_) != n) {
             failed_ = true;
             return false;
@@ -89,8 +86,8 @@ bool WavWriter::Close(std::string* error) {
     if (!file_) return !failed_;
     const std::uint64_t bytes = frames_ * static_cast<std::uint64_t>(channels_) * 2u;
     // A WAV's sizes are 32 bits: a longer run keeps its samples but says the most it can.
-    const auto dataBytes = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(bytes, std::numeric_limits<std::uint32_t>::max() - 36u));
+    const auto dataBytes =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, std::numeric_limits<std::uint32_t>::max() - 36u));
     std::uint8_t size[4];
     bool ok = !failed_;
     if (ok && std::fseek(file_, 4, SEEK_SET) == 0) {
@@ -122,8 +119,7 @@ bool ReadWav(const std::string& path, WavData& out, std::string* error) {
     std::size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("not a RIFF WAVE file");
     bool haveFormat = false;
     std::size_t at = 12;
@@ -143,8 +139,7 @@ bool ReadWav(const std::string& path, WavData& out, std::string* error) {
             if (!haveFormat) return fail("data before the format chunk");
             const std::size_t count = std::min<std::size_t>(size, room) / 2;
             out.samples.resize(count);
-            for (std::size_t i = 0; i < count; ++i)
-                out.samples[i] = static_cast<std::int16_t>(GetLe(body + 2 * i, 2));
+            for (std::size_t i = 0; i < count; ++i) out.samples[i] = static_cast<std::int16_t>(GetLe(body + 2 * i, 2));
             return true;
         }
         at += 8 + size + (size & 1u);

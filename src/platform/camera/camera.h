@@ -11,7 +11,7 @@
 namespace engine {
 
 class Camera final : public Component {
-public:
+  public:
     ~Camera() override;
     float fieldOfView = 50.0f;  // [degrees, vertical]
     // [width / height, > 0 to use] fieldOfView is then the vertical angle on a portrait screen of
@@ -21,7 +21,7 @@ public:
     // [world units, camera space] a shake added to the picture only: drawing sees the camera
     // moved by it, projections for the game (WorldToScreenPoint) and the camera's node do not.
     Vector3 shake{0.0f};
-    float nearClip = 0.3f;      // [world units]
+    float nearClip = 0.3f;  // [world units]
     float farClip = 300.0f;
     Color background{0.53f, 0.75f, 0.92f, 1.0f};
 
@@ -47,7 +47,7 @@ public:
     mutable detail::ListSlot listSlot;
     mutable detail::ListSlot mainTagSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
 };
@@ -55,7 +55,7 @@ protected:
 // A candidate pose for the main camera. Its own node is the pose; with `follow` set it keeps
 // `followOffset` (world axes) from the followed node, and with `lookAt` it turns toward it.
 class VirtualCamera final : public Component {
-public:
+  public:
     ~VirtualCamera() override;
     int Priority = 10;
     Ref<Transform> follow;
@@ -73,7 +73,7 @@ public:
     // Kept by the engine's list of virtual cameras; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
 };
@@ -82,13 +82,13 @@ protected:
 // the brain's own object (or the main camera when it has none), blending when it changes. Equal
 // priorities go to the one made first. The first camera to go live is cut to, not blended.
 class CameraBrain final : public Behaviour {
-public:
+  public:
     float blendTime = 2.0f;  // [seconds] ease-in-out blend between live cameras
     Ref<VirtualCamera> live() const { return live_; }
     bool blending() const { return blendElapsed_ < blendTime; }
     void LateUpdate() override;
 
-private:
+  private:
     Ref<VirtualCamera> live_;
     Vector3 fromPos_{0.0f};
     Quaternion fromRot_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -33,23 +33,37 @@ constexpr long long kMaxGridCells = 12'000'000;
 // Recast reports its own failures through the context; pass its errors on to the log so a
 // failed bake says which step gave up.
 class BakeContext final : public rcContext {
-public:
+  public:
     explicit BakeContext(bool quiet) : rcContext(!quiet) { enableTimer(false); }
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category != RC_LOG_ERROR) return;
         Log::Error("NavMesh: " + std::string(msg, static_cast<std::size_t>(std::max(len, 0))));
     }
 };
 
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
-struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
-struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+struct HeightfieldFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+struct NavMeshFree {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct QueryFree {
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
 
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vector2 v) { return Finite(v.x) && Finite(v.y); }
@@ -265,7 +279,7 @@ std::string BakeKey(const NavMeshBuildSettings& settings, const std::vector<NavM
 // twice. The same inputs bake the same bytes on any thread, so a mesh taken from here is the mesh
 // a bake would make.
 class BakeCache {
-public:
+  public:
     // The mesh for these inputs: waits while a worker is baking it; null when nobody has, and
     // then a worker that was to bake it later leaves it to the caller.
     std::shared_ptr<const BakedMesh> Take(const std::string& key) {
@@ -306,7 +320,7 @@ public:
         done_.notify_all();
     }
 
-private:
+  private:
     // A campaign's levels and then some; the oldest goes first.
     static constexpr std::size_t kMeshesKept = 24;
     void Store(const std::string& key, std::shared_ptr<const BakedMesh> mesh) {
@@ -334,8 +348,8 @@ BakeCache& Baked() {
 // The whole Recast and Detour build, from the inputs to Detour's mesh data: touches nothing
 // shared, so it may run on a worker. Quiet: no log lines (a worker's bake is only a head start;
 // when it fails, the bake on the main thread fails again and says why).
-std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles,
-                                          bool quiet) {
+std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings,
+                                          const std::vector<NavMeshBox>& obstacles, bool quiet) {
     auto fail = [quiet](const std::string& line) {
         if (!quiet) Log::Error(line);
         return nullptr;
@@ -365,8 +379,8 @@ std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, 
             continue;
         }
         if (!(box.size.x > 0.0f) || !(box.size.y > 0.0f) || !(box.size.z > 0.0f)) {
-            warn("NavMesh: obstacle " + std::to_string(i) + " at " + Describe(box.center) +
-                         " is skipped: its size " + Describe(box.size) + " is not positive");
+            warn("NavMesh: obstacle " + std::to_string(i) + " at " + Describe(box.center) + " is skipped: its size " +
+                 Describe(box.size) + " is not positive");
             continue;
         }
         boxes.push_back(&box);
@@ -375,7 +389,7 @@ std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, 
     }
     if ((highest - lowest) / settings.cellHeight >= RC_SPAN_MAX_HEIGHT) {
         return fail("NavMesh: cannot bake: the obstacles span " + std::to_string(highest - lowest) +
-                   " units of height, more than the cell height allows");
+                    " units of height, more than the cell height allows");
     }
 
     rcConfig cfg;
@@ -444,8 +458,9 @@ std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings, 
         return fail("NavMesh: cannot bake: building the polygons failed");
     }
     if (pmesh->npolys == 0) {
-        return fail("NavMesh: cannot bake: no walkable ground is left (the obstacles cover it, or it is narrower "
-                   "than the agent)");
+        return fail(
+            "NavMesh: cannot bake: no walkable ground is left (the obstacles cover it, or it is narrower "
+            "than the agent)");
     }
     std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {

@@ -9,8 +9,8 @@
 namespace engine {
 
 struct NavMeshBox {
-    Vector3 center{0.0f};   // [world units]
-    Vector3 size{1.0f};     // [world units, > 0] full extents
+    Vector3 center{0.0f};     // [world units]
+    Vector3 size{1.0f};       // [world units, > 0] full extents
     float yawDegrees = 0.0f;  // rotation about the world's up axis
 };
 
@@ -20,17 +20,17 @@ struct NavMeshBuildSettings {
     Vector2 groundMin{0.0f, 0.0f};
     Vector2 groundMax{0.0f, 0.0f};
     float groundY = 0.0f;
-    float agentRadius = 0.4f;           // [world units] obstacles grow by this much
+    float agentRadius = 0.4f;  // [world units] obstacles grow by this much
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.3f;
-    float cellSize = 0.15f;             // [world units] about radius / 2..3
+    float cellSize = 0.15f;  // [world units] about radius / 2..3
     float cellHeight = 0.1f;
 };
 
 struct BakedMesh;
 
 class NavMesh {
-public:
+  public:
     struct BakeInputs {
         NavMeshBuildSettings settings;
         std::vector<NavMeshBox> obstacles;
@@ -56,18 +56,17 @@ public:
     // `from`, the path ends at the nearest point that can be reached. `reachesDestination` (if
     // given) says whether the path ends on `to` itself, seen from above.
     // Every point lies at the ground's height.
-    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners,
-                  bool* reachesDestination = nullptr) const;
+    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, bool* reachesDestination = nullptr) const;
     // The nearest point on the mesh within `maxDistance` [world units], or false.
     bool SamplePosition(Vector3 point, Vector3& onMesh, float maxDistance = 2.0f) const;
     // The nearest point on the mesh however far away it is (false only without a mesh): where a
     // destination off the mesh, or inside an obstacle, is planned to.
     bool ClosestPoint(Vector3 point, Vector3& onMesh) const;
 
-    int polygonCount() const;   // 0 while not baked
+    int polygonCount() const;    // 0 while not baked
     float groundHeight() const;  // the height of every walkable point [world units]
 
-private:
+  private:
     bool Load(const BakedMesh& baked);
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -146,8 +146,8 @@ void NavMeshAgent::PlanPath() {
             return;
         }
         if (!mesh.FindPath(start, destination_, corners_)) {
-            Log::Warning("NavMeshAgent on '" + gameObject().name() + "': no path from " + Describe(position) +
-                         " to " + Describe(destination_));
+            Log::Warning("NavMeshAgent on '" + gameObject().name() + "': no path from " + Describe(position) + " to " +
+                         Describe(destination_));
             return;
         }
         // The first corner is the start on the mesh: where the agent already stands, at the
@@ -167,7 +167,8 @@ void NavMeshAgent::PlanPath() {
 float NavMeshAgent::PathLengthFrom(Vector3 position) const {
     if (nextCorner_ >= corners_.size()) return 0.0f;
     float length = glm::length(corners_[nextCorner_] - position);
-    for (std::size_t i = nextCorner_ + 1; i < corners_.size(); ++i) length += glm::length(corners_[i] - corners_[i - 1]);
+    for (std::size_t i = nextCorner_ + 1; i < corners_.size(); ++i)
+        length += glm::length(corners_[i] - corners_[i - 1]);
     return length;
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 class NavigationWorld;
 
 class NavMeshAgent final : public Component {
-public:
+  public:
     ~NavMeshAgent() override;
 
     bool enabled() const { return enabled_; }
@@ -36,9 +36,9 @@ public:
     // Where the path ends: the destination, or the nearest reachable point to it.
     Vector3 pathEnd() const { return corners_.empty() ? destination_ : corners_.back(); }
 
-    float speed = 3.5f;         // [world units / second]
+    float speed = 3.5f;           // [world units / second]
     float angularSpeed = 720.0f;  // [degrees / second] turning toward the way ahead
-    float radius = 0.4f;        // [world units] for the renderer and gizmos; the mesh is baked for one radius
+    float radius = 0.4f;          // [world units] for the renderer and gizmos; the mesh is baked for one radius
     bool updateRotation = true;   // face the way ahead while walking
 
     // Moves the agent by dt along its path; called by the navigation world.
@@ -48,12 +48,12 @@ public:
 
     NavMeshAgent();
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
     void OnHierarchyActiveChanged(bool active) override;
 
-private:
+  private:
     friend class NavigationWorld;
     // The navigation phase of a frame for this agent: placement, planning, walking.
     void Tick(float dt);

@@ -10,7 +10,7 @@ namespace engine {
 class NavMeshAgent;
 
 class NavigationWorld {
-public:
+  public:
     NavigationWorld();
     ~NavigationWorld();
 
@@ -27,7 +27,7 @@ public:
     // Every agent, in the order they were created.
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
-private:
+  private:
     std::unique_ptr<NavMesh> mesh_;
     std::vector<NavMeshAgent*> agents_;
 };

@@ -27,7 +27,7 @@ struct ShapeEdits {
 // A shape's public field (size, radius, ...): reads as its value; a write that changes it counts.
 template <class T>
 class ShapeField {
-public:
+  public:
     ShapeField(const T& value = T{}) : value_(value) {}
     ShapeField(const ShapeField&) = default;
     ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
@@ -41,12 +41,12 @@ public:
     operator const T&() const { return value_; }
     const T& value() const { return value_; }
 
-private:
+  private:
     T value_;
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
     virtual ColliderShape shape() const = 0;
 
@@ -77,12 +77,12 @@ public:
     };
     Params params() const;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
     void OnHierarchyActiveChanged(bool active) override;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool enabled_ = true;
     bool isTrigger_ = false;
@@ -92,21 +92,21 @@ private:
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     ColliderShape shape() const override { return ColliderShape::Box; }
     ShapeField<Vector3> center{Vector3(0.0f)};  // [world units, in the object's local space]
     ShapeField<Vector3> size{Vector3(1.0f)};    // [world units, > 0, local space; scaled by the object's scale]
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     ColliderShape shape() const override { return ColliderShape::Sphere; }
     ShapeField<Vector3> center{Vector3(0.0f)};
     ShapeField<float> radius{0.5f};  // [world units, > 0; scaled by the largest axis of the object's scale]
 };
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     ColliderShape shape() const override { return ColliderShape::Capsule; }
     ShapeField<Vector3> center{Vector3(0.0f)};
     ShapeField<float> radius{0.5f};  // [world units, > 0; scaled by the larger of the two cross axes' scale]

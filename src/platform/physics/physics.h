@@ -13,7 +13,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     // Colliders overlapping the sphere, on layers in `layerMask` (bit n = layer n), written into
     // `results` (at most `capacity`); returns how many were written. Order: deterministic (the
     // order in which the colliders were created). Trigger colliders count only while

@@ -64,7 +64,8 @@ void PhysicsWorld::ResetLayerMatrix() { std::fill(std::begin(layerMatrix_), std:
 
 void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
     if (!(settings.cellSize > 0.0f) || !std::isfinite(settings.cellSize)) {
-        Log::Warning("PhysicsWorld: cell size must be a positive number; keeping " + std::to_string(settings_.cellSize));
+        Log::Warning("PhysicsWorld: cell size must be a positive number; keeping " +
+                     std::to_string(settings_.cellSize));
         return;
     }
     settings_ = settings;
@@ -413,7 +414,8 @@ void PhysicsWorld::MoveBodies(float dt) {
                         if (wall.trigger || wall.body || !LayersCollide(ownLayer, wall.object->layer())) continue;
                         Vector3 normal;
                         float depth;
-                        if (!physics::Penetration(moving_[m], wall.shape, b.freezeY, normal, depth) || depth <= kMinPush)
+                        if (!physics::Penetration(moving_[m], wall.shape, b.freezeY, normal, depth) ||
+                            depth <= kMinPush)
                             continue;
                         const Vector3 push = normal * depth;
                         pos += push;

@@ -31,7 +31,7 @@ struct PhysicsSettings {
 };
 
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -76,15 +76,15 @@ public:
     void Register(Rigidbody* b);
     void Unregister(Rigidbody* b);
 
-private:
+  private:
     struct Proxy {
         Collider* collider = nullptr;  // null once unregistered, until the next compaction
         Transform* transform = nullptr;
         GameObject* object = nullptr;
-        Rigidbody* body = nullptr;         // attachedRigidbody, cached
-        std::uint64_t shapeAt = 0;         // transform clock when `shape` was computed; 0 never
-        std::uint64_t bodyAt = 0;          // hierarchy clock when `body` was looked up
-        std::uint32_t bodyEpoch = 0;       // bodies_ epoch when `body` was looked up
+        Rigidbody* body = nullptr;    // attachedRigidbody, cached
+        std::uint64_t shapeAt = 0;    // transform clock when `shape` was computed; 0 never
+        std::uint64_t bodyAt = 0;     // hierarchy clock when `body` was looked up
+        std::uint32_t bodyEpoch = 0;  // bodies_ epoch when `body` was looked up
         Collider::Params params;
         physics::WorldShape shape;
         bool live = false;
@@ -124,31 +124,32 @@ private:
     bool queriesHitTriggers_ = true;
     std::uint32_t layerMatrix_[32];
 
-    std::vector<Proxy> proxies_;             // creation order
-    std::vector<physics::Aabb> bounds_;      // per proxy, kept apart for the broad phase's sake
-    std::vector<std::uint32_t> marks_;       // per proxy: last gather that saw it
+    std::vector<Proxy> proxies_;         // creation order
+    std::vector<physics::Aabb> bounds_;  // per proxy, kept apart for the broad phase's sake
+    std::vector<std::uint32_t> marks_;   // per proxy: last gather that saw it
     std::uint32_t gatherId_ = 0;
     std::size_t removed_ = 0;
-    std::vector<Collider*> pending_;         // registered or switched on since the last sync; null: left
-    MovedNodes moved_;                       // nodes with colliders whose placement went stale
+    std::vector<Collider*> pending_;  // registered or switched on since the last sync; null: left
+    MovedNodes moved_;                // nodes with colliders whose placement went stale
     std::uint32_t syncedBodyEpoch_ = 0;
-    std::uint64_t checkedShapeEdits_ = ~0ull;  // ShapeEdits::count when the shapes were last compared      // bodies_ epoch at the last full look at every collider
+    std::uint64_t checkedShapeEdits_ = ~0ull;  // ShapeEdits::count when the shapes were last compared      // bodies_
+                                               // epoch at the last full look at every collider
 
     // Grid: entries_[bucketStart_[h] .. bucketStart_[h + 1]) are the proxies in bucket h.
     bool gridValid_ = false;
     std::uint32_t bucketMask_ = 0;
     std::vector<std::uint32_t> bucketStart_;
     std::vector<std::uint32_t> entries_;
-    std::vector<std::uint32_t> large_;       // too big for the grid (or not finite): always tested
-    std::vector<std::uint32_t> loose_;       // changed since the grid was built: always tested
+    std::vector<std::uint32_t> large_;  // too big for the grid (or not finite): always tested
+    std::vector<std::uint32_t> loose_;  // changed since the grid was built: always tested
     std::vector<CellRange> ranges_;
     std::vector<std::uint32_t> candidates_;
     std::vector<std::uint32_t> byLayer_[32];  // per step: live proxies of each layer, creation order
 
-    std::vector<Rigidbody*> bodies_;         // creation order; null once unregistered
+    std::vector<Rigidbody*> bodies_;  // creation order; null once unregistered
     std::size_t removedBodies_ = 0;
     std::uint32_t bodyEpoch_ = 1;
-    std::vector<std::uint64_t> ownShapes_;   // scratch: (body slot << 32) | proxy, per step
+    std::vector<std::uint64_t> ownShapes_;  // scratch: (body slot << 32) | proxy, per step
     std::vector<physics::WorldShape> moving_;
 
     std::vector<Contact> contacts_;

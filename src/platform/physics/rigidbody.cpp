@@ -19,10 +19,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic) return;
     const float invMass = mass > 0.0f ? 1.0f / mass : 1.0f;
     switch (mode) {
-        case ForceMode::Force: accumulatedAcceleration_ += force * invMass; break;
-        case ForceMode::Acceleration: accumulatedAcceleration_ += force; break;
-        case ForceMode::Impulse: velocity += force * invMass; break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            accumulatedAcceleration_ += force * invMass;
+            break;
+        case ForceMode::Acceleration:
+            accumulatedAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force * invMass;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
 }
 

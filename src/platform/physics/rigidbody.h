@@ -26,14 +26,14 @@ enum class ForceMode {
 };
 
 class Rigidbody final : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     Vector3 velocity{0.0f};  // [world units / second]
     float mass = 1.0f;       // [> 0]
     float drag = 0.0f;       // [1 / second, >= 0] velocity *= 1 / (1 + drag * dt) each physics step
     bool isKinematic = false;
-    bool freezeY = true;     // keeps the body on its height (no vertical motion)
+    bool freezeY = true;  // keeps the body on its height (no vertical motion)
 
     // Impulse and VelocityChange act at once, so a velocity read right after sees them (a speed
     // limit applied after the force holds). Kinematic bodies ignore forces.
@@ -42,11 +42,11 @@ public:
     void MovePosition(Vector3 position);
     std::optional<Vector3> pendingMove() const { return pendingMove_; }
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     std::optional<Vector3> pendingMove_;
     Vector3 accumulatedAcceleration_{0.0f};  // continuous forces for the next step [units / s^2]

@@ -266,7 +266,8 @@ bool Penetration(const WorldShape& body, const WorldShape& wall, bool horizontal
         float d2 = SegmentBoxDistanceSq(body.p0, body.p1, wall, onBody, onWall);
         if (d2 >= body.radius * body.radius) return false;
         float d = std::sqrt(d2);
-        if (d <= kEpsilon) return PushAlongBoxAxes(wall, body.p0, body.p1, body.radius, 1.0f, horizontalOnly, normal, depth);
+        if (d <= kEpsilon)
+            return PushAlongBoxAxes(wall, body.p0, body.p1, body.radius, 1.0f, horizontalOnly, normal, depth);
         normal = (onBody - onWall) / d;
         depth = body.radius - d;
         return !horizontalOnly || Horizontalize(normal, depth);
@@ -275,7 +276,8 @@ bool Penetration(const WorldShape& body, const WorldShape& wall, bool horizontal
         float d2 = SegmentBoxDistanceSq(wall.p0, wall.p1, body, onWall, onBody);
         if (d2 >= wall.radius * wall.radius) return false;
         float d = std::sqrt(d2);
-        if (d <= kEpsilon) return PushAlongBoxAxes(body, wall.p0, wall.p1, wall.radius, -1.0f, horizontalOnly, normal, depth);
+        if (d <= kEpsilon)
+            return PushAlongBoxAxes(body, wall.p0, wall.p1, wall.radius, -1.0f, horizontalOnly, normal, depth);
         normal = (onBody - onWall) / d;
         depth = wall.radius - d;
         return !horizontalOnly || Horizontalize(normal, depth);

@@ -17,7 +17,7 @@ struct Texture {
 using TexturePtr = std::shared_ptr<const Texture>;
 
 class Material {
-public:
+  public:
     Color color{1, 1, 1, 1};  // "_Color": multiplies the renderer's own albedo
     TexturePtr mainTexture;   // "_MainTex"
     Vector2 mainTextureOffset{0.0f};

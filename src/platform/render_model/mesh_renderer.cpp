@@ -22,9 +22,7 @@ void MeshRenderer::OnAttached() { Renderers().Add(&gameObject().world(), this); 
 void MeshRenderer::OnDetaching() { RenderRegistry::Unregister(this); }
 
 const std::vector<MeshRenderer*>& RenderRegistry::renderers() { return Renderers().Current(); }
-std::size_t RenderRegistry::slotCount() {
-    return World::HasCurrent() ? Renderers().SlotCount(&World::Current()) : 0;
-}
+std::size_t RenderRegistry::slotCount() { return World::HasCurrent() ? Renderers().SlotCount(&World::Current()) : 0; }
 void RenderRegistry::Register(MeshRenderer* r) {
     if (r) Renderers().Add(&r->gameObject().world(), r);
 }

@@ -13,7 +13,7 @@ namespace engine {
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Cone, Plane, Quad };
 
 class MeshRenderer final : public Component {
-public:
+  public:
     ~MeshRenderer() override;
 
     PrimitiveMesh mesh = PrimitiveMesh::Box;
@@ -32,14 +32,14 @@ public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
 };
 
 // Every renderer of the current world, in creation order, for the renderer to walk.
 class RenderRegistry {
-public:
+  public:
     static const std::vector<MeshRenderer*>& renderers();
     // Slots the current world's list holds, the holes of freed renderers included (it is closed
     // up when read, and while renderers are made when most of it is holes).

@@ -13,7 +13,7 @@ namespace engine::detail {
 // Each part keeps its place in the list in a ListSlot member (a part in two lists has two).
 template <class T, ListSlot T::*Slot = &T::listSlot>
 class PerWorldList {
-public:
+  public:
     void Add(const World* world, T* item) {
         if (!item || (item->*Slot).list) return;
         Entry& e = EntryOf(world);
@@ -48,7 +48,7 @@ public:
     // The slots the world's list holds, holes included, without closing it up: what it costs.
     std::size_t SlotCount(const World* world) { return EntryOf(world).items.size(); }
 
-private:
+  private:
     static constexpr std::size_t kHolesBeforeClosing = 64;
     struct Entry {
         const World* world;

@@ -14,7 +14,7 @@ namespace engine {
 // Root of a piece of interface. Overlay canvases cover the screen; world canvases hang at their
 // object's world position (projected by the main camera each frame) and keep a constant pixel size.
 class Canvas final : public Component {
-public:
+  public:
     ~Canvas() override;
     enum class Mode { ScreenOverlay, WorldSpace } mode = Mode::ScreenOverlay;
     int sortingOrder = 0;
@@ -41,11 +41,11 @@ public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
 
-private:
+  private:
     friend class UiRegistry;
     bool visible_ = true;
 };
@@ -54,7 +54,7 @@ private:
 // scale 1). The element's rectangle: anchors (fractions of the parent rectangle), the anchored
 // position of its pivot relative to the anchor point, and its size.
 class RectTransform final : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -74,17 +74,18 @@ public:
     Vector4 parentRect() const { return parentRect_; }
     void SetParentRect(Vector4 rect) { parentRect_ = rect; }
 
-private:
+  private:
     Vector4 screenRect_{0.0f};
     Vector4 parentRect_{0.0f};
 };
 
 class Image final : public Component {
-public:
+  public:
     ~Image() override;
     enum class FillMethod { None, Horizontal, Vertical, Radial };
     Color color{1, 1, 1, 1};
-    std::string sprite;  // a shape the renderer knows ("rect", "rounded", "circle", ...) or a name registered for one (sprite_names.h)
+    std::string sprite;  // a shape the renderer knows ("rect", "rounded", "circle", ...) or a name registered for one
+                         // (sprite_names.h)
     FillMethod fillMethod = FillMethod::None;
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v);  // kept within [0, 1]
@@ -93,16 +94,16 @@ public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 
 class Text final : public Component {
-public:
+  public:
     ~Text() override;
     std::string text;
     float fontSize = 28.0f;  // [interface units]
@@ -113,7 +114,7 @@ public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
-protected:
+  protected:
     void OnAttached() override;
     void OnDetaching() override;
 };
@@ -122,7 +123,7 @@ protected:
 // rectangle reaches the game as `key` held down (the window and the page send it), so the press is
 // read, recorded and replayed like any key.
 class UiButton final : public Component {
-public:
+  public:
     KeyCode key = KeyCode::None;
 };
 
@@ -132,7 +133,7 @@ KeyCode UiButtonAt(Vector2 pointer);
 
 // Every canvas, image and text of the current world, for the renderer (creation order).
 class UiRegistry {
-public:
+  public:
     static const std::vector<Canvas*>& canvases();
     static void Register(Canvas* c);
     static void Unregister(Canvas* c);
