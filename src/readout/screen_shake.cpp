@@ -7,6 +7,7 @@
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
 #include "platform/maths/portable_math.h"
+#include "platform/screen_shake_setting.h"
 #include "platform/time.h"
 #include "player/player_controller.h"
 #include "player/player_health.h"
@@ -24,7 +25,7 @@ void ScreenShake::Start() {
 }
 
 void ScreenShake::Kick(float size) {
-    if (enabled) amplitude_ = std::min(maxShake, std::max(amplitude_, size));
+    if (enabled && engine::ScreenShakeSetting::enabled()) amplitude_ = std::min(maxShake, std::max(amplitude_, size));
 }
 
 void ScreenShake::WatchBlasts() {

@@ -17,12 +17,12 @@ class ScreenShake : public engine::Behaviour {
   public:
     engine::Ref<PlayerController> player;
     engine::Ref<ObjectPooler> pooler;  // its explosion pools tell where blasts go off
-    bool enabled = true;
-    float hurtKick = 0.35f;    // [world units] when the player is hit
-    float blastKick = 0.25f;   // [world units] for a blast right by him, less farther away
-    float blastReach = 12.0f;  // [world units] blasts farther than this are not felt
-    float decay = 7.0f;        // [1 / seconds] how fast the shake dies away (about 0.3 s)
-    float maxShake = 0.5f;     // [world units]
+    bool enabled = true;               // and the player's "Screen shake" setting on
+    float hurtKick = 0.35f;            // [world units] when the player is hit
+    float blastKick = 0.25f;           // [world units] for a blast right by him, less farther away
+    float blastReach = 12.0f;          // [world units] blasts farther than this are not felt
+    float decay = 7.0f;                // [1 / seconds] how fast the shake dies away (about 0.3 s)
+    float maxShake = 0.5f;             // [world units]
 
     void Start() override;
     void Update() override;

@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/ui/ui.h"
 #include "platform/battery_saver.h"
+#include "platform/screen_shake_setting.h"
 #include "platform/vibration.h"
 
 namespace outpost::render {
@@ -52,6 +53,7 @@ void PlayControls::ShowSettings() {
     s.muted = engine::Audio::muted();
     s.vibrationSupported = engine::Vibration::supported();
     s.vibration = engine::Vibration::enabled();
+    s.screenShake = engine::ScreenShakeSetting::enabled();
     s.batterySaver = engine::BatterySaver::enabled();
     pause_.settings().SetState(s);
 }
@@ -78,6 +80,9 @@ void PlayControls::ApplySetting(SettingsPanel::Action action) {
         case A::Vibration:
             engine::Vibration::SetEnabled(!engine::Vibration::enabled());
             engine::Vibration::Pulse(40);  // the player feels what he switched on
+            break;
+        case A::ScreenShake:
+            engine::ScreenShakeSetting::SetEnabled(!engine::ScreenShakeSetting::enabled());
             break;
         case A::BatterySaver:
             engine::BatterySaver::SetEnabled(!engine::BatterySaver::enabled());

@@ -52,6 +52,9 @@ void SettingsPanel::Relabel() {
             case Action::Vibration:
                 c.label = std::string("Vibration: ") + OnOff(state_.vibration);
                 break;
+            case Action::ScreenShake:
+                c.label = std::string("Screen shake: ") + OnOff(state_.screenShake);
+                break;
             case Action::BatterySaver:
                 c.label = std::string("Battery saver: ") + OnOff(state_.batterySaver);
                 break;
@@ -82,6 +85,7 @@ void SettingsPanel::Layout(int width, int height) {
     rows.push_back({true, Action::MusicDown, Action::MusicUp, "MusicDown", "MusicUp"});
     rows.push_back({false, {}, {}, "", "", Action::Sound, "Sound"});
     if (state_.vibrationSupported) rows.push_back({false, {}, {}, "", "", Action::Vibration, "Vibration"});
+    rows.push_back({false, {}, {}, "", "", Action::ScreenShake, "ScreenShake"});
     rows.push_back({false, {}, {}, "", "", Action::BatterySaver, "BatterySaver"});
     rows.push_back({false, {}, {}, "", "", Action::Back, "Back"});
 

@@ -1,10 +1,9 @@
 #pragma once
 // The settings, reached from the pause panel: the effects' and the music's volumes in steps of
 // 10 %, the sound on or off (as M), vibration on or off (only where the device can vibrate), the
-// battery saver (30 frames a second instead of 60), and Back to the pause panel. Drawn by the
-// game like the pause panel, with thumb-sized targets: at least 88 pixels on a side on a screen
-// 720 pixels across, and inside the screen from 360 x 640 up, upright or on its side (two columns
-// when one does not fit).
+// screen shake on blasts and hits, the battery saver (30 frames a second instead of 60), and Back to the pause panel.
+// Drawn by the game like the pause panel, with thumb-sized targets: at least 88 pixels on a side on a screen 720 pixels
+// across, and inside the screen from 360 x 640 up, upright or on its side (two columns when one does not fit).
 #include <string>
 #include <vector>
 
@@ -17,7 +16,18 @@ struct UiBatch;
 
 class SettingsPanel {
   public:
-    enum class Action { None, EffectsDown, EffectsUp, MusicDown, MusicUp, Sound, Vibration, BatterySaver, Back };
+    enum class Action {
+        None,
+        EffectsDown,
+        EffectsUp,
+        MusicDown,
+        MusicUp,
+        Sound,
+        Vibration,
+        ScreenShake,
+        BatterySaver,
+        Back
+    };
 
     // What the panel shows; the owner applies an action and hands the new state back.
     struct State {
@@ -26,6 +36,7 @@ class SettingsPanel {
         bool muted = false;
         bool vibrationSupported = false;  // false: no vibration row at all
         bool vibration = true;
+        bool screenShake = true;
         bool batterySaver = false;
         bool operator==(const State&) const = default;
     };

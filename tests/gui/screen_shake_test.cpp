@@ -8,6 +8,7 @@
 
 #include "content/content_registry.h"
 #include "platform/camera/camera.h"
+#include "platform/screen_shake_setting.h"
 #include "player/player_controller.h"
 #include "player/player_health.h"
 #include "scene/scene_builder.h"
@@ -37,6 +38,22 @@ TEST(ScreenShake, AHurtShakesThePictureBrieflyAndNeverTheGamesCamera) {
     EXPECT_NEAR(seenNow.y, seen.y, 1e-3f);
     session->StepSeconds(1.0);
     EXPECT_LT(glm::length(camera->shake), 1e-3f) << "short";
+}
+
+// With "Screen shake" off in the settings a hit is still a hit, but the picture holds still.
+TEST(ScreenShake, TheSettingOffKeepsThePictureStill) {
+    outpost::testing::ShippedGame game(3, "outpost-shake-off");
+    auto& session = game.session;
+    ASSERT_TRUE(session);
+    session->StepSeconds(7.0);
+    engine::ScreenShakeSetting::SetEnabled(false);
+    const auto health = session->scene().player->playerHealth->health;
+    session->scene().player->playerHealth->Damage(10);
+    session->StepSeconds(2.0 / 60.0);
+    EXPECT_LT(session->scene().player->playerHealth->health, health);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_LT(glm::length(engine::Camera::main()->shake), 1e-6f);
+    engine::ScreenShakeSetting::SetEnabled(true);
 }
 
 }  // namespace

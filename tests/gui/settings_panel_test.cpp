@@ -11,6 +11,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
 #include "platform/battery_saver.h"
+#include "platform/screen_shake_setting.h"
 #include "platform/storage.h"
 #include "platform/vibration.h"
 #include "render/play_controls.h"
@@ -58,8 +59,9 @@ TEST(SettingsPanel, ControlsAreThumbSizedApartAndInsideEveryScreen) {
             state.vibrationSupported = vibration;
             panel.SetState(state);
             panel.Layout(s.w, s.h);
-            // Effects - +, Music - +, Sound, Battery saver, Back, and Vibration where supported.
-            ASSERT_EQ(panel.controls().size(), vibration ? 8u : 7u);
+            // Effects - +, Music - +, Sound, Screen shake, Battery saver, Back, and Vibration where
+            // supported.
+            ASSERT_EQ(panel.controls().size(), vibration ? 9u : 8u);
             EXPECT_EQ(ControlOf(panel, SettingsPanel::Action::Vibration) != nullptr, vibration);
             // 88 pixels at 720 across, as much of the short side on any other screen.
             const float least = 88.0f * static_cast<float>(std::min(s.w, s.h)) / 720.0f;
@@ -105,12 +107,14 @@ TEST(SettingsPanel, EachControlChangesItsSettingKeepsItAndMAgrees) {
     for (int i = 0; i < 12; ++i) Press(c, A::MusicDown);  // past the bottom: stays at 0
     Press(c, A::MusicUp);
     Press(c, A::Vibration);
+    Press(c, A::ScreenShake);
     Press(c, A::BatterySaver);
     Press(c, A::Sound);
     const SettingsPanel::State now = c.panel().settings().state();
     EXPECT_EQ(now.effectsVolume, 70);
     EXPECT_EQ(now.musicVolume, 10);
     EXPECT_FALSE(now.vibration);
+    EXPECT_FALSE(now.screenShake);
     EXPECT_TRUE(now.batterySaver);
     EXPECT_TRUE(now.muted);
     EXPECT_EQ(pulses, 0) << "switched off, the motor stays still";
@@ -134,6 +138,7 @@ TEST(SettingsPanel, EachControlChangesItsSettingKeepsItAndMAgrees) {
     EXPECT_EQ(engine::Audio::effectsVolume(), 70);
     EXPECT_EQ(engine::Audio::musicVolume(), 10);
     EXPECT_FALSE(engine::Vibration::enabled());
+    EXPECT_FALSE(engine::ScreenShakeSetting::enabled());
     EXPECT_TRUE(engine::BatterySaver::enabled());
     engine::Audio::Start(engine::AudioSettings{}, nullptr);
     EXPECT_FLOAT_EQ(engine::Audio::mixer()->effectsVolume(), 0.7f);
