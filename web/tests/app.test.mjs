@@ -170,7 +170,8 @@ describe('the page as a phone app', () => {
       window.outpostCallbacks = 0;
       window.requestAnimationFrame = (cb) => setTimeout(() => { ++window.outpostCallbacks; cb(performance.now()); }, 2);
     });
-    const small = { width: 240, height: 240, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+    // Small, so drawing costs little, yet tall enough for every settings row to be tapped.
+    const small = { width: 240, height: 400, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
     const rate = async (page) => {
       const a = await summaryOf(page), ca = await page.evaluate(() => window.outpostCallbacks), ta = Date.now();
       await sleep(3000);
@@ -190,13 +191,15 @@ describe('the page as a phone app', () => {
     assert.ok(normal.frames >= 40, `still smooth: ${normal.frames.toFixed(1)} frames a second`);
     assert.ok(normal.clock > 0.9 && normal.clock < 1.1, `the game's clock keeps real time (x${normal.clock.toFixed(2)})`);
 
-    // The settings: battery saver on, the effects two steps down, the music one; then back to play.
+    // The settings: battery saver on, the effects two steps down, the music one, the screen shake
+    // off; then back to play.
     let controls = await openSettings(page);
-    assert.deepEqual(controls.map((c) => c.name), ['EffectsDown', 'EffectsUp', 'MusicDown', 'MusicUp', 'Sound', 'Vibration', 'BatterySaver', 'Back']);
-    for (const name of ['BatterySaver', 'EffectsDown', 'EffectsDown', 'MusicDown', 'Vibration']) await tap(page, name);
+    assert.deepEqual(controls.map((c) => c.name), ['EffectsDown', 'EffectsUp', 'MusicDown', 'MusicUp', 'Sound', 'Vibration', 'ScreenShake', 'BatterySaver', 'Back']);
+    for (const name of ['BatterySaver', 'EffectsDown', 'EffectsDown', 'MusicDown', 'Vibration', 'ScreenShake']) await tap(page, name);
     controls = await page.evaluate(() => window.outpostPauseButtons());
     assert.equal(controls.find((c) => c.name === 'BatterySaver').label, 'Battery saver: on');
     assert.equal(controls.find((c) => c.name === 'Vibration').label, 'Vibration: off');
+    assert.equal(controls.find((c) => c.name === 'ScreenShake').label, 'Screen shake: off');
     await tap(page, 'Back');
     await page.keyboard.press('Escape');
     await sleep(500);
@@ -214,6 +217,7 @@ describe('the page as a phone app', () => {
     const label = (name) => controls.find((c) => c.name === name)?.label;
     assert.equal(label('BatterySaver'), 'Battery saver: on');
     assert.equal(label('Vibration'), 'Vibration: off');
+    assert.equal(label('ScreenShake'), 'Screen shake: off');
     const prefs = await storedFile(page, 'prefs.txt');
     assert.match(prefs, /EffectsVolume=80\n/);
     assert.match(prefs, /MusicVolume=70\n/);
