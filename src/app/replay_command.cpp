@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scratch_folder.h"
 #include "content/content_registry.h"
 #include "platform/audio/audio.h"
 #include "platform/exit_code.h"
@@ -15,24 +16,6 @@
 #include "session/replay.h"
 
 namespace outpost::app {
-namespace {
-
-// A data folder of the replay's own, so that a replay neither starts from nor changes the
-// player's saved level (the record names the level it starts at).
-struct ScratchDataDir {
-    std::filesystem::path path;
-    ScratchDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-replay-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchDataDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
-}  // namespace
-
 bool CheckRecordStart(const CommandLine& cl) {
     if (!cl.recordFile) return true;
     if (const std::string why = content::CheckRecordTarget(*cl.recordFile); !why.empty()) {
@@ -69,7 +52,9 @@ ReplayResult PlayRecord(const content::Replay& record, const std::string& name, 
                         const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute,
                         const std::string& audioOut) {
     ReplayResult result;
-    ScratchDataDir scratch;
+    // A data folder of the replay's own, so that a replay neither starts from nor changes the
+    // player's saved level (the record names the level it starts at).
+    ScratchFolder scratch("outpost-replay");
     content::SessionOptions options;
     if (!contentDir.empty()) options.contentDir = contentDir;
     options.seed = record.seed;
