@@ -36,7 +36,9 @@ class ScreenShake : public engine::Behaviour {
     float amplitude_ = 0.0f;
     float phase_ = 0.0f;
     std::int32_t lastHealth_ = -1;
-    std::vector<const engine::GameObject*> shownNow_, shownBefore_;  // explosion copies shown
+    // Per explosion pool, by the slot each copy keeps for its life: whether it showed at the last
+    // look, so a blast is told new by one flag rather than a search of last frame's copies.
+    std::vector<unsigned char> shown_[2];
 };
 
 }  // namespace outpost
