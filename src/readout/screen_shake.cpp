@@ -24,21 +24,18 @@ void ScreenShake::Kick(float size) {
 
 void ScreenShake::WatchBlasts() {
     if (!pooler || !player) return;
-    // A blast is new when it shows now and did not at the last look (pooled copies are reused, so
-    // each copy is followed by its slot, not by its place in the queue).
+    // A blast is new when its pool handed the copy out since the last look and it still shows.
     const std::string* tags[2] = {&ObjectPooler::MortarExplosion, &ObjectPooler::GrenadeExplosion};
     for (int k = 0; k < 2; ++k) {
         const auto it = pooler->poolDictionary.find(*tags[k]);
         if (it == pooler->poolDictionary.end()) continue;
         const PoolQueue& queue = it->second;
-        std::vector<unsigned char>& shown = shown_[k];
-        if (shown.size() != queue.size()) shown.assign(queue.size(), 0);
-        for (std::size_t slot = 0; slot < queue.size(); ++slot) {
-            const engine::GameObject* blast = queue.AtSlot(slot);
-            const bool now = blast && blast->activeSelf();
-            const bool before = shown[slot] != 0;
-            shown[slot] = now ? 1 : 0;
-            if (!now || before) continue;
+        const std::uint64_t since = queue.handedOut() - handedOut_[k];
+        handedOut_[k] = queue.handedOut();
+        const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(since, queue.size()));
+        for (std::size_t i = queue.size() - fresh; i < queue.size(); ++i) {
+            const engine::GameObject* blast = queue.At(i);
+            if (!blast || !blast->activeSelf()) continue;
             const float d = glm::length(blast->transform().position() - player->transform().position());
             if (d < blastReach) Kick(blastKick * (1.0f - d / blastReach));
         }

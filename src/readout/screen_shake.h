@@ -36,9 +36,9 @@ class ScreenShake : public engine::Behaviour {
     float amplitude_ = 0.0f;
     float phase_ = 0.0f;
     std::int32_t lastHealth_ = -1;
-    // Per explosion pool, by the slot each copy keeps for its life: whether it showed at the last
-    // look, so a blast is told new by one flag rather than a search of last frame's copies.
-    std::vector<unsigned char> shown_[2];
+    // Per explosion pool: how many copies it had handed out at the last look, so that only the
+    // copies handed out since are looked at.
+    std::uint64_t handedOut_[2] = {0, 0};
 };
 
 }  // namespace outpost
