@@ -161,13 +161,9 @@ void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nod
     }
 }
 
-void DeferredPose::Owe(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
-    clip_ = &clip;
-    nodes_ = &nodes;
-    time_ = t;
-    if (owed_) return;  // every node still waits for this pose: only its time moved
+void DeferredPose::OweToNodes() {
     owed_ = true;
-    for (BoundTrack& b : nodes)
+    for (BoundTrack& b : *nodes_)
         if (Transform* node = b.node.get()) node->OwePose(this);
 }
 

@@ -40,11 +40,17 @@ class DeferredPose final : public PendingPose {
 
     // Owes the pose of `nodes` by `clip` at time t; `clip` and `nodes` must stay as they are until
     // the next Write (the player writes before it changes either).
-    void Owe(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes);
+    void Owe(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
+        clip_ = &clip;
+        nodes_ = &nodes;
+        time_ = t;
+        if (!owed_) OweToNodes();  // else every node still waits for this pose: only its time moved
+    }
     void Write() override;
     bool owed() const { return owed_; }
 
   private:
+    void OweToNodes();
     void Release();
     const AnimationClip* clip_ = nullptr;
     std::vector<BoundTrack>* nodes_ = nullptr;
