@@ -24,7 +24,7 @@
 #include "player/player_stacking.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::autoplay {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,11 +41,11 @@ class AutoPlayerSession : public ::testing::Test {
     void SetUp() override {
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
-        SessionOptions o;
+        session::SessionOptions o;
         o.seed = 1;
         o.dataDir = dataDir_.string();
-        std::vector<ContentError> errors;
-        session_ = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        session_ = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session_) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         ASSERT_TRUE(session_->SetStartLevel(0));
     }
@@ -62,7 +62,7 @@ class AutoPlayerSession : public ::testing::Test {
         return nullptr;
     }
 
-    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<session::GameSession> session_;
     fs::path dataDir_ = fs::temp_directory_path() / ("outpost-auto-player-" + std::to_string(::getpid()));
 };
 
@@ -70,7 +70,7 @@ class AutoPlayerFeeding : public AutoPlayerSession, public ::testing::WithParamI
 
 TEST_P(AutoPlayerFeeding, FeedsTheRiflemensBarracksOnlyWhileTheLineHasRoom) {
     const FeedCase c = GetParam();
-    GameSession& s = *session_;
+    session::GameSession& s = *session_;
     s.SetInputTimeline({});
     // The intro: the five starting riflemen take their posts.
     s.StepSeconds(6.5);
@@ -148,4 +148,4 @@ TEST_F(AutoPlayerSession, FleesAMarkerFromItsStartUntilItsEmitterStops) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::autoplay
