@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AutoPlayerFeeding,
 // A marker is fled the frame after it starts, whatever else plays, and forgotten once its emitter
 // stops, though the marker itself stays shown; a marker started again in the same copy is fled again.
 TEST_F(AutoPlayerSession, FleesAMarkerFromItsStartUntilItsEmitterStops) {
-    GameSession& s = *session_;
+    session::GameSession& s = *session_;
     s.SetInputTimeline({});
     s.StepSeconds(6.5);
     s.SetAutoPlay();
