@@ -197,8 +197,9 @@ content::ContentRegistry GameRows() {
     // healed comes back immortal for a while and owes a token), then the riflemen's barracks, the
     // medical station (its medic fetches the wounded while the player gathers tokens), the armory,
     // the grenadiers and the mortar gunners.
-    content::BuildingType barracks{"barracks", "barracks", ReadBarracksSettings, CreateBarracks};
+    content::BuildingType barracks{"barracks", models::BarracksModel, ReadBarracksSettings, CreateBarracks};
     barracks.role = content::BuildingRole::Barracks;
+    barracks.readySound = GameSound::SoldierReady;
     barracks.buyRank = [](const Building& b) {
         switch (static_cast<const Barracks&>(b).spawnClass) {
             case SoldierClass::Soldier:
@@ -209,16 +210,19 @@ content::ContentRegistry GameRows() {
                 return 5;
         }
     };
-    content::BuildingType armory{"armory", "armory", nullptr, CreateArmory};
+    content::BuildingType armory{"armory", models::ArmoryModel, nullptr, CreateArmory};
     armory.role = content::BuildingRole::Armory;
+    armory.readySound = GameSound::WeaponBoxReady;
     armory.buyRank = [](const Building&) { return 3; };
     armory.joinBattle = [](Building& b, UnitsManager& units) { static_cast<Armory&>(b).SupplyUnits(units); };
-    content::BuildingType hospital{"hospital", "hospital", nullptr, CreateHospital};
+    content::BuildingType hospital{"hospital", models::HospitalModel, nullptr, CreateHospital};
     hospital.role = content::BuildingRole::Hospital;
+    hospital.readySound = GameSound::SoldierHealed;
     hospital.buyRank = [](const Building&) { return 0; };
     hospital.slotIcon = {"cross", {0.9f, 0.15f, 0.15f, 1.0f}};  // its slots hold the wounded it heals
-    content::BuildingType medic{"auto_medic", "medical_car", nullptr, CreateAutoMedic};
+    content::BuildingType medic{"auto_medic", models::MedicalCarModel, nullptr, CreateAutoMedic};
     medic.role = content::BuildingRole::Medic;
+    medic.readySound = GameSound::SoldierHealed;
     medic.buyRank = [](const Building&) { return 2; };
     r.buildingTypes = {barracks, armory, hospital, medic};
     r.poolTemplates = {
