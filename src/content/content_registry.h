@@ -5,6 +5,7 @@
 // pool template kinds and obstacle looks. The loader checks names against them; the scene builder,
 // the battle and the test player read the rows. The game's rows are filled in
 // scene/game_registry.cpp; a new kind is a row there, without touching the loader.
+#include <any>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,8 +14,8 @@
 
 #include "content/game_content.h"
 #include "core/game_types.h"
+#include "core/settings_reader.h"
 #include "models/models.h"
-#include "content/json_reader.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -47,9 +48,10 @@ struct SlotIcon {
 struct BuildingType {
     std::string name;
     models::BuildingModel model = nullptr;  // the bought building's model; null: none
-    // Checks the entry's "settings" object (only called when the entry has one). Null: the type
-    // takes no settings, and a "settings" member is a fault.
-    std::function<void(ObjectReader& settings)> readSettings;
+    // Reads and checks the entry's "settings" object (only called when the entry has one) into
+    // what the factory finds in the entry's `settings`. Null: the type takes no settings, and a
+    // "settings" member is a fault.
+    std::function<std::any(SettingsReader& settings)> readSettings;
     // Adds the building's behaviour to `root` and sets its type's own fields from `entry`;
     // `model` holds the nodes of the bought building's model (under root's "Model" child). The
     // builder sets the shared Building fields and the scene around it afterwards.
