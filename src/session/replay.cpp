@@ -18,6 +18,9 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kFrameBytes = 4 + 4 + 4 + 2 + 2 + 1;
 // Magic, version, seed, digest, start level, frame count; minute hash count, final hash.
 constexpr std::size_t kFixedBytes = 8 + 4 + 8 + 8 + 4 + 8 + 4 + 8;
+// A frame keeps the keys in 16 bits: a seventeenth key needs a new record version, not a key lost
+// from every record.
+static_assert(static_cast<int>(engine::KeyCode::Count) <= 16, "a record's frame holds 16 keys");
 // Every key the game has; bit 0 is KeyCode::None, which no frame holds.
 constexpr std::uint16_t kKeyMask =
     static_cast<std::uint16_t>(((1u << static_cast<int>(engine::KeyCode::Count)) - 1) & ~1u);
