@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/maths/float_bits.h"
 #include "platform/maths/portable_math.h"
 
 namespace {
@@ -159,18 +159,6 @@ TEST(PortableMaths, SpecialValuesFollowIeee754) {
 
 // ---- pow, everywhere its tables and ranges turn -----------------------------------------------
 
-float FloatOfBits(std::uint32_t b) {
-    float x;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
-}
-
-std::uint32_t BitsOfFloat(float x) {
-    std::uint32_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
 using Pairs = std::vector<std::pair<float, float>>;
 
 // The exponents around the one that takes x to 2^power, `steps` floats either side: the results
@@ -192,7 +180,7 @@ Pairs RandomOverTheWholeRange(std::uint32_t lo_bits, std::uint32_t hi_bits, bool
     std::mt19937 rng(20260102);
     Pairs out;
     while (static_cast<int>(out.size()) < count) {
-        const float x = FloatOfBits(lo_bits + rng() % (hi_bits - lo_bits));
+        const float x = m::FloatFromBits(lo_bits + rng() % (hi_bits - lo_bits));
         const double t = -151.0 + 280.0 * (rng() / 4294967296.0);
         if (x == 1.0f) continue;
         const float y = static_cast<float>(t / std::log2(static_cast<double>(x)));
@@ -225,8 +213,8 @@ TEST(PortableMaths, PowIsCorrectlyRoundedAllOverItsRange) {
     constexpr double kPowMaxUlps = 0.5001;
     // Every eighth float in [1 - 2^-8, 1 + 2^-7], over and beyond the logarithm's subinterval that holds 1.
     std::vector<float> near_one;
-    for (std::uint32_t b = BitsOfFloat(1.0f - 0x1p-8f); b <= BitsOfFloat(1.0f + 0x1p-7f); b += 8)
-        if (b != BitsOfFloat(1.0f)) near_one.push_back(FloatOfBits(b));
+    for (std::uint32_t b = m::BitsOf(1.0f - 0x1p-8f); b <= m::BitsOf(1.0f + 0x1p-7f); b += 8)
+        if (b != m::BitsOf(1.0f)) near_one.push_back(m::FloatFromBits(b));
     const std::vector<float> bases = {0x1p-149f, 0x1.8p-140f, 1e-30f, 0.001f, 0.1f,  0.5f,  0.7f, 0.99f,
                                       1.001f,    1.5f,        2.0f,   3.0f,   10.0f, 1e10f, 3e38f};
     struct Family {
@@ -347,7 +335,7 @@ TEST(PortableMaths, PowFollowsIeee754AtItsSpecialValues) {
         if (std::isnan(c.want)) {
             EXPECT_TRUE(std::isnan(got)) << "pow(" << c.x << ", " << c.y << ") = " << got;
         } else {
-            EXPECT_EQ(BitsOfFloat(got), BitsOfFloat(c.want)) << "pow(" << c.x << ", " << c.y << ") = " << got;
+            EXPECT_EQ(m::BitsOf(got), m::BitsOf(c.want)) << "pow(" << c.x << ", " << c.y << ") = " << got;
         }
     }
 }
@@ -362,20 +350,20 @@ std::uint64_t Fingerprint(const std::function<float(float, float)>& f, int kind)
         float x = 0.0f, y = 0.0f;
         switch (kind) {
             case 0:
-                x = FloatOfBits(rng() % 0x7f800000u), y = unit() * 8.0f;
+                x = m::FloatFromBits(rng() % 0x7f800000u), y = unit() * 8.0f;
                 break;  // any positive x
             case 1:
                 x = 1.0f + unit() * 0x1p-7f, y = unit() * 0x1p16f;
                 break;  // near 1, large y
             case 2:
-                x = -FloatOfBits(rng() % 0x7f800000u), y = static_cast<float>(rng() % 201) - 100.0f;
+                x = -m::FloatFromBits(rng() % 0x7f800000u), y = static_cast<float>(rng() % 201) - 100.0f;
                 break;
             default:
                 x = unit() * 64.0f, y = unit() * 64.0f;
                 break;  // the game's scale, both signs
         }
         const float r = f(x, y);
-        const std::uint32_t b = std::isnan(r) ? 0x7fc00000u : BitsOfFloat(r);  // NaNs' sign bits vary by processor
+        const std::uint32_t b = std::isnan(r) ? 0x7fc00000u : m::BitsOf(r);  // NaNs' sign bits vary by processor
         for (int k = 0; k < 4; ++k) h = (h ^ ((b >> (8 * k)) & 0xffu)) * 0x100000001b3u;
     }
     return h;

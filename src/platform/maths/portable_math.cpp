@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "platform/maths/float_bits.h"
 
 // exp, pow (portable_pow.cpp) and hypot are evaluated in double precision and rounded to float
 // once: the result is then within a hair of half an ulp, and the platform's own float functions
@@ -17,18 +18,6 @@ extern "C" double outpost_libm_atan2(double, double);
 
 namespace engine::maths {
 namespace {
-
-std::uint64_t Bits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double FromBits(std::uint64_t b) {
-    double x;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
-}
 
 // 2^(i/32) for i in [0, 32), each less i << 47, so that adding k << 47 to the bits of entry
 // k mod 32 gives 2^(k/32) for any k whose power is a normal double.
@@ -52,11 +41,11 @@ constexpr double kRoundShift = 0x1.8p52;                // adding it rounds a do
 double ExpNear(double x) {
     const double z = x * kInvLn2Over32;
     double kd = z + kRoundShift;
-    const std::uint64_t ki = Bits(kd);
+    const std::uint64_t ki = BitsOf(kd);
     kd -= kRoundShift;
     const double u = (z - kd) * kLn2Over32, u2 = u * u;
     const double p = (1.0 + u) + u2 * ((1.0 / 2 + u * (1.0 / 6)) + u2 * (1.0 / 24));
-    const double scale = FromBits(kExp2Table[ki % 32] + (ki << 47));
+    const double scale = DoubleFromBits(kExp2Table[ki % 32] + (ki << 47));
     return scale * p;
 }
 

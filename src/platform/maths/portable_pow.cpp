@@ -1,8 +1,9 @@
+#include "platform/maths/portable_math.h"
+
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
-#include "platform/maths/portable_math.h"
+#include "platform/maths/float_bits.h"
 #include "platform/maths/pow_tables.h"
 
 // pow(x, y) = 2^(y log2 x) in double precision, rounded to float once. Both halves are read from
@@ -28,24 +29,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 static_assert(sizeof tables::kLogPoly / sizeof(double) == 5, "Log2Steps sums five terms");
 static_assert(sizeof tables::kExpPoly / sizeof(double) == 2, "Exp2Steps sums two terms");
 
-std::uint32_t Bits(float x) {
-    std::uint32_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-std::uint64_t Bits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double FromBits(std::uint64_t b) {
-    double x;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
-}
-
 // (Both inlined: the call would cost as much as a quarter of the sums.)
 // 1024 log2 x for the bits of a positive normal float x: x = z 2^k with z in [0.7, 1.4), c the
 // middle of z's subinterval, log2 x = k + log2 c + log2(1 + r) for r = z / c - 1, |r| < 0.0039.
@@ -56,7 +39,8 @@ double FromBits(std::uint64_t b) {
     const std::int32_t k = static_cast<std::int32_t>(tmp) >> 23;
     const std::uint32_t iz = ix - (tmp & 0xff800000u);
     // z widened to double through its bits: the same exponent rebased, the mantissa moved up.
-    const double z = FromBits((static_cast<std::uint64_t>(iz) << 29) + (static_cast<std::uint64_t>(1023 - 127) << 52));
+    const double z =
+        DoubleFromBits((static_cast<std::uint64_t>(iz) << 29) + (static_cast<std::uint64_t>(1023 - 127) << 52));
     const double r = z * e.invc - 1.0;
     const double* a = tables::kLogPoly;
     const double r2 = r * r, r4 = r2 * r2;
@@ -71,14 +55,14 @@ double FromBits(std::uint64_t b) {
     constexpr double kRoundShift = 0x1.8p52;  // adding it rounds a double below 2^51 to an integer
     constexpr std::uint64_t kLowest = 152u * kSteps, kSpan = (152u + 129u) * kSteps;
     double kd = t + kRoundShift;
-    const std::uint64_t ki = Bits(kd);  // the bits of kRoundShift plus m, where |t| < 2^51
+    const std::uint64_t ki = BitsOf(kd);  // the bits of kRoundShift plus m, where |t| < 2^51
     kd -= kRoundShift;
     const double s = t - kd;
-    const double scale = FromBits(tables::kExp[ki % kSteps] + (ki << (52 - tables::kExpBits)));
+    const double scale = DoubleFromBits(tables::kExp[ki % kSteps] + (ki << (52 - tables::kExpBits)));
     const double* c = tables::kExpPoly;
     const double result = scale + scale * (s * (c[0] + s * c[1]));
     // m outside [-152 * 1024, 129 * 1024), or |t| so large that ki is no such sum.
-    if (ki - (Bits(kRoundShift) - kLowest) >= kSpan) return t > 0.0 ? kInfinity : 0.0f;
+    if (ki - (BitsOf(kRoundShift) - kLowest) >= kSpan) return t > 0.0 ? kInfinity : 0.0f;
     return static_cast<float>(result);
 }
 
@@ -86,10 +70,8 @@ double FromBits(std::uint64_t b) {
 float PowPositive(std::uint32_t ix, float y) {
     if (ix >= 0x00800000u) return Exp2Steps(static_cast<double>(y) * Log2Steps(ix));
     // A subnormal x, scaled up exactly by 2^23 and its logarithm taken back down.
-    float scaled;
-    std::memcpy(&scaled, &ix, sizeof scaled);
-    scaled *= 0x1p23f;
-    return Exp2Steps(static_cast<double>(y) * (Log2Steps(Bits(scaled)) - 23.0 * kSteps));
+    const float scaled = FloatFromBits(ix) * 0x1p23f;
+    return Exp2Steps(static_cast<double>(y) * (Log2Steps(BitsOf(scaled)) - 23.0 * kSteps));
 }
 
 // For the bits of a finite nonzero y: 0 when y is an even integer, 1 when odd, -1 when no integer.
@@ -106,7 +88,7 @@ int IntegerParity(std::uint32_t iy) {
 // of -x with the sign of y's parity; a subnormal x is scaled; zeros, infinities and NaNs follow
 // IEEE 754 through OpenLibm, whose powf knows each rule.
 [[gnu::noinline]] float PowOther(float x, float y) {
-    const std::uint32_t ix = Bits(x), iy = Bits(y), ax = ix & 0x7fffffffu, ay = iy & 0x7fffffffu;
+    const std::uint32_t ix = BitsOf(x), iy = BitsOf(y), ax = ix & 0x7fffffffu, ay = iy & 0x7fffffffu;
     if (ax == 0 || ax >= 0x7f800000u || ay == 0 || ay >= 0x7f800000u) return outpost_libm_powf(x, y);
     if (ix == ax) return PowPositive(ax, y);
     const int parity = IntegerParity(iy);
@@ -118,7 +100,7 @@ int IntegerParity(std::uint32_t iy) {
 }  // namespace
 
 float Pow(float x, float y) {
-    const std::uint32_t ix = Bits(x), iy = Bits(y);
+    const std::uint32_t ix = BitsOf(x), iy = BitsOf(y);
     // A positive normal x and a finite y, every call the game makes, go straight through.
     if (ix - 0x00800000u < 0x7f000000u && (iy & 0x7fffffffu) < 0x7f800000u)
         return Exp2Steps(static_cast<double>(y) * Log2Steps(ix));
