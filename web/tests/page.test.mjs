@@ -25,6 +25,18 @@ async function openGame(query = '', context = env.browser) {
 }
 
 const summaryOf = async (page) => parseSummary(await page.evaluate(() => window.outpostSummary()));
+// Where the player stands once he has stopped: a slow page (a few frames a second under load)
+// still carries him a little way after a key or the mouse is let go.
+async function restingPosition(page) {
+  let last = (await summaryOf(page)).position;
+  for (let tries = 0; tries < 40; ++tries) {
+    await sleep(250);
+    const now = (await summaryOf(page)).position;
+    if (length(sub(now, last)) < 0.01) return now;
+    last = now;
+  }
+  return last;
+}
 
 async function waitForGameTime(page, seconds) {
   await page.waitForFunction((t) => Number((window.outpostSummary().match(/ time=([0-9.]+)/) || [])[1]) >= t,
@@ -221,20 +233,18 @@ describe('the browser version', () => {
     await page.mouse.move(640, 480, { steps: 5 });  // downwards, into the open field
     await sleep(600);
     await page.mouse.up();
-    await sleep(300);
-    const p1 = (await summaryOf(page)).position;
+    const p1 = await restingPosition(page);
     await page.keyboard.down('ArrowDown');
     await sleep(600);
     await page.keyboard.up('ArrowDown');
-    await sleep(300);
-    const p2 = (await summaryOf(page)).position;
+    const p2 = await restingPosition(page);
     // The browser's own shortcuts stay the browser's: Ctrl+D (a bookmark) is no D to the game.
     await page.keyboard.down('Control');
     await page.keyboard.down('KeyD');
     await sleep(600);
     await page.keyboard.up('KeyD');
     await page.keyboard.up('Control');
-    const p3 = (await summaryOf(page)).position;
+    const p3 = await restingPosition(page);
     await page.close();
     assert.ok(length(sub(p1, p0)) > 1, `the mouse moved the player ${length(sub(p1, p0)).toFixed(2)} units`);
     assert.ok(length(sub(p3, p2)) < 0.5, `Ctrl+D moved the player ${length(sub(p3, p2)).toFixed(2)} units`);
