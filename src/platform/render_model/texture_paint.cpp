@@ -56,7 +56,7 @@ float Polygon::Distance(float x, float y) const {
         const float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
         // Crossing count decides inside (even-odd rule).
-        const bool c1 = y >= points[i].y, c2 = y < points[j].y, c3 = ex * wy > ey * wx;
+        const bool c1 = y >= points[i].y, c2 = y<points[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
