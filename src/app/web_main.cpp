@@ -150,6 +150,9 @@ void Frame(void* user) {
     if (!game.firstFrameShown) {
         game.firstFrameShown = true;
         outpost_page_first_frame();
+        // Through the browser's own OpenAL, once the first frame is up (opening it and making the
+        // sounds would hold the picture back); pages start their sound at the player's first touch.
+        content::StartDeviceSound();
     }
 }
 
@@ -184,8 +187,6 @@ int Start() {
     if (cl.autoplay) game->session->SetAutoPlay();
     game->playerSteers = !cl.autoplay;
     if (cl.recordFile) game->session->StartRecording();
-    // Through the browser's own OpenAL; pages start their sound at the player's first touch.
-    content::StartDeviceSound();
     if (cl.startLevel && !game->session->SetStartLevel(*cl.startLevel)) {
         Fail("level=" + std::to_string(*cl.startLevel) + " is past the last level (the content has " +
              std::to_string(game->session->content().levels.size()) + ")");
