@@ -415,12 +415,16 @@ void Renderer::Impl::UploadTextures() {
     const GLsizei layers = static_cast<GLsizei>(lib.size());
     glGenTextures(1, &textureArray);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    for (GLsizei i = 0; i < layers; ++i)
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kTextureSize, kTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        lib[static_cast<std::size_t>(i)].rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // Every level comes made (TextureImage::mips): no glGenerateMipmap.
+    for (GLint level = 0, size = kTextureSize; size >= 1; ++level, size /= 2) {
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (GLsizei i = 0; i < layers; ++i) {
+            const TextureImage& t = lib[static_cast<std::size_t>(i)];
+            const std::vector<std::uint8_t>& texels = level == 0 ? t.rgba : t.mips[static_cast<std::size_t>(level - 1)];
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, i, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            texels.data());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

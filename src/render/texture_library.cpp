@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#ifndef __EMSCRIPTEN__
+#include <atomic>
+#include <thread>
+#endif
 
 #include "platform/render_model/texture_recipe.h"
 
@@ -9,6 +13,26 @@ namespace outpost::render {
 namespace {
 
 constexpr int N = kTextureSize;
+
+void MakeMips(TextureImage& t) {
+    const std::vector<std::uint8_t>* above = &t.rgba;
+    for (int size = N / 2; size >= 1; size /= 2) {
+        const int wide = size * 2;
+        std::vector<std::uint8_t> level(static_cast<std::size_t>(size) * size * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int xx, int yy) {
+                        return static_cast<unsigned>((*above)[(static_cast<std::size_t>(yy) * wide + xx) * 4 + c]);
+                    };
+                    const unsigned sum =
+                        at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                    level[(static_cast<std::size_t>(y) * size + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        t.mips.push_back(std::move(level));
+        above = &t.mips.back();
+    }
+}
 
 TextureImage Paint(const engine::TextureRecipe& recipe) {
     TextureImage t;
@@ -26,6 +50,7 @@ TextureImage Paint(const engine::TextureRecipe& recipe) {
             *out++ = to8(c.b);
             *out++ = to8(c.a);
         }
+    MakeMips(t);
     return t;
 }
 
@@ -36,9 +61,25 @@ const std::vector<TextureImage>& TextureLibrary() {
     static unsigned paintedAt = 0;
     if (paintedAt != engine::TextureRegistrations()) {
         paintedAt = engine::TextureRegistrations();
-        painted.clear();
+        std::vector<const engine::TextureRecipe*> recipes;
         for (const engine::TextureRecipe& recipe : engine::RegisteredTextures())
-            if (recipe.paint) painted.push_back(Paint(recipe));
+            if (recipe.paint) recipes.push_back(&recipe);
+        painted.assign(recipes.size(), TextureImage{});
+#ifdef __EMSCRIPTEN__
+        for (std::size_t i = 0; i < recipes.size(); ++i) painted[i] = Paint(*recipes[i]);
+#else
+        // Each texture on a thread of its own share: the painters only read what they captured.
+        const std::size_t threads =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::min<std::size_t>(4, recipes.size()));
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < recipes.size();) painted[i] = Paint(*recipes[i]);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(work);
+        work();
+        for (std::thread& h : helpers) h.join();
+#endif
     }
     return painted;
 }

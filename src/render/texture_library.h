@@ -15,8 +15,12 @@ inline constexpr int kTextureSize = engine::kTextureSize;
 struct TextureImage {
     std::string name;
     std::vector<std::uint8_t> rgba;  // kTextureSize x kTextureSize, row 0 at v = 0
-    float worldTiling = 0.0f;        // as engine::TextureRecipe::worldTiling
-    bool translucent = false;        // has see-through parts: drawn in the blended pass
+    // The smaller levels, halved each time down to 1 x 1: each texel the rounded mean of the four
+    // beneath it. Made here because a GPU driver on the processor (llvmpipe, SwiftShader) takes far
+    // longer to make them than this does.
+    std::vector<std::vector<std::uint8_t>> mips;
+    float worldTiling = 0.0f;  // as engine::TextureRecipe::worldTiling
+    bool translucent = false;  // has see-through parts: drawn in the blended pass
 };
 
 // Every registered texture, in registration order; painted again when the registrations change.
