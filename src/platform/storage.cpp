@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 #include "platform/log.h"
@@ -257,11 +258,15 @@ int PlayerPrefs::GetInt(const std::string& key, int fallback) {
     auto& v = LoadedPrefs().values;
     auto it = v.find(key);
     if (it == v.end()) return fallback;
-    try {
-        return std::stoi(it->second);
-    } catch (...) {
+    // As std::stoi reads it (leading blanks, a sign, the digits up to the first other character),
+    // without an exception for text that is no number or too large.
+    const char* text = it->second.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
         return fallback;
-    }
+    return static_cast<int>(n);
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     LoadedPrefs().values[key] = value;

@@ -40,7 +40,11 @@ TextureImage Paint(const engine::TextureRecipe& recipe) {
     t.worldTiling = recipe.worldTiling;
     t.translucent = recipe.translucent;
     t.rgba.resize(static_cast<std::size_t>(N) * N * 4);
-    auto to8 = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.f)); };
+    // As std::lround would round it (halves away from zero), without a call per channel: the sum
+    // of a float and 0.5 is exact in double.
+    auto to8 = [](float f) {
+        return static_cast<std::uint8_t>(static_cast<double>(std::clamp(f, 0.0f, 1.0f) * 255.f) + 0.5);
+    };
     std::uint8_t* out = t.rgba.data();
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
