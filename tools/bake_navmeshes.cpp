@@ -21,9 +21,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     namespace content = outpost::content;
+    namespace session = outpost::session;
     // The game as the page starts it: the content's checks bake every level, and the scene bakes
     // each level it builds, from its own placing of the buildings.
-    content::SessionOptions options;
+    session::SessionOptions options;
     options.contentDir = argv[1];
     options.seed = 1;
     char dataDir[] = "/tmp/bake_navmeshes_XXXXXX";
@@ -33,15 +34,15 @@ int main(int argc, char** argv) {
     }
     options.dataDir = dataDir;
     std::vector<content::ContentError> errors;
-    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
-    if (!session) {
+    auto game = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    if (!game) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         std::fprintf(stderr, "bake_navmeshes: %zu content fault(s) in %s\n", errors.size(), argv[1]);
         return 1;
     }
-    std::vector<engine::NavMesh::BakeInputs> inputs = content::LevelCheckNavInputs(session->content());
-    const content::SceneContext& scene = session->scene();
-    for (const content::LevelContent& level : session->content().levels) {
+    std::vector<engine::NavMesh::BakeInputs> inputs = content::LevelCheckNavInputs(game->content());
+    const outpost::scene::SceneContext& scene = game->scene();
+    for (const content::LevelContent& level : game->content().levels) {
         engine::NavMesh::BakeInputs& in =
             inputs.emplace_back(engine::NavMesh::BakeInputs{scene.navSettings, scene.baseObstacles});
         for (const content::ObstacleContent& o : level.obstacles) in.obstacles.push_back({o.center, o.size, o.yaw});
