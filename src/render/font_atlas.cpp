@@ -118,21 +118,44 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
     glyphs_.clear();
     missing_.clear();
-    penX_ = penY_ = 1;
-    shelf_ = 0;
-    full_ = false;
     ahead_ = 0;
+    // Shelf packing in the set's order, from each glyph's box as stb pads it for its distances.
+    slots_.clear();
+    const int pad = static_cast<int>(kSpread);
+    int penX = 1, penY = 1, shelf = 0;
+    bool full = false;
+    for (char32_t cp : InterfaceCharset()) {
+        const int gi = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (gi == 0 && cp != U'\uFFFD') continue;
+        int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, gi, scale_, scale_, 0.0f, 0.0f, &ix0, &iy0, &ix1, &iy1);
+        Slot& slot = slots_[cp];
+        if (ix0 == ix1 || iy0 == iy1) continue;  // nothing to draw (a space)
+        const int w = ix1 - ix0 + 2 * pad, h = iy1 - iy0 + 2 * pad;
+        if (penX + w + 1 > width_) {
+            penX = 1;
+            penY += shelf + 1;
+            shelf = 0;
+        }
+        if (full || penY + h + 1 > height_) {
+            full = true;  // atlas full: the rest fall back to '?'
+            slot.y = -2;
+            continue;
+        }
+        slot = {penX, penY};
+        penX += w + 1;
+        shelf = std::max(shelf, h);
+    }
     changedFirst_ = changedLast_ = 0;
     return true;
 }
 
 const Glyph* FontAtlas::Rasterise(char32_t cp) const {
-    if (info_.empty() || full_) return nullptr;
-    const auto& set = InterfaceCharset();
-    if (!std::binary_search(set.begin(), set.end(), cp)) return nullptr;
+    if (info_.empty()) return nullptr;
+    const auto slot = slots_.find(cp);
+    if (slot == slots_.end() || slot->second.y == -2) return nullptr;  // not in the set or the font, or no room
     const stbtt_fontinfo& info = Info(info_);
     const int gi = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-    if (gi == 0 && cp != U'\uFFFD') return nullptr;
     const int pad = static_cast<int>(kSpread);
     const unsigned char onEdge = 128;
     const float distScale = 127.0f / kSpread;
@@ -142,38 +165,27 @@ const Glyph* FontAtlas::Rasterise(char32_t cp) const {
     g.advance = static_cast<float>(adv) * scale_;
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale_, gi, pad, onEdge, distScale, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0) {
-        if (penX_ + w + 1 > width_) {
-            penX_ = 1;
-            penY_ += shelf_ + 1;
-            shelf_ = 0;
-        }
-        if (penY_ + h + 1 > height_) {
-            stbtt_FreeSDF(sdf, nullptr);
-            full_ = true;  // from here on, glyphs not yet in fall back to '?'
-            return nullptr;
-        }
+    if (sdf && w > 0 && h > 0 && slot->second.x >= 0) {
+        const int penX = slot->second.x, penY = slot->second.y;
         for (int y = 0; y < h; ++y)
             std::copy_n(sdf + static_cast<std::ptrdiff_t>(y) * w, w,
-                        pixels_.begin() + static_cast<std::ptrdiff_t>(penY_ + y) * width_ + penX_);
+                        pixels_.begin() + static_cast<std::ptrdiff_t>(penY + y) * width_ + penX);
         if (changedLast_ <= changedFirst_) {
-            changedFirst_ = penY_;
-            changedLast_ = penY_ + h;
+            changedFirst_ = penY;
+            changedLast_ = penY + h;
         } else {
-            changedFirst_ = std::min(changedFirst_, penY_);
-            changedLast_ = std::max(changedLast_, penY_ + h);
+            changedFirst_ = std::min(changedFirst_, penY);
+            changedLast_ = std::max(changedLast_, penY + h);
         }
-        g.u0 = static_cast<float>(penX_) / static_cast<float>(width_);
-        g.v0 = static_cast<float>(penY_) / static_cast<float>(height_);
-        g.u1 = static_cast<float>(penX_ + w) / static_cast<float>(width_);
-        g.v1 = static_cast<float>(penY_ + h) / static_cast<float>(height_);
+        g.u0 = static_cast<float>(penX) / static_cast<float>(width_);
+        g.v0 = static_cast<float>(penY) / static_cast<float>(height_);
+        g.u1 = static_cast<float>(penX + w) / static_cast<float>(width_);
+        g.v1 = static_cast<float>(penY + h) / static_cast<float>(height_);
         // stb gives offsets with y down from the baseline; the interface has y up.
         g.x0 = static_cast<float>(xoff);
         g.x1 = static_cast<float>(xoff + w);
         g.y1 = static_cast<float>(-yoff);
         g.y0 = static_cast<float>(-(yoff + h));
-        penX_ += w + 1;
-        shelf_ = std::max(shelf_, h);
     }
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return &(glyphs_[cp] = g);

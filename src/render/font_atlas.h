@@ -60,8 +60,12 @@ class FontAtlas {
     float ascent_ = 0, descent_ = 0, lineGap_ = 0, scale_ = 1;
     mutable std::unordered_map<char32_t, Glyph> glyphs_;  // rasterised so far
     mutable std::unordered_set<char32_t> missing_;        // asked for, drawn as the fallback
-    mutable int penX_ = 1, penY_ = 1, shelf_ = 0;
-    mutable bool full_ = false;
+    // Where each glyph of the set goes, reserved at load in the set's order, so that the atlas is
+    // the same whatever order text asks for its glyphs in; x < 0 for a glyph that does not fit.
+    struct Slot {
+        int x = -1, y = -1;
+    };
+    std::unordered_map<char32_t, Slot> slots_;
     mutable std::size_t ahead_ = 0;  // the next glyph of the set RasteriseAhead looks at
     mutable int changedFirst_ = 0, changedLast_ = 0;
     Glyph empty_{};
