@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/maths/portable_math.h"
 #include <utility>
 
 #include "platform/render_model/texture_paint.h"
@@ -32,7 +34,7 @@ std::function<Color(float, float)> Flag(Color field, Color band, Color emblem) {
         Color c = field;
         if (std::abs(v - 0.5f) < 0.09f) c = band;
         c = Mix(c, emblem, Fill(star.Distance(x, y)));
-        const float fold = 0.9f + 0.1f * std::sin(u * kPi * 5.0f + 0.6f);
+        const float fold = 0.9f + 0.1f * engine::maths::Sin(u * kPi * 5.0f + 0.6f);
         const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v)) < 0.03f ? 0.8f : 1.0f;
         return Color{c.r * fold * edge, c.g * fold * edge, c.b * fold * edge, 1};
     };
@@ -81,7 +83,7 @@ void RegisterGameTextures() {
         "concrete",
         [](float x, float y) {
             const float u = x / N, v = y / N;
-            const bool seam = std::fmod(x, N / 2.0f) < 2 || std::fmod(y, N / 2.0f) < 2;
+            const bool seam = engine::maths::Fmod(x, N / 2.0f) < 2 || engine::maths::Fmod(y, N / 2.0f) < 2;
             const float l = (seam ? 0.78f : 0.95f) + 0.06f * Fbm(u, v, 8, 31);
             return Color{l, l, l, 1};
         },
@@ -92,8 +94,8 @@ void RegisterGameTextures() {
         const float ry = y / N * rows;
         const int row = static_cast<int>(ry);
         const float fy = ry - static_cast<float>(row);
-        const float fx = std::fmod(x / N * 2.0f + (row % 2 ? 0.5f : 0.0f), 1.0f);
-        const float bulge = std::sin(fy * kPi) * std::sin(fx * kPi);
+        const float fx = engine::maths::Fmod(x / N * 2.0f + (row % 2 ? 0.5f : 0.0f), 1.0f);
+        const float bulge = engine::maths::Sin(fy * kPi) * engine::maths::Sin(fx * kPi);
         const float l = 0.62f + 0.38f * std::sqrt(std::max(bulge, 0.0f)) +
                         0.04f * Rand(static_cast<int>(x), static_cast<int>(y), 41);
         return Color{l, l, l, 1};
@@ -106,15 +108,15 @@ void RegisterGameTextures() {
     });
     Texture("wood", [](float x, float y) {
         const float u = x / N, v = y / N;
-        const float planks = std::fmod(u * 4.0f, 1.0f);
-        const float grain = 0.5f + 0.5f * std::sin((v * 30.0f + 3.0f * Fbm(u, v, 4, 61)) * kPi);
+        const float planks = engine::maths::Fmod(u * 4.0f, 1.0f);
+        const float grain = 0.5f + 0.5f * engine::maths::Sin((v * 30.0f + 3.0f * Fbm(u, v, 4, 61)) * kPi);
         float l = 0.8f + 0.15f * grain;
         if (planks < 0.03f) l *= 0.6f;
         return Color{l, l * 0.92f, l * 0.85f, 1};
     });
     Texture("metal", [](float x, float y) {
         const float u = x / N, v = y / N;
-        const float ribs = 0.5f + 0.5f * std::cos(u * kPi * 16.0f);
+        const float ribs = 0.5f + 0.5f * engine::maths::Cos(u * kPi * 16.0f);
         const float l = 0.82f + 0.12f * ribs + 0.04f * Noise(u, v, 16, 71);
         return Color{l, l, l, 1};
     });
@@ -135,7 +137,7 @@ void RegisterGameTextures() {
         return arm ? Hex(0xe0322b) : Hex(0xf7f7f7);
     });
     Texture("stripes", [](float x, float y) {
-        const bool band = std::fmod((x + y) / N * 4.0f, 1.0f) < 0.5f;
+        const bool band = engine::maths::Fmod((x + y) / N * 4.0f, 1.0f) < 0.5f;
         return band ? Hex(0xf2c230) : Hex(0x2a2a2a);
     });
     Texture("checker", [](float x, float y) {
@@ -147,7 +149,7 @@ void RegisterGameTextures() {
         [](float x, float y) {
             const float u = x / N - 0.5f, v = y / N - 0.5f;
             const float r = std::sqrt(u * u + v * v);
-            const float ring = std::abs(std::fmod(r, 0.16f) - 0.08f);
+            const float ring = std::abs(engine::maths::Fmod(r, 0.16f) - 0.08f);
             return Color{1, 1, 1, r < 0.48f && ring < 0.025f ? 1.0f : 0.0f};
         },
         0.0f, true);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/maths/portable_math.h"
+
 namespace engine::paint {
 namespace {
 
@@ -67,7 +69,7 @@ Polygon Star(float cx, float cy, float r) {
     for (int i = 0; i < 10; ++i) {
         const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
         const float rr = (i % 2 == 0) ? r : r * 0.42f;
-        star.points.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+        star.points.push_back({cx + rr * engine::maths::Cos(a), cy + rr * engine::maths::Sin(a)});
     }
     return star;
 }
