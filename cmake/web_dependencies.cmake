@@ -3,9 +3,19 @@
 # and the header-only libraries are reached through a folder of links in the build tree that holds
 # only them (adding /usr/include itself would mix the system's libc headers into the wasm build).
 
-# A content reader catches what it throws; emscripten's default would abort at the throw.
-add_compile_options(-fexceptions)
+# A content reader catches what the JSON library throws; emscripten's default would abort at the
+# throw. Only the code that throws and catches is compiled for exceptions (the content layer and
+# the page's main, see CMakeLists.txt): with emscripten's exceptions every call that might unwind
+# goes out through JavaScript, which made the rest of the game several times slower and its code a
+# fifth larger. Elsewhere nothing is thrown that anything would catch.
+set(OUTPOST_EXCEPTIONS -fexceptions)
 add_link_options(-fexceptions)
+# Optimised for size, with link-time optimisation over the game and Recast/Detour alike: a
+# download a sixth smaller. The code start-up waits on (painting the textures, rasterising glyphs,
+# baking a navigation mesh) is optimised for speed instead (OUTPOST_WEB_FAST_CODE, CMakeLists.txt).
+add_compile_options(-flto -Oz)
+add_link_options(-flto -Oz)
+set(OUTPOST_WEB_FAST_CODE -O3)
 # Its C++ library has coroutines only as <experimental/coroutine>, which platform/coroutine.h uses.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
@@ -24,6 +34,8 @@ set(RECASTNAVIGATION_TESTS OFF CACHE BOOL "" FORCE)
 set(RECASTNAVIGATION_EXAMPLES OFF CACHE BOOL "" FORCE)
 # Only the two libraries the game links are built.
 add_subdirectory(${recastnavigation_SOURCE_DIR} ${recastnavigation_BINARY_DIR} EXCLUDE_FROM_ALL)
+target_compile_options(Recast PRIVATE -O3)
+target_compile_options(Detour PRIVATE -O3)
 
 set(OUTPOST_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 # The game includes Recast and Detour as <recastnavigation/...>, the way they are installed.

@@ -4,6 +4,7 @@
 
 set(OUTPOST_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(OUTPOST_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
+set(OUTPOST_WEB_NAVMESHES ${CMAKE_BINARY_DIR}/navmesh/levels.navmesh)
 
 # The font cut down to the characters the interface draws (render/font_charset.h), so the page
 # does not download hundreds of kilobytes of glyphs it never shows.
@@ -47,8 +48,37 @@ file(GLOB_RECURSE OUTPOST_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/co
 set_target_properties(outpost PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${OUTPOST_SITE_DIR}
   SUFFIX ".js"
-  LINK_DEPENDS "${OUTPOST_WEB_DIR}/pre.js;${OUTPOST_WEB_FONT};${OUTPOST_CONTENT_FILES}")
-add_dependencies(outpost outpost_web_font outpost_web_page)
+  LINK_DEPENDS "${OUTPOST_WEB_DIR}/pre.js;${OUTPOST_WEB_FONT};${OUTPOST_WEB_NAVMESHES};${OUTPOST_CONTENT_FILES}")
+# The shipped levels' navigation meshes, baked now by a build of the same code run under node, so
+# the page loads them instead of baking them before its first frame (a level edited since is
+# baked as ever: a mesh is taken only for exactly its inputs).
+add_executable(outpost_bake_navmeshes ${CMAKE_SOURCE_DIR}/tools/bake_navmeshes.cpp)
+target_compile_options(outpost_bake_navmeshes PRIVATE ${OUTPOST_WARNINGS} ${OUTPOST_EXCEPTIONS})
+target_link_libraries(outpost_bake_navmeshes PRIVATE outpost_game)
+# Compiled at once from the file: node has fetch, which emscripten 3.1.6 would use on a path.
+target_link_options(outpost_bake_navmeshes PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  -sWASM_ASYNC_COMPILATION=0)
+add_custom_command(OUTPUT ${OUTPOST_WEB_NAVMESHES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/navmesh
+  COMMAND ${OUTPOST_NODE} $<TARGET_FILE:outpost_bake_navmeshes> ${CMAKE_SOURCE_DIR}/content ${OUTPOST_WEB_NAVMESHES}
+  DEPENDS outpost_bake_navmeshes ${OUTPOST_CONTENT_FILES}
+  COMMENT "Baking the shipped levels' navigation meshes"
+  VERBATIM)
+add_custom_target(outpost_web_navmeshes DEPENDS ${OUTPOST_WEB_NAVMESHES})
+add_dependencies(outpost outpost_web_font outpost_web_page outpost_web_navmeshes)
+# The JavaScript glue emscripten writes is shrunk by terser (web/package.json, installed by the
+# scripts with the test package): its local names shortened and dead code dropped, a sixth less to
+# download. Without the package the glue ships as emscripten wrote it.
+set(OUTPOST_TERSER ${OUTPOST_WEB_DIR}/node_modules/terser/bin/terser)
+if(EXISTS ${OUTPOST_TERSER})
+  add_custom_command(TARGET outpost POST_BUILD
+    COMMAND ${OUTPOST_NODE} ${OUTPOST_TERSER} ${OUTPOST_SITE_DIR}/outpost.js --compress --mangle
+            -o ${OUTPOST_SITE_DIR}/outpost.js
+    COMMENT "Minifying the page's JavaScript glue"
+    VERBATIM)
+else()
+  message(STATUS "terser is not installed (web/node_modules): the page's JavaScript glue is not minified")
+endif()
 target_link_options(outpost PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -57,4 +87,5 @@ target_link_options(outpost PRIVATE
   -lidbfs.js
   "SHELL:--pre-js ${OUTPOST_WEB_DIR}/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${OUTPOST_WEB_FONT}@/font/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${OUTPOST_WEB_FONT}@/font/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${OUTPOST_WEB_NAVMESHES}@/navmesh/levels.navmesh")

@@ -6,18 +6,19 @@ set -euo pipefail
 OUTPOST_WEB_BUILD="${OUTPOST_WEB_BUILD_DIR:-$OUTPOST_ROOT/build-web}"
 OUTPOST_WEB_SITE="$OUTPOST_WEB_BUILD/site"
 
-# Debian's emscripten (3.1.6) with the acorn module its optimiser needs, and fontTools, which
-# cuts the font down. The header-only libraries and the font come from OUTPOST_PACKAGES.
+# Debian's emscripten (3.1.6) with the acorn module its optimiser needs, fontTools, which cuts
+# the font down, and npm for web/package.json (terser, which minifies the page's JavaScript, and
+# the tests' package). The header-only libraries and the font come from OUTPOST_PACKAGES.
 OUTPOST_WEB_PACKAGES=(
   "emscripten:/usr/bin/emcc"
   "node-acorn:/usr/share/nodejs/acorn/package.json"
   "python3-fonttools:/usr/lib/python3/dist-packages/fontTools/subset/__init__.py"
   "nodejs:/usr/bin/node"
+  "npm:/usr/bin/npm"
 )
-# The browser the tests drive, and npm for the tests' one package.
+# The browser the tests drive.
 OUTPOST_WEB_TEST_PACKAGES=(
   "chromium:/usr/bin/chromium"
-  "npm:/usr/bin/npm"
 )
 
 # Recast/Detour are compiled for the browser from the upstream commit Debian's librecast-dev is
@@ -45,11 +46,14 @@ outpost_web_build() {
   libm="$(outpost_openlibm_args)"
   [ -n "$libm" ] && args+=("$libm")
   # emcmake announces its cmake line on stderr; only cmake's own complaints are shown.
+  # terser, which minifies the page's JavaScript, comes with the test package.
+  outpost_web_test_modules || echo "outpost: the web packages could not be installed; the page's JavaScript is not minified" >&2
   emcmake cmake -S "$OUTPOST_ROOT" -B "$OUTPOST_WEB_BUILD" "${args[@]}" >/dev/null 2> >(grep -v '^configure: ' >&2)
   cmake --build "$OUTPOST_WEB_BUILD" -j "$jobs"
 }
 
-# The test package, exactly as the lock file has it (puppeteer-core, which downloads no browser).
+# The web packages, exactly as the lock file has them (terser for the build; puppeteer-core, which
+# downloads no browser, for the tests).
 outpost_web_test_modules() {
   local dir="$OUTPOST_ROOT/web"
   if [ ! -f "$dir/node_modules/.package-lock.json" ] || ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.outpost-lock"; then

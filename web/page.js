@@ -24,6 +24,18 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { ready = true; },
+    // A WebGL context takes a tenth of a second or more to start its side in the browser's GPU
+    // process. Asked for here, once the game's code and data are on their way, it starts while they
+    // download and compile; the game's own request (render/web_view.cpp), with exactly these
+    // attributes, then gets this same context.
+    preInit: function () {
+      try {
+        canvas.getContext('webgl2', {
+          alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
+          preserveDrawingBuffer: false, powerPreference: 'default', failIfMajorPerformanceCaveat: false,
+        });
+      } catch (e) { /* the game's own request says what is missing */ }
+    },
     onAbort: function (what) { showError('The game stopped: ' + what); },
     outpostShowError: showError,
     outpostFirstFrame: function () {

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/designer_commands.h"
 #include "app/replay_command.h"
+#include "app/startup_report.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "content/input_timeline.h"
@@ -139,7 +140,6 @@ int Run(const outpost::app::CommandLine& cl) {
             const double limit = cl.seconds.value_or(0.0);
             double elapsed = 0.0;
             outpost::render::RenderOptions ro;
-            session::StartDeviceSound();
             ro.windowInput = !cl.autoplay;
             if (cl.size) std::tie(ro.width, ro.height) = *cl.size;
             outpost::render::WindowCallbacks callbacks;
@@ -155,6 +155,12 @@ int Run(const outpost::app::CommandLine& cl) {
                 return limit <= 0.0 || elapsed < limit;
             };
             callbacks.restartLevel = [&] { session->RestartLevel(); };
+            // The sound device and the sounds are made once the first frame shows: the game's
+            // requests before then cost nothing, and the music follows on the next frame.
+            callbacks.afterFirstFrame = [] {
+                outpost::app::ReportFirstFrame();
+                session::StartDeviceSound();
+            };
             std::optional<outpost::app::ContentReload> reload;
             if (cl.designer.watch) {
                 reload.emplace(*session);
@@ -186,6 +192,7 @@ int Run(const outpost::app::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    outpost::app::MarkProcessStart();
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = outpost::app::ParseCommandLine(args);
     if (!parsed.error.empty()) {

@@ -21,6 +21,7 @@
 #include "core/level_manager.h"
 #include "platform/battery_saver.h"
 #include "platform/log.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/storage.h"
 #include "platform/vibration.h"
 #include "platform/world.h"
@@ -35,7 +36,8 @@ namespace session = outpost::session;
 // Where the page's files sit in the module's file system (see cmake/web_site.cmake and web/pre.js).
 constexpr const char* kContentDir = "/content";
 constexpr const char* kFontPath = "/font/DejaVuSans-Bold.ttf";
-constexpr const char* kDataDir = "/data";  // IndexedDB behind it
+constexpr const char* kNavMeshesPath = "/navmesh/levels.navmesh";  // the shipped levels', baked by the build
+constexpr const char* kDataDir = "/data";                          // IndexedDB behind it
 constexpr float kMaxPixelRatio = 2.0f;
 
 // The page's JavaScript is kept as written (clang-format would break its operators).
@@ -151,6 +153,9 @@ void Frame(void* user) {
     if (!game.firstFrameShown) {
         game.firstFrameShown = true;
         outpost_page_first_frame();
+        // Through the browser's own OpenAL, once the first frame is up (opening it and making the
+        // sounds would hold the picture back); pages start their sound at the player's first touch.
+        session::StartDeviceSound();
     }
 }
 
@@ -174,6 +179,10 @@ int Start() {
     options.dataDir = kDataDir;
     engine::Storage::SetWrittenHook([] { outpost_page_persist(); });
     if (outpost_page_can_vibrate()) engine::Vibration::SetHook([](int ms) { outpost_page_vibrate(ms); });
+    // The shipped levels' navigation meshes come baked; without the file each level bakes its own.
+    if (std::string meshes, why;
+        engine::Storage::ReadTextFile(kNavMeshesPath, meshes) && !engine::NavMesh::AddPrebaked(meshes, &why))
+        engine::Log::Warning(std::string("Navigation: ") + kNavMeshesPath + " is not used: " + why);
     std::vector<content::ContentError> errors;
     auto game = std::make_unique<WebGame>();
     game->session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
@@ -185,8 +194,6 @@ int Start() {
     if (cl.autoplay) game->session->SetAutoPlay();
     game->playerSteers = !cl.autoplay;
     if (cl.recordFile) game->session->StartRecording();
-    // Through the browser's own OpenAL; pages start their sound at the player's first touch.
-    session::StartDeviceSound();
     if (cl.startLevel && !game->session->SetStartLevel(*cl.startLevel)) {
         Fail("level=" + std::to_string(*cl.startLevel) + " is past the last level (the content has " +
              std::to_string(game->session->content().levels.size()) + ")");

@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "content/content_files.h"
 #include "content/json_reader.h"
 
 #include "core/game_types.h"
+#include "platform/number_text.h"
 
 namespace outpost::content {
 namespace {
@@ -32,11 +32,7 @@ constexpr float kMaxClipLength = 600.0f;
 // Node poses stay within a figure's reach: offsets in units, angles in degrees, scale factors.
 constexpr float kMaxPosition = 1000.0f, kMaxEuler = 3600.0f, kMaxScale = 1000.0f;
 
-std::string Number(double v) {
-    std::ostringstream os;
-    os << v;
-    return os.str();
-}
+std::string Number(double v) { return engine::FormatNumber(v); }
 
 bool IsIdentifier(std::string_view s) {
     if (s.empty()) return false;

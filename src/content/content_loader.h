@@ -13,6 +13,7 @@
 #include "content/content_files.h"
 #include "content/content_registry.h"
 #include "content/game_content.h"
+#include "platform/navigation/nav_mesh.h"
 #include "content/json_reader.h"
 
 namespace outpost::content {
@@ -36,6 +37,9 @@ LevelContent ReadLevel(const Json& root, ErrorSink& sink, const GameContent& gam
 // The checks of a level that is sound on its own against the game: nothing stands inside a box,
 // and its navigation bakes with every place soldiers and the player walk to reachable.
 void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& sink);
+// What CheckLevel bakes for each of `game`'s levels, in level order (for baking them when the
+// game is built).
+std::vector<engine::NavMesh::BakeInputs> LevelCheckNavInputs(const GameContent& game);
 
 // Names the content uses for the game's enumerations and tags, exactly as the code spells them.
 extern const std::vector<std::string_view> kPoolTags;        // the nine pool tags

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+
+#include "platform/number_text.h"
 
 namespace outpost::content {
 namespace {
 
-std::string FormatNumber(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
+std::string FormatNumber(double v) { return engine::FormatNumber(v); }
 
 // Names and texts from the file reach messages as they are written; a control character in one
 // (a key with a line break) would split the fault's line, so it is shown escaped.

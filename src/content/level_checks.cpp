@@ -152,6 +152,13 @@ void CheckLevelNavigation(const GameContent& g, const LevelContent& level, Error
 
 }  // namespace
 
+std::vector<engine::NavMesh::BakeInputs> LevelCheckNavInputs(const GameContent& game) {
+    std::vector<engine::NavMesh::BakeInputs> inputs;
+    for (const LevelContent& level : game.levels)
+        inputs.push_back({LevelNavSettings(game), LevelNavBoxes(game, level)});
+    return inputs;
+}
+
 void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& sink) {
     const std::size_t before = sink.count();
     CheckLevelPlaces(game, level, sink);

@@ -4,7 +4,6 @@
 // LoadContent (content_loader.cpp) calls in file order. For the content folder's own files only.
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "content/json_reader.h"
 #include "content/standing_check.h"
 #include "platform/math.h"
+#include "platform/number_text.h"
 
 namespace outpost::content {
 
@@ -40,9 +40,7 @@ constexpr std::size_t kMaxEnemies = 200, kMaxPositions = 200, kMaxObstacles = 50
                       kMaxLevels = 500, kMaxBuildings = 64, kMaxCurveKeys = 64;
 
 inline std::string FormatVec2(engine::Vector2 v) {
-    std::ostringstream s;
-    s << v.x << ".." << v.y;
-    return s.str();
+    return engine::FormatNumber(v.x) + ".." + engine::FormatNumber(v.y);
 }
 
 class GroundCheck {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -31,6 +32,12 @@ bool ParseDouble(std::string_view text, double& out) {
     out = v;
     return true;
 #endif
+}
+
+std::string FormatNumber(double value) {
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%g", value);
+    return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 }  // namespace engine

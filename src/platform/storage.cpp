@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <optional>
 
 #include "platform/log.h"
@@ -127,10 +127,15 @@ bool Storage::FileExists(const std::string& path) {
 }
 
 bool Storage::ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    out.clear();
+    char chunk[16384];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) out.append(chunk, n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    return !failed;
 }
 
 std::optional<std::string> Storage::ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string* error) {
@@ -253,11 +258,15 @@ int PlayerPrefs::GetInt(const std::string& key, int fallback) {
     auto& v = LoadedPrefs().values;
     auto it = v.find(key);
     if (it == v.end()) return fallback;
-    try {
-        return std::stoi(it->second);
-    } catch (...) {
+    // As std::stoi reads it (leading blanks, a sign, the digits up to the first other character),
+    // without an exception for text that is no number or too large.
+    const char* text = it->second.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
         return fallback;
-    }
+    return static_cast<int>(n);
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     LoadedPrefs().values[key] = value;

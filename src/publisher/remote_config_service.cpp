@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 #include "platform/number_text.h"
 #include "platform/storage.h"
@@ -61,9 +60,11 @@ bool LocalRemoteConfigService::ReadPublished() {
 
 bool LocalRemoteConfigService::ParsePublished(std::string_view text) {
     std::map<std::string, ConfigValue, std::less<>> values;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        // One line at a time, as getline splits them: a last line without its break counts.
+        const std::size_t end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.empty() || line[0] == '#') continue;
         auto eq = line.find('=');
         ConfigValue v;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -23,10 +21,15 @@ const stbtt_fontinfo& Info(const std::vector<std::uint8_t>& storage) {
     return *reinterpret_cast<const stbtt_fontinfo*>(storage.data());
 }
 
-std::vector<char32_t> Charset() {
-    std::vector<char32_t> cps;
-    for (const CodepointRange& r : kInterfaceCharset)
-        for (char32_t c = r.first; c <= r.last; ++c) cps.push_back(c);
+// Every code point the interface writes, in ascending order.
+const std::vector<char32_t>& InterfaceCharset() {
+    static const std::vector<char32_t> cps = [] {
+        std::vector<char32_t> all;
+        for (const CodepointRange& r : kInterfaceCharset)
+            for (char32_t c = r.first; c <= r.last; ++c) all.push_back(c);
+        std::sort(all.begin(), all.end());
+        return all;
+    }();
     return cps;
 }
 
@@ -91,12 +94,12 @@ std::string FontAtlas::FindFont(std::string* searched) {
 }
 
 bool FontAtlas::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!engine::Storage::ReadTextFile(path, bytes)) {
         if (error) *error = "cannot read the font file " + path;
         return false;
     }
-    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fontData_.assign(bytes.begin(), bytes.end());
     stbtt_fontinfo& info = Info(info_);
     const int offset = fontData_.size() >= 4 ? stbtt_GetFontOffsetForIndex(fontData_.data(), 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&info, fontData_.data(), offset)) {
@@ -113,56 +116,106 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     // Shelf packing into a square atlas; 1024 holds the whole character set at the base size.
     width_ = height_ = 1024;
     pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
-    const int pad = static_cast<int>(kSpread);
-    const unsigned char onEdge = 128;
-    const float distScale = 127.0f / kSpread;
-    int penX = 1, penY = 1, shelf = 0;
     glyphs_.clear();
-    for (char32_t cp : Charset()) {
+    missing_.clear();
+    ahead_ = 0;
+    // Shelf packing in the set's order, from each glyph's box as stb pads it for its distances.
+    slots_.clear();
+    const int pad = static_cast<int>(kSpread);
+    int penX = 1, penY = 1, shelf = 0;
+    bool full = false;
+    for (char32_t cp : InterfaceCharset()) {
         const int gi = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
         if (gi == 0 && cp != U'\uFFFD') continue;
-        int adv = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, gi, &adv, &lsb);
-        Glyph g{};
-        g.advance = static_cast<float>(adv) * scale_;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale_, gi, pad, onEdge, distScale, &w, &h, &xoff, &yoff);
-        if (sdf && w > 0 && h > 0) {
-            if (penX + w + 1 > width_) {
-                penX = 1;
-                penY += shelf + 1;
-                shelf = 0;
-            }
-            if (penY + h + 1 > height_) {
-                stbtt_FreeSDF(sdf, nullptr);
-                break;  // atlas full: the rest fall back to '?'
-            }
-            for (int y = 0; y < h; ++y)
-                std::copy_n(sdf + static_cast<std::ptrdiff_t>(y) * w, w,
-                            pixels_.begin() + static_cast<std::ptrdiff_t>(penY + y) * width_ + penX);
-            g.u0 = static_cast<float>(penX) / static_cast<float>(width_);
-            g.v0 = static_cast<float>(penY) / static_cast<float>(height_);
-            g.u1 = static_cast<float>(penX + w) / static_cast<float>(width_);
-            g.v1 = static_cast<float>(penY + h) / static_cast<float>(height_);
-            // stb gives offsets with y down from the baseline; the interface has y up.
-            g.x0 = static_cast<float>(xoff);
-            g.x1 = static_cast<float>(xoff + w);
-            g.y1 = static_cast<float>(-yoff);
-            g.y0 = static_cast<float>(-(yoff + h));
-            penX += w + 1;
-            shelf = std::max(shelf, h);
+        int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, gi, scale_, scale_, 0.0f, 0.0f, &ix0, &iy0, &ix1, &iy1);
+        Slot& slot = slots_[cp];
+        if (ix0 == ix1 || iy0 == iy1) continue;  // nothing to draw (a space)
+        const int w = ix1 - ix0 + 2 * pad, h = iy1 - iy0 + 2 * pad;
+        if (penX + w + 1 > width_) {
+            penX = 1;
+            penY += shelf + 1;
+            shelf = 0;
         }
-        if (sdf) stbtt_FreeSDF(sdf, nullptr);
-        glyphs_[cp] = g;
+        if (full || penY + h + 1 > height_) {
+            full = true;  // atlas full: the rest fall back to '?'
+            slot.y = -2;
+            continue;
+        }
+        slot = {penX, penY};
+        penX += w + 1;
+        shelf = std::max(shelf, h);
     }
-    auto q = glyphs_.find(U'?');
-    fallback_ = q != glyphs_.end() ? q->second : Glyph{};
+    changedFirst_ = changedLast_ = 0;
     return true;
 }
 
+const Glyph* FontAtlas::Rasterise(char32_t cp) const {
+    if (info_.empty()) return nullptr;
+    const auto slot = slots_.find(cp);
+    if (slot == slots_.end() || slot->second.y == -2) return nullptr;  // not in the set or the font, or no room
+    const stbtt_fontinfo& info = Info(info_);
+    const int gi = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    const int pad = static_cast<int>(kSpread);
+    const unsigned char onEdge = 128;
+    const float distScale = 127.0f / kSpread;
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, gi, &adv, &lsb);
+    Glyph g{};
+    g.advance = static_cast<float>(adv) * scale_;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale_, gi, pad, onEdge, distScale, &w, &h, &xoff, &yoff);
+    if (sdf && w > 0 && h > 0 && slot->second.x >= 0) {
+        const int penX = slot->second.x, penY = slot->second.y;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(sdf + static_cast<std::ptrdiff_t>(y) * w, w,
+                        pixels_.begin() + static_cast<std::ptrdiff_t>(penY + y) * width_ + penX);
+        if (changedLast_ <= changedFirst_) {
+            changedFirst_ = penY;
+            changedLast_ = penY + h;
+        } else {
+            changedFirst_ = std::min(changedFirst_, penY);
+            changedLast_ = std::max(changedLast_, penY + h);
+        }
+        g.u0 = static_cast<float>(penX) / static_cast<float>(width_);
+        g.v0 = static_cast<float>(penY) / static_cast<float>(height_);
+        g.u1 = static_cast<float>(penX + w) / static_cast<float>(width_);
+        g.v1 = static_cast<float>(penY + h) / static_cast<float>(height_);
+        // stb gives offsets with y down from the baseline; the interface has y up.
+        g.x0 = static_cast<float>(xoff);
+        g.x1 = static_cast<float>(xoff + w);
+        g.y1 = static_cast<float>(-yoff);
+        g.y0 = static_cast<float>(-(yoff + h));
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    return &(glyphs_[cp] = g);
+}
+
 const Glyph& FontAtlas::Find(char32_t cp) const {
-    auto it = glyphs_.find(cp);
-    return it != glyphs_.end() ? it->second : fallback_;
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
+    if (!missing_.count(cp)) {
+        if (const Glyph* g = Rasterise(cp)) return *g;
+        missing_.insert(cp);
+    }
+    return cp != U'?' ? Find(U'?') : empty_;
+}
+
+bool FontAtlas::RasteriseAhead(int count) const {
+    const auto& set = InterfaceCharset();
+    for (; ahead_ < set.size() && count > 0; ++ahead_)
+        if (!glyphs_.count(set[ahead_]) && !missing_.count(set[ahead_])) {
+            Find(set[ahead_]);
+            --count;
+        }
+    return ahead_ < set.size();
+}
+
+bool FontAtlas::TakeChangedRows(int& first, int& last) const {
+    if (changedLast_ <= changedFirst_) return false;
+    first = changedFirst_;
+    last = changedLast_;
+    changedFirst_ = changedLast_ = 0;
+    return true;
 }
 
 float FontAtlas::Kerning(char32_t a, char32_t b) const {

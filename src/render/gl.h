@@ -63,6 +63,7 @@
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
     X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                     \
     X(PFNGLTEXSUBIMAGE3DPROC, glTexSubImage3D)                     \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
     X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                   \
@@ -154,6 +155,7 @@ bool Load(LoaderFunction loader, const char** missing);
 #define glActiveTexture ::outpost::render::gl::p_glActiveTexture
 #define glTexImage2D ::outpost::render::gl::p_glTexImage2D
 #define glTexImage3D ::outpost::render::gl::p_glTexImage3D
+#define glTexSubImage2D ::outpost::render::gl::p_glTexSubImage2D
 #define glTexSubImage3D ::outpost::render::gl::p_glTexSubImage3D
 #define glTexParameteri ::outpost::render::gl::p_glTexParameteri
 #define glTexParameterfv ::outpost::render::gl::p_glTexParameterfv

@@ -210,6 +210,7 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
     });
 
     int swapInterval = -1;
+    bool firstFrameShown = false;
     Clock::time_point nextFrame = Clock::now();
     int result = 0;
     while (!glfwWindowShouldClose(window)) {
@@ -262,6 +263,10 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
             std::this_thread::sleep_for(std::chrono::milliseconds(16));  // minimised: do not spin
         }
         if (drawable) glfwSwapBuffers(window);
+        if (drawable && !firstFrameShown) {
+            firstFrameShown = true;
+            if (callbacks.afterFirstFrame) callbacks.afterFirstFrame();
+        }
     }
 
     engine::ScreenCapture::SetHook(nullptr);

@@ -38,6 +38,9 @@ struct WindowCallbacks {
     std::function<void()> beforePass;
     std::function<engine::World&()> currentWorld;
     const ScreenNotice* notice = nullptr;  // drawn over the game while it is set
+    // Optional, once the first frame is on the screen: start-up work the first frame need not
+    // wait for (opening the sound device, making the sounds).
+    std::function<void()> afterFirstFrame;
 };
 
 // Opens the window and runs the frame loop until the window closes, the player quits from the

@@ -245,6 +245,9 @@ struct Renderer::Impl {
     void UploadMeshes();
     void UploadTextures();
     void UploadFont();
+    void UploadChangedGlyphs();
+    static constexpr int kGlyphsAheadPerFrame = 2;
+    std::uint64_t framesDrawn = 0;
     void PointInstances(GLuint vao, std::size_t firstInstance);
     int LayerOf(const engine::Material* m);
     // `pixelsAtUnitDepth`: how many pixels one world unit covers at depth 1 (picks the detail).
@@ -412,12 +415,16 @@ void Renderer::Impl::UploadTextures() {
     const GLsizei layers = static_cast<GLsizei>(lib.size());
     glGenTextures(1, &textureArray);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    for (GLsizei i = 0; i < layers; ++i)
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kTextureSize, kTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        lib[static_cast<std::size_t>(i)].rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // Every level comes made (TextureImage::mips): no glGenerateMipmap.
+    for (GLint level = 0, size = kTextureSize; size >= 1; ++level, size /= 2) {
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (GLsizei i = 0; i < layers; ++i) {
+            const TextureImage& t = lib[static_cast<std::size_t>(i)];
+            const std::vector<std::uint8_t>& texels = level == 0 ? t.rgba : t.mips[static_cast<std::size_t>(level - 1)];
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, i, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            texels.data());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -436,6 +443,17 @@ void Renderer::Impl::UploadFont() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// The rows of the atlas that glyphs rasterised since the last frame landed in.
+void Renderer::Impl::UploadChangedGlyphs() {
+    int first = 0, last = 0;
+    if (!font.TakeChangedRows(first, last)) return;
+    glBindTexture(GL_TEXTURE_2D, fontTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, font.width(), last - first, GL_RED, GL_UNSIGNED_BYTE,
+                    font.pixels().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(font.width()));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 // GL 3.3 has no base instance: the instance attributes are pointed at the batch's first record.
@@ -862,6 +880,10 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     if (pause && pause->paused()) pause->Build(font, ui);
     else if (pause) pause->opener().Build(ui);
     if (notice) BuildScreenNotice(font, *notice, width, height, ui);
+    // From the second frame on, a few glyphs no text has asked for yet join the atlas, so a panel
+    // seen later finds its letters ready.
+    if (framesDrawn++ > 0) font.RasteriseAhead(kGlyphsAheadPerFrame);
+    UploadChangedGlyphs();
     for (const std::string& s : ui.unknownSprites)
         if (warned.insert("sprite:" + s).second)
             engine::Log::Warning("Renderer: no sprite named '" + s + "'; drawn as a rounded panel");

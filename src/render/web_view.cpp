@@ -231,6 +231,7 @@ bool WebView::Open(const std::string& selector, const std::string& fontPath, std
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;  // as the desktop window: the renderer's own shapes are drawn smooth
+    // web/page.js asks for this context early, with these same attributes: keep both alike.
     s.context = emscripten_webgl_create_context(selector.c_str(), &attrs);
     if (s.context <= 0) {
         if (error) *error = "this browser cannot draw WebGL 2 on the page (the game needs it)";

@@ -11,6 +11,7 @@
 #include "buildings/token_trigger.h"
 #include "scene/battle_builder.h"
 #include "scene/level_cycle_links.h"
+#include "models/game_textures.h"
 #include "models/models.h"
 #include "core/camera_controller.h"
 #include "core/fps.h"
@@ -717,6 +718,7 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const content
 
     ApplyLayerMatrix(content.layers);
     RegisterGameSprites();
+    models::RegisterGameTextures();
     // Token piles are counted with an overlap query that must see the tokens' pickup triggers.
     engine::Physics::setQueriesHitTriggers(true);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "models/game_textures.h"
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
 #include "platform/render_model/mesh_renderer.h"
@@ -32,6 +33,8 @@ struct Gpu {
     static Gpu& Get() {
         static Gpu* gpu = [] {
             auto* g = new Gpu;
+            // The field tests draw the game's own textures (flags, the guide line's chevrons).
+            outpost::models::RegisterGameTextures();
             std::string error;
             if (!g->context.Open(256, 256, false, &error)) {
                 g->failure = error;

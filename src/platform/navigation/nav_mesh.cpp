@@ -510,13 +510,119 @@ std::shared_ptr<const BakedMesh> BakeData(const NavMeshBuildSettings& settings,
     return baked;
 }
 
+// Meshes baked when the game was built, by their inputs (NavMesh::AddPrebaked).
+std::vector<std::pair<std::string, std::shared_ptr<const BakedMesh>>>& Prebaked() {
+    static auto* meshes = new std::vector<std::pair<std::string, std::shared_ptr<const BakedMesh>>>();
+    return *meshes;
+}
+std::mutex& PrebakedLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+std::shared_ptr<const BakedMesh> FindPrebaked(const std::string& key) {
+    std::lock_guard<std::mutex> lock(PrebakedLock());
+    for (const auto& [k, mesh] : Prebaked())
+        if (k == key) return mesh;
+    return nullptr;
+}
+
+// The file: a first line naming it, the count, then per mesh its inputs' key, its fields and
+// Detour's data, every number little-endian as the machines that play it store them.
+constexpr std::string_view kPrebakedMagic = "outpost navigation meshes 1\n";
+
+template <typename T>
+void Put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void PutBytes(std::string& out, std::string_view bytes) {
+    Put(out, static_cast<std::uint32_t>(bytes.size()));
+    out.append(bytes);
+}
+
+class PrebakedReader {
+  public:
+    explicit PrebakedReader(std::string_view in) : in_(in) {}
+    template <typename T>
+    bool Get(T& v) {
+        if (in_.size() < sizeof v) return false;
+        std::memcpy(&v, in_.data(), sizeof v);
+        in_.remove_prefix(sizeof v);
+        return true;
+    }
+    bool GetBytes(std::string_view& bytes) {
+        std::uint32_t n = 0;
+        if (!Get(n) || in_.size() < n) return false;
+        bytes = in_.substr(0, n);
+        in_.remove_prefix(n);
+        return true;
+    }
+    bool done() const { return in_.empty(); }
+
+  private:
+    std::string_view in_;
+};
+
 }  // namespace
+
+bool NavMesh::AddPrebaked(std::string_view file, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (file.substr(0, kPrebakedMagic.size()) != kPrebakedMagic)
+        return fail("not a file of baked navigation meshes (its first line is not \"" +
+                    std::string(kPrebakedMagic.substr(0, kPrebakedMagic.size() - 1)) + "\")");
+    PrebakedReader in(file.substr(kPrebakedMagic.size()));
+    std::uint32_t count = 0;
+    if (!in.Get(count)) return fail("the file ends before its count of meshes");
+    std::vector<std::pair<std::string, std::shared_ptr<const BakedMesh>>> meshes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string_view key, data;
+        auto mesh = std::make_shared<BakedMesh>();
+        if (!in.GetBytes(key) || !in.Get(mesh->groundY) || !in.Get(mesh->cellHeight) || !in.Get(mesh->boundsMin) ||
+            !in.Get(mesh->boundsMax) || !in.Get(mesh->polyCount) || !in.GetBytes(data))
+            return fail("mesh " + std::to_string(i) + " of " + std::to_string(count) + " is cut short");
+        if (data.empty() || mesh->polyCount <= 0) return fail("mesh " + std::to_string(i) + " has no polygons");
+        mesh->data.assign(data.begin(), data.end());
+        meshes.emplace_back(std::string(key), std::move(mesh));
+    }
+    if (!in.done()) return fail("the file goes on past its " + std::to_string(count) + " meshes");
+    std::lock_guard<std::mutex> lock(PrebakedLock());
+    for (auto& m : meshes) Prebaked().push_back(std::move(m));
+    return true;
+}
+
+bool NavMesh::WritePrebaked(const std::vector<BakeInputs>& inputs, std::string& file, std::string* error) {
+    std::string meshes;
+    std::set<std::string> written;  // inputs given twice are baked and written once
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::string key = BakeKey(inputs[i].settings, inputs[i].obstacles);
+        if (!written.insert(key).second) continue;
+        const std::shared_ptr<const BakedMesh> mesh = BakeData(inputs[i].settings, inputs[i].obstacles, false);
+        if (!mesh) {
+            if (error) *error = "mesh " + std::to_string(i) + " cannot be baked";
+            return false;
+        }
+        PutBytes(meshes, key);
+        Put(meshes, mesh->groundY);
+        Put(meshes, mesh->cellHeight);
+        Put(meshes, mesh->boundsMin);
+        Put(meshes, mesh->boundsMax);
+        Put(meshes, mesh->polyCount);
+        PutBytes(meshes, std::string_view(reinterpret_cast<const char*>(mesh->data.data()), mesh->data.size()));
+    }
+    file.assign(kPrebakedMagic);
+    Put(file, static_cast<std::uint32_t>(written.size()));
+    file += meshes;
+    return true;
+}
 
 bool NavMesh::Bake(const NavMeshBuildSettings& settings, const std::vector<NavMeshBox>& obstacles) {
     // A failed bake leaves no mesh rather than the previous level's.
     impl_ = std::make_unique<Impl>();
     const std::string key = BakeKey(settings, obstacles);
     std::shared_ptr<const BakedMesh> baked = Baked().Take(key);
+    if (!baked) baked = FindPrebaked(key);
     if (!baked) {
         baked = BakeData(settings, obstacles, false);
         if (!baked) return false;

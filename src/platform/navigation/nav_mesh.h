@@ -2,6 +2,8 @@
 // The navigation mesh of a level, baked with Recast from a ground rectangle and box obstacles;
 // path queries through Detour. Same inputs, same mesh, same paths.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -48,6 +50,14 @@ class NavMesh {
     // loads the result: it waits for the one the worker is at, and bakes itself one the worker has
     // not reached yet. Nothing is logged from there.
     static void BakeAhead(std::vector<BakeInputs> inputs);
+    // Meshes baked when the game was built, for the levels it ships (see WritePrebaked): a later
+    // Bake of exactly the same inputs (settings and every obstacle, byte for byte) loads its mesh
+    // instead of baking; any other inputs, a level edited since, are baked as ever. False with the
+    // reason for bytes that are not such a file; nothing is taken from them then.
+    static bool AddPrebaked(std::string_view file, std::string* error);
+    // Bakes each of `inputs` and writes them all as AddPrebaked reads them; false with the reason
+    // when one cannot be baked.
+    static bool WritePrebaked(const std::vector<BakeInputs>& inputs, std::string& file, std::string* error);
     bool baked() const;
 
     // Corner points of the shortest path from `from` to `to` (both snapped onto the mesh), the
