@@ -6,8 +6,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1280x24" ./bench_render
 //
-// Counters: draw_calls, instances (model parts in the main pass), billboards (effects, tracers),
-// ui_quads, shadow_casters, fps (frames per second of wall time). $OUTPOST_BENCH_PICTURE names a
+// Counters: draw_calls, triangles, state_changes (binds, switches and attribute pointers set),
+// uniform_sets, instances (model parts in the main pass), billboards (effects, tracers), ui_quads,
+// shadow_casters, fps (frames per second of wall time), all of the last frame. $OUTPOST_BENCH_PICTURE names a
 // PNG to write the last frame to.
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,7 @@
 #include "platform/world.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
+#include "render/gl_call_counter.h"
 #include "render/gl_context.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
@@ -93,6 +95,7 @@ struct Battle {
             failure = font.empty() ? "no DejaVu Sans font" : error;
             return;
         }
+        outpost::bench::CountGlCalls();
         outpost::content::SessionOptions options;
         options.seed = 5;
         options.dataDir = (std::filesystem::temp_directory_path() / "outpost_bench_render").string();
@@ -182,6 +185,11 @@ struct Battle {
         MoveProjectiles();
         session->world().Step(1.0f / 60.0f);
         renderer.ObserveMotion();
+        RenderFrame();
+    }
+
+    void RenderFrame() {
+        outpost::bench::GlCounts() = {};
         target.Bind();
         renderer.Render(kWidth, kHeight, nullptr);
         glFinish();
@@ -191,7 +199,11 @@ struct Battle {
 
 void Report(benchmark::State& state, const Battle& b) {
     const auto& s = b.renderer.stats();
+    const auto& gl = outpost::bench::GlCounts();
     state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(gl.triangles);
+    state.counters["state_changes"] = static_cast<double>(gl.stateChanges);
+    state.counters["uniform_sets"] = static_cast<double>(gl.uniformSets);
     state.counters["instances"] = s.instances;
     state.counters["billboards"] = s.billboards;
     state.counters["ui_quads"] = s.uiQuads;
@@ -228,12 +240,7 @@ void BM_BattleRenderOnly(benchmark::State& state) {
         state.SkipWithError(b.failure.c_str());
         return;
     }
-    for (auto _ : state) {
-        b.target.Bind();
-        b.renderer.Render(kWidth, kHeight, nullptr);
-        glFinish();
-        b.target.Unbind();
-    }
+    for (auto _ : state) b.RenderFrame();
     Report(state, b);
 }
 BENCHMARK(BM_BattleRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
