@@ -219,9 +219,11 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 30; ++i) b.Frame();  // warm: buffers at their size, tracers seen
-    for (auto _ : state) b.Frame();
-    Report(state, b);
-    if (const char* path = std::getenv("OUTPOST_BENCH_PICTURE"); path && *path) {
+    // The picture is of the same moment every run (the first call's last warming frame), so that
+    // two builds can be compared by it.
+    static bool pictured = false;
+    if (const char* path = std::getenv("OUTPOST_BENCH_PICTURE"); path && *path && !pictured) {
+        pictured = true;
         b.target.Bind();
         std::vector<std::uint8_t> rgba;
         outpost::render::ReadPixels(kWidth, kHeight, rgba);
@@ -230,6 +232,8 @@ void BM_BattleFrame(benchmark::State& state) {
         if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error))
             std::fprintf(stderr, "%s\n", error.c_str());
     }
+    for (auto _ : state) b.Frame();
+    Report(state, b);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

@@ -19,14 +19,14 @@ layout(location = 8) in vec4 iTex;
 layout(location = 9) in vec4 iMisc;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowMatrix;  // world to shadow map texture space ([0, 1] in x, y and depth)
 uniform float uNormalOffset;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
 flat out float vLayer;
 flat out float vUnlit;
 
@@ -48,17 +48,21 @@ void main() {
     vColor = iColor;
     vLayer = iTex.x;
     vUnlit = iMisc.y;
-    vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    // The sun's projection is orthographic: no divide per pixel.
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Lit models. Built three ways: opaque parts (no discard, so the depth test rejects hidden
+// fragments before they are shaded), see-through parts (ALPHA_CUTOUT) and the ground
+// (FLAT_GROUND: a lit plane facing up, so its normal, ambient and sun angle are constants).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
 flat in float vLayer;
 flat in float vUnlit;
 
@@ -70,44 +74,51 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uShadowTexel;
+uniform vec2 uFogRange;  // scale and offset: fog = clamp(distance * x + y, 0, 1)
 
 out vec4 fragColor;
 
+// One hardware-compared tap: the filter blends the 2 x 2 texels around the point, which softens
+// the edge by a texel. Outside the map (and beyond its far plane) everything is lit.
 float Shadow() {
-    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    // Four hardware-filtered taps on a rotated grid: soft edges for the cost of four lookups.
-    float o = uShadowTexel;
-    float sum = texture(uShadowMap, vec3(s.xy + vec2(-0.6, 1.4) * o, s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(1.4, 0.6) * o, s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(0.6, -1.4) * o, s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(-1.4, -0.6) * o, s.z));
-    return sum * 0.25;
+    float lit = texture(uShadowMap, vShadow);
+    bvec3 outside = bvec3(any(lessThanEqual(vShadow.xy, vec2(0.0))), any(greaterThanEqual(vShadow.xy, vec2(1.0))),
+                          vShadow.z >= 1.0);
+    return any(outside) ? 1.0 : lit;
 }
 
 void main() {
     vec4 albedo = vColor;
+#ifdef FLAT_GROUND
+    albedo *= texture(uTextures, vec3(vUv, vLayer));
+#else
     if (vLayer >= 0.0) albedo *= texture(uTextures, vec3(vUv, vLayer));
+#endif
 #ifdef ALPHA_CUTOUT
     if (albedo.a < 0.02) discard;
 #endif
-    float dist = length(vWorld - uCameraPos);
-    float fog = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
+    float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
     fog *= fog;
+#ifdef FLAT_GROUND
+    float nv = toCamera.y / dist;
+    float direct = max(uToLight.y, 0.0) * Shadow();
+    vec3 ambient = uSkyAmbient;
+#else
     if (vUnlit > 0.5) {
         fragColor = vec4(mix(albedo.rgb, uFogColor, fog * 0.5), albedo.a);
         return;
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, uToLight);
-    float direct = max(ndl, 0.0) * Shadow();
+    float nv = dot(n, toCamera) / dist;
+    float direct = max(dot(n, uToLight), 0.0) * Shadow();
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCameraPos - vWorld);
+#endif
     // A touch of rim light lifts silhouettes off the ground, as mobile games like to.
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.22;
+    float edge = 1.0 - clamp(nv, 0.0, 1.0);
+    float rim = edge * edge * edge * 0.22;
     vec3 color = albedo.rgb * (ambient + uLightColor * direct) + rim * uSkyAmbient * (0.4 + 0.6 * direct);
     // A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
     // instead of burning out to flat white; everything darker is left as it is.
