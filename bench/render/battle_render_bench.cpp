@@ -12,6 +12,7 @@
 // PNG to write the last frame to.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include "render/gl_context.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
+#include "render/scene_resolution.h"
 
 using namespace engine;
 namespace models = outpost::models;
@@ -188,6 +190,18 @@ struct Battle {
         RenderFrame();
     }
 
+    // Writes the last frame to `path` (a PNG), if one is named.
+    void Picture(const char* path) {
+        if (!path || !*path) return;
+        target.Bind();
+        std::vector<std::uint8_t> rgba;
+        outpost::render::ReadPixels(kWidth, kHeight, rgba);
+        target.Unbind();
+        std::string error;
+        if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+    }
+
     void RenderFrame() {
         outpost::bench::GlCounts() = {};
         target.Bind();
@@ -208,6 +222,7 @@ void Report(benchmark::State& state, const Battle& b) {
     state.counters["billboards"] = s.billboards;
     state.counters["ui_quads"] = s.uiQuads;
     state.counters["shadow_casters"] = s.shadowCasters;
+    state.counters["scene_width"] = s.sceneWidth;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -222,16 +237,8 @@ void BM_BattleFrame(benchmark::State& state) {
     // The picture is of the same moment every run (the first call's last warming frame), so that
     // two builds can be compared by it.
     static bool pictured = false;
-    if (const char* path = std::getenv("OUTPOST_BENCH_PICTURE"); path && *path && !pictured) {
-        pictured = true;
-        b.target.Bind();
-        std::vector<std::uint8_t> rgba;
-        outpost::render::ReadPixels(kWidth, kHeight, rgba);
-        b.target.Unbind();
-        std::string error;
-        if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error))
-            std::fprintf(stderr, "%s\n", error.c_str());
-    }
+    if (!pictured) b.Picture(std::getenv("OUTPOST_BENCH_PICTURE"));
+    pictured = true;
     for (auto _ : state) b.Frame();
     Report(state, b);
 }
@@ -248,5 +255,42 @@ void BM_BattleRenderOnly(benchmark::State& state) {
     Report(state, b);
 }
 BENCHMARK(BM_BattleRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Rendering alone on a phone of two pixels per point at 720 x 1280, where frames over their time
+// let the scene drop below the screen's resolution (the HUD stays sharp): the scale is the one the
+// game's own rule settles on from these frames' times against 1/60 s.
+void BM_BattleRenderOnlyDenseScreen(benchmark::State& state) {
+    Battle& b = Battle::Get();
+    if (!b.failure.empty()) {
+        state.SkipWithError(b.failure.c_str());
+        return;
+    }
+    outpost::render::SceneResolution resolution;
+    resolution.SetDensity(2.0f);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int i = 0; i < 150 && resolution.scale() > resolution.floor(); ++i) {
+        b.renderer.SetSceneScale(resolution.scale());
+        b.RenderFrame();
+        const auto now = Clock::now();
+        resolution.Observe(std::chrono::duration<float>(now - last).count(), 1.0f / 60.0f);
+        last = now;
+    }
+    // $OUTPOST_BENCH_DENSE_PICTURES names a pair to compare by: NAME_full.png and NAME_scaled.png.
+    if (const char* name = std::getenv("OUTPOST_BENCH_DENSE_PICTURES"); name && *name) {
+        b.renderer.SetSceneScale(1.0f);
+        b.RenderFrame();
+        b.Picture((std::string(name) + "_full.png").c_str());
+        b.renderer.SetSceneScale(resolution.scale());
+        b.RenderFrame();
+        b.Picture((std::string(name) + "_scaled.png").c_str());
+    }
+    b.renderer.SetSceneScale(resolution.scale());
+    for (auto _ : state) b.RenderFrame();
+    Report(state, b);
+    state.counters["scene_scale"] = resolution.scale();
+    b.renderer.SetSceneScale(1.0f);
+}
+BENCHMARK(BM_BattleRenderOnlyDenseScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace

@@ -194,7 +194,12 @@ struct Renderer::Impl {
     // hidden fragments before they are shaded; see-through parts cut out their clear texels.
     // The ground has a third build with its constant normal folded in: it covers most of the screen.
     GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, shadowProgram = 0, skyProgram = 0,
-           billboardProgram = 0, uiProgram = 0, silhouetteProgram = 0;
+           billboardProgram = 0, uiProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // The scene's own target while it is drawn below the screen's resolution.
+    float sceneScale = 1.0f;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneTargetWidth = 0, sceneTargetHeight = 0;
+    GLint presentScene = -1;
     // By detail, then shape: full up close, coarse for small parts and shadows, tiny for the smallest.
     std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
     std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
@@ -260,6 +265,7 @@ struct Renderer::Impl {
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
                  float shadowTexel);
     void DrawBuckets(Pass pass);
+    bool EnsureSceneTarget(int width, int height);
     void FindFocus();
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
@@ -271,6 +277,7 @@ Renderer::~Renderer() = default;
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 bool Renderer::Init(const std::string& fontPath, std::string* error) { return impl_->Init(fontPath, error); }
 void Renderer::ObserveMotion() { impl_->ObserveMotion(); }
+void Renderer::SetSceneScale(float scale) { impl_->sceneScale = std::clamp(scale, 0.25f, 1.0f); }
 void Renderer::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                       const ScreenNotice* notice) {
     impl_->Render(width, height, joystick, pause, notice);
@@ -282,13 +289,16 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     const std::string cutout = WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT");
     cutoutProgram = meshProgram ? Program(shaders::kMeshVertex, cutout.c_str(), error) : 0;
     const std::string ground = WithDefine(shaders::kMeshFragment, "FLAT_GROUND");
-    groundProgram = cutoutProgram ? Program(shaders::kMeshVertex, ground.c_str(), error) : 0;
+    const std::string groundVertex = WithDefine(shaders::kMeshVertex, "FLAT_GROUND");
+    groundProgram = cutoutProgram ? Program(groundVertex.c_str(), ground.c_str(), error) : 0;
     shadowProgram = groundProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
     skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
     uiProgram = billboardProgram ? Program(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
-    silhouetteProgram = uiProgram ? Program(shaders::kMeshVertex, shaders::kSilhouetteFragment, error) : 0;
-    if (!silhouetteProgram) return false;
+    const std::string silhouetteVertex = WithDefine(shaders::kMeshVertex, "SILHOUETTE");
+    silhouetteProgram = uiProgram ? Program(silhouetteVertex.c_str(), shaders::kSilhouetteFragment, error) : 0;
+    presentProgram = silhouetteProgram ? Program(shaders::kPresentVertex, shaders::kPresentFragment, error) : 0;
+    if (!presentProgram) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     auto meshLocations = [&loc](GLuint p) {
@@ -310,6 +320,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     uiSpread = loc(uiProgram, "uFontSpread");
     silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
     silhouetteColor = loc(silhouetteProgram, "uColor");
+    presentScene = loc(presentProgram, "uScene");
 
     glGenBuffers(static_cast<GLsizei>(instanceVbos.size()), instanceVbos.data());
     UploadMeshes();
@@ -635,6 +646,32 @@ void Renderer::Impl::DrawBuckets(Pass pass) {
     else stats.instances += static_cast<int>(upload.size());
 }
 
+bool Renderer::Impl::EnsureSceneTarget(int width, int height) {
+    if (sceneFbo && width == sceneTargetWidth && height == sceneTargetHeight) return true;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    sceneTargetWidth = complete ? width : 0;
+    sceneTargetHeight = complete ? height : 0;
+    if (!complete && warned.insert("scene target").second)
+        engine::Log::Warning("Renderer: the scaled scene's framebuffer is not complete; drawn at full resolution");
+    return complete;
+}
+
 void Renderer::Impl::ObserveMotion() {
     ++epoch;
     for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
@@ -674,7 +711,24 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     if (cam) zenith = Vector3(cam->background.r, cam->background.g, cam->background.b);
     const Vector3 horizon = glm::mix(zenith, Vector3(0.96f, 0.9f, 0.8f), 0.55f);
 
-    glViewport(0, 0, width, height);
+    // The world's pixels: the screen's, or fewer in the scene's own target, stretched over it below.
+    int sceneWidth = width, sceneHeight = height;
+    GLuint sceneTarget = static_cast<GLuint>(boundFramebuffer);
+    if (cam && sceneScale < 0.999f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+        if (EnsureSceneTarget(w, h)) {
+            sceneWidth = w;
+            sceneHeight = h;
+            sceneTarget = sceneFbo;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+    }
+    const bool scaled = sceneTarget != static_cast<GLuint>(boundFramebuffer);
+    stats.sceneWidth = sceneWidth;
+    stats.sceneHeight = sceneHeight;
+
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
@@ -745,7 +799,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
         FindFocus();
         const float pixelsAtUnitDepth =
-            static_cast<float>(height) /
+            static_cast<float>(sceneHeight) /
             (2.0f * cam->TanHalfFieldOfView(static_cast<float>(width) / static_cast<float>(std::max(height, 1))));
         Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth, texel);
 
@@ -769,8 +823,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
         DrawBuckets(Pass::Shadow);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
-        glViewport(0, 0, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+        glViewport(0, 0, sceneWidth, sceneHeight);
 
         // 2. Models, opaque then see-through.
         glFrontFace(viewFront);
@@ -897,6 +951,22 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             stats.billboards = static_cast<int>(billboardUpload.size());
         }
         glDepthMask(GL_TRUE);
+    }
+
+    if (scaled) {
+        // The scene stretched over the screen, filtered; the interface follows at full resolution.
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(presentProgram);
+        glUniform1i(presentScene, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
     }
 
     // 4. The interface on top.
