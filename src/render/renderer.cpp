@@ -210,6 +210,9 @@ struct Renderer::Impl {
     std::array<std::size_t, kPassCount> instanceCapacity{};  // [instances]
     GLuint instanceVbo = 0;                                  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
+    // The ground's textures are read from the nearest mip level alone: its soft grass shows no
+    // seam between levels, and it is most of the screen, so half the texel reads count.
+    GLuint groundSampler = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
     GLuint billboardVao = 0, billboardVbo = 0;
@@ -444,6 +447,11 @@ void Renderer::Impl::UploadTextures() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     for (std::size_t i = 0; i < lib.size(); ++i) layerOfName[lib[i].name] = static_cast<int>(i);
+    glGenSamplers(1, &groundSampler);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 void Renderer::Impl::UploadFont() {
@@ -871,7 +879,9 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         DrawBuckets(Pass::Focus);
         // The ground last of the opaque things: what stands on it has already claimed its pixels.
         glUseProgram(groundProgram);
+        glBindSampler(0, groundSampler);
         DrawBuckets(Pass::Ground);
+        glBindSampler(0, 0);
         drawSky();
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
