@@ -104,7 +104,7 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound, Losses lo
     ResetGameStatics();
     GlobalVar::SetSeedForRuns(5);
     engine::Random::InitState(5);
-    if (sound) content::StartGameSound(std::make_unique<MemoryOutput>());
+    if (sound) session::StartGameSound(std::make_unique<MemoryOutput>());
     {
         engine::World world;
         BattleOptions options;

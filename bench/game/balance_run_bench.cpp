@@ -18,7 +18,7 @@ void BM_BalanceRun(benchmark::State& state) {
     double gameSeconds = 0.0;
     for (auto _ : state) {
         const auto run =
-            outpost::content::PlayBalanceRun(outpost::content::DefaultContentDir(), dir.path(), 7, 1, skill);
+            outpost::session::PlayBalanceRun(outpost::content::DefaultContentDir(), dir.path(), 7, 1, skill);
         if (!run.won) state.SkipWithError("the run was not won");
         gameSeconds = run.winSeconds;
     }

@@ -41,13 +41,13 @@ class DataDir {
 
 // The game, seeded with 1, saving into `dir`; null (and the benchmark marked failed) when the
 // content does not load.
-inline std::unique_ptr<content::GameSession> StartGame(benchmark::State& state, const DataDir& dir) {
+inline std::unique_ptr<session::GameSession> StartGame(benchmark::State& state, const DataDir& dir) {
     engine::Log::SetEcho(false);
-    content::SessionOptions options;
+    session::SessionOptions options;
     options.seed = 1;
     options.dataDir = dir.path();
     std::vector<content::ContentError> errors;
-    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     if (!session) state.SkipWithError("the game's content does not load");
     return session;
 }

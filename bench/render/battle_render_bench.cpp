@@ -71,7 +71,7 @@ struct Battle {
     outpost::render::GlContext context;
     outpost::render::Renderer renderer;
     outpost::render::OffscreenTarget target;
-    std::unique_ptr<outpost::content::GameSession> session;
+    std::unique_ptr<outpost::session::GameSession> session;
     std::vector<Projectile> projectiles;
     std::vector<ParticleSystem*> blasts;
     float clock = 0.0f;
@@ -98,11 +98,11 @@ struct Battle {
             return;
         }
         outpost::bench::CountGlCalls();
-        outpost::content::SessionOptions options;
+        outpost::session::SessionOptions options;
         options.seed = 5;
         options.dataDir = (std::filesystem::temp_directory_path() / "outpost_bench_render").string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::content::GameSession::Create(options, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(options, outpost::content::ContentRegistry::Game(), errors);
         if (!session) {
             failure = errors.empty() ? "content" : errors.front().ToString();
             return;

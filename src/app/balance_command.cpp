@@ -30,6 +30,7 @@ namespace outpost::app {
 namespace {
 
 namespace content = outpost::content;
+namespace session = outpost::session;
 using Json = nlohmann::json;
 
 struct RunSpec {
@@ -37,7 +38,7 @@ struct RunSpec {
     std::uint64_t seed = 0;
 };
 
-Json ToJson(const content::BalanceRunResult& r) {
+Json ToJson(const session::BalanceRunResult& r) {
     Json j = {{"level", r.level},
               {"seed", r.seed},
               {"won", r.won},
@@ -49,8 +50,8 @@ Json ToJson(const content::BalanceRunResult& r) {
     return j;
 }
 
-content::BalanceRunResult FromJson(const Json& j) {
-    content::BalanceRunResult r;
+session::BalanceRunResult FromJson(const Json& j) {
+    session::BalanceRunResult r;
     r.level = j.value("level", 0);
     r.seed = j.value("seed", std::uint64_t{0});
     r.won = j.value("won", false);
@@ -70,28 +71,28 @@ std::string SelfPath() {
 }
 
 // Plays the runs one after another in this process.
-std::vector<content::BalanceRunResult> PlayHere(const std::string& dir, const std::vector<RunSpec>& runs,
+std::vector<session::BalanceRunResult> PlayHere(const std::string& dir, const std::vector<RunSpec>& runs,
                                                 autoplay::PlaySkill skill) {
     ScratchFolder scratch("outpost-balance");
-    std::vector<content::BalanceRunResult> out;
+    std::vector<session::BalanceRunResult> out;
     for (const RunSpec& r : runs) {
         if (scratch.path.empty()) {
             out.push_back({r.level, r.seed});
             out.back().error = "no scratch folder could be made in " + std::filesystem::temp_directory_path().string();
             continue;
         }
-        out.push_back(content::PlayBalanceRun(dir, scratch.path.string(), r.level, r.seed, skill));
+        out.push_back(session::PlayBalanceRun(dir, scratch.path.string(), r.level, r.seed, skill));
     }
     return out;
 }
 
 // Plays each run in a process of its own, `jobs` at a time. A run whose process fails is
 // reported with the reason.
-std::vector<content::BalanceRunResult> PlayInJobs(const std::string& dir, const std::vector<RunSpec>& runs,
+std::vector<session::BalanceRunResult> PlayInJobs(const std::string& dir, const std::vector<RunSpec>& runs,
                                                   autoplay::PlaySkill skill, int jobs) {
     const std::string self = SelfPath();
     ScratchFolder scratch("outpost-balance");
-    std::vector<content::BalanceRunResult> out(runs.size());
+    std::vector<session::BalanceRunResult> out(runs.size());
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
     auto outputOf = [&](std::size_t i) { return (scratch.path / ("run-" + std::to_string(i) + ".json")).string(); };
@@ -180,7 +181,7 @@ struct LevelRow {
     std::vector<double> alliesLost, tokensPaid;
     std::vector<std::string> errors;
     std::string paceFault;  // empty when the level keeps the pace
-    std::vector<content::BalanceRunResult> detail;
+    std::vector<session::BalanceRunResult> detail;
 };
 
 }  // namespace
@@ -201,7 +202,7 @@ int RunBalance(const CommandLine& line) {
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int jobs = std::min<int>(o.jobs > 0 ? o.jobs : cores, static_cast<int>(runs.size()));
-    const std::vector<content::BalanceRunResult> results =
+    const std::vector<session::BalanceRunResult> results =
         jobs <= 1 ? PlayHere(dir, runs, skill) : PlayInJobs(dir, runs, skill, jobs);
 
     std::vector<LevelRow> rows;
@@ -211,7 +212,7 @@ int RunBalance(const CommandLine& line) {
         row.level = l;
         row.file = game.levels[static_cast<std::size_t>(l)].file;
         row.name = game.levels[static_cast<std::size_t>(l)].name;
-        for (const content::BalanceRunResult& r : results) {
+        for (const session::BalanceRunResult& r : results) {
             if (r.level != l) continue;
             row.detail.push_back(r);
             ++row.runs;
@@ -229,7 +230,7 @@ int RunBalance(const CommandLine& line) {
         if (!row.errors.empty()) row.paceFault = label + ": " + row.errors.front();
         else if (row.won < row.runs)
             row.paceFault = label + ": " + std::to_string(row.runs - row.won) + " of " + std::to_string(row.runs) +
-                            " runs not won within " + Clock(content::kBalanceRunLimit);
+                            " runs not won within " + Clock(session::kBalanceRunLimit);
         else if (median < game.pace.minSeconds)
             row.paceFault = label + ": median first win " + Clock(median) + " is quicker than the pace's " +
                             Clock(game.pace.minSeconds);

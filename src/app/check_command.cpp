@@ -13,10 +13,10 @@ std::optional<content::LoadResult> CheckedContentFor(const CommandLine& line) {
     namespace content = outpost::content;
     engine::Log::SetEchoFrom(engine::LogLevel::Error);
     const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
-    content::LoadResult checked = content::CheckContentFolder(dir, content::ContentRegistry::Game());
+    content::LoadResult checked = session::CheckContentFolder(dir, content::ContentRegistry::Game());
     if (!checked.ok()) {
         for (const auto& e : checked.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        std::fprintf(stderr, "%s\n", content::CheckVerdict(dir, checked).c_str());
+        std::fprintf(stderr, "%s\n", session::CheckVerdict(dir, checked).c_str());
         return std::nullopt;
     }
     const std::size_t levels = checked.content.levels.size();
@@ -33,10 +33,10 @@ int RunCheck(const CommandLine& line) {
     // The navigation bakes may log; a check shows only what it found.
     engine::Log::SetEchoFrom(engine::LogLevel::Error);
     const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
-    const content::LoadResult result = content::CheckContentFolder(dir, content::ContentRegistry::Game());
+    const content::LoadResult result = session::CheckContentFolder(dir, content::ContentRegistry::Game());
     for (const content::ContentError& e : result.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
     for (const content::ContentError& w : result.warnings) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
-    std::printf("%s\n", content::CheckVerdict(dir, result).c_str());
+    std::printf("%s\n", session::CheckVerdict(dir, result).c_str());
     return result.ok() ? engine::kExitDone : engine::kExitBadInput;
 }
 

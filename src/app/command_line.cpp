@@ -169,7 +169,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (!s) {
                     fail(flag + " must be a decimal number (got '" + *v + "')");
                 } else {
-                    content::FrameProfile& p = c.frameProfile ? *c.frameProfile : c.frameProfile.emplace();
+                    session::FrameProfile& p = c.frameProfile ? *c.frameProfile : c.frameProfile.emplace();
                     (flag == "--fps" ? p.fps : flag == "--jitter" ? p.jitter : p.hitch) = *s;
                 }
             }

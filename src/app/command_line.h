@@ -29,7 +29,7 @@ struct CommandLine {
     std::optional<std::pair<int, int>> size;  // [pixels] the window's or the screenshot's width and height
     std::optional<std::string> audioOut;      // headless: the run's mix as a 16-bit WAV file
     // Headless frame lengths from --fps, --jitter, --hitch, checked; none: the lab's 1/60 s.
-    std::optional<content::FrameProfile> frameProfile;
+    std::optional<session::FrameProfile> frameProfile;
     std::optional<std::string> recordFile;  // --record: write the run's record there at its end
     std::optional<std::string> replayFile;  // --replay: play a record headless (mode Headless)
     bool minuteHashes = false;              // with --replay: the state hash at every minute of game time

@@ -9,7 +9,7 @@
 
 namespace outpost::app {
 
-ContentReload::ContentReload(content::GameSession& session) : session_(&session), watcher_(session.content().dir) {
+ContentReload::ContentReload(session::GameSession& session) : session_(&session), watcher_(session.content().dir) {
     std::fprintf(stderr, "outpost: watching %s for changes (F5 reloads)\n",
                  content::DisplayPath(watcher_.dir()).c_str());
 }
@@ -50,7 +50,7 @@ void ContentReload::BeforeFrame() {
     if (shown > kBannerSeconds + 0.5) notice_.banner.clear();
 }
 
-void ContentReload::Tell(content::RunSummary& summary) const {
+void ContentReload::Tell(session::RunSummary& summary) const {
     summary.watching = true;
     summary.reloads = reloads_;
     summary.reloadFaults = faults_;

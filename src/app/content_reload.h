@@ -9,10 +9,10 @@
 #include "render/screen_notice.h"
 #include "session/content_watcher.h"
 
-namespace outpost::content {
+namespace outpost::session {
 class GameSession;
 struct RunSummary;
-}  // namespace outpost::content
+}  // namespace outpost::session
 
 namespace outpost::app {
 
@@ -20,19 +20,19 @@ class ContentReload {
   public:
     static constexpr double kBannerSeconds = 2.0;  // [s] "Content reloaded" stays, then fades
 
-    explicit ContentReload(content::GameSession& session);
+    explicit ContentReload(session::GameSession& session);
     // Reads the content again now (F5, or a change seen).
     void Reload();
     // Before each frame: a settled change reloads; the banner fades.
     void BeforeFrame();
     const render::ScreenNotice& notice() const { return notice_; }
     // Adds reloads=N reload_faults=M to a summary.
-    void Tell(content::RunSummary& summary) const;
+    void Tell(session::RunSummary& summary) const;
 
   private:
     double Now() const;
-    content::GameSession* session_;
-    content::ContentWatcher watcher_;
+    session::GameSession* session_;
+    session::ContentWatcher watcher_;
     render::ScreenNotice notice_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     double bannerSince_ = -1e9;

@@ -27,6 +27,7 @@ namespace {
 
 using outpost::app::Mode;
 namespace content = outpost::content;
+namespace session = outpost::session;
 
 using engine::kExitBadInput;
 
@@ -65,7 +66,7 @@ int Run(const outpost::app::CommandLine& cl) {
     if (cl.mode == Mode::Window) engine::Log::SetEcho(true);
     else engine::Log::SetEchoFrom(engine::LogLevel::Error);
 
-    content::SessionOptions options;
+    session::SessionOptions options;
     if (cl.contentDir) options.contentDir = *cl.contentDir;
     options.seed = cl.seed;
     // A recorded run needs a seed it can name: the clock's, fixed now, when none is given.
@@ -73,7 +74,7 @@ int Run(const outpost::app::CommandLine& cl) {
         options.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     options.dataDir = cl.dataDir;
     std::vector<content::ContentError> errors;
-    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     if (!session) {
         PrintErrors(errors, "content");
         return kExitBadInput;
@@ -96,7 +97,7 @@ int Run(const outpost::app::CommandLine& cl) {
         case Mode::Headless: {
             if (cl.audioOut) {
                 std::string error;
-                if (!content::StartFileSound(*cl.audioOut, &error)) {
+                if (!session::StartFileSound(*cl.audioOut, &error)) {
                     std::fprintf(stderr, "outpost: --audio-out: %s\n", error.c_str());
                     return kExitBadInput;
                 }
@@ -138,7 +139,7 @@ int Run(const outpost::app::CommandLine& cl) {
             const double limit = cl.seconds.value_or(0.0);
             double elapsed = 0.0;
             outpost::render::RenderOptions ro;
-            content::StartDeviceSound();
+            session::StartDeviceSound();
             ro.windowInput = !cl.autoplay;
             if (cl.size) std::tie(ro.width, ro.height) = *cl.size;
             outpost::render::WindowCallbacks callbacks;
@@ -148,7 +149,7 @@ int Run(const outpost::app::CommandLine& cl) {
                 if (session->RecordFull()) {
                     // Ended here rather than cut: what was played is recorded whole.
                     std::fprintf(stderr, "outpost: the record is full (at most %zu bytes); the run ends here\n",
-                                 content::kMaxReplayBytes);
+                                 session::kMaxReplayBytes);
                     return false;
                 }
                 return limit <= 0.0 || elapsed < limit;
@@ -165,7 +166,7 @@ int Run(const outpost::app::CommandLine& cl) {
             const int rc = outpost::render::RunWindow(session->world(), ro, callbacks);
             // However the window ended (its time up, closed, quit), the run tells what happened.
             if (rc == 0) {
-                content::RunSummary summary = session->Summary();
+                session::RunSummary summary = session->Summary();
                 if (reload) reload->Tell(summary);
                 std::printf("%s\n", summary.ToLine().c_str());
                 std::fflush(stdout);

@@ -18,7 +18,7 @@
 namespace outpost::app {
 bool CheckRecordStart(const CommandLine& cl) {
     if (!cl.recordFile) return true;
-    if (const std::string why = content::CheckRecordTarget(*cl.recordFile); !why.empty()) {
+    if (const std::string why = session::CheckRecordTarget(*cl.recordFile); !why.empty()) {
         std::fprintf(stderr, "outpost: --record %s: %s; the run is not started\n", cl.recordFile->c_str(), why.c_str());
         return false;
     }
@@ -28,26 +28,26 @@ bool CheckRecordStart(const CommandLine& cl) {
     if (cl.frameProfile) shortestFrame = (1.0 - cl.frameProfile->jitter) / cl.frameProfile->fps;
     double frames = *cl.seconds / shortestFrame + 2.0;
     if (cl.traceEvery) frames += *cl.seconds / *cl.traceEvery;  // each stretch rounds up by a frame at most
-    if (static_cast<double>(content::RecordBytes(static_cast<std::uint64_t>(frames), *cl.seconds + 1.0)) <=
-        static_cast<double>(content::kMaxReplayBytes))
+    if (static_cast<double>(session::RecordBytes(static_cast<std::uint64_t>(frames), *cl.seconds + 1.0)) <=
+        static_cast<double>(session::kMaxReplayBytes))
         return true;
     std::fprintf(stderr,
                  "outpost: --record: a run of %.0f s does not fit in one record, which holds at most %zu bytes "
                  "(about %.0f s of play at 60 frames a second); record a shorter run\n",
-                 *cl.seconds, content::kMaxReplayBytes, content::RecordSecondsAtSixty());
+                 *cl.seconds, session::kMaxReplayBytes, session::RecordSecondsAtSixty());
     return false;
 }
 
-bool WriteRecord(const CommandLine& cl, content::GameSession& session) {
+bool WriteRecord(const CommandLine& cl, session::GameSession& session) {
     if (!cl.recordFile) return true;
     std::string error;
-    const std::optional<content::Replay> record = session.FinishRecording();
-    if (record && content::WriteReplayFile(*cl.recordFile, *record, error)) return true;
+    const std::optional<session::Replay> record = session.FinishRecording();
+    if (record && session::WriteReplayFile(*cl.recordFile, *record, error)) return true;
     std::fprintf(stderr, "outpost: the record could not be written to %s: %s\n", cl.recordFile->c_str(), error.c_str());
     return false;
 }
 
-ReplayResult PlayRecord(const content::Replay& record, const std::string& name, const std::string& contentDir,
+ReplayResult PlayRecord(const session::Replay& record, const std::string& name, const std::string& contentDir,
                         const std::string& dataDir,
                         const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute,
                         const std::string& audioOut) {
@@ -55,12 +55,12 @@ ReplayResult PlayRecord(const content::Replay& record, const std::string& name, 
     // A data folder of the replay's own, so that a replay neither starts from nor changes the
     // player's saved level (the record names the level it starts at).
     ScratchFolder scratch("outpost-replay");
-    content::SessionOptions options;
+    session::SessionOptions options;
     if (!contentDir.empty()) options.contentDir = contentDir;
     options.seed = record.seed;
     options.dataDir = dataDir.empty() ? scratch.path.string() : dataDir;
     std::vector<content::ContentError> errors;
-    auto session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     if (!session) {
         for (const auto& e : errors) result.message += e.ToString() + "\n";
         result.message += "outpost: " + std::to_string(errors.size()) + " content " +
@@ -86,7 +86,7 @@ ReplayResult PlayRecord(const content::Replay& record, const std::string& name, 
     } sound;
     if (!audioOut.empty()) {
         std::string why;
-        if (!content::StartFileSound(audioOut, &why)) {
+        if (!session::StartFileSound(audioOut, &why)) {
             result.message = "outpost: --audio-out: " + why + "\n";
             result.exitCode = engine::kExitBadInput;
             return result;
@@ -128,7 +128,7 @@ ReplayResult PlayRecord(const content::Replay& record, const std::string& name, 
 
 int RunReplay(const CommandLine& cl) {
     std::string error;
-    const std::optional<content::Replay> record = content::LoadReplayFile(*cl.replayFile, error);
+    const std::optional<session::Replay> record = session::LoadReplayFile(*cl.replayFile, error);
     if (!record) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return engine::kExitBadInput;

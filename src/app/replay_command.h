@@ -17,7 +17,7 @@ bool CheckRecordStart(const CommandLine& cl);
 
 // Writes the run's record when --record asked for one; false (with its line on standard error)
 // when it cannot be written.
-bool WriteRecord(const CommandLine& cl, content::GameSession& session);
+bool WriteRecord(const CommandLine& cl, session::GameSession& session);
 
 // What playing a record came to: the exit code, the summary line of the state it reached ("" when
 // it was not played) and the lines that say what went wrong, one a line ("" when it matched).
@@ -31,7 +31,7 @@ struct ReplayResult {
 // the data folder `dataDir` ("" for a scratch folder of its own); `name` names the record in
 // messages. The desktop's --replay and the page's window.outpostReplay both play through here.
 // `audioOut` (when not "") takes the replayed run's mix as a WAV file, frame by frame.
-ReplayResult PlayRecord(const content::Replay& record, const std::string& name, const std::string& contentDir,
+ReplayResult PlayRecord(const session::Replay& record, const std::string& name, const std::string& contentDir,
                         const std::string& dataDir,
                         const std::function<void(int minute, double gameTime, std::uint64_t hash)>& onMinute = {},
                         const std::string& audioOut = "");

@@ -30,6 +30,7 @@
 namespace {
 
 namespace content = outpost::content;
+namespace session = outpost::session;
 
 // Where the page's files sit in the module's file system (see cmake/web_site.cmake and web/pre.js).
 constexpr const char* kContentDir = "/content";
@@ -104,7 +105,7 @@ void Fail(const std::string& message) {
 // Everything the page's frames need; lives on the heap for as long as the page, since main()
 // returns before the first frame.
 struct WebGame {
-    std::unique_ptr<content::GameSession> session;
+    std::unique_ptr<session::GameSession> session;
     outpost::render::WebView view;
     bool playerSteers = true;  // false: the test player's demo (autoplay)
     bool firstFrameShown = false;
@@ -167,7 +168,7 @@ int Start() {
     const auto& cl = parsed.line;
     engine::Log::SetEcho(true);  // the browser's console
 
-    content::SessionOptions options;
+    session::SessionOptions options;
     options.contentDir = kContentDir;
     options.seed = cl.seed;
     options.dataDir = kDataDir;
@@ -175,7 +176,7 @@ int Start() {
     if (outpost_page_can_vibrate()) engine::Vibration::SetHook([](int ms) { outpost_page_vibrate(ms); });
     std::vector<content::ContentError> errors;
     auto game = std::make_unique<WebGame>();
-    game->session = content::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    game->session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     if (!game->session) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         Fail(std::to_string(errors.size()) + " content fault(s); the game does not start");
@@ -185,7 +186,7 @@ int Start() {
     game->playerSteers = !cl.autoplay;
     if (cl.recordFile) game->session->StartRecording();
     // Through the browser's own OpenAL; pages start their sound at the player's first touch.
-    content::StartDeviceSound();
+    session::StartDeviceSound();
     if (cl.startLevel && !game->session->SetStartLevel(*cl.startLevel)) {
         Fail("level=" + std::to_string(*cl.startLevel) + " is past the last level (the content has " +
              std::to_string(game->session->content().levels.size()) + ")");
@@ -282,9 +283,9 @@ EMSCRIPTEN_KEEPALIVE int outpost_complete_level() {
 EMSCRIPTEN_KEEPALIVE const char* outpost_record() {
     if (!gGame || !gGame->session) return "";
     gGame->summary.clear();
-    const std::optional<content::Replay> record = gGame->session->FinishRecording();
+    const std::optional<session::Replay> record = gGame->session->FinishRecording();
     if (!record) return "";
-    const std::vector<std::uint8_t> bytes = content::EncodeReplay(*record);
+    const std::vector<std::uint8_t> bytes = session::EncodeReplay(*record);
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string& out = gGame->summary;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
@@ -328,7 +329,7 @@ EMSCRIPTEN_KEEPALIVE const char* outpost_replay(const char* base64) {
         }
     }
     std::string error;
-    const std::optional<content::Replay> record = content::DecodeReplay(bytes, &error);
+    const std::optional<session::Replay> record = session::DecodeReplay(bytes, &error);
     outpost::app::ReplayResult result;
     if (!record) {
         result.exitCode = 2;

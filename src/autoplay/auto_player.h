@@ -38,15 +38,15 @@ class PoolQueue;
 class TokenTrigger;
 }  // namespace outpost
 
-namespace outpost::content {
+namespace outpost::scene {
 struct SceneContext;
-}  // namespace outpost::content
+}  // namespace outpost::scene
 
 namespace outpost::autoplay {
 
 using content::BuildingRole;
 using content::BuildingType;
-using content::SceneContext;
+using scene::SceneContext;
 
 class AutoPlayer final : public engine::InputSource {
   public:

@@ -27,9 +27,11 @@ namespace outpost::models {
 struct ModelNodes;
 }
 
-namespace outpost::content {
-
+namespace outpost::scene {
 struct SceneContext;
+}
+
+namespace outpost::content {
 
 // What a building is to the test player: which of its rules apply to feeding it tokens.
 enum class BuildingRole { Other, Barracks, Hospital, Medic, Armory };
@@ -52,7 +54,7 @@ struct BuildingType {
     // `model` holds the nodes of the bought building's model (under root's "Model" child). The
     // builder sets the shared Building fields and the scene around it afterwards.
     std::function<Building*(engine::GameObject& root, const BuildingContent& entry, const models::ModelNodes& model,
-                            SceneContext& scene)>
+                            scene::SceneContext& scene)>
         create;
     SlotIcon slotIcon;  // what its slots hold (tokens unless the row says otherwise)
     // Connects the built building to the battle's registry (the armory arms its riflemen); null: nothing.
@@ -67,7 +69,7 @@ struct BuildingType {
 struct PoolTemplateKind {
     std::string name;
     // Builds one pooled copy's tree under `root` (models, colliders, behaviours).
-    std::function<void(engine::GameObject& root, SceneContext& scene)> build;
+    std::function<void(engine::GameObject& root, scene::SceneContext& scene)> build;
 };
 
 class ContentRegistry {

@@ -39,7 +39,7 @@
 #include "units/soldier_animation.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 
 using engine::GameObject;
 using engine::Vector2;
@@ -61,7 +61,7 @@ E EnumByName(std::span<const std::string_view> names, const std::string& name, E
 }
 
 AnimationSoldier SoldierAnimationByName(const std::string& name) {
-    for (const AnimStateName& n : AnimStateEnum("AnimationSoldier"))
+    for (const content::AnimStateName& n : content::AnimStateEnum("AnimationSoldier"))
         if (n.name == name) return static_cast<AnimationSoldier>(n.value);
     return AnimationSoldier::Shot;
 }
@@ -85,8 +85,8 @@ struct Figure {
     ShootEvent* shootEvent = nullptr;
 };
 
-Figure BuildFigure(GameObject& root, std::string_view model, models::Team team, const SoldierTemplateContent& t,
-                   const GameContent& content, int soldierLayer) {
+Figure BuildFigure(GameObject& root, std::string_view model, models::Team team,
+                   const content::SoldierTemplateContent& t, const content::GameContent& content, int soldierLayer) {
     Figure f;
     root.setLayer(soldierLayer);
     f.nodes = models::Build(root, model, team);
@@ -166,20 +166,20 @@ std::string_view ProjectileLook(std::string_view templateName) {
 
 }  // namespace
 
-engine::AnimationCurve HeightCurve(const GameContent& content, std::string_view templateName) {
-    for (const ProjectileContent& p : content.projectiles)
+engine::AnimationCurve HeightCurve(const content::GameContent& content, std::string_view templateName) {
+    for (const content::ProjectileContent& p : content.projectiles)
         if (p.templateName == templateName && p.heightCurve.size() >= 2)
             return engine::AnimationCurve(MonotoneKeys(p.heightCurve));
     return engine::AnimationCurve::Linear(0.0f, 1.2f, 1.0f, 1.2f);
 }
 
-float BlastEffectSize(const GameContent& content, std::string_view weaponType, float fallback) {
-    for (const WeaponContent& w : content.weapons)
+float BlastEffectSize(const content::GameContent& content, std::string_view weaponType, float fallback) {
+    for (const content::WeaponContent& w : content.weapons)
         if (w.type == weaponType && w.radius > 0.0f) return w.radius / kBlastReachPerSize;
     return fallback;
 }
 
-void AddProjectile(GameObject& root, std::string_view templateName, const GameContent& content) {
+void AddProjectile(GameObject& root, std::string_view templateName, const content::GameContent& content) {
     models::Build(root, ProjectileLook(templateName));
     auto* bullet = root.AddComponent<Bullet>();
     bullet->animationCurve = HeightCurve(content, templateName);
@@ -188,11 +188,11 @@ void AddProjectile(GameObject& root, std::string_view templateName, const GameCo
 engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene) {
     auto t = std::make_shared<engine::ObjectTemplate>();
     t->name = "AlliedSoldier";
-    const GameContent* content = scene.content;
+    const content::GameContent* content = scene.content;
     const int soldierLayer = scene.Layer("Soldier");
     const int pickupLayer = scene.Layer("Pickup");
     t->build = [content, soldierLayer, pickupLayer](GameObject& root) {
-        const SoldierTemplateContent& c = content->soldiers.allied;
+        const content::SoldierTemplateContent& c = content->soldiers.allied;
         Figure f = BuildFigure(root, "soldier", SoldierOwn::Allied, c, *content, soldierLayer);
         auto* agent = root.AddComponent<engine::NavMeshAgent>();
         agent->speed = c.speed;
@@ -221,7 +221,7 @@ engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene) {
 
 std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) {
     std::vector<engine::TemplatePtr> out;
-    for (const WeaponContent& w : scene.content->weapons) {
+    for (const content::WeaponContent& w : scene.content->weapons) {
         auto t = std::make_shared<engine::ObjectTemplate>();
         t->name = "Weapon " + w.type;
         t->build = [w](GameObject& root) {
@@ -231,7 +231,7 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
                 GameObject* o = Child(muzzle->gameObject(), "MuzzleFlash");
                 return AddEffect(*o, engine::ParticleSystem::Kind::Flash, 0.08f, 0.5f, {1.0f, 0.85f, 0.4f, 1.0f});
             };
-            const WeaponKind& kind = WeaponKindOf(EnumByName(kWeaponTypes, w.type, WeaponType::Riffle));
+            const WeaponKind& kind = WeaponKindOf(EnumByName(content::kWeaponTypes, w.type, WeaponType::Riffle));
             Weapon* weapon = kind.create(root, WeaponSetup{w.radius, w.showDangerZone, flash});
             weapon->animationSoldier = SoldierAnimationByName(w.animation);
             weapon->damage = w.damage;
@@ -243,8 +243,8 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
     return out;
 }
 
-void BuildEnemy(GameObject& enemy, const EnemyContent& entry, LevelData& level, const GameContent& content,
-                int soldierLayer) {
+void BuildEnemy(GameObject& enemy, const content::EnemyContent& entry, LevelData& level,
+                const content::GameContent& content, int soldierLayer) {
     Figure f = BuildFigure(enemy, "soldier", SoldierOwn::Enemy, content.soldiers.enemy, content, soldierLayer);
     // The root stays unturned: combat turns the model toward targets in world terms.
     if (f.nodes.rotator) f.nodes.rotator->setLocalRotation(engine::Euler({0.0f, entry.yaw, 0.0f}));
@@ -252,20 +252,20 @@ void BuildEnemy(GameObject& enemy, const EnemyContent& entry, LevelData& level, 
     WireSoldier(*soldier, f, enemy);
     soldier->maxHealth = entry.health;
     soldier->health = entry.health;
-    soldier->soldierClass = EnumByName(kSoldierClasses, entry.soldierClass, SoldierClass::Soldier);
-    soldier->weaponType = EnumByName(kWeaponTypes, entry.weapon, WeaponType::Riffle);
+    soldier->soldierClass = EnumByName(content::kSoldierClasses, entry.soldierClass, SoldierClass::Soldier);
+    soldier->weaponType = EnumByName(content::kWeaponTypes, entry.weapon, WeaponType::Riffle);
     soldier->mortarPoint = f.nodes.mortarPoint;
     level.enemySoldiers.emplace_back(soldier);
 }
 
-void BuildFireSource(GameObject& group, const FireSourceContent& source, const GameContent& content,
+void BuildFireSource(GameObject& group, const content::FireSourceContent& source, const content::GameContent& content,
                      std::size_t index) {
     GameObject* root = Child(group, "FireSource " + std::to_string(index));
     GameObject* from = Child(*root, "From");
     from->transform().setPosition(source.from);
     GameObject* to = Child(*root, "To");
     to->transform().setPosition(source.to);
-    const auto type = EnumByName(kWeaponTypes, source.weapon, WeaponType::Riffle);
+    const auto type = EnumByName(content::kWeaponTypes, source.weapon, WeaponType::Riffle);
     const std::string_view look = WeaponKindOf(type).projectileModel;
     GameObject* projectile = Child(*root, "Projectile");
     projectile->transform().setPosition(source.from);
@@ -281,7 +281,7 @@ void BuildFireSource(GameObject& group, const FireSourceContent& source, const G
     env->bullet = projectile->GetComponent<Bullet>();
 }
 
-GameObject* BuildMedic(engine::World& world, const GameContent& content, int soldierLayer) {
+GameObject* BuildMedic(engine::World& world, const content::GameContent& content, int soldierLayer) {
     GameObject* root = world.CreateGameObject("Medic");
     Figure f = BuildFigure(*root, "medic", SoldierOwn::Allied, content.soldiers.medic, content, soldierLayer);
     auto* agent = root->AddComponent<engine::NavMeshAgent>();
@@ -297,7 +297,7 @@ GameObject* BuildMedic(engine::World& world, const GameContent& content, int sol
     return root;
 }
 
-void BuildBattle(engine::World& world, const GameContent& content, SceneContext& scene) {
+void BuildBattle(engine::World& world, const content::GameContent& content, SceneContext& scene) {
     // The edge arrows live on the screen's overlay, above the rest of the interface.
     GameObject* arrowsRoot = world.CreateGameObject("HelpIndicators");
     auto* canvas = arrowsRoot->AddComponent<engine::Canvas>();
@@ -338,7 +338,7 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     scene.dropBox = dropTrigger;
 
     // The enemy flag and its win zone, hidden until the last enemy falls.
-    const FlagContent& fc = content.flag;
+    const content::FlagContent& fc = content.flag;
     GameObject* flag = world.CreateGameObject("Flag");
     flag->transform().setPosition(fc.position);
     flag->transform().setRotation(engine::Euler({0.0f, 180.0f, 0.0f}));
@@ -400,10 +400,10 @@ void BuildBattle(engine::World& world, const GameContent& content, SceneContext&
     units->winBar = scene.winBar;
     if (dropTrigger) dropTrigger->ServeUnits(*units);
     for (std::size_t i = 0; i < scene.buildings.size() && i < scene.buildingTypes.size(); ++i) {
-        const BuildingType* type = scene.buildingTypes[i];
+        const content::BuildingType* type = scene.buildingTypes[i];
         if (Building* b = scene.buildings[i].get(); b && type && type->joinBattle) type->joinBattle(*b, *units);
     }
     scene.unitsManager = units;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::scene

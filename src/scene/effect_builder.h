@@ -4,7 +4,7 @@
 #include "platform/math.h"
 #include "platform/animation/particle_system.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 
 inline engine::ParticleSystem* AddEffect(engine::GameObject& o, engine::ParticleSystem::Kind kind, float duration,
                                          float size, engine::Color color) {
@@ -17,4 +17,4 @@ inline engine::ParticleSystem* AddEffect(engine::GameObject& o, engine::Particle
     return p;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::scene

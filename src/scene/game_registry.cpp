@@ -20,26 +20,26 @@
 #include "platform/ui/ui.h"
 #include "units/allied_medic.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
 using Kind = engine::ParticleSystem::Kind;
 
-PoolTemplateKind Projectile(std::string name) {
+content::PoolTemplateKind Projectile(std::string name) {
     return {name, [name](GameObject& root, SceneContext& scene) { AddProjectile(root, name, *scene.content); }};
 }
 
 // A pooled effect plays each time the pool hands it out (activation plays it again).
-PoolTemplateKind EffectKind(std::string name, Kind kind, float duration, float size, engine::Color color) {
+content::PoolTemplateKind EffectKind(std::string name, Kind kind, float duration, float size, engine::Color color) {
     return {std::move(name),
             [=](GameObject& root, SceneContext&) { AddEffect(root, kind, duration, size, color)->playOnAwake = true; }};
 }
 
 // A pooled blast: its size follows the blast radius of the weapon kind whose shells use it.
-PoolTemplateKind BlastKind(std::string name, std::string weaponType, float duration, engine::Color color) {
-    PoolTemplateKind kind = EffectKind(name, Kind::Burst, duration, 1.0f, color);
+content::PoolTemplateKind BlastKind(std::string name, std::string weaponType, float duration, engine::Color color) {
+    content::PoolTemplateKind kind = EffectKind(name, Kind::Burst, duration, 1.0f, color);
     return {std::move(name), [build = std::move(kind.build), weaponType](GameObject& root, SceneContext& scene) {
                 build(root, scene);
                 if (auto* p = root.GetComponent<engine::ParticleSystem>(); p && scene.content)
@@ -87,18 +87,18 @@ engine::Transform* NodeOr(engine::Transform* node, GameObject& model, const char
     return &o->transform();
 }
 
-void ReadBarracksSettings(ObjectReader& s) {
-    s.Enum("spawnClass", kSoldierClasses);
-    s.OptInt("maxSoldiers", AtLeast(0));
+void ReadBarracksSettings(content::ObjectReader& s) {
+    s.Enum("spawnClass", content::kSoldierClasses);
+    s.OptInt("maxSoldiers", content::AtLeast(0));
 }
 
-Building* CreateBarracks(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes,
+Building* CreateBarracks(GameObject& root, const content::BuildingContent& b, const models::ModelNodes& nodes,
                          SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* barracks = root.AddComponent<Barracks>();
     const std::string cls = b.settings.value("spawnClass", std::string("Soldier"));
-    for (std::size_t i = 0; i < kSoldierClasses.size(); ++i)
-        if (kSoldierClasses[i] == cls) barracks->spawnClass = static_cast<SoldierClass>(i);
+    for (std::size_t i = 0; i < content::kSoldierClasses.size(); ++i)
+        if (content::kSoldierClasses[i] == cls) barracks->spawnClass = static_cast<SoldierClass>(i);
     barracks->maxSoldiers = b.settings.value("maxSoldiers", barracks->maxSoldiers);
     barracks->spawnPoint = NodeOr(nodes.spawnPoint, model, "SpawnPoint", {0, 0, 2.2f});
     barracks->breathAnim = Clips(model, scene, {"BarracksBreath"});
@@ -129,7 +129,8 @@ Building* CreateBarracks(GameObject& root, const BuildingContent& b, const model
     return barracks;
 }
 
-Building* CreateArmory(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes, SceneContext& scene) {
+Building* CreateArmory(GameObject& root, const content::BuildingContent&, const models::ModelNodes& nodes,
+                       SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* armory = root.AddComponent<Armory>();
     armory->helicopterAnim = Clips(model, scene, {Armory::HelicopterIdleClip.c_str(), Armory::HelicopterClip.c_str()});
@@ -141,7 +142,7 @@ Building* CreateArmory(GameObject& root, const BuildingContent&, const models::M
 
 // The open hospital's drop-off place: from the model's door towards the battle, past the band of
 // ground its walls hide from the camera behind the base, with a glowing ring where it is seen.
-void AddDropOffPad(GameObject& root, const BuildingContent& b, Building& building) {
+void AddDropOffPad(GameObject& root, const content::BuildingContent& b, Building& building) {
     auto* pad = root.AddComponent<DropOffPad>();
     pad->building = &building;
     pad->closedCenter = {0.0f, 1.0f, 0.0f};
@@ -161,7 +162,7 @@ void AddDropOffPad(GameObject& root, const BuildingContent& b, Building& buildin
     pad->ring = ring;
 }
 
-Building* CreateHospital(GameObject& root, const BuildingContent& b, const models::ModelNodes& nodes,
+Building* CreateHospital(GameObject& root, const content::BuildingContent& b, const models::ModelNodes& nodes,
                          SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* hospital = root.AddComponent<Hospital>();
@@ -176,7 +177,7 @@ Building* CreateHospital(GameObject& root, const BuildingContent& b, const model
     return hospital;
 }
 
-Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models::ModelNodes& nodes,
+Building* CreateAutoMedic(GameObject& root, const content::BuildingContent&, const models::ModelNodes& nodes,
                           SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* station = root.AddComponent<AutoMedic>();
@@ -190,16 +191,14 @@ Building* CreateAutoMedic(GameObject& root, const BuildingContent&, const models
     return station;
 }
 
-}  // namespace
-
-ContentRegistry ContentRegistry::Game() {
-    ContentRegistry r;
+content::ContentRegistry GameRows() {
+    content::ContentRegistry r;
     // The test player buys the hospital first (the starting riflemen fall soon, and every one
     // healed comes back immortal for a while and owes a token), then the riflemen's barracks, the
     // medical station (its medic fetches the wounded while the player gathers tokens), the armory,
     // the grenadiers and the mortar gunners.
-    BuildingType barracks{"barracks", "barracks", ReadBarracksSettings, CreateBarracks};
-    barracks.role = BuildingRole::Barracks;
+    content::BuildingType barracks{"barracks", "barracks", ReadBarracksSettings, CreateBarracks};
+    barracks.role = content::BuildingRole::Barracks;
     barracks.buyRank = [](const Building& b) {
         switch (static_cast<const Barracks&>(b).spawnClass) {
             case SoldierClass::Soldier:
@@ -210,16 +209,16 @@ ContentRegistry ContentRegistry::Game() {
                 return 5;
         }
     };
-    BuildingType armory{"armory", "armory", nullptr, CreateArmory};
-    armory.role = BuildingRole::Armory;
+    content::BuildingType armory{"armory", "armory", nullptr, CreateArmory};
+    armory.role = content::BuildingRole::Armory;
     armory.buyRank = [](const Building&) { return 3; };
     armory.joinBattle = [](Building& b, UnitsManager& units) { static_cast<Armory&>(b).SupplyUnits(units); };
-    BuildingType hospital{"hospital", "hospital", nullptr, CreateHospital};
-    hospital.role = BuildingRole::Hospital;
+    content::BuildingType hospital{"hospital", "hospital", nullptr, CreateHospital};
+    hospital.role = content::BuildingRole::Hospital;
     hospital.buyRank = [](const Building&) { return 0; };
     hospital.slotIcon = {"cross", {0.9f, 0.15f, 0.15f, 1.0f}};  // its slots hold the wounded it heals
-    BuildingType medic{"auto_medic", "medical_car", nullptr, CreateAutoMedic};
-    medic.role = BuildingRole::Medic;
+    content::BuildingType medic{"auto_medic", "medical_car", nullptr, CreateAutoMedic};
+    medic.role = content::BuildingRole::Medic;
     medic.buyRank = [](const Building&) { return 2; };
     r.buildingTypes = {barracks, armory, hospital, medic};
     r.poolTemplates = {
@@ -238,5 +237,12 @@ ContentRegistry ContentRegistry::Game() {
     r.obstacleModels = {"sandbag", "crate", "wall"};
     return r;
 }
+
+}  // namespace
+}  // namespace outpost::scene
+
+namespace outpost::content {
+
+ContentRegistry ContentRegistry::Game() { return scene::GameRows(); }
 
 }  // namespace outpost::content

@@ -52,7 +52,7 @@
 #include "player/player_stacking.h"
 #include "publisher/firebase_manager.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 
 using engine::GameObject;
 using engine::Vector2;
@@ -155,7 +155,7 @@ void BuildModel(GameObject& root, const std::string& kind, models::Team team = m
 }
 
 // A solid box: a wall, sandbags, a crate. The look is a child so the collider keeps its size.
-GameObject* Obstacle(GameObject* parent, engine::World& world, const ObstacleContent& o, int obstacleLayer,
+GameObject* Obstacle(GameObject* parent, engine::World& world, const content::ObstacleContent& o, int obstacleLayer,
                      const std::string& name) {
     GameObject* root = parent ? Child(*parent, name) : world.CreateGameObject(name);
     root->transform().setPosition(o.center - Vector3(0.0f, o.size.y * 0.5f, 0.0f));
@@ -175,7 +175,7 @@ GameObject* Obstacle(GameObject* parent, engine::World& world, const ObstacleCon
 // The buy pad model's own width and depth [world units].
 constexpr float kPadModelSize = 2.2f;
 
-engine::NavMeshBox NavBox(const ObstacleContent& o) { return {o.center, o.size, o.yaw}; }
+engine::NavMeshBox NavBox(const content::ObstacleContent& o) { return {o.center, o.size, o.yaw}; }
 
 // ---- The pieces of the base -------------------------------------------------------------------
 
@@ -209,7 +209,7 @@ engine::TemplatePtr MakeTokenTemplate(int tokenLayer, engine::ClipPtr spin) {
     return t;
 }
 
-void BuildGround(engine::World& world, const GameContent& c) {
+void BuildGround(engine::World& world, const content::GameContent& c) {
     GameObject* ground = world.CreateGameObject("Ground");
     const Vector2 size = c.ground.max - c.ground.min;
     const Vector2 mid = (c.ground.max + c.ground.min) * 0.5f;
@@ -237,7 +237,7 @@ void BuildGround(engine::World& world, const GameContent& c) {
     }
 }
 
-LineAnimation* BuildLine(engine::World& world, const LineContent& line) {
+LineAnimation* BuildLine(engine::World& world, const content::LineContent& line) {
     GameObject* o = world.CreateGameObject("WarZoneLine");
     o->transform().setPosition(line.center);
     auto* r = o->AddComponent<engine::MeshRenderer>();
@@ -254,7 +254,8 @@ LineAnimation* BuildLine(engine::World& world, const LineContent& line) {
     return anim;
 }
 
-void BuildCameras(engine::World& world, const CameraContent& c, SceneContext& scene, engine::Transform& player) {
+void BuildCameras(engine::World& world, const content::CameraContent& c, SceneContext& scene,
+                  engine::Transform& player) {
     GameObject* main = world.CreateGameObject("Main Camera");
     main->transform().setPosition(player.position() + c.player.followOffset);
     main->transform().setRotation(engine::LookRotation(-c.player.followOffset));
@@ -267,7 +268,7 @@ void BuildCameras(engine::World& world, const CameraContent& c, SceneContext& sc
     GameObject* flyingPoint = world.CreateGameObject("FlyingPoint");
     flyingPoint->transform().setPosition(c.flyingPoint);
 
-    auto makeVirtual = [&](const char* name, const VirtualCameraContent& v, engine::Transform& target) {
+    auto makeVirtual = [&](const char* name, const content::VirtualCameraContent& v, engine::Transform& target) {
         GameObject* o = world.CreateGameObject(name);
         o->transform().setPosition(target.position() + v.followOffset);
         o->transform().setRotation(engine::LookRotation(-v.followOffset));
@@ -291,11 +292,11 @@ void BuildCameras(engine::World& world, const CameraContent& c, SceneContext& sc
     scene.cameraController = controller;
 }
 
-void BuildPools(engine::World& world, const GameContent& c, SceneContext& scene) {
+void BuildPools(engine::World& world, const content::GameContent& c, SceneContext& scene) {
     GameObject* o = world.CreateGameObject("ObjectPooler");
     auto* pooler = o->AddComponent<ObjectPooler>();
-    for (const PoolContent& p : c.pools) {
-        const PoolTemplateKind* kind = scene.registry->FindPoolTemplate(p.templateName);
+    for (const content::PoolContent& p : c.pools) {
+        const content::PoolTemplateKind* kind = scene.registry->FindPoolTemplate(p.templateName);
         auto t = std::make_shared<engine::ObjectTemplate>();
         t->name = p.tag;
         if (kind && kind->build) {
@@ -308,7 +309,7 @@ void BuildPools(engine::World& world, const GameContent& c, SceneContext& scene)
     scene.pooler = pooler;
 }
 
-PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, SceneContext& scene) {
+PlayerController* BuildPlayer(engine::World& world, const content::PlayerContent& p, SceneContext& scene) {
     GameObject* o = world.CreateGameObject("Player");
     o->setLayer(scene.Layer("Player"));
     o->transform().setPosition(p.spawn);
@@ -353,18 +354,18 @@ PlayerController* BuildPlayer(engine::World& world, const PlayerContent& p, Scen
     return controller;
 }
 
-std::string ZoneTitle(const BuildingContent& b) {
+std::string ZoneTitle(const content::BuildingContent& b) {
     if (!b.title.empty()) return b.title;
     std::string s = b.id;
     for (char& ch : s) ch = ch == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return s;
 }
 
-void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& scene) {
+void BuildBuildings(engine::World& world, const content::GameContent& c, SceneContext& scene) {
     std::vector<GameObject*> roots;
     const int buildingLayer = scene.Layer("Building");
-    for (const BuildingContent& b : c.buildings) {
-        const BuildingType* type = scene.registry->FindBuildingType(b.type);
+    for (const content::BuildingContent& b : c.buildings) {
+        const content::BuildingType* type = scene.registry->FindBuildingType(b.type);
         GameObject* root = world.CreateGameObject("Building " + b.id);
         root->setLayer(buildingLayer);
         root->transform().setPosition(b.position);
@@ -415,7 +416,7 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
         // Raised on the screen so its backing clears the progress bar under it.
         Rect(*slotsObject, {0.5f, 0.5f}, {0, 16}, {150, 50});
         engine::Text* slotsText = BackedLabel(*slotsObject, 40.0f);
-        const SlotIcon slotIcon = type ? type->slotIcon : SlotIcon{};
+        const content::SlotIcon slotIcon = type ? type->slotIcon : content::SlotIcon{};
         LabelIcon(world, *slotsObject, slotIcon.sprite.c_str(), slotIcon.color, 150.0f);
 
         Building* building = type && type->create ? type->create(*root, b, modelNodes, scene) : nullptr;
@@ -457,14 +458,14 @@ void BuildBuildings(engine::World& world, const GameContent& c, SceneContext& sc
     for (std::size_t i = 0; i < c.buildings.size(); ++i) {
         for (const std::string& id : c.buildings[i].buyZone.openNextBuyZone) {
             auto it = std::find_if(c.buildings.begin(), c.buildings.end(),
-                                   [&](const BuildingContent& b) { return b.id == id; });
+                                   [&](const content::BuildingContent& b) { return b.id == id; });
             if (it != c.buildings.end())
                 scene.buyZones[i]->openNextBuyZone.emplace_back(roots[it - c.buildings.begin()]);
         }
     }
 }
 
-void BuildHud(engine::World& world, const UiContent& ui, SceneContext& scene) {
+void BuildHud(engine::World& world, const content::UiContent& ui, SceneContext& scene) {
     GameObject* hud = world.CreateGameObject("HUD");
     auto* canvas = hud->AddComponent<engine::Canvas>();
     canvas->mode = engine::Canvas::Mode::ScreenOverlay;
@@ -515,8 +516,8 @@ void BuildHud(engine::World& world, const UiContent& ui, SceneContext& scene) {
 // What the player reads besides the rules' own HUD: the tokens he carries, the counts at the
 // balance bar's ends, the banner, the confetti and the first steps' hint. One overlay of its own,
 // drawn over the HUD.
-void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scene) {
-    const UiContent& ui = c.ui;
+void BuildReadout(engine::World& world, const content::GameContent& c, SceneContext& scene) {
+    const content::UiContent& ui = c.ui;
     GameObject* root = ShowOnly(world, nullptr, "Readout");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->sortingOrder = 11;
@@ -574,7 +575,7 @@ void BuildReadout(engine::World& world, const GameContent& c, SceneContext& scen
     banner->backing = FilledImage(*bannerPanel, {0.05f, 0.07f, 0.1f, 0.7f}, "rounded", false);
     banner->text = Label(*bannerPanel, 46.0f, {1.0f, 0.92f, 0.6f, 1.0f});
     banner->flag = scene.flag;
-    for (const LevelContent& level : c.levels) banner->levelNames.push_back(level.name);
+    for (const content::LevelContent& level : c.levels) banner->levelNames.push_back(level.name);
 
     // Confetti, thrown from the top middle at the capture.
     GameObject* confettiGroup = Child(*root, "Confetti");
@@ -652,19 +653,19 @@ int SceneContext::Layer(const std::string& name) const {
     return n < 0 ? 0 : n;
 }
 
-void ApplyLayerMatrix(const LayerContent& layers) {
+void ApplyLayerMatrix(const content::LayerContent& layers) {
     for (int a = 0; a < 32; ++a)
         for (int b = a; b < 32; ++b) engine::Physics::IgnoreLayerCollision(a, b, true);
     for (const auto& [a, b] : layers.collide) engine::Physics::IgnoreLayerCollision(a, b, false);
 }
 
-engine::TemplatePtr MakeLevelTemplate(const LevelContent& level, const SceneContext& scene) {
+engine::TemplatePtr MakeLevelTemplate(const content::LevelContent& level, const SceneContext& scene) {
     auto t = std::make_shared<engine::ObjectTemplate>();
     t->name = "Level " + level.file;
     const engine::NavMeshBuildSettings nav = scene.navSettings;
     const std::vector<engine::NavMeshBox> baseBoxes = scene.baseObstacles;
     const int obstacleLayer = scene.Layer("Obstacle");
-    const GameContent* content = scene.content;
+    const content::GameContent* content = scene.content;
     const int soldierLayer = scene.Layer("Soldier");
     t->build = [level, nav, baseBoxes, obstacleLayer, content, soldierLayer](GameObject& root) {
         auto* data = root.AddComponent<LevelData>();
@@ -690,7 +691,7 @@ engine::TemplatePtr MakeLevelTemplate(const LevelContent& level, const SceneCont
         }
         GameObject* enemies = Child(root, "Enemies");
         for (std::size_t i = 0; i < level.enemies.size(); ++i) {
-            const EnemyContent& e = level.enemies[i];
+            const content::EnemyContent& e = level.enemies[i];
             GameObject* enemy = Child(*enemies, "Enemy " + std::to_string(i));
             enemy->transform().setPosition(e.position);
             BuildEnemy(*enemy, e, *data, *content, soldierLayer);
@@ -704,8 +705,8 @@ engine::TemplatePtr MakeLevelTemplate(const LevelContent& level, const SceneCont
     return t;
 }
 
-std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameContent& content,
-                                             const ContentRegistry& registry) {
+std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const content::GameContent& content,
+                                             const content::ContentRegistry& registry) {
     auto scene = std::make_unique<SceneContext>();
     scene->world = &world;
     scene->content = &content;
@@ -741,14 +742,15 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     // settings asset switches it off).
     world.CreateGameObject("FirebaseManager")->AddComponent<FirebaseManager>();
 
-    for (const LevelContent& level : content.levels) scene->storage->levels.push_back(MakeLevelTemplate(level, *scene));
+    for (const content::LevelContent& level : content.levels)
+        scene->storage->levels.push_back(MakeLevelTemplate(level, *scene));
     // Every level's mesh is baked on a worker while the intro plays, so building a level between
     // two battles only loads it.
     std::vector<engine::NavMesh::BakeInputs> meshes;
-    for (const LevelContent& level : content.levels) {
+    for (const content::LevelContent& level : content.levels) {
         engine::NavMesh::BakeInputs& in =
             meshes.emplace_back(engine::NavMesh::BakeInputs{scene->navSettings, scene->baseObstacles});
-        for (const ObstacleContent& o : level.obstacles) in.obstacles.push_back(NavBox(o));
+        for (const content::ObstacleContent& o : level.obstacles) in.obstacles.push_back(NavBox(o));
     }
     engine::NavMesh::BakeAhead(std::move(meshes));
 
@@ -777,4 +779,4 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameCon
     return scene;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::scene

@@ -36,7 +36,11 @@ class DropBoxTrigger;
 class FuckingFlag;
 }  // namespace outpost
 
-namespace outpost::content {
+namespace outpost::session {
+class RunRecorder;
+}
+
+namespace outpost::scene {
 
 // The screen the interface is laid out for [pixels]: a phone held upright. Overlays scale from it
 // to any window (a small one, landscape, a large phone).
@@ -44,12 +48,11 @@ inline constexpr engine::Vector2 kHudReference{720.0f, 1280.0f};
 
 // What the builder made, for the app (summaries, hashes) and for tests. Also what building and
 // pool factories get while the scene is being made.
-class RunRecorder;
 
 struct SceneContext {
     engine::World* world = nullptr;
-    const GameContent* content = nullptr;  // valid while the caller keeps the content alive
-    const ContentRegistry* registry = nullptr;
+    const content::GameContent* content = nullptr;  // valid while the caller keeps the content alive
+    const content::ContentRegistry* registry = nullptr;
 
     engine::TemplatePtr tokenTemplate;  // a field token (pickup on layer 11), also the slot token
     std::shared_ptr<Storage> storage;   // the level templates in play order
@@ -63,7 +66,7 @@ struct SceneContext {
     engine::Ref<engine::Text> levelText;
     // In content order; entry i belongs to content->buildings[i].
     std::vector<engine::Ref<Building>> buildings;
-    std::vector<const BuildingType*> buildingTypes;  // each building's row; null for an unknown type
+    std::vector<const content::BuildingType*> buildingTypes;  // each building's row; null for an unknown type
     std::vector<engine::Ref<BuyZone>> buyZones;
     // The battle's persistent pieces.
     engine::Ref<UnitsManager> unitsManager;
@@ -71,7 +74,7 @@ struct SceneContext {
     engine::Ref<DropBoxTrigger> dropBox;
     engine::Ref<FuckingFlag> flag;
     engine::TemplatePtr alliedSoldierTemplate;
-    engine::Ref<RunRecorder> recorder;  // set by the session
+    engine::Ref<session::RunRecorder> recorder;  // set by the session
 
     // Navigation: the ground and the base's boxes; each level adds its own when it is built.
     engine::NavMeshBuildSettings navSettings;
@@ -82,16 +85,16 @@ struct SceneContext {
 };
 
 // Applies the content's layer matrix: only the listed pairs see each other.
-void ApplyLayerMatrix(const LayerContent& layers);
+void ApplyLayerMatrix(const content::LayerContent& layers);
 
 // Builds one level template: a root with LevelData, the markers of battle, mortar and drop
 // positions, the level's obstacles and its enemies. Copying it in bakes the navigation mesh from
 // the ground and the base's and the level's boxes.
-engine::TemplatePtr MakeLevelTemplate(const LevelContent& level, const SceneContext& scene);
+engine::TemplatePtr MakeLevelTemplate(const content::LevelContent& level, const SceneContext& scene);
 
 // Builds the base scene into `world` (which must be current). `content` and `registry` must
 // outlive the returned context's use of them.
-std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const GameContent& content,
-                                             const ContentRegistry& registry);
+std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const content::GameContent& content,
+                                             const content::ContentRegistry& registry);
 
-}  // namespace outpost::content
+}  // namespace outpost::scene

@@ -10,7 +10,7 @@
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::session {
 namespace {
 
 // Counts the allies who fall: a soldier of the level's allied set going from standing to fallen.
@@ -50,8 +50,8 @@ BalanceRunResult PlayBalanceRun(const std::string& dir, const std::string& dataD
     options.contentDir = dir;
     options.seed = seed;
     options.dataDir = dataDir;
-    std::vector<ContentError> errors;
-    auto session = GameSession::Create(options, ContentRegistry::Game(), errors);
+    std::vector<content::ContentError> errors;
+    auto session = GameSession::Create(options, content::ContentRegistry::Game(), errors);
     if (!session) {
         out.error = errors.empty() ? "the content does not load" : errors.front().ToString();
         return out;
@@ -84,4 +84,4 @@ BalanceRunResult PlayBalanceRun(const std::string& dir, const std::string& dataD
     return out;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

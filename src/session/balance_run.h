@@ -6,7 +6,7 @@
 
 #include "autoplay/play_skill.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 using autoplay::PlaySkill;
 
@@ -28,4 +28,4 @@ inline constexpr double kBalanceRunLimit = 15.0 * 60.0;  // [s] of game time a r
 BalanceRunResult PlayBalanceRun(const std::string& dir, const std::string& dataDir, std::int32_t level,
                                 std::uint64_t seed, PlaySkill skill, double limitSeconds = kBalanceRunLimit);
 
-}  // namespace outpost::content
+}  // namespace outpost::session

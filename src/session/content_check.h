@@ -8,14 +8,14 @@
 
 #include "content/content_loader.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 // LoadContent, then the publisher settings checked without handing them to the SDK.
-LoadResult CheckContentFolder(const std::string& dir, const ContentRegistry& registry);
+content::LoadResult CheckContentFolder(const std::string& dir, const content::ContentRegistry& registry);
 
 // One line that sums a check up, e.g.
 //   "outpost: content checks out: 8 levels, 0 faults, 1 warning"
 //   "outpost: content/: 3 faults in 2 files; the game would not start"
-std::string CheckVerdict(const std::string& dir, const LoadResult& result);
+std::string CheckVerdict(const std::string& dir, const content::LoadResult& result);
 
-}  // namespace outpost::content
+}  // namespace outpost::session

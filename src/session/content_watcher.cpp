@@ -1,6 +1,6 @@
 #include "session/content_watcher.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 namespace fs = std::filesystem;
 
@@ -48,4 +48,4 @@ bool ContentWatcher::Poll(double now) {
     return true;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

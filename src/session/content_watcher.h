@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-namespace outpost::content {
+namespace outpost::session {
 
 class ContentWatcher {
   public:
@@ -31,4 +31,4 @@ class ContentWatcher {
     double lastLook_ = -1e9, changedAt_ = 0.0;
 };
 
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace outpost::content {
+namespace outpost::session {
 namespace {
 
 // The engine takes no frame longer than this (its delta-time cap), so a longer hitch would
@@ -45,4 +45,4 @@ float FrameClock::Next(bool levelBuilt) {
     return static_cast<float>(length);
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -8,7 +8,7 @@
 
 #include "platform/random.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 struct FrameProfile {
     double fps = 60.0;    // [frames / second, 1 to 1000] the nominal rate
@@ -37,4 +37,4 @@ class FrameClock {
     bool first_ = true;
 };
 
-}  // namespace outpost::content
+}  // namespace outpost::session

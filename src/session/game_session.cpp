@@ -19,14 +19,14 @@
 #include "platform/game_object.h"
 #include "platform/world.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
-std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, ContentRegistry registry,
-                                                 std::vector<ContentError>& errors) {
-    const std::string dir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-    LoadResult loaded = LoadContent(dir, registry);
+std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, content::ContentRegistry registry,
+                                                 std::vector<content::ContentError>& errors) {
+    const std::string dir = options.contentDir.empty() ? content::DefaultContentDir() : options.contentDir;
+    content::LoadResult loaded = content::LoadContent(dir, registry);
     // The publisher SDK's settings asset is checked with the rest of the content.
-    const bool publisherOk = InstallPublisherSettings(dir, loaded.errors);
+    const bool publisherOk = content::InstallPublisherSettings(dir, loaded.errors);
     if (!loaded.ok() || !publisherOk) {
         errors.insert(errors.end(), loaded.errors.begin(), loaded.errors.end());
         return nullptr;
@@ -58,21 +58,21 @@ std::unique_ptr<GameSession> GameSession::Create(const SessionOptions& options, 
 
 void GameSession::BuildWorld() {
     world_ = std::make_unique<engine::World>();
-    scene_ = BuildGameScene(*world_, content_, registry_);
+    scene_ = scene::BuildGameScene(*world_, content_, registry_);
     auto* recorder = world_->CreateGameObject("RunRecorder")->AddComponent<RunRecorder>();
     recorder->Subscribe();
     recorder_ = recorder;
     scene_->recorder = recorder;
 }
 
-bool GameSession::ReloadContent(std::vector<ContentError>& faults) {
-    LoadResult loaded = CheckContentFolder(content_.dir, registry_);
+bool GameSession::ReloadContent(std::vector<content::ContentError>& faults) {
+    content::LoadResult loaded = CheckContentFolder(content_.dir, registry_);
     if (!loaded.ok()) {
         faults = std::move(loaded.errors);
         return false;
     }
-    std::vector<ContentError> unused;
-    InstallPublisherSettings(content_.dir, unused);  // checked above: it installs
+    std::vector<content::ContentError> unused;
+    content::InstallPublisherSettings(content_.dir, unused);  // checked above: it installs
     // What the run has told so far outlives the world it happened in.
     std::vector<RunRecorder::Win> wins;
     std::int32_t deaths = 0, generations = 0;
@@ -250,4 +250,4 @@ RunSummary GameSession::Summary() {
     return s;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

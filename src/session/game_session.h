@@ -28,12 +28,15 @@ namespace outpost::autoplay {
 class AutoPlayer;
 }  // namespace outpost::autoplay
 
-namespace outpost::content {
+namespace outpost::scene {
+struct SceneContext;
+}
+
+namespace outpost::session {
 
 using autoplay::AutoPlayer;
 using autoplay::PlaySkill;
 
-struct SceneContext;
 class RunRecorder;
 
 struct SessionOptions {
@@ -46,17 +49,17 @@ class GameSession {
   public:
     // Reads and checks the content, then builds the world. On any content fault: null, with
     // every fault in `errors`.
-    static std::unique_ptr<GameSession> Create(const SessionOptions& options, ContentRegistry registry,
-                                               std::vector<ContentError>& errors);
+    static std::unique_ptr<GameSession> Create(const SessionOptions& options, content::ContentRegistry registry,
+                                               std::vector<content::ContentError>& errors);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
     engine::World& world() { return *world_; }
-    SceneContext& scene() { return *scene_; }
-    const GameContent& content() const { return content_; }
+    scene::SceneContext& scene() { return *scene_; }
+    const content::GameContent& content() const { return content_; }
     // What the content loader warned about (content that plays but has parts without effect).
-    const std::vector<ContentError>& contentWarnings() const { return warnings_; }
+    const std::vector<content::ContentError>& contentWarnings() const { return warnings_; }
 
     // Feeds this timeline through the engine's input from now on (times count from the run's start).
     void SetInputTimeline(std::vector<engine::ScriptedInput::Entry> entries);
@@ -84,7 +87,7 @@ class GameSession {
     // wins, deaths and level are kept). With any fault, nothing changes and the faults are in
     // `faults`: the game plays on with the content it had. The pools and the level list are
     // rebuilt too; past the new list's end, the last level is played.
-    bool ReloadContent(std::vector<ContentError>& faults);
+    bool ReloadContent(std::vector<content::ContentError>& faults);
     // The seed both random sources started from (the clock's when none was given).
     std::uint64_t seed() const { return seed_; }
     RunSummary Summary();
@@ -120,11 +123,11 @@ class GameSession {
     GameSession() = default;
     // Builds the world and its scene from content_.
     void BuildWorld();
-    ContentRegistry registry_;
-    GameContent content_;
-    std::vector<ContentError> warnings_;
+    content::ContentRegistry registry_;
+    content::GameContent content_;
+    std::vector<content::ContentError> warnings_;
     std::unique_ptr<engine::World> world_;
-    std::unique_ptr<SceneContext> scene_;
+    std::unique_ptr<scene::SceneContext> scene_;
     std::unique_ptr<engine::InputSource> input_;
     AutoPlayer* autoPlayer_ = nullptr;  // input_, when the test player steers
     std::uint64_t seed_ = 0;
@@ -143,4 +146,4 @@ class GameSession {
     double secondsBefore_ = 0.0;
 };
 
-}  // namespace outpost::content
+}  // namespace outpost::session

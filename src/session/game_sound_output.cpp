@@ -9,7 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/log.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings) {
     engine::Audio::Start(settings, std::move(output));
@@ -41,4 +41,4 @@ bool StartFileSound(const std::string& path, std::string* error, const engine::A
     return true;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_settings.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 // Starts the mix into `output` with every sound of the bank and every piece of music installed.
 void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings = {});
@@ -17,4 +17,4 @@ void StartDeviceSound(const engine::AudioSettings& settings = {});
 // file cannot be created.
 bool StartFileSound(const std::string& path, std::string* error, const engine::AudioSettings& settings = {});
 
-}  // namespace outpost::content
+}  // namespace outpost::session

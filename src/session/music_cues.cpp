@@ -6,13 +6,13 @@
 #include "scene/scene_builder.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 GameMusic MusicCues::LoopFor(bool battleOn, bool playerInPlay, std::int32_t enemiesStanding) {
     return battleOn && playerInPlay && enemiesStanding > 0 ? GameMusic::Battle : GameMusic::Base;
 }
 
-void MusicCues::Update(const SceneContext& scene) {
+void MusicCues::Update(const scene::SceneContext& scene) {
     if (!engine::Audio::running()) return;
     const PlayerController* player = scene.player.get();
     const UnitsManager* units = UnitsManager::instance.get();
@@ -23,4 +23,4 @@ void MusicCues::Update(const SceneContext& scene) {
     level_ = GlobalVar::level;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

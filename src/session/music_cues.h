@@ -8,15 +8,17 @@
 
 #include "core/game_music.h"
 
-namespace outpost::content {
-
+namespace outpost::scene {
 struct SceneContext;
+}
+
+namespace outpost::session {
 
 class MusicCues {
   public:
     // After every frame: starts the loop the moment calls for (a crossfade when it changes) and
     // the sting on a win.
-    void Update(const SceneContext& scene);
+    void Update(const scene::SceneContext& scene);
     // The loop the moment calls for, by the rule above.
     static GameMusic LoopFor(bool battleOn, bool playerInPlay, std::int32_t enemiesStanding);
 
@@ -24,4 +26,4 @@ class MusicCues {
     std::optional<std::int32_t> level_;  // the reached level after the last frame
 };
 
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-namespace outpost::content {
+namespace outpost::session {
 namespace {
 
 constexpr char kMagic[8] = {'O', 'U', 'T', 'P', 'O', 'S', 'T', 'R'};
@@ -18,6 +18,9 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kFrameBytes = 4 + 4 + 4 + 2 + 2 + 1;
 // Magic, version, seed, digest, start level, frame count; minute hash count, final hash.
 constexpr std::size_t kFixedBytes = 8 + 4 + 8 + 8 + 4 + 8 + 4 + 8;
+// A frame keeps the keys in 16 bits: a seventeenth key needs a new record version, not a key lost
+// from every record.
+static_assert(static_cast<int>(engine::KeyCode::Count) <= 16, "a record's frame holds 16 keys");
 // Every key the game has; bit 0 is KeyCode::None, which no frame holds.
 constexpr std::uint16_t kKeyMask =
     static_cast<std::uint16_t>(((1u << static_cast<int>(engine::KeyCode::Count)) - 1) & ~1u);
@@ -168,12 +171,12 @@ std::optional<Replay> LoadReplayFile(const std::string& path, std::string& error
     std::string why;
     std::optional<std::string> bytes = engine::Storage::ReadBoundedFile(path, kMaxReplayBytes, &why);
     if (!bytes) {
-        error = DisplayPath(path) + ": " + why;
+        error = content::DisplayPath(path) + ": " + why;
         return std::nullopt;
     }
     std::optional<Replay> replay = DecodeReplay(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), &why);
-    if (!replay) error = DisplayPath(path) + ": is not a record of a run: " + why;
+    if (!replay) error = content::DisplayPath(path) + ": is not a record of a run: " + why;
     return replay;
 }
 
@@ -218,7 +221,7 @@ std::uint64_t ContentDigest(const std::string& dir, const std::vector<std::strin
     Fnv h;
     for (const std::string& name : names) {
         std::string why;
-        const std::optional<std::string> bytes = ReadContentBytes((fs::path(dir) / name).string(), why);
+        const std::optional<std::string> bytes = content::ReadContentBytes((fs::path(dir) / name).string(), why);
         h.Str(name);
         h.Str(bytes ? *bytes : std::string("(none)"));
     }
@@ -248,4 +251,4 @@ void ReplayInput::Sample(double, engine::InputState& state) {
     state.down = decltype(state.down)(f.down);
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -17,7 +17,7 @@
 
 #include "platform/input.h"
 
-namespace outpost::content {
+namespace outpost::session {
 
 struct ReplayFrame {
     float seconds = 0.0f;  // what the world was stepped by
@@ -80,4 +80,4 @@ class ReplayInput final : public engine::InputSource {
     std::size_t next_ = 0;
 };
 
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -20,7 +20,7 @@
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::session {
 namespace {
 
 class Fnv {
@@ -78,7 +78,7 @@ void RunRecorder::Subscribe() {
     GlobalEventManager::OnPlayerDead.AddListener(this, [this] { ++deaths; });
 }
 
-std::uint64_t StateHash(engine::World& world, const SceneContext& scene) {
+std::uint64_t StateHash(engine::World& world, const scene::SceneContext& scene) {
     Fnv h;
     h.U64(world.frameCount());
     h.I32(GlobalVar::level);
@@ -103,7 +103,7 @@ std::uint64_t StateHash(engine::World& world, const SceneContext& scene) {
     return h.value();
 }
 
-RunSummary Summarize(engine::World& world, const SceneContext& scene) {
+RunSummary Summarize(engine::World& world, const scene::SceneContext& scene) {
     RunSummary s;
     s.frames = world.frameCount();
     s.seconds = world.time();
@@ -165,4 +165,4 @@ std::string RunSummary::ToLine() const {
     return line;
 }
 
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -13,9 +13,11 @@ namespace engine {
 class World;
 }
 
-namespace outpost::content {
-
+namespace outpost::scene {
 struct SceneContext;
+}
+
+namespace outpost::session {
 
 // Keeps what a run's summary tells about the levels played: each win (the level index won and
 // the game time of the win) and each death of the player.
@@ -70,8 +72,8 @@ struct RunSummary {
 // FNV-1a over, in this order: the frame count, the level index and battle flag, both random
 // sources' states, every object of the scene depth-first from the roots in creation order (name,
 // active flag, world position bits), then the player's and the buildings' counters.
-std::uint64_t StateHash(engine::World& world, const SceneContext& scene);
+std::uint64_t StateHash(engine::World& world, const scene::SceneContext& scene);
 
-RunSummary Summarize(engine::World& world, const SceneContext& scene);
+RunSummary Summarize(engine::World& world, const scene::SceneContext& scene);
 
-}  // namespace outpost::content
+}  // namespace outpost::session

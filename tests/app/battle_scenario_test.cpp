@@ -38,7 +38,7 @@
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,12 +79,12 @@ class BattleRun : public ::testing::Test {
     }
 
     void Start(std::uint64_t seed, const fs::path& content) {
-        SessionOptions o;
+        session::SessionOptions o;
         o.seed = seed;
         o.dataDir = dataDir.string();
         o.contentDir = content.string();
-        std::vector<ContentError> errors;
-        session = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     }
 
@@ -99,7 +99,7 @@ class BattleRun : public ::testing::Test {
         return false;
     }
 
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<session::GameSession> session;
 };
 
 // ---- (1) the test player wins a level --------------------------------------------------------
@@ -107,7 +107,7 @@ class BattleRun : public ::testing::Test {
 TEST_F(BattleRun, TheTestPlayerWinsTheFirstLevelCapturesTheFlagAndTheNextLevelStartsFromTheSave) {
     Start(1, kShipped);
     session->SetAutoPlay();
-    SceneContext& scene = session->scene();
+    scene::SceneContext& scene = session->scene();
     FuckingFlag& flag = *scene.flag;
 
     int completes = 0, generations = 0;
@@ -141,7 +141,7 @@ TEST_F(BattleRun, TheTestPlayerWinsTheFirstLevelCapturesTheFlagAndTheNextLevelSt
     // The second level's own enemies, all standing.
     ASSERT_TRUE(UnitsManager::instance);
     EXPECT_EQ(UnitsManager::instance->liveEnemySoldiers.size(), session->content().levels[1].enemies.size());
-    const RunSummary summary = session->Summary();
+    const session::RunSummary summary = session->Summary();
     ASSERT_EQ(summary.wins.size(), 1u);
     EXPECT_EQ(summary.wins[0].first, 0);
     EXPECT_EQ(summary.level, 1);
@@ -175,7 +175,7 @@ TEST_F(BattleRun, APlayerWhoStaysInADangerZoneDiesAndTheSameLevelIsBuiltAgainThr
     UseLevel(ShelledLevel());
     Start(3, contentDir);
     session->SetInputTimeline({});  // the player never moves from his spawn, where the shells land
-    SceneContext& scene = session->scene();
+    scene::SceneContext& scene = session->scene();
     PlayerHealth& health = *scene.player->playerHealth;
 
     double diedAt = -1, rebuiltAt = -1;
@@ -258,7 +258,7 @@ TEST_F(BattleRun, StartingRiflemenWalkAroundCratesAndFightAndAFallenAllyIsCarrie
     });
     Start(5, contentDir);
     session->SetAutoPlay();
-    SceneContext& scene = session->scene();
+    scene::SceneContext& scene = session->scene();
     auto* hospital = dynamic_cast<Hospital*>(scene.buildings[1].get());
     ASSERT_TRUE(hospital);
     session->StepSeconds(kFrame);
@@ -356,4 +356,4 @@ TEST_F(BattleRun, TheExecutableRefusesAutoplayWithAnInputTimelineAndALevelPastTh
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::app

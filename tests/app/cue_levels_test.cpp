@@ -24,7 +24,7 @@
 #include "session/game_sound_output.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::app {
 namespace {
 
 constexpr int kRate = 48000;
@@ -62,15 +62,15 @@ Mix Play(const engine::AudioSettings& settings, std::optional<GameSound> only = 
     Mix run;
     run.starts.resize(kGameSoundCount);
     const testing::TestDataDir dir("outpost-cue-levels");
-    SessionOptions o;
+    session::SessionOptions o;
     o.seed = 1;
     o.dataDir = dir.path().string();
-    std::vector<ContentError> errors;
-    auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+    std::vector<content::ContentError> errors;
+    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
     EXPECT_TRUE(session);
     if (!session) return run;
     session->SetAutoPlay();
-    StartGameSound(std::make_unique<MemoryOutput>(&run.mix), settings);
+    session::StartGameSound(std::make_unique<MemoryOutput>(&run.mix), settings);
     engine::Audio::SetMuted(false);
     if (only) {
         for (std::size_t i = 0; i < kGameSoundCount; ++i) {
@@ -170,4 +170,4 @@ TEST(CueLevels, ThePlayersCuesAreHeardOverTheGunfire) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::app

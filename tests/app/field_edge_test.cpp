@@ -12,13 +12,13 @@
 #include "session/game_session.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::app {
 namespace {
 
 struct Case {
     const char* name;
     float horizontal, vertical;  // the joystick held from the end of the intro on
-    FrameProfile profile;
+    session::FrameProfile profile;
 };
 
 TEST(FieldEdge, ThePlayerCannotWalkOffTheGround) {
@@ -31,11 +31,11 @@ TEST(FieldEdge, ThePlayerCannotWalkOffTheGround) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const testing::TestDataDir dir("outpost-field-edge");
-        SessionOptions o;
+        session::SessionOptions o;
         o.seed = 1;
         o.dataDir = dir.path().string();
-        std::vector<ContentError> errors;
-        auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session);
         session->SetFrameProfile(c.profile);  // the plain profile is the lab's 1/60 s
         session->SetInputTimeline({{0.0, 0.0f, 0.0f, {}}, {6.5, 0.0f, 1.0f, {}}, {6.8, c.horizontal, c.vertical, {}}});
@@ -60,4 +60,4 @@ TEST(FieldEdge, ThePlayerCannotWalkOffTheGround) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::app

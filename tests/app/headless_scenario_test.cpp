@@ -29,7 +29,7 @@
 #include "player/player_controller.h"
 #include "player/player_stacking.h"
 
-namespace outpost::content {
+namespace outpost::app {
 namespace {
 
 const std::string kTimeline = OUTPOST_SOURCE_DIR "/tests/app/pile_to_barracks.json";
@@ -50,17 +50,17 @@ class HeadlessScenario : public ::testing::Test {
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<session::GameSession> session;
 };
 
 TEST_F(HeadlessScenario, TheStartingPileIsCarriedIntoTheBarracksZoneTokenByToken) {
-    std::vector<ContentError> errors;
-    std::vector<engine::ScriptedInput::Entry> timeline = LoadInputTimeline(kTimeline, errors);
+    std::vector<content::ContentError> errors;
+    std::vector<engine::ScriptedInput::Entry> timeline = content::LoadInputTimeline(kTimeline, errors);
     ASSERT_TRUE(errors.empty()) << errors[0].ToString();
-    SessionOptions options;
+    session::SessionOptions options;
     options.seed = 7;
     options.dataDir = dataDir.string();
-    session = GameSession::Create(options, ContentRegistry::Game(), errors);
+    session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session) << errors[0].ToString();
     session->SetInputTimeline(timeline);
 
@@ -111,7 +111,7 @@ TEST_F(HeadlessScenario, TheStartingPileIsCarriedIntoTheBarracksZoneTokenByToken
     EXPECT_EQ(zone.curPrice, 5);
     ASSERT_TRUE(zone.priceText);
     EXPECT_EQ(zone.priceText->text, "5");
-    const RunSummary summary = session->Summary();
+    const session::RunSummary summary = session->Summary();
     EXPECT_EQ(summary.tokens, 0);
     EXPECT_EQ(summary.buildingsOpen, 0);
     ASSERT_GT(summary.zonePrices.size(), kBarracks);
@@ -127,11 +127,11 @@ TEST_F(HeadlessScenario, TheStartingPileIsCarriedIntoTheBarracksZoneTokenByToken
 // The shipped scene's flag: once the level is complete, standing in its zone captures it and the
 // next level follows about 9 seconds after the touch.
 TEST_F(HeadlessScenario, StandingInTheOpenFlagZoneBringsTheNextLevel) {
-    std::vector<ContentError> errors;
-    SessionOptions options;
+    std::vector<content::ContentError> errors;
+    session::SessionOptions options;
     options.seed = 3;
     options.dataDir = dataDir.string();
-    session = GameSession::Create(options, ContentRegistry::Game(), errors);
+    session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session) << errors[0].ToString();
     session->StepSeconds(7.0);
     FuckingFlag* flag = session->scene().flag.get();
@@ -196,4 +196,4 @@ TEST_F(HeadlessScenario, TheGameExecutableReportsTheSameRunInItsSummary) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::app

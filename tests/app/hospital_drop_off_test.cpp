@@ -21,18 +21,18 @@
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::app {
 namespace {
 
 TEST(HospitalDropOff, TheRingInFrontOfTheDoorIsSeenAndTakesTheWounded) {
     const testing::TestDataDir dir("outpost-drop-off");
-    SessionOptions o;
+    session::SessionOptions o;
     o.seed = 2;
     o.dataDir = dir.path().string();
-    std::vector<ContentError> errors;
-    auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+    std::vector<content::ContentError> errors;
+    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session);
-    SceneContext& scene = session->scene();
+    scene::SceneContext& scene = session->scene();
     Hospital* hospital = nullptr;
     for (const auto& b : scene.buildings)
         if (auto* h = dynamic_cast<Hospital*>(b.get())) hospital = h;
@@ -110,4 +110,4 @@ TEST(HospitalDropOff, TheRingInFrontOfTheDoorIsSeenAndTakesTheWounded) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::app

@@ -23,7 +23,7 @@
 #include "player/player_stacking.h"
 #include "units/units_manager.h"
 
-namespace outpost::content {
+namespace outpost::autoplay {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,11 +39,11 @@ class AutoPlayerFeeding : public ::testing::TestWithParam<FeedCase> {
     void SetUp() override {
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
-        SessionOptions o;
+        session::SessionOptions o;
         o.seed = 1;
         o.dataDir = dataDir_.string();
-        std::vector<ContentError> errors;
-        session_ = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        session_ = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session_) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         ASSERT_TRUE(session_->SetStartLevel(0));
     }
@@ -60,13 +60,13 @@ class AutoPlayerFeeding : public ::testing::TestWithParam<FeedCase> {
         return nullptr;
     }
 
-    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<session::GameSession> session_;
     fs::path dataDir_ = fs::temp_directory_path() / ("outpost-auto-player-" + std::to_string(::getpid()));
 };
 
 TEST_P(AutoPlayerFeeding, FeedsTheRiflemensBarracksOnlyWhileTheLineHasRoom) {
     const FeedCase c = GetParam();
-    GameSession& s = *session_;
+    session::GameSession& s = *session_;
     s.SetInputTimeline({});
     // The intro: the five starting riflemen take their posts.
     s.StepSeconds(6.5);
@@ -113,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(Table, AutoPlayerFeeding,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::autoplay

@@ -94,7 +94,7 @@ TEST(ShippedBattleContent, ShellsAndGrenadesFlyAVisibleArcOntoTheGroundAndBullet
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     for (const char* name : {"mortar_bullet", "grenade_bullet"}) {
         SCOPED_TRACE(name);
-        const engine::AnimationCurve c = HeightCurve(r.content, name);
+        const engine::AnimationCurve c = scene::HeightCurve(r.content, name);
         float top = 0.0f, lowest = 1e9f;
         for (int i = 0; i <= 120; ++i) {
             const float h = c.Evaluate(i / 100.0f);
@@ -106,7 +106,7 @@ TEST(ShippedBattleContent, ShellsAndGrenadesFlyAVisibleArcOntoTheGroundAndBullet
         EXPECT_NEAR(c.Evaluate(1.0f), 0.0f, 0.3f);
         EXPECT_GE(lowest, 0.0f);
     }
-    const engine::AnimationCurve bullet = HeightCurve(r.content, "riffle_bullet");
+    const engine::AnimationCurve bullet = scene::HeightCurve(r.content, "riffle_bullet");
     EXPECT_GT(bullet.Evaluate(0.0f), 0.8f);
     EXPECT_LT(bullet.Evaluate(0.0f), 1.6f);
 }
@@ -120,12 +120,12 @@ TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
         SCOPED_TRACE(shipped ? "shipped" : "grenade radius 3");
         const fs::path dataDir = fs::temp_directory_path() / ("outpost-blast-size-" + std::to_string(::getpid()));
         fs::create_directories(dataDir);
-        SessionOptions o;
+        session::SessionOptions o;
         o.seed = 1;
         o.dataDir = dataDir.string();
         o.contentDir = shipped ? kShipped.string() : copy.dir().string();
         std::vector<ContentError> errors;
-        auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+        auto session = session::GameSession::Create(o, ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << Report(errors);
         for (const auto& [tag, weapon] : {std::pair{ObjectPooler::GrenadeExplosion, "Grenade"},
                                           std::pair{ObjectPooler::MortarExplosion, "Mortar"}}) {
@@ -140,7 +140,7 @@ TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
             for (std::size_t i = 0; i < it->second.size(); ++i) {
                 auto* effect = it->second.At(i)->GetComponent<engine::ParticleSystem>();
                 ASSERT_TRUE(effect);
-                EXPECT_NEAR(effect->startSize * kBlastReachPerSize, radius, 1e-4f);
+                EXPECT_NEAR(effect->startSize * scene::kBlastReachPerSize, radius, 1e-4f);
             }
         }
         session.reset();

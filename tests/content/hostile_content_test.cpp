@@ -323,12 +323,12 @@ TEST(WarnedContent, MachineGunFireSourcePlaysWithoutErrors) {
     ContentCopy copy("outpost-machine-gun-source");
     copy.Edit("levels/02-crossfire.json", [](Json& j) { j["fireSources"][0]["weapon"] = "MachineGun"; });
     outpost::testing::TestDataDir data("outpost-machine-gun-source-data");
-    SessionOptions o;
+    session::SessionOptions o;
     o.seed = 3;
     o.contentDir = copy.dir().string();
     o.dataDir = data.path().string();
     std::vector<ContentError> errors;
-    auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, ContentRegistry::Game(), errors);
     ASSERT_TRUE(session) << Report(errors);
     ASSERT_TRUE(session->SetStartLevel(1));
     session->SetAutoPlay();

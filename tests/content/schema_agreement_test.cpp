@@ -232,7 +232,7 @@ TEST(SchemaAgreement, TheSchemaAcceptsExactlyWhatTheLoaderAccepts) {
                 doc = j;
             });
             std::ofstream(out) << doc.dump(2);
-            const LoadResult r = CheckContentFolder(content.dir().string(), ContentRegistry::Game());
+            const LoadResult r = session::CheckContentFolder(content.dir().string(), ContentRegistry::Game());
             loaderSays[v.name] = r.ok();
             if (r.ok() != v.valid)
                 for (const auto& e : r.errors) ADD_FAILURE() << v.name << ": the loader says " << e.ToString();

@@ -16,7 +16,7 @@
 #include "session/game_session.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost {
 namespace {
 
 struct Felt {
@@ -28,11 +28,11 @@ struct Felt {
 Felt Play(bool vibration) {
     testing::TestDataDir data("outpost-haptics");
     engine::PlayerPrefs::SetInt(engine::Vibration::EnabledPreference, vibration ? 1 : 0);
-    SessionOptions o;
+    session::SessionOptions o;
     o.seed = 1;
     o.dataDir = data.path().string();
-    std::vector<ContentError> errors;
-    auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+    std::vector<content::ContentError> errors;
+    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
     EXPECT_TRUE(session);
     Felt felt;
     if (!session) return felt;
@@ -75,4 +75,4 @@ TEST(GameHaptics, BuildingsOpenedAndFlagsTakenArePulsedInTheirFrameAndNothingWhe
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost

@@ -31,11 +31,11 @@ class Carrying : public ::testing::Test {
 
     void SetUp() override {
         fs::create_directories(dataDir);
-        outpost::content::SessionOptions o;
+        outpost::session::SessionOptions o;
         o.seed = 5;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         session->StepSeconds(7.0);  // the intro is over and the riflemen are on their way
         player = session->scene().player.get();
@@ -60,7 +60,7 @@ class Carrying : public ::testing::Test {
         player->transform().setRotation(engine::Euler(euler));
     }
 
-    std::unique_ptr<outpost::content::GameSession> session;
+    std::unique_ptr<outpost::session::GameSession> session;
     outpost::PlayerController* player = nullptr;
 };
 

@@ -125,11 +125,11 @@ TEST(DangerRing, StaysPlainAgainstTheGrassUnderEachColourBlindness) {
     const fs::path data = fs::temp_directory_path() / ("outpost-gui-danger-ring-" + std::to_string(::getpid()));
     fs::create_directories(data);
     engine::Screen::SetSize(kW, kH);
-    outpost::content::SessionOptions o;
+    outpost::session::SessionOptions o;
     o.seed = 1;
     o.dataDir = data.string();
     std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    auto session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     session->StepSeconds(8.0);  // the intro is over: the camera follows the player at the base
 

@@ -42,11 +42,11 @@ class HudOnAPhone : public ::testing::Test {
         GUI_REQUIRE_GPU();
         fs::create_directories(dataDir);
         engine::Screen::SetSize(kW, kH);
-        outpost::content::SessionOptions o;
+        outpost::session::SessionOptions o;
         o.seed = 3;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         for (engine::GameObject* obj : session->world().allObjects())
             if (obj && obj->name() == "Readout") readout = obj;
@@ -71,7 +71,7 @@ class HudOnAPhone : public ::testing::Test {
         return {r.x + 0.5f * r.z, r.y + 0.5f * r.w, r.z, r.w};
     }
 
-    std::unique_ptr<outpost::content::GameSession> session;
+    std::unique_ptr<outpost::session::GameSession> session;
     engine::GameObject* readout = nullptr;
     outpost::LevelBanner* banner = nullptr;
     outpost::PlayerController* player = nullptr;

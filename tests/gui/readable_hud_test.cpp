@@ -114,11 +114,11 @@ class ReadableOnAPhone : public ::testing::Test {
         GUI_REQUIRE_GPU();
         fs::create_directories(dataDir);
         engine::Screen::SetSize(kW, kH);
-        outpost::content::SessionOptions o;
+        outpost::session::SessionOptions o;
         o.seed = 1;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         session->SetAutoPlay();
     }
@@ -128,7 +128,7 @@ class ReadableOnAPhone : public ::testing::Test {
         fs::remove_all(dataDir, ec);
     }
 
-    std::unique_ptr<outpost::content::GameSession> session;
+    std::unique_ptr<outpost::session::GameSession> session;
 };
 
 TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {

@@ -62,11 +62,11 @@ TEST_F(RealWindow, TheTestPlayerWinsTheFirstLevelInTheWindow) {
 // A window made small or turned on its side keeps every element of the interface on screen.
 TEST(WindowSizes, EveryHudElementStaysInsideTheWindow) {
     const outpost::testing::TestDataDir dir("outpost-window-sizes");
-    outpost::content::SessionOptions o;
+    outpost::session::SessionOptions o;
     o.seed = 3;
     o.dataDir = dir.path().string();
     std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    auto session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session);
     session->SetAutoPlay();
     session->StepSeconds(30.0);  // past the intro, tokens carried, arrows at the edges
@@ -113,11 +113,11 @@ TEST(WindowSizes, EveryHudElementStaysInsideTheWindow) {
 TEST(PausePanelOnScreen, DimsTheGameAndDrawsItsButtonsWhereTheyArePressed) {
     GUI_REQUIRE_GPU();
     const outpost::testing::TestDataDir dir("outpost-pause-shot");
-    outpost::content::SessionOptions o;
+    outpost::session::SessionOptions o;
     o.seed = 1;
     o.dataDir = dir.path().string();
     std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    auto session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session);
     session->StepSeconds(8.0);
     engine::Screen::SetSize(720, 1280);

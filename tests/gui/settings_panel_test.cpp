@@ -175,11 +175,11 @@ TEST(Vibration, PulsesOnlyWithAMotorAndWhenSwitchedOn) {
 TEST(SettingsPanelOnScreen, DrawsEachControlWhereAPressFindsIt) {
     GUI_REQUIRE_GPU();
     const testing::TestDataDir dir("outpost-settings-shot");
-    content::SessionOptions o;
+    session::SessionOptions o;
     o.seed = 1;
     o.dataDir = dir.path().string();
     std::vector<content::ContentError> errors;
-    auto session = content::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session);
     session->StepSeconds(8.0);
     struct Size {

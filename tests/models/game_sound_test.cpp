@@ -30,7 +30,7 @@
 #include "player/player_controller.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::models {
 namespace {
 
 constexpr std::size_t kSounds = kGameSoundCount;
@@ -82,12 +82,12 @@ class CampaignSounds : public ::testing::Test {
         session.reset();
     }
 
-    std::unique_ptr<GameSession> Session(std::uint64_t seed, const testing::TestDataDir* dir = nullptr) {
-        SessionOptions o;
+    std::unique_ptr<session::GameSession> Session(std::uint64_t seed, const testing::TestDataDir* dir = nullptr) {
+        session::SessionOptions o;
         o.seed = seed;
         o.dataDir = (dir ? dir : &data)->path().string();
-        std::vector<ContentError> errors;
-        auto s = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        auto s = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
         EXPECT_TRUE(s) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         return s;
     }
@@ -107,7 +107,7 @@ class CampaignSounds : public ::testing::Test {
     }
 
     testing::TestDataDir data{"outpost-sound"};
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<session::GameSession> session;
     std::vector<Heard> heard;
 };
 
@@ -166,7 +166,7 @@ TEST_F(CampaignSounds, PlayingWithSoundLeavesTheRunExactlyAsWithout) {
     std::string error;
     session = Session(3, &second);
     ASSERT_TRUE(session);
-    ASSERT_TRUE(StartFileSound((data.path() / "mix.wav").string(), &error)) << error;
+    ASSERT_TRUE(session::StartFileSound((data.path() / "mix.wav").string(), &error)) << error;
     session->SetAutoPlay();
     session->StepSeconds(150.0);
     EXPECT_GT(engine::Audio::mixer()->stats().started, 100u);
@@ -190,7 +190,7 @@ TEST_P(CampaignMix, TheFileHoldsEachSoundFromTheFirstSampleOfItsFrameOnItsSideOf
     ASSERT_TRUE(session);
     const std::string path = (data.path() / "mix.wav").string();
     std::string error;
-    ASSERT_TRUE(StartFileSound(path, &error)) << error;
+    ASSERT_TRUE(session::StartFileSound(path, &error)) << error;
     const std::set<GameSound>& kept = GetParam().kept;
     for (std::size_t i = 0; i < kSounds; ++i)
         if (!kept.count(static_cast<GameSound>(i))) engine::Audio::SetClip(static_cast<engine::SoundId>(i), {});
@@ -275,4 +275,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeptSounds>& param) { return std::string(param.param.name); });
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::models

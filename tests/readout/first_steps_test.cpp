@@ -44,11 +44,11 @@ class FirstStepsInTheGame : public ::testing::Test {
     // A fresh run on the same device (the data folder and its preferences are kept).
     void Launch(int startLevel = -1) {
         session.reset();
-        outpost::content::SessionOptions o;
+        outpost::session::SessionOptions o;
         o.seed = 4;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         if (startLevel >= 0) {
             ASSERT_TRUE(session->SetStartLevel(startLevel));
@@ -78,7 +78,7 @@ class FirstStepsInTheGame : public ::testing::Test {
         return std::sqrt(d.x * d.x + d.z * d.z);
     }
 
-    std::unique_ptr<outpost::content::GameSession> session;
+    std::unique_ptr<outpost::session::GameSession> session;
     FirstSteps* steps = nullptr;
     outpost::PlayerController* player = nullptr;
 };

@@ -21,7 +21,7 @@
 #include "player/player_controller.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 // player who keeps going plays it, and checks every level is won, flag captured and the next level
 // built, within 2 to 8 minutes of the level's first generation (deaths and their restarts count
 // against the level). Returns the index of the level built last.
-std::int32_t PlayTheWholeCampaign(GameSession& s) {
+std::int32_t PlayTheWholeCampaign(session::GameSession& s) {
     s.SetAutoPlay();
     const std::size_t levels = s.content().levels.size();
     PlayerController* owner = s.scene().player.get();
@@ -73,22 +73,22 @@ class BattlePace : public ::testing::TestWithParam<std::uint64_t> {
         fs::remove_all(dataDir_, ec);
     }
     // The shipped content at `level`, nobody at the stick.
-    GameSession& Start(std::int32_t level) {
+    session::GameSession& Start(std::int32_t level) {
         session_.reset();
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
-        SessionOptions o;
+        session::SessionOptions o;
         o.seed = GetParam();
         o.dataDir = dataDir_.string();
-        std::vector<ContentError> errors;
-        session_ = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        session_ = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
         if (!session_) ADD_FAILURE() << (errors.empty() ? std::string("no session") : errors[0].ToString());
         EXPECT_TRUE(session_->SetStartLevel(level));
         session_->SetInputTimeline({});
         return *session_;
     }
 
-    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<session::GameSession> session_;
     fs::path dataDir_ = fs::temp_directory_path() / ("outpost-battle-pace-" + std::to_string(::getpid()));
 };
 
@@ -97,25 +97,25 @@ TEST_P(BattlePace, TheStartingRiflemenAllStandWhenThePlayerGetsControlInEveryLev
     ASSERT_GE(levels, 8u);
     for (std::size_t level = 0; level < levels; ++level) {
         SCOPED_TRACE("level index " + std::to_string(level));
-        GameSession& s = Start(static_cast<std::int32_t>(level));
+        session::GameSession& s = Start(static_cast<std::int32_t>(level));
         bool control = false;
         for (int frame = 0; frame < 7 * 60 && !control; ++frame) {
             s.StepSeconds(1.0 / 60.0);
             control = s.scene().player && s.scene().player->canControl;
         }
         ASSERT_TRUE(control);
-        const RunSummary at = s.Summary();
+        const session::RunSummary at = s.Summary();
         EXPECT_EQ(at.allies, 5) << at.ToLine();
         EXPECT_EQ(at.enemies, static_cast<std::int32_t>(s.content().levels[level].enemies.size())) << at.ToLine();
     }
 }
 
 TEST_P(BattlePace, InTheFirstLevelTheStartingRiflemenHoldTheLineForAWhile) {
-    GameSession& s = Start(0);
+    session::GameSession& s = Start(0);
     s.StepSeconds(12.0);
     EXPECT_EQ(s.Summary().allies, 5) << "a rifleman fell within six seconds of the player getting control";
     s.StepSeconds(8.0);
-    const RunSummary at20 = s.Summary();
+    const session::RunSummary at20 = s.Summary();
     EXPECT_GE(at20.allies, 3) << at20.ToLine();
     EXPECT_GE(at20.enemies, 5) << "the enemy's line should not crumble before the player has joined in";
 }
@@ -131,7 +131,7 @@ TEST_P(BattlePace, TheTestPlayerWinsEachLevelPlayedOnItsOwnWithinTwoToEightMinut
     const std::size_t levels = Start(0).content().levels.size();
     for (std::size_t level = 0; level < levels; ++level) {
         SCOPED_TRACE("level index " + std::to_string(level));
-        GameSession& s = Start(static_cast<std::int32_t>(level));
+        session::GameSession& s = Start(static_cast<std::int32_t>(level));
         s.SetAutoPlay();
         PlayerController* owner = s.scene().player.get();
         ASSERT_TRUE(owner);
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BattlePace, ::testing::Values(1u, 2u, 3u));
 // level in a row within 2 to 8 minutes.
 struct Profiled {
     const char* name;
-    FrameProfile profile;
+    session::FrameProfile profile;
 };
 const Profiled kProfiles[] = {
     {"Fps30", {30.0, 0.0, 0.0}},
@@ -170,11 +170,11 @@ class CampaignUnderFrameProfiles : public ::testing::TestWithParam<std::tuple<Pr
 TEST_P(CampaignUnderFrameProfiles, TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes) {
     const auto& [profiled, seed] = GetParam();
     const outpost::testing::TestDataDir dataDir("outpost-profiled");
-    SessionOptions o;
+    session::SessionOptions o;
     o.seed = seed;
     o.dataDir = dataDir.path().string();
-    std::vector<ContentError> errors;
-    auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+    std::vector<content::ContentError> errors;
+    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     session->SetFrameProfile(profiled.profile);
     PlayTheWholeCampaign(*session);
@@ -188,4 +188,4 @@ INSTANTIATE_TEST_SUITE_P(Profiles, CampaignUnderFrameProfiles,
                          });
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::scene

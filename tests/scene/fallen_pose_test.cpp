@@ -30,11 +30,11 @@ class FallenPose : public ::testing::Test {
     fs::path dataDir = fs::temp_directory_path() / ("outpost-fallen-" + std::to_string(::getpid()));
     void SetUp() override {
         fs::create_directories(dataDir);
-        outpost::content::SessionOptions o;
+        outpost::session::SessionOptions o;
         o.seed = 2;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::content::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         session->StepSeconds(7.0);
     }
@@ -43,7 +43,7 @@ class FallenPose : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dataDir, ec);
     }
-    std::unique_ptr<outpost::content::GameSession> session;
+    std::unique_ptr<outpost::session::GameSession> session;
 };
 
 // Centres of the renderers under `node`, in the world.

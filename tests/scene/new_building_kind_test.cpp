@@ -18,7 +18,7 @@
 #include "session/game_session.h"
 #include "support/content_copy.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,10 +35,10 @@ class Watchtower : public Building {
 };
 
 // The row, as a kind's own file would hold it.
-BuildingType WatchtowerKind() {
-    BuildingType tower{"watchtower", "barracks", nullptr,
-                       [](engine::GameObject& root, const BuildingContent&, const models::ModelNodes&,
-                          SceneContext&) -> Building* { return root.AddComponent<Watchtower>(); }};
+content::BuildingType WatchtowerKind() {
+    content::BuildingType tower{"watchtower", "barracks", nullptr,
+                                [](engine::GameObject& root, const content::BuildingContent&, const models::ModelNodes&,
+                                   SceneContext&) -> Building* { return root.AddComponent<Watchtower>(); }};
     tower.slotIcon = {"star", {0.9f, 0.9f, 0.3f, 1.0f}};
     tower.buyRank = [](const Building&) { return 0; };  // before everything else
     return tower;
@@ -56,17 +56,17 @@ TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
                                      {"progressTime", 5},
                                      {"tokenStock", true}});
     });
-    ContentRegistry registry = ContentRegistry::Game();
+    content::ContentRegistry registry = content::ContentRegistry::Game();
     registry.buildingTypes.push_back(WatchtowerKind());
 
     const fs::path data = fs::temp_directory_path() / ("outpost-new-kind-data-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    SessionOptions o;
+    session::SessionOptions o;
     o.contentDir = copy.dir().string();
     o.seed = 1;
     o.dataDir = data.string();
-    std::vector<ContentError> errors;
-    std::unique_ptr<GameSession> session = GameSession::Create(o, registry, errors);
+    std::vector<content::ContentError> errors;
+    std::unique_ptr<session::GameSession> session = session::GameSession::Create(o, registry, errors);
     ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     ASSERT_TRUE(session->SetStartLevel(0));
 
@@ -94,4 +94,4 @@ TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::scene

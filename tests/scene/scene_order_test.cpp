@@ -18,14 +18,14 @@
 #include "support/game_statics.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 namespace {
 
 TEST(BaseSceneOrder, TheManagersAreMadeLastSoTheFirstLevelFollowsEveryOtherStart) {
     testing::ResetGameStatics();
     testing::TestDataDir data("outpost-scene-order");
-    const ContentRegistry registry = ContentRegistry::Game();
-    LoadResult loaded = LoadContent(DefaultContentDir(), registry);
+    const content::ContentRegistry registry = content::ContentRegistry::Game();
+    content::LoadResult loaded = content::LoadContent(content::DefaultContentDir(), registry);
     ASSERT_TRUE(loaded.ok()) << loaded.errors[0].ToString();
     engine::World world;
     auto scene = BuildGameScene(world, loaded.content, registry);
@@ -49,4 +49,4 @@ TEST(BaseSceneOrder, TheManagersAreMadeLastSoTheFirstLevelFollowsEveryOtherStart
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::scene

@@ -14,16 +14,16 @@
 #include "platform/game_object.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::scene {
 namespace {
 
 TEST(ShippedToken, OneByOneTokensPileUpTwentyHigh) {
     outpost::testing::TestDataDir data("outpost-token-pile");
-    SessionOptions o;
+    session::SessionOptions o;
     o.seed = 1;
     o.dataDir = data.path().string();
-    std::vector<ContentError> errors;
-    auto session = GameSession::Create(o, ContentRegistry::Game(), errors);
+    std::vector<content::ContentError> errors;
+    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
     ASSERT_TRUE(session);
     session->StepSeconds(0.1);
     ObjectPooler* pooler = ObjectPooler::Instance.get();
@@ -53,4 +53,4 @@ TEST(ShippedToken, OneByOneTokensPileUpTwentyHigh) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::scene

@@ -17,7 +17,7 @@
 #include "support/content_copy.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::session {
 namespace {
 
 using outpost::testing::ContentCopy;
@@ -27,8 +27,8 @@ std::unique_ptr<GameSession> StartOn(const ContentCopy& content, const outpost::
     o.contentDir = content.dir().string();
     o.seed = 7;
     o.dataDir = data.path().string();
-    std::vector<ContentError> errors;
-    return GameSession::Create(o, ContentRegistry::Game(), errors);
+    std::vector<content::ContentError> errors;
+    return GameSession::Create(o, content::ContentRegistry::Game(), errors);
 }
 
 std::size_t TokenPoolSize() {
@@ -49,12 +49,12 @@ TEST(ContentReloadInSession, AGoodFolderRebuildsPoolsAndLevelListAndAFaultyOneCh
     ASSERT_EQ(TokenPoolSize(), 120u);
 
     // Read only at start by the game: the pools and the length of the level list.
-    content.Edit("game.json", [](Json& g) {
-        for (Json& p : g["pools"])
+    content.Edit("game.json", [](content::Json& g) {
+        for (content::Json& p : g["pools"])
             if (p["tag"] == "Token") p["size"] = 150;
         while (g["levels"].size() > 5) g["levels"].erase(g["levels"].size() - 1);
     });
-    std::vector<ContentError> faults;
+    std::vector<content::ContentError> faults;
     ASSERT_TRUE(session->ReloadContent(faults)) << (faults.empty() ? "" : faults.front().ToString());
     EXPECT_EQ(session->content().levels.size(), 5u);
     EXPECT_EQ(TokenPoolSize(), 150u);
@@ -70,8 +70,8 @@ TEST(ContentReloadInSession, AGoodFolderRebuildsPoolsAndLevelListAndAFaultyOneCh
     engine::World* world = &session->world();
     const std::uint64_t frames = world->frameCount();
     const std::uint64_t hash = session->StateHashNow();
-    content.Edit("levels/02-crossfire.json", [](Json& l) { l["enemies"][0]["health"] = 0; });
-    content.Edit("game.json", [](Json& g) { g["pools"][0]["size"] = -1; });
+    content.Edit("levels/02-crossfire.json", [](content::Json& l) { l["enemies"][0]["health"] = 0; });
+    content.Edit("game.json", [](content::Json& g) { g["pools"][0]["size"] = -1; });
     faults.clear();
     EXPECT_FALSE(session->ReloadContent(faults));
     ASSERT_EQ(faults.size(), 2u);
@@ -96,7 +96,7 @@ TEST(ContentWatcher, ReportsASavedChangeOnceWhenTheFilesKeepStill) {
         return reports;
     };
     EXPECT_EQ(pollFor(2.0), 0) << "nothing changed";
-    content.Edit("levels/03-heavy-guns.json", [](Json& l) { l["name"] = "Heavier guns"; });
+    content.Edit("levels/03-heavy-guns.json", [](content::Json& l) { l["name"] = "Heavier guns"; });
     EXPECT_EQ(pollFor(1.0), 1);
     EXPECT_EQ(pollFor(2.0), 0) << "one change, one report";
     // A new level file, and one taken away, are changes too; a file of another kind is not.
@@ -117,4 +117,4 @@ TEST(ContentWatcher, ReportsASavedChangeOnceWhenTheFilesKeepStill) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -12,7 +12,7 @@
 #include "session/game_session.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::session {
 namespace {
 
 TEST(FrameClock, EachProfileHandsOutItsFrames) {
@@ -97,8 +97,8 @@ TEST(ProfiledSession, PlaysTheAskedSecondsAndRepeatsItself) {
         SessionOptions o;
         o.seed = 5;
         o.dataDir = dir.path().string();
-        std::vector<ContentError> errors;
-        auto s = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        auto s = GameSession::Create(o, content::ContentRegistry::Game(), errors);
         EXPECT_TRUE(s);
         if (!s) return RunSummary{};
         s->SetFrameProfile(profile);
@@ -115,4 +115,4 @@ TEST(ProfiledSession, PlaysTheAskedSecondsAndRepeatsItself) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -20,7 +20,7 @@ TEST(MusicCues, TheBattleLoopPlaysOnlyWhileEnemiesStandAndThePlayerIsInPlay) {
         {false, false, 12, GameMusic::Base},  // the player fell
         {true, true, 0, GameMusic::Base},     // the last enemy is down
     };
-    for (const Case& c : cases) EXPECT_EQ(content::MusicCues::LoopFor(c.battle, c.inPlay, c.enemies), c.loop);
+    for (const Case& c : cases) EXPECT_EQ(session::MusicCues::LoopFor(c.battle, c.inPlay, c.enemies), c.loop);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "session/replay.h"
 #include "support/test_data_dir.h"
 
-namespace outpost::content {
+namespace outpost::session {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -118,8 +118,8 @@ class ReplaySession : public ::testing::Test {
         SessionOptions o;
         o.seed = seed;
         o.dataDir = data.path().string();
-        std::vector<ContentError> errors;
-        auto s = GameSession::Create(o, ContentRegistry::Game(), errors);
+        std::vector<content::ContentError> errors;
+        auto s = GameSession::Create(o, content::ContentRegistry::Game(), errors);
         EXPECT_TRUE(s) << (errors.empty() ? "" : errors[0].ToString());
         return s;
     }
@@ -188,4 +188,4 @@ TEST_F(ReplaySession, RecordingStartsOnlyBeforeTheFirstFrame) {
 }
 
 }  // namespace
-}  // namespace outpost::content
+}  // namespace outpost::session

@@ -21,11 +21,11 @@ namespace outpost::testing {
 
 struct ShippedGame {
     explicit ShippedGame(std::uint64_t seed, const std::string& name = "outpost-shipped-game") : dir(name) {
-        content::SessionOptions o;
+        session::SessionOptions o;
         o.seed = seed;
         o.dataDir = dir.path().string();
         std::vector<content::ContentError> errors;
-        session = content::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
         EXPECT_TRUE(session) << (errors.empty() ? "" : errors[0].ToString());
     }
     ~ShippedGame() { session.reset(); }
@@ -48,7 +48,7 @@ struct ShippedGame {
     }
 
     TestDataDir dir;
-    std::unique_ptr<content::GameSession> session;
+    std::unique_ptr<session::GameSession> session;
 
   private:
     static const engine::Transform* Find(const engine::Transform& t, const std::string& name) {
