@@ -176,16 +176,34 @@ void AutoPlayer::CollectDangers() {
     auto it = pooler->poolDictionary.find(pooler->DangerZoneParticle);
     if (it == pooler->poolDictionary.end()) return;
     const PoolQueue& queue = it->second;
-    // In queue order, slot by slot: this runs every frame over the whole pool.
     const std::size_t n = queue.size();
     KnowSlots(knownMarkers_, queue);
-    for (std::size_t i = 0, slot = n ? queue.SlotOf(0) : 0; i < n; ++i, slot = slot + 1 == n ? 0 : slot + 1) {
+    auto look = [&](std::size_t slot) {
         engine::GameObject* marker = queue.AtSlot(slot);
-        if (!marker || !marker->activeInHierarchy()) continue;
+        if (!marker || !marker->activeInHierarchy()) return false;
         engine::ParticleSystem* p = Known(knownMarkers_, slot, marker).emitter.get();
-        if (!p || !p->isPlaying()) continue;
+        if (!p || !p->isPlaying()) return false;
         dangers_.push_back({marker->transform().position(), 0.5f * p->startSize});
+        return true;
+    };
+    const std::size_t head = n ? queue.SlotOf(0) : 0;
+    if (engine::ParticleSystem::starts() == dangerStarts_ && &queue == dangerPool_ && head == dangerHead_ &&
+        n == dangerPoolSize_) {
+        // The same markers in the same order, less those that stopped.
+        std::size_t kept = 0;
+        for (std::size_t slot : dangerSlots_)
+            if (look(slot)) dangerSlots_[kept++] = slot;
+        dangerSlots_.resize(kept);
+        return;
     }
+    // In queue order, slot by slot.
+    dangerSlots_.clear();
+    for (std::size_t i = 0, slot = head; i < n; ++i, slot = slot + 1 == n ? 0 : slot + 1)
+        if (look(slot)) dangerSlots_.push_back(slot);
+    dangerStarts_ = engine::ParticleSystem::starts();
+    dangerPool_ = &queue;
+    dangerHead_ = head;
+    dangerPoolSize_ = n;
 }
 
 bool AutoPlayer::InDanger(Vector3 p, float margin) const {

@@ -147,6 +147,12 @@ class AutoPlayer final : public engine::InputSource {
     std::vector<KnownBuilding> known_;                  // entry i: scene.buildings[i]
     std::vector<KnownCopy> knownTokens_;                // by slot of the token pool
     std::vector<KnownCopy> knownMarkers_;               // by slot of the danger-marker pool
+    // The marker pool is looked at whole only after some emitter started (or the pool turned):
+    // otherwise only the markers playing at the last look can be playing now.
+    std::vector<std::size_t> dangerSlots_;  // the slot of each of dangers_, in its order
+    const PoolQueue* dangerPool_ = nullptr;
+    std::size_t dangerHead_ = 0, dangerPoolSize_ = 0;
+    std::uint64_t dangerStarts_ = ~std::uint64_t{0};  // emitter starts at the last whole look
 };
 
 }  // namespace outpost::autoplay

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "core/game_sound.h"
 #include "core/global_var.h"
 #include "platform/math.h"
 #include "platform/time.h"
@@ -47,7 +46,7 @@ void Armory::AddBox() {
     if (curBoxes < BoxPlaces()) {
         SetBoxShown(curBoxes, true);
         const engine::GameObject* box = boxes[static_cast<std::size_t>(curBoxes)].get();
-        PlaySound(GameSound::WeaponBoxReady, box ? box->transform().position() : transform().position());
+        PlayReadySound(box ? box->transform().position() : transform().position());
         curBoxes += 1;
         MinusToken();
     }

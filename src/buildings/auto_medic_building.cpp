@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/game_sound.h"
 #include "core/global_var.h"
 #include "units/allied_medic.h"
 #include "units/units_manager.h"
@@ -28,7 +27,7 @@ void AutoMedic::ProgressFunc() {
     isProgress = false;
     if (UnitsManager* units = UnitsManager::instance.get(); units && medicalCarPoint)
         units->SpawnSoldier(medicalCarPoint->position(), sick);
-    PlaySound(GameSound::SoldierHealed, medicalCarPoint ? medicalCarPoint->position() : transform().position());
+    PlayReadySound(medicalCarPoint ? medicalCarPoint->position() : transform().position());
     // Released even when no soldier of the set was out of play to be sent out.
     if (alliedMedic) alliedMedic->StartWork();
     if (breathAnim) breathAnim->Stop();

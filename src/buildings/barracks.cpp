@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/game_sound.h"
 #include "core/global_var.h"
 #include "units/units_manager.h"
 
@@ -28,7 +27,7 @@ void Barracks::ProgressFunc() {
     // Counted and paid even when every soldier of the set is already in play.
     if (UnitsManager* units = UnitsManager::instance.get(); units && spawnPoint)
         units->SpawnSoldier(spawnPoint->position(), spawnClass);
-    PlaySound(GameSound::SoldierReady, spawnPoint ? spawnPoint->position() : transform().position());
+    PlayReadySound(spawnPoint ? spawnPoint->position() : transform().position());
     if (breathAnim) breathAnim->Stop();
 }
 

@@ -6,6 +6,7 @@
 #include "buildings/buy_zone.h"
 #include "buildings/token_trigger.h"
 #include "core/game_manager.h"
+#include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "hud/progress_bar.h"
@@ -78,6 +79,10 @@ void Building::MinusAllTokens() {
 }
 
 bool Building::CheckTokens() const { return curTokens > 0; }
+
+void Building::PlayReadySound(engine::Vector3 where) const {
+    if (readySound) PlaySound(*readySound, where);
+}
 
 engine::Routine Building::Delay(CallMethod callMethod, float delay) {
     co_await engine::Seconds{delay};

@@ -5,9 +5,11 @@
 // takes. A building that keeps tokens shows them as a stack of slot tokens. Each frame a
 // production timer runs while isProgress is set and calls ProgressFunc when a cycle completes.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/call_method.h"
+#include "core/game_types.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
@@ -35,6 +37,8 @@ class Building : public engine::Behaviour {
     engine::TemplatePtr tokenTemplate;          // content: the slot token
     std::int32_t maxSlots = 5;                  // token slots (the hospital: wounded it holds)
     float progressTime = 8.0f;                  // [seconds, > 0] one production cycle
+    // What the building says when its work is out (a soldier sent, a box down): its kind row's.
+    std::optional<GameSound> readySound;
 
     // Kept by the building's own logic; public so that tests and tools can read them.
     bool isOpen = false;                                  // the buy zone has been paid
@@ -58,9 +62,10 @@ class Building : public engine::Behaviour {
     // The production timer, each frame.
     void Update() override;
 
-    void MinusToken();         // hides the top slot token
-    void MinusAllTokens();     // hides every slot token
-    bool CheckTokens() const;  // curTokens > 0
+    void MinusToken();                                 // hides the top slot token
+    void MinusAllTokens();                             // hides every slot token
+    bool CheckTokens() const;                          // curTokens > 0
+    void PlayReadySound(engine::Vector3 where) const;  // heard from `where`; nothing without one
 
     // Waits `delay` seconds of game time on this behaviour, then calls callMethod once.
     engine::Routine Delay(CallMethod callMethod, float delay);

@@ -28,7 +28,7 @@ bool BuyZone::TickPurcase() {
     UpdatePriceText();
     if (curPrice > 0) return false;
 
-    PlaySound(GameSound::BuildingUnlocked, transform().position());
+    PlaySound(openSound, transform().position());
     engine::Vibration::Pulse(kBuildingOpenedPulseMs);
     if (purchasedObject) purchasedObject->SetActive(true);
     if (buyZoneObject) buyZoneObject->SetActive(false);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game_types.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
@@ -25,6 +26,7 @@ class BuyZone : public engine::Behaviour {
     engine::Ref<engine::Transform> tokenBuyPoint;                  // content: where paid tokens fly to
     bool showWhenStart = false;                                    // content: visible when a level starts
     std::vector<engine::Ref<engine::GameObject>> openNextBuyZone;  // content: revealed by the purchase
+    GameSound openSound = GameSound::BuildingUnlocked;             // heard when the price is paid: its kind row's
 
     // Closed at the full price; visible exactly when showWhenStart.
     void Init();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "hud/help_icon.h"
@@ -69,7 +68,7 @@ void Hospital::ProgressFunc() {
         engine::Transform* at = spawnPositions[static_cast<std::size_t>(index)].get();
         if (UnitsManager* units = UnitsManager::instance.get(); units && at)
             units->SpawnSoldier(at->position(), healed);
-        PlaySound(GameSound::SoldierHealed, at ? at->position() : transform().position());
+        PlayReadySound(at ? at->position() : transform().position());
     }
     // One soldier of that class leaves, whoever of them arrived first.
     sicksSoldiers.erase(std::find(sicksSoldiers.begin(), sicksSoldiers.end(), healed));

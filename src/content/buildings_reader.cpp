@@ -9,6 +9,7 @@
 #include <string>
 
 #include "buildings/armory.h"
+#include "content/json_settings_reader.h"
 #include "core/game_types.h"
 
 namespace outpost::content {
@@ -81,8 +82,8 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
                 } else if (type) {
                     ObjectReader settings(*s, r.PathOf("settings"), sink);
                     if (settings.ok()) {
-                        type->readSettings(settings);
-                        b.settings = *s;
+                        JsonSettingsReader kindsOwn(settings);
+                        b.settings = type->readSettings(kindsOwn);
                     }
                 }
             }

@@ -1,16 +1,21 @@
 #pragma once
 // The tables that turn names in content into code: one row per building kind (its settings
-// reader, factory, model, slot icon, part in the battle, role and buy rank for the test player),
+// reader, factory, model, slot icon, sounds, part in the battle, role and buy rank for the test
+// player),
 // pool template kinds and obstacle looks. The loader checks names against them; the scene builder,
 // the battle and the test player read the rows. The game's rows are filled in
 // scene/game_registry.cpp; a new kind is a row there, without touching the loader.
+#include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/game_content.h"
-#include "content/json_reader.h"
+#include "core/game_types.h"
+#include "core/settings_reader.h"
+#include "models/models.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -22,10 +27,6 @@ class Building;
 class LevelData;
 class UnitsManager;
 }  // namespace outpost
-
-namespace outpost::models {
-struct ModelNodes;
-}
 
 namespace outpost::scene {
 struct SceneContext;
@@ -46,10 +47,11 @@ struct SlotIcon {
 // know of it. A new kind is a row (and its behaviour class and model), nothing else.
 struct BuildingType {
     std::string name;
-    std::string model;  // the bought building's model kind ("barracks", "hospital", ...)
-    // Checks the entry's "settings" object (only called when the entry has one). Null: the type
-    // takes no settings, and a "settings" member is a fault.
-    std::function<void(ObjectReader& settings)> readSettings;
+    models::BuildingModel model = nullptr;  // the bought building's model; null: none
+    // Reads and checks the entry's "settings" object (only called when the entry has one) into
+    // what the factory finds in the entry's `settings`. Null: the type takes no settings, and a
+    // "settings" member is a fault.
+    std::function<std::any(SettingsReader& settings)> readSettings;
     // Adds the building's behaviour to `root` and sets its type's own fields from `entry`;
     // `model` holds the nodes of the bought building's model (under root's "Model" child). The
     // builder sets the shared Building fields and the scene around it afterwards.
@@ -63,6 +65,9 @@ struct BuildingType {
     // When the test player buys it, lower first; null: after every ranked kind.
     std::function<int(const Building& building)> buyRank;
     static constexpr int kUnranked = 6;
+    // Heard when its buy zone is paid, and when its work is out (a soldier sent, a box down; none: silent).
+    GameSound openSound = GameSound::BuildingUnlocked;
+    std::optional<GameSound> readySound;
     int BuyRank(const Building& building) const { return buyRank ? buyRank(building) : kUnranked; }
 };
 

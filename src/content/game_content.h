@@ -2,13 +2,12 @@
 // What content/game.json and content/levels/*.json hold, once read and checked. The scene
 // builder turns it into the base scene and the level templates. Units: world units, seconds,
 // degrees for yaw (a turn about the up axis).
+#include <any>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/animation_loader.h"
 #include "platform/math.h"
@@ -66,9 +65,9 @@ struct BuildingContent {
     std::int32_t maxSlots = 5;  // [>= 1]
     float progressTime = 8.0f;  // [s, > 0]
     bool tokenStock = true;
-    engine::Vector3 modelOffset{0.0f, 0.0f, -3.2f};      // [units, local] where the bought model stands
-    engine::Vector3 footprint{4.2f, 3.0f, 3.2f};         // [units] the model's solid box (navigation too)
-    nlohmann::json settings = nlohmann::json::object();  // what only this type reads, checked by it
+    engine::Vector3 modelOffset{0.0f, 0.0f, -3.2f};  // [units, local] where the bought model stands
+    engine::Vector3 footprint{4.2f, 3.0f, 3.2f};     // [units] the model's solid box (navigation too)
+    std::any settings;  // what only this type reads, as its row's reader made it; empty: none given
 };
 
 // A solid box in the world: walls, sandbags, crates. Navigation goes around every one.

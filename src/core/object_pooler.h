@@ -35,7 +35,13 @@ class PoolQueue {
     // The copy at the front (may read empty if something destroyed it behind the pooler's back).
     engine::GameObject* Front() const { return items_[head_].get(); }
     // Moves the front copy to the back.
-    void RequeueFront() { head_ = (head_ + 1) % items_.size(); }
+    void RequeueFront() {
+        head_ = (head_ + 1) % items_.size();
+        ++handedOut_;
+    }
+    // How many copies were handed out since the pool was made: the last n handed out sit just
+    // before the front, in slots SlotOf(size() - n) .. SlotOf(size() - 1).
+    std::uint64_t handedOut() const { return handedOut_; }
     // The i-th copy in queue order (0 = front).
     engine::GameObject* At(std::size_t i) const { return items_[SlotOf(i)].get(); }
     // Where the i-th copy in queue order is stored: a copy keeps its slot for its whole life, so
@@ -51,6 +57,7 @@ class PoolQueue {
     std::vector<engine::Ref<engine::GameObject>> items_;
     engine::Ref<engine::GameObject> group_;
     std::size_t head_ = 0;
+    std::uint64_t handedOut_ = 0;
 };
 
 class ObjectPooler : public engine::Behaviour {

@@ -37,6 +37,8 @@ class HelpIndicators : public engine::Behaviour {
     bool isWork = false;
 
     void Awake() override;
+    // Room for this many icons at once, so that soldiers falling in numbers allocate nothing.
+    void Reserve(std::size_t icons) { helpIcon.reserve(icons); }
 
     void Add(HelpIcon* icon);
     void Remove(HelpIcon* icon);

@@ -792,7 +792,7 @@ ModelNodes NoTeam(Builder& b, Team) {
     return F(b);
 }
 
-const std::array<KindEntry, 26> kKinds{{
+const std::array<KindEntry, 22> kKinds{{
     {"player", NoTeam<BuildPlayer>},
     {"soldier", BuildSoldier},
     {"medic", NoTeam<BuildMedic>},
@@ -800,10 +800,6 @@ const std::array<KindEntry, 26> kKinds{{
     {"weapon_machinegun", NoTeam<BuildMachineGun>},
     {"weapon_grenade", NoTeam<BuildGrenadeWeapon>},
     {"weapon_mortar", NoTeam<BuildMortarWeapon>},
-    {"barracks", NoTeam<BuildBarracks>},
-    {"armory", NoTeam<BuildArmory>},
-    {"hospital", NoTeam<BuildHospital>},
-    {"medical_car", NoTeam<BuildMedicalCar>},
     {"buy_pad", NoTeam<BuildBuyPad>},
     {"token", NoTeam<BuildToken>},
     {"supply_drop", NoTeam<BuildSupplyDrop>},
@@ -852,6 +848,23 @@ ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team) {
 }
 
 std::span<const std::string_view> Kinds() { return kKindNames; }
+
+namespace {
+
+template <ModelNodes (*F)(Builder&)>
+ModelNodes Built(engine::GameObject& root) {
+    Builder b(root);
+    ModelNodes n = F(b);
+    n.built = true;
+    return n;
+}
+
+}  // namespace
+
+ModelNodes BarracksModel(engine::GameObject& root) { return Built<BuildBarracks>(root); }
+ModelNodes ArmoryModel(engine::GameObject& root) { return Built<BuildArmory>(root); }
+ModelNodes HospitalModel(engine::GameObject& root) { return Built<BuildHospital>(root); }
+ModelNodes MedicalCarModel(engine::GameObject& root) { return Built<BuildMedicalCar>(root); }
 
 engine::TexturePtr FlagTexture(Team team) {
     static const engine::TexturePtr enemy = NamedTexture("flag_enemy");

@@ -69,8 +69,7 @@ struct ModelNodes {
 };
 
 // Kinds: "player", "soldier" (riflemen, grenadiers and mortar gunners share the body), "medic",
-// "weapon_rifle", "weapon_machinegun", "weapon_grenade", "weapon_mortar", "barracks", "armory"
-// (with helipad, helicopter, rotors and weapon boxes), "hospital", "medical_car", "buy_pad",
+// "weapon_rifle", "weapon_machinegun", "weapon_grenade", "weapon_mortar", "buy_pad",
 // "token", "supply_drop", "sandbag", "crate", "wall", "flag" (pole and cloth), "flagpole" (a bare
 // pole), "bullet" (a tracer), "grenade", "shell", "ground" (the field's plane, 1 x 1: scale the
 // root), "danger_zone" (a flat ring of radius 1 on the ground: scale the root), "weapon_box".
@@ -85,6 +84,14 @@ ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team = kN
 
 // Every kind Build knows, for the content loader's validation and for tests.
 std::span<const std::string_view> Kinds();
+
+// The buildings' models, which their kind rows name (a building is known by its row, not by a name
+// here). Each adds the model under `root` and returns its nodes, as Build does.
+using BuildingModel = ModelNodes (*)(engine::GameObject& root);
+ModelNodes BarracksModel(engine::GameObject& root);
+ModelNodes ArmoryModel(engine::GameObject& root);  // with helipad, helicopter, rotors and weapon boxes
+ModelNodes HospitalModel(engine::GameObject& root);
+ModelNodes MedicalCarModel(engine::GameObject& root);
 
 // Flag textures by team ("flag_enemy", "flag_allied"); the renderer knows them by name.
 engine::TexturePtr FlagTexture(Team team);

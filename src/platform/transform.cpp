@@ -17,15 +17,17 @@ void Transform::Unwatch() {
 }
 
 void Transform::RefreshWorld() const {
+    // The parent first: an ancestor's owed pose may be the one that moves this node too.
+    const WorldPose* up = parent_ ? &parent_->Pose() : nullptr;
+    SettlePose();
     const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(Matrix4(1.0f), localScale_);
-    if (parent_) {
-        const WorldPose& up = parent_->Pose();
-        world_.matrix = up.matrix * local;
-        world_.position = Vector3(up.matrix * Vector4(localPosition_, 1.0f));
-        world_.rotation = glm::normalize(up.rotation * localRotation_);
-        world_.scale = up.scale * localScale_;
-        world_.stamp = std::max(up.stamp, changeStamp_);
+    if (up) {
+        world_.matrix = up->matrix * local;
+        world_.position = Vector3(up->matrix * Vector4(localPosition_, 1.0f));
+        world_.rotation = glm::normalize(up->rotation * localRotation_);
+        world_.scale = up->scale * localScale_;
+        world_.stamp = std::max(up->stamp, changeStamp_);
     } else {
         world_.matrix = local;
         world_.position = localPosition_;
@@ -57,6 +59,7 @@ void Transform::setRotation(Quaternion world) {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const { return Vector3(WorldInverse() * Vector4(world, 1.0f)); }
 
 void Transform::RotateLocal(Vector3 degrees) {
+    SettlePose();
     localRotation_ = glm::normalize(localRotation_ * Euler(degrees));
     MarkChanged();
 }

@@ -19,17 +19,38 @@ struct MovedNodes {
     std::vector<Transform*> nodes;
 };
 
+// A pose that an animation player has worked out the time of but not yet written to its nodes:
+// most bones are never looked at between two frames (no camera in a headless run, a figure off
+// screen), so the player leaves the pose owed and a node writes it the moment anyone reads or
+// writes its placement, or a descendant's. What anyone sees is what posing at once would show.
+class PendingPose {
+  public:
+    virtual void Write() = 0;  // writes the owed pose now and releases every node it was owed to
+
+  protected:
+    ~PendingPose() = default;
+};
+
 class Transform final : public Component {
   public:
     ~Transform() override;
 
-    Vector3 localPosition() const { return localPosition_; }
+    Vector3 localPosition() const {
+        SettlePose();
+        return localPosition_;
+    }
     // Writing the value a node already holds changes nothing, so it marks nothing as moved (an
     // animation holding a pose, a soldier standing still).
     void setLocalPosition(Vector3 p) { Write(localPosition_, p); }
-    Quaternion localRotation() const { return localRotation_; }
+    Quaternion localRotation() const {
+        SettlePose();
+        return localRotation_;
+    }
     void setLocalRotation(Quaternion q) { Write(localRotation_, q); }
-    Vector3 localScale() const { return localScale_; }
+    Vector3 localScale() const {
+        SettlePose();
+        return localScale_;
+    }
     void setLocalScale(Vector3 s) { Write(localScale_, s); }
 
     Vector3 position() const { return Pose().position; }
@@ -64,7 +85,10 @@ class Transform final : public Component {
     // parent stamps the node with a fresh value of one global clock. A node's world placement is
     // unchanged since clock value T when neither it nor any ancestor has a stamp above T.
     // Re-parenting also advances the hierarchy clock.
-    std::uint64_t changeStamp() const { return changeStamp_; }
+    std::uint64_t changeStamp() const {
+        SettlePose();
+        return changeStamp_;
+    }
     // The latest stamp of this node and its ancestors: the world placement is unchanged since
     // clock value T when this is not above T. A load once the placement has been read since.
     std::uint64_t worldChangeStamp() const { return Pose().stamp; }
@@ -83,6 +107,20 @@ class Transform final : public Component {
     }
     // Called by the log's owner for an entry it has taken: the node may be reported again.
     void TakenFromLog() { movedSlot_ = kNotLogged; }
+
+    // For animation players: `pose` is owed to this node until its Write. A pose owed by another
+    // player is written first, as it would have been. The node (and all below it) reads as
+    // stale, so that a read anywhere beneath comes up through here.
+    void OwePose(PendingPose* pose) {
+        if (pendingPose_ == pose) return;
+        if (pendingPose_) pendingPose_->Write();
+        pendingPose_ = pose;
+        MarkWorldStale();
+    }
+    // For the pose's Write (or its player going away): the node no longer waits for `pose`.
+    void ReleasePose(const PendingPose* pose) {
+        if (pendingPose_ == pose) pendingPose_ = nullptr;
+    }
 
   private:
     // The world placement, derived from the parent's on first read after a change. A node whose
@@ -116,8 +154,12 @@ class Transform final : public Component {
         changeStamp_ = ++changeClock_;
         MarkWorldStale();
     }
+    void SettlePose() const {
+        if (pendingPose_) pendingPose_->Write();
+    }
     template <class T>
     void Write(T& field, const T& value) {
+        SettlePose();
         if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
         field = value;
         MarkChanged();
@@ -132,6 +174,7 @@ class Transform final : public Component {
     MovedNodes* movedLog_ = nullptr;        // where moves are reported while watched
     std::uint32_t movedSlot_ = kNotLogged;  // this node's entry there
     Collider* colliders_ = nullptr;         // the physics world's list of the colliders on this node
+    PendingPose* pendingPose_ = nullptr;    // owed here; only ever set while the node is stale
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};

@@ -16,12 +16,6 @@ namespace outpost {
 
 void ScreenShake::Start() {
     if (player && player->playerHealth) lastHealth_ = player->playerHealth->health;
-    // Room for every explosion copy, so watching them allocates nothing in play.
-    std::size_t copies = 0;
-    if (pooler)
-        for (const auto& [tag, queue] : pooler->poolDictionary) copies += queue.size();
-    shownNow_.reserve(copies);
-    shownBefore_.reserve(copies);
 }
 
 void ScreenShake::Kick(float size) {
@@ -30,19 +24,18 @@ void ScreenShake::Kick(float size) {
 
 void ScreenShake::WatchBlasts() {
     if (!pooler || !player) return;
-    // A blast is new when it shows now and did not last frame (pooled copies are reused, so the
-    // copies shown are compared, not their places in the queue).
-    std::swap(shownBefore_, shownNow_);
-    shownNow_.clear();
-    for (const std::string* tag : {&ObjectPooler::MortarExplosion, &ObjectPooler::GrenadeExplosion}) {
-        const auto it = pooler->poolDictionary.find(*tag);
+    // A blast is new when its pool handed the copy out since the last look and it still shows.
+    const std::string* tags[2] = {&ObjectPooler::MortarExplosion, &ObjectPooler::GrenadeExplosion};
+    for (int k = 0; k < 2; ++k) {
+        const auto it = pooler->poolDictionary.find(*tags[k]);
         if (it == pooler->poolDictionary.end()) continue;
         const PoolQueue& queue = it->second;
-        for (std::size_t i = 0; i < queue.size(); ++i) {
+        const std::uint64_t since = queue.handedOut() - handedOut_[k];
+        handedOut_[k] = queue.handedOut();
+        const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(since, queue.size()));
+        for (std::size_t i = queue.size() - fresh; i < queue.size(); ++i) {
             const engine::GameObject* blast = queue.At(i);
             if (!blast || !blast->activeSelf()) continue;
-            shownNow_.push_back(blast);
-            if (std::find(shownBefore_.begin(), shownBefore_.end(), blast) != shownBefore_.end()) continue;
             const float d = glm::length(blast->transform().position() - player->transform().position());
             if (d < blastReach) Kick(blastKick * (1.0f - d / blastReach));
         }

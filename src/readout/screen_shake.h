@@ -36,7 +36,9 @@ class ScreenShake : public engine::Behaviour {
     float amplitude_ = 0.0f;
     float phase_ = 0.0f;
     std::int32_t lastHealth_ = -1;
-    std::vector<const engine::GameObject*> shownNow_, shownBefore_;  // explosion copies shown
+    // Per explosion pool: how many copies it had handed out at the last look, so that only the
+    // copies handed out since are looked at.
+    std::uint64_t handedOut_[2] = {0, 0};
 };
 
 }  // namespace outpost

@@ -3,6 +3,7 @@
 #include "buildings/armory.h"
 #include "buildings/auto_medic_building.h"
 #include "buildings/barracks.h"
+#include "buildings/barracks_settings.h"
 #include "buildings/drop_off_pad.h"
 #include "buildings/hospital.h"
 #include "scene/effect_builder.h"
@@ -87,19 +88,14 @@ engine::Transform* NodeOr(engine::Transform* node, GameObject& model, const char
     return &o->transform();
 }
 
-void ReadBarracksSettings(content::ObjectReader& s) {
-    s.Enum("spawnClass", content::kSoldierClasses);
-    s.OptInt("maxSoldiers", content::AtLeast(0));
-}
-
 Building* CreateBarracks(GameObject& root, const content::BuildingContent& b, const models::ModelNodes& nodes,
                          SceneContext& scene) {
     GameObject& model = ModelObject(root);
     auto* barracks = root.AddComponent<Barracks>();
-    const std::string cls = b.settings.value("spawnClass", std::string("Soldier"));
-    for (std::size_t i = 0; i < content::kSoldierClasses.size(); ++i)
-        if (content::kSoldierClasses[i] == cls) barracks->spawnClass = static_cast<SoldierClass>(i);
-    barracks->maxSoldiers = b.settings.value("maxSoldiers", barracks->maxSoldiers);
+    const auto* own = std::any_cast<BarracksSettings>(&b.settings);
+    const BarracksSettings settings = own ? *own : BarracksSettings{};
+    barracks->spawnClass = settings.spawnClass;
+    barracks->maxSoldiers = settings.maxSoldiers.value_or(barracks->maxSoldiers);
     barracks->spawnPoint = NodeOr(nodes.spawnPoint, model, "SpawnPoint", {0, 0, 2.2f});
     barracks->breathAnim = Clips(model, scene, {"BarracksBreath"});
     // The count of soldiers made floats above the slot label.
@@ -197,8 +193,11 @@ content::ContentRegistry GameRows() {
     // healed comes back immortal for a while and owes a token), then the riflemen's barracks, the
     // medical station (its medic fetches the wounded while the player gathers tokens), the armory,
     // the grenadiers and the mortar gunners.
-    content::BuildingType barracks{"barracks", "barracks", ReadBarracksSettings, CreateBarracks};
+    content::BuildingType barracks{"barracks", models::BarracksModel,
+                                   [](SettingsReader& s) -> std::any { return ReadBarracksSettings(s); },
+                                   CreateBarracks};
     barracks.role = content::BuildingRole::Barracks;
+    barracks.readySound = GameSound::SoldierReady;
     barracks.buyRank = [](const Building& b) {
         switch (static_cast<const Barracks&>(b).spawnClass) {
             case SoldierClass::Soldier:
@@ -209,16 +208,19 @@ content::ContentRegistry GameRows() {
                 return 5;
         }
     };
-    content::BuildingType armory{"armory", "armory", nullptr, CreateArmory};
+    content::BuildingType armory{"armory", models::ArmoryModel, nullptr, CreateArmory};
     armory.role = content::BuildingRole::Armory;
+    armory.readySound = GameSound::WeaponBoxReady;
     armory.buyRank = [](const Building&) { return 3; };
     armory.joinBattle = [](Building& b, UnitsManager& units) { static_cast<Armory&>(b).SupplyUnits(units); };
-    content::BuildingType hospital{"hospital", "hospital", nullptr, CreateHospital};
+    content::BuildingType hospital{"hospital", models::HospitalModel, nullptr, CreateHospital};
     hospital.role = content::BuildingRole::Hospital;
+    hospital.readySound = GameSound::SoldierHealed;
     hospital.buyRank = [](const Building&) { return 0; };
     hospital.slotIcon = {"cross", {0.9f, 0.15f, 0.15f, 1.0f}};  // its slots hold the wounded it heals
-    content::BuildingType medic{"auto_medic", "medical_car", nullptr, CreateAutoMedic};
+    content::BuildingType medic{"auto_medic", models::MedicalCarModel, nullptr, CreateAutoMedic};
     medic.role = content::BuildingRole::Medic;
+    medic.readySound = GameSound::SoldierHealed;
     medic.buyRank = [](const Building&) { return 2; };
     r.buildingTypes = {barracks, armory, hospital, medic};
     r.poolTemplates = {

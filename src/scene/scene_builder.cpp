@@ -400,7 +400,7 @@ void BuildBuildings(engine::World& world, const content::GameContent& c, SceneCo
 
         // The building itself, shown once the zone is paid.
         GameObject* model = Child(*root, "Model", b.modelOffset);
-        models::ModelNodes modelNodes = type ? models::Build(*model, type->model) : models::ModelNodes{};
+        models::ModelNodes modelNodes = type && type->model ? type->model(*model) : models::ModelNodes{};
         auto* footprint = model->AddComponent<engine::BoxCollider>();
         footprint->size = b.footprint;
         footprint->center = Vector3(0.0f, b.footprint.y * 0.5f, 0.0f);
@@ -433,6 +433,7 @@ void BuildBuildings(engine::World& world, const content::GameContent& c, SceneCo
         zone->buyZoneObject = pad;
         zone->tokenBuyPoint = tokenBuyPoint;
         zone->showWhenStart = b.buyZone.showWhenStart;
+        if (type) zone->openSound = type->openSound;
         if (building) {
             building->buyZone = zone;
             building->progressBar = bar;
@@ -442,6 +443,7 @@ void BuildBuildings(engine::World& world, const content::GameContent& c, SceneCo
             building->tokenTemplate = scene.tokenTemplate;
             building->maxSlots = b.maxSlots;
             building->progressTime = b.progressTime;
+            building->readySound = type->readySound;
         } else {
             engine::Log::Error("Building '" + b.id + "': no building class for type '" + b.type + "'");
         }

@@ -88,6 +88,8 @@ void UnitsManager::InitSoldiers(LevelData& levelData) {
     } else if (alliedSoldierCount > 0) {
         engine::Log::Error("UnitsManager: no allied soldier template is set, so the level has no allies");
     }
+    // Every ally may lie fallen at once, beside the hospital's, the drop's and the flag's arrows.
+    if (HelpIndicators* arrows = helpIndicators.get()) arrows->Reserve(alliedSoldiers.size() + 3);
 
     liveEnemySoldiers.clear();
     liveEnemySoldiers.reserve(levelData.GetEnemySoldiers().size());

@@ -14,6 +14,7 @@
 #include "buildings/building.h"
 #include "buildings/hospital.h"
 #include "autoplay/auto_player.h"
+#include "core/object_pooler.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "scene/scene_builder.h"
@@ -34,7 +35,8 @@ struct FeedCase {
     bool feeds;         // the player goes to feed the riflemen's barracks
 };
 
-class AutoPlayerFeeding : public ::testing::TestWithParam<FeedCase> {
+// A session at the first level, with its own data folder.
+class AutoPlayerSession : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::remove_all(dataDir_);
@@ -63,6 +65,8 @@ class AutoPlayerFeeding : public ::testing::TestWithParam<FeedCase> {
     std::unique_ptr<session::GameSession> session_;
     fs::path dataDir_ = fs::temp_directory_path() / ("outpost-auto-player-" + std::to_string(::getpid()));
 };
+
+class AutoPlayerFeeding : public AutoPlayerSession, public ::testing::WithParamInterface<FeedCase> {};
 
 TEST_P(AutoPlayerFeeding, FeedsTheRiflemensBarracksOnlyWhileTheLineHasRoom) {
     const FeedCase c = GetParam();
@@ -111,6 +115,37 @@ TEST_P(AutoPlayerFeeding, FeedsTheRiflemensBarracksOnlyWhileTheLineHasRoom) {
 INSTANTIATE_TEST_SUITE_P(Table, AutoPlayerFeeding,
                          ::testing::Values(FeedCase{"LineFull", 0, false}, FeedCase{"OnePositionLeft", 1, true}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A marker is fled the frame after it starts, whatever else plays, and forgotten once its emitter
+// stops, though the marker itself stays shown; a marker started again in the same copy is fled again.
+TEST_F(AutoPlayerSession, FleesAMarkerFromItsStartUntilItsEmitterStops) {
+    session::GameSession& s = *session_;
+    s.SetInputTimeline({});
+    s.StepSeconds(6.5);
+    s.SetAutoPlay();
+    s.StepSeconds(0.5);
+    ObjectPooler* pooler = ObjectPooler::Instance.get();
+    ASSERT_TRUE(pooler);
+    auto markOnPlayer = [&](float seconds) {
+        // Too wide to leave before it ends.
+        pooler->SpawnDangerZone(s.scene().player->transform().position(), 40.0f, seconds);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        markOnPlayer(1.0f);
+        s.StepSeconds(1.0 / 60.0);
+        EXPECT_EQ(s.autoPlayer()->activity(), "danger");
+        s.StepSeconds(0.5);
+        EXPECT_EQ(s.autoPlayer()->activity(), "danger");
+        s.StepSeconds(0.6);
+        EXPECT_NE(s.autoPlayer()->activity(), "danger");
+        // Every copy of the pool used once, so the next round starts a copy that showed before.
+        for (std::size_t i = 0; i < pooler->poolDictionary.at(pooler->DangerZoneParticle).size(); ++i)
+            pooler->SpawnDangerZone({200.0f, 0.0f, 200.0f}, 0.1f, 0.01f);
+        s.StepSeconds(0.1);
+        EXPECT_NE(s.autoPlayer()->activity(), "danger");
+    }
+}
 
 }  // namespace
 }  // namespace outpost::autoplay

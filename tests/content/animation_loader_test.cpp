@@ -233,6 +233,7 @@ struct PropClipCase {
     const char* clip;
     const char* kind;
     const char* node;
+    models::BuildingModel building = nullptr;  // a building's model, named by its kind row; else `kind`
 };
 
 class ShippedPropClips : public ::testing::TestWithParam<PropClipCase> {};
@@ -246,25 +247,24 @@ TEST_P(ShippedPropClips, MoveTheirModelsNode) {
     ASSERT_FALSE(clip->tracks.empty());
     engine::World world;
     engine::GameObject* root = world.CreateGameObject(c.kind);
-    ASSERT_TRUE(models::Build(*root, c.kind).built);
+    ASSERT_TRUE((c.building ? c.building(*root) : models::Build(*root, c.kind)).built);
     for (const auto& t : clip->tracks) {
         EXPECT_EQ(t.node, c.node);
         EXPECT_NE(root->FindChild(t.node), nullptr) << c.kind << " has no node " << t.node;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShippedPropClips,
-                         ::testing::Values(PropClipCase{"HelicopterArmory", "armory", "Helicopter"},
-                                           PropClipCase{"HelicopterArmoryIdle", "armory", "Helicopter"},
-                                           PropClipCase{"BarracksBreath", "barracks", "Body"},
-                                           PropClipCase{"HospitalBreath", "hospital", "Body"},
-                                           PropClipCase{"MedicBreath", "medical_car", "Body"},
-                                           PropClipCase{"BuyPadPulse", "buy_pad", "Pad"},
-                                           PropClipCase{"TokenSpin", "token", "Spin"},
-                                           PropClipCase{"TokenBob", "token", "Spin"},
-                                           PropClipCase{"FlagWave", "flag", "Cloth"},
-                                           PropClipCase{"SupplyDropIdle", "supply_drop", "Beacon"}),
-                         [](const auto& param_info) { return std::string(param_info.param.clip); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShippedPropClips,
+    ::testing::Values(PropClipCase{"HelicopterArmory", "armory", "Helicopter", models::ArmoryModel},
+                      PropClipCase{"HelicopterArmoryIdle", "armory", "Helicopter", models::ArmoryModel},
+                      PropClipCase{"BarracksBreath", "barracks", "Body", models::BarracksModel},
+                      PropClipCase{"HospitalBreath", "hospital", "Body", models::HospitalModel},
+                      PropClipCase{"MedicBreath", "medical_car", "Body", models::MedicalCarModel},
+                      PropClipCase{"BuyPadPulse", "buy_pad", "Pad"}, PropClipCase{"TokenSpin", "token", "Spin"},
+                      PropClipCase{"TokenBob", "token", "Spin"}, PropClipCase{"FlagWave", "flag", "Cloth"},
+                      PropClipCase{"SupplyDropIdle", "supply_drop", "Beacon"}),
+    [](const auto& param_info) { return std::string(param_info.param.clip); });
 
 // A looping clip ends where it begins, so its loop shows no jump.
 TEST(ShippedAnimations, LoopingClipsAreSeamless) {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "content/animation_loader.h"
+#include "content/content_registry.h"
 #include "models/models.h"
 #include "gui_test_support.h"
 #include "platform/animation/animator.h"
@@ -72,15 +74,27 @@ gui_test::Picture EmptyField() {
     return gui_test::Render(kSide, kSide, "model_none");
 }
 
+// Every named kind, then every building kind's model as its row names it.
 TEST(Models, EveryKindIsDrawnWhereItStands) {
     GUI_REQUIRE_GPU();
     const gui_test::Picture background = EmptyField();
-    for (std::string_view kind : models::Kinds()) {
-        SCOPED_TRACE(std::string(kind));
+    struct Kind {
+        std::string name;
+        std::function<models::ModelNodes(GameObject&)> build;
+    };
+    std::vector<Kind> kinds;
+    for (std::string_view kind : models::Kinds())
+        kinds.push_back({std::string(kind),
+                         [kind](GameObject& root) { return models::Build(root, kind, outpost::SoldierOwn::Allied); }});
+    for (const outpost::content::BuildingType& type : outpost::content::ContentRegistry::Game().buildingTypes)
+        kinds.push_back({"building_" + type.name, type.model});
+    for (const auto& [kind, build] : kinds) {
+        SCOPED_TRACE(kind);
         World world;
         Screen::SetSize(kSide, kSide);
-        GameObject* root = world.CreateGameObject(std::string(kind));
-        const models::ModelNodes nodes = models::Build(*root, kind, outpost::SoldierOwn::Allied);
+        GameObject* root = world.CreateGameObject(kind);
+        ASSERT_TRUE(build) << "a kind without a model";
+        const models::ModelNodes nodes = build(*root);
         ASSERT_TRUE(nodes.built);
         // Flat kinds come at unit size: give them the size the game gives them.
         if (kind == "ground") root->transform().setLocalScale({6, 1, 6});
@@ -88,7 +102,7 @@ TEST(Models, EveryKindIsDrawnWhereItStands) {
         const Bounds b = BoundsOf(*root);
         ASSERT_FALSE(b.empty()) << "the model has no visible part";
         FrameCamera(world, b);
-        const gui_test::Picture p = gui_test::Render(kSide, kSide, "model_" + std::string(kind));
+        const gui_test::Picture p = gui_test::Render(kSide, kSide, "model_" + kind);
         const int changed = PixelsApart(p, background);
         // A bare flagpole is the thinnest kind: about 1.4% of the picture.
         EXPECT_GT(changed, kSide * kSide / 100) << "the model covers next to nothing of a view framed on it";

@@ -1,7 +1,7 @@
 // Adding a building kind takes its behaviour class, one row in the content registry and its entry
 // in game.json, nothing more: here a watchtower (a building that only keeps the tokens paid into
-// it) joins the shipped base. The scene builds it with its row's model and slot icon, and the test
-// player buys it by its row's rank, in a headless run of the shipped campaign.
+// it) joins the shipped base. The scene builds it with its row's model, slot icon and opening sound,
+// and the test player buys it by its row's rank, in a headless run of the shipped campaign.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,8 @@
 
 #include "buildings/building.h"
 #include "content/content_registry.h"
+#include "core/game_sound.h"
+#include "platform/audio/audio.h"
 #include "platform/game_object.h"
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
@@ -36,11 +38,12 @@ class Watchtower : public Building {
 
 // The row, as a kind's own file would hold it.
 content::BuildingType WatchtowerKind() {
-    content::BuildingType tower{"watchtower", "barracks", nullptr,
+    content::BuildingType tower{"watchtower", models::BarracksModel, nullptr,
                                 [](engine::GameObject& root, const content::BuildingContent&, const models::ModelNodes&,
                                    SceneContext&) -> Building* { return root.AddComponent<Watchtower>(); }};
     tower.slotIcon = {"star", {0.9f, 0.9f, 0.3f, 1.0f}};
     tower.buyRank = [](const Building&) { return 0; };  // before everything else
+    tower.openSound = GameSound::PlayerDeath;           // no other sound of a run the test player wins
     return tower;
 }
 
@@ -85,9 +88,16 @@ TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
     }
     EXPECT_TRUE(starIcon) << "the slot counter shows the row's icon";
 
+    std::vector<engine::Vector3> opened;
+    engine::Audio::SetObserver([&opened](engine::SoundId id, engine::Vector3 where, bool) {
+        if (id == SoundIdOf(GameSound::PlayerDeath)) opened.push_back(where);
+    });
     session->SetAutoPlay();
     session->StepSeconds(120.0);
+    engine::Audio::SetObserver(nullptr);
     EXPECT_TRUE(tower->isOpen) << "the test player bought the tower by its rank";
+    ASSERT_EQ(opened.size(), 1u) << "the tower's own opening sound, once";
+    EXPECT_LT(glm::length(opened[0] - tower->transform().position()), 0.1f);
     session.reset();
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -11,7 +11,10 @@ namespace engine {
 Animation::~Animation() = default;
 
 void Animation::OnAttached() { world().animation().Register(this); }
-void Animation::OnDetaching() { world().animation().Unregister(this); }
+void Animation::OnDetaching() {
+    pose_.Write();
+    world().animation().Unregister(this);
+}
 void Animation::OnHierarchyActiveChanged(bool active) { world().animation().SetActive(this, active); }
 
 bool Animation::Play() {
@@ -33,6 +36,7 @@ bool Animation::Play(std::string_view name) {
         Log::Warning("Animation on '" + gameObject().name() + "': no clip '" + std::string(name) + "'");
         return false;
     }
+    pose_.Write();  // the old clip's pose stands where the new one has no track
     ++epoch_;
     clip_ = std::move(found);
     playing_ = clip_->name;
@@ -44,6 +48,7 @@ bool Animation::Play(std::string_view name) {
 }
 
 void Animation::Stop() {
+    pose_.Write();
     ++epoch_;
     clip_.reset();
     playing_.clear();
@@ -74,8 +79,9 @@ void Animation::Advance(float dt) {
     detail::StepResult r = detail::StepClip(*clip, time_, dt, includeStart, sink, still);
     if (epoch_ != epoch) return;
     time_ = r.time;
-    detail::PoseTracks(*clip, time_, trackNodes_);
+    pose_.Owe(*clip, time_, trackNodes_);
     if (r.ended) {
+        pose_.Write();
         clip_.reset();
         playing_.clear();
     }

@@ -59,6 +59,7 @@ class Animation final : public Component {
     detail::EventReceivers eventReceivers_;
     unsigned epoch_ = 0;  // bumped by every Play and Stop
     std::vector<detail::BoundTrack> trackNodes_;
+    detail::DeferredPose pose_;  // last: written (or released) before the nodes it names go
 };
 
 }  // namespace engine

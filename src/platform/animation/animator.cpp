@@ -27,7 +27,10 @@ const int kAnimState = Hash("AnimState");
 Animator::~Animator() = default;
 
 void Animator::OnAttached() { world().animation().Register(this); }
-void Animator::OnDetaching() { world().animation().Unregister(this); }
+void Animator::OnDetaching() {
+    pose_.Write();
+    world().animation().Unregister(this);
+}
 void Animator::OnHierarchyActiveChanged(bool active) { world().animation().SetActive(this, active); }
 
 int Animator::StringToHash(std::string_view name) { return Hash(name); }
@@ -55,6 +58,7 @@ const AnimationClip* Animator::currentClip() const {
 }
 
 void Animator::EnterState(int value) {
+    pose_.Write();  // the old clip's pose stands where the new one has no track
     state_ = value;
     hasState_ = true;
     stateEntered_ = false;
@@ -102,7 +106,7 @@ void Animator::Advance(float dt) {
     detail::StepResult r = detail::StepClip(*clip, stateTime_, dt * speed, includeStart, sink, still);
     if (epoch_ != epoch) return;
     stateTime_ = r.time;
-    detail::PoseTracks(*clip, stateTime_, trackNodes_);
+    pose_.Owe(*clip, stateTime_, trackNodes_);
 }
 
 }  // namespace engine

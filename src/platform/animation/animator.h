@@ -39,7 +39,7 @@ class Animator final : public Component {
     // each event once per loop, at time 0 too when the state is entered and at each loop wrap. A
     // non-looping clip holds its last frame and fires nothing more. An event whose receiver
     // enters another state ends this advance; the new state starts at 0 on the next one.
-    // Allocates nothing once its nodes are bound.
+    // Allocates nothing once its nodes are bound. The pose is written when first looked at.
     void Advance(float dt);
 
     // Kept by the engine's list of these parts; not for game code.
@@ -68,6 +68,7 @@ class Animator final : public Component {
     unsigned epoch_ = 0;  // bumped at every state entry, so an advance notices a change
     bool warnedReceiver_ = false;
     detail::EventReceivers eventReceivers_;
+    detail::DeferredPose pose_;  // last: written (or released) before the nodes it names go
 };
 
 }  // namespace engine

@@ -161,6 +161,25 @@ void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nod
     }
 }
 
+void DeferredPose::OweToNodes() {
+    owed_ = true;
+    for (BoundTrack& b : *nodes_)
+        if (Transform* node = b.node.get()) node->OwePose(this);
+}
+
+void DeferredPose::Release() {
+    if (!owed_) return;
+    owed_ = false;
+    for (BoundTrack& b : *nodes_)
+        if (Transform* node = b.node.get()) node->ReleasePose(this);
+}
+
+void DeferredPose::Write() {
+    if (!owed_) return;
+    Release();
+    PoseTracks(*clip_, time_, *nodes_);
+}
+
 bool SendToBehaviours(GameObject& target, std::string_view name) {
     bool any = false;
     // Index loop: a receiver may add components to its object.

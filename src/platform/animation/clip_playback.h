@@ -12,6 +12,7 @@
 #include "platform/animation/bound_track.h"
 #include "platform/maths/portable_math.h"
 #include "platform/object.h"
+#include "platform/transform.h"
 
 namespace engine {
 class Behaviour;
@@ -26,6 +27,36 @@ namespace engine::detail {
 void BindTracks(const AnimationClip& clip, GameObject& root, std::vector<BoundTrack>& nodes);
 // Poses the bound nodes at clip time t [seconds].
 void PoseTracks(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes);
+
+// A player's pose at its latest time, written to the bound nodes only when one of them (or a node
+// beneath) is next read or written, or when the player changes what it plays. Posing from any
+// remembered key gives the same values, so a pose written late is the pose written at once.
+class DeferredPose final : public PendingPose {
+  public:
+    DeferredPose() = default;
+    DeferredPose(const DeferredPose&) = delete;
+    DeferredPose& operator=(const DeferredPose&) = delete;
+    ~DeferredPose() { Release(); }
+
+    // Owes the pose of `nodes` by `clip` at time t; `clip` and `nodes` must stay as they are until
+    // the next Write (the player writes before it changes either).
+    void Owe(const AnimationClip& clip, float t, std::vector<BoundTrack>& nodes) {
+        clip_ = &clip;
+        nodes_ = &nodes;
+        time_ = t;
+        if (!owed_) OweToNodes();  // else every node still waits for this pose: only its time moved
+    }
+    void Write() override;
+    bool owed() const { return owed_; }
+
+  private:
+    void OweToNodes();
+    void Release();
+    const AnimationClip* clip_ = nullptr;
+    std::vector<BoundTrack>* nodes_ = nullptr;
+    float time_ = 0.0f;
+    bool owed_ = false;
+};
 
 // Calls the method registered under `name` on every behaviour of `target`; false when none has it.
 bool SendToBehaviours(GameObject& target, std::string_view name);

@@ -31,6 +31,7 @@ void ParticleSystem::OnHierarchyActiveChanged(bool active) {
         time_ = 0.0f;
         return;
     }
+    ++starts_;
     awoken_ = true;
     if (playOnAwake) Play();
 }
@@ -42,6 +43,7 @@ void ParticleSystem::Play() {
     time_ = 0.0f;
     stopTime_ = -1.0f;
     ++plays_;
+    ++starts_;
     seed_ = Mix(handle().index * 0x9e3779b9u + plays_);
 }
 

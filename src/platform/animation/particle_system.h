@@ -1,6 +1,7 @@
 #pragma once
 // A particle emitter's state. The renderer draws its particles from this state alone (kind, time
 // since play, sizes, colours), so simulation costs nothing on a headless run.
+#include <cstdint>
 #include <string>
 
 #include "platform/component.h"
@@ -35,6 +36,10 @@ class ParticleSystem final : public Component {
     // Varies with every Play; the renderer derives the particles' scatter from it. The same run
     // gives the same seeds.
     unsigned seed() const { return seed_; }
+    // Counts every Play and every activation of an emitter's object, in any world. While it stands
+    // still no emitter has started playing, so whoever watches emitters need only look again at
+    // the ones it last saw playing.
+    static std::uint64_t starts() { return starts_; }
 
     // Advanced by the animation phase while the object is active in the scene, until it has
     // nothing left to show; Play wakes it.
@@ -57,6 +62,7 @@ class ParticleSystem final : public Component {
     float stopTime_ = -1.0f;
     unsigned seed_ = 0;
     unsigned plays_ = 0;
+    static inline std::uint64_t starts_ = 0;
 };
 
 }  // namespace engine

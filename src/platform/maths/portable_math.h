@@ -4,7 +4,7 @@
 // sanitized builds, so a seed plays to the same bits on each; the platform's C libraries round a
 // few of these differently. sin, cos, tan, asin, acos, atan, log and fmod are OpenLibm's (FreeBSD
 // msun) single-precision functions; exp, pow, hypot and atan2 are evaluated in double precision
-// (portable_math.cpp says why).
+// (portable_math.cpp says why; pow has portable_pow.cpp and its tables).
 // Rendering and sound, whose results never come back into the state, may keep std::sin and kin.
 // Every function is within 1 ulp of the exact result (tests/platform/portable_math_test.cpp).
 extern "C" {
