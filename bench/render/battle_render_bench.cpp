@@ -6,11 +6,13 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1280x24" ./bench_render
 //
-// Counters: draw_calls, instances (model parts in the main pass), billboards (effects, tracers),
-// ui_quads, shadow_casters, fps (frames per second of wall time). $OUTPOST_BENCH_PICTURE names a
+// Counters: draw_calls, triangles, state_changes (binds, switches and attribute pointers set),
+// uniform_sets, instances (model parts in the main pass), billboards (effects, tracers), ui_quads,
+// shadow_casters, fps (frames per second of wall time), all of the last frame. $OUTPOST_BENCH_PICTURE names a
 // PNG to write the last frame to.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +36,11 @@
 #include "platform/world.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
+#include "render/gl_call_counter.h"
 #include "render/gl_context.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
+#include "render/scene_resolution.h"
 
 using namespace engine;
 namespace models = outpost::models;
@@ -93,6 +97,7 @@ struct Battle {
             failure = font.empty() ? "no DejaVu Sans font" : error;
             return;
         }
+        outpost::bench::CountGlCalls();
         outpost::session::SessionOptions options;
         options.seed = 5;
         options.dataDir = (std::filesystem::temp_directory_path() / "outpost_bench_render").string();
@@ -182,6 +187,23 @@ struct Battle {
         MoveProjectiles();
         session->world().Step(1.0f / 60.0f);
         renderer.ObserveMotion();
+        RenderFrame();
+    }
+
+    // Writes the last frame to `path` (a PNG), if one is named.
+    void Picture(const char* path) {
+        if (!path || !*path) return;
+        target.Bind();
+        std::vector<std::uint8_t> rgba;
+        outpost::render::ReadPixels(kWidth, kHeight, rgba);
+        target.Unbind();
+        std::string error;
+        if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+    }
+
+    void RenderFrame() {
+        outpost::bench::GlCounts() = {};
         target.Bind();
         renderer.Render(kWidth, kHeight, nullptr);
         glFinish();
@@ -191,11 +213,16 @@ struct Battle {
 
 void Report(benchmark::State& state, const Battle& b) {
     const auto& s = b.renderer.stats();
+    const auto& gl = outpost::bench::GlCounts();
     state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(gl.triangles);
+    state.counters["state_changes"] = static_cast<double>(gl.stateChanges);
+    state.counters["uniform_sets"] = static_cast<double>(gl.uniformSets);
     state.counters["instances"] = s.instances;
     state.counters["billboards"] = s.billboards;
     state.counters["ui_quads"] = s.uiQuads;
     state.counters["shadow_casters"] = s.shadowCasters;
+    state.counters["scene_width"] = s.sceneWidth;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -207,17 +234,13 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 30; ++i) b.Frame();  // warm: buffers at their size, tracers seen
+    // The picture is of the same moment every run (the first call's last warming frame), so that
+    // two builds can be compared by it.
+    static bool pictured = false;
+    if (!pictured) b.Picture(std::getenv("OUTPOST_BENCH_PICTURE"));
+    pictured = true;
     for (auto _ : state) b.Frame();
     Report(state, b);
-    if (const char* path = std::getenv("OUTPOST_BENCH_PICTURE"); path && *path) {
-        b.target.Bind();
-        std::vector<std::uint8_t> rgba;
-        outpost::render::ReadPixels(kWidth, kHeight, rgba);
-        b.target.Unbind();
-        std::string error;
-        if (!outpost::render::WritePng(path, kWidth, kHeight, rgba, &error))
-            std::fprintf(stderr, "%s\n", error.c_str());
-    }
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -228,14 +251,46 @@ void BM_BattleRenderOnly(benchmark::State& state) {
         state.SkipWithError(b.failure.c_str());
         return;
     }
-    for (auto _ : state) {
-        b.target.Bind();
-        b.renderer.Render(kWidth, kHeight, nullptr);
-        glFinish();
-        b.target.Unbind();
-    }
+    for (auto _ : state) b.RenderFrame();
     Report(state, b);
 }
 BENCHMARK(BM_BattleRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Rendering alone on a phone of two pixels per point at 720 x 1280, where frames over their time
+// let the scene drop below the screen's resolution (the HUD stays sharp): the scale is the one the
+// game's own rule settles on from these frames' times against 1/60 s.
+void BM_BattleRenderOnlyDenseScreen(benchmark::State& state) {
+    Battle& b = Battle::Get();
+    if (!b.failure.empty()) {
+        state.SkipWithError(b.failure.c_str());
+        return;
+    }
+    outpost::render::SceneResolution resolution;
+    resolution.SetDensity(2.0f);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int i = 0; i < 150 && resolution.scale() > resolution.floor(); ++i) {
+        b.renderer.SetSceneScale(resolution.scale());
+        b.RenderFrame();
+        const auto now = Clock::now();
+        resolution.Observe(std::chrono::duration<float>(now - last).count(), 1.0f / 60.0f);
+        last = now;
+    }
+    // $OUTPOST_BENCH_DENSE_PICTURES names a pair to compare by: NAME_full.png and NAME_scaled.png.
+    if (const char* name = std::getenv("OUTPOST_BENCH_DENSE_PICTURES"); name && *name) {
+        b.renderer.SetSceneScale(1.0f);
+        b.RenderFrame();
+        b.Picture((std::string(name) + "_full.png").c_str());
+        b.renderer.SetSceneScale(resolution.scale());
+        b.RenderFrame();
+        b.Picture((std::string(name) + "_scaled.png").c_str());
+    }
+    b.renderer.SetSceneScale(resolution.scale());
+    for (auto _ : state) b.RenderFrame();
+    Report(state, b);
+    state.counters["scene_scale"] = resolution.scale();
+    b.renderer.SetSceneScale(1.0f);
+}
+BENCHMARK(BM_BattleRenderOnlyDenseScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace

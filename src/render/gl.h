@@ -68,6 +68,9 @@
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
     X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                   \
     X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                   \
+    X(PFNGLGENSAMPLERSPROC, glGenSamplers)                         \
+    X(PFNGLBINDSAMPLERPROC, glBindSampler)                         \
+    X(PFNGLSAMPLERPARAMETERIPROC, glSamplerParameteri)             \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
@@ -160,6 +163,9 @@ bool Load(LoaderFunction loader, const char** missing);
 #define glTexParameteri ::outpost::render::gl::p_glTexParameteri
 #define glTexParameterfv ::outpost::render::gl::p_glTexParameterfv
 #define glGenerateMipmap ::outpost::render::gl::p_glGenerateMipmap
+#define glGenSamplers ::outpost::render::gl::p_glGenSamplers
+#define glBindSampler ::outpost::render::gl::p_glBindSampler
+#define glSamplerParameteri ::outpost::render::gl::p_glSamplerParameteri
 #define glPixelStorei ::outpost::render::gl::p_glPixelStorei
 #define glGenFramebuffers ::outpost::render::gl::p_glGenFramebuffers
 #define glDeleteFramebuffers ::outpost::render::gl::p_glDeleteFramebuffers

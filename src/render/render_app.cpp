@@ -26,6 +26,7 @@
 #include "render/play_controls.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
+#include "render/scene_resolution.h"
 #include "render/window_input.h"
 
 namespace outpost::render {
@@ -212,6 +213,9 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
     int swapInterval = -1;
     bool firstFrameShown = false;
     Clock::time_point nextFrame = Clock::now();
+    // On a dense screen, slow frames draw the world at fewer pixels (the interface stays sharp).
+    SceneResolution resolution;
+    std::optional<Clock::time_point> lastDrawn;
     int result = 0;
     while (!glfwWindowShouldClose(window)) {
         glfwPollEvents();
@@ -237,8 +241,17 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
             renderer.ObserveMotion();
         }
 
+        int rate = live.targetFrameRate > 0 ? live.targetFrameRate : (state.controls.paused() ? 30 : 0);
+        if (rate > 0) rate = engine::BatterySaver::MaxFrameRate(rate);  // 30 with the player's battery saver
         const bool drawable = state.fbWidth > 0 && state.fbHeight > 0;
         if (drawable) {
+            const Clock::time_point now = Clock::now();
+            resolution.SetDensity(static_cast<float>(state.fbWidth) / static_cast<float>(std::max(1, state.winWidth)));
+            if (lastDrawn)
+                resolution.Observe(std::chrono::duration<float>(now - *lastDrawn).count(),
+                                   1.0f / static_cast<float>(rate > 0 ? rate : 60));
+            lastDrawn = now;
+            renderer.SetSceneScale(resolution.scale());
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             const FloatingJoystick* stick = options.windowInput ? &state.controls.input().joystick() : nullptr;
             renderer.Render(state.fbWidth, state.fbHeight, stick, &state.controls.panel(), callbacks.notice);
@@ -250,8 +263,6 @@ int RunWindow(engine::World& world, const RenderOptions& options, const WindowCa
                 pendingCapture.clear();
             }
         }
-        int rate = live.targetFrameRate > 0 ? live.targetFrameRate : (state.controls.paused() ? 30 : 0);
-        if (rate > 0) rate = engine::BatterySaver::MaxFrameRate(rate);  // 30 with the player's battery saver
         if (vsync == 0 && rate > 0) {
             const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             nextFrame += period;

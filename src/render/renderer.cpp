@@ -42,7 +42,9 @@ const Vector3 kToLight = glm::normalize(Vector3(-0.42f, 1.0f, -0.48f));
 const Vector3 kLightColor(1.0f, 0.93f, 0.8f);
 const Vector3 kSkyAmbient(0.52f, 0.58f, 0.68f);
 const Vector3 kGroundAmbient(0.36f, 0.33f, 0.28f);
-constexpr int kShadowSize = 2048;
+// Sampled with one filtered tap, a 1,024 map blurs a shadow's edge as four taps on a twice as fine
+// map did, for a quarter of the memory and of the shadow pass's fill.
+constexpr int kShadowSize = 1024;
 // A part smaller than this on screen (its bounding radius, in pixels) is drawn with the coarse shape,
 // below the second with the tiny one, and below the third not at all (eyes, rings, buttons of far
 // figures: less than a pixel of colour, for a whole part's vertices). Their shadows are still cast.
@@ -140,12 +142,14 @@ struct GpuMesh {
 // Instances of one shape, split by pass.
 struct Bucket {
     std::array<std::vector<Instance>, kMeshDetailCount> opaque;  // by the detail they are drawn at
+    std::vector<Instance> ground;                                // lit textured planes lying face up
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
     std::vector<Instance> focus;                   // opaque parts of the followed figure, drawn after its silhouette
     std::array<std::vector<Instance>, 2> casters;  // coarse, tiny
     void Clear() {
         for (auto& list : opaque) list.clear();
+        ground.clear();
         blended.clear();
         blendedDepth.clear();
         focus.clear();
@@ -178,25 +182,37 @@ struct Frustum {
     }
 };
 
+// The model passes of a frame, each with its own instance buffer.
+enum class Pass { Shadow, Opaque, Ground, Focus, SeeThrough };
+constexpr std::size_t kPassCount = 5;
+
 }  // namespace
 
 struct Renderer::Impl {
     FontAtlas font;
     // Two builds of the model shader: opaque parts never discard, so the depth test can reject
     // hidden fragments before they are shaded; see-through parts cut out their clear texels.
-    GLuint meshProgram = 0, cutoutProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0,
-           silhouetteProgram = 0;
+    // The ground has a third build with its constant normal folded in: it covers most of the screen.
+    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, shadowProgram = 0, skyProgram = 0,
+           billboardProgram = 0, uiProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // The scene's own target while it is drawn below the screen's resolution.
+    float sceneScale = 1.0f;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneTargetWidth = 0, sceneTargetHeight = 0;
+    GLint presentScene = -1;
     // By detail, then shape: full up close, coarse for small parts and shadows, tiny for the smallest.
     std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
     std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
     std::array<GpuMesh, kPrimitiveCount>& coarseMeshes = meshesAt[1];
-    // One instance buffer per pass (shadow, opaque, see-through, followed figure), each kept at its largest size
-    // and refilled in place: a software driver would otherwise free and map fresh memory for each
-    // upload, and a pass must not refill a buffer an earlier pass of the frame still reads.
-    std::array<GLuint, 4> instanceVbos{};
-    std::array<std::size_t, 4> instanceCapacity{};  // [instances]
-    GLuint instanceVbo = 0;                         // the pass's buffer being drawn from
+    // One instance buffer per pass, so no pass refills a buffer an earlier pass of the frame still
+    // reads; each is given a fresh store of its largest size every frame (orphaned, see DrawBuckets).
+    std::array<GLuint, kPassCount> instanceVbos{};
+    std::array<std::size_t, kPassCount> instanceCapacity{};  // [instances]
+    GLuint instanceVbo = 0;                                  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
+    // The ground's textures are read from the nearest mip level alone: its soft grass shows no
+    // seam between levels, and it is most of the screen, so half the texel reads count.
+    GLuint groundSampler = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
     GLuint billboardVao = 0, billboardVbo = 0;
@@ -225,10 +241,10 @@ struct Renderer::Impl {
 
     // Uniform locations.
     struct MeshUniforms {
-        GLint viewProj, lightViewProj, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient,
-            groundAmbient, cameraPos, fogColor, fogRange, shadowTexel;
+        GLint viewProj, shadowMatrix, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
+            cameraPos, fogColor, fogRange;
     };
-    MeshUniforms mu{}, cu{};
+    MeshUniforms mu{}, cu{}, gu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
     struct {
         GLint viewProj, camRight, camUp, cameraPos;
@@ -254,8 +270,8 @@ struct Renderer::Impl {
     // `shadowTexel`: the world size of one shadow map texel.
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
                  float shadowTexel);
-    // `focus`: the followed figure's opaque parts alone.
-    void DrawBuckets(bool shadowPass, bool blended, bool focus = false);
+    void DrawBuckets(Pass pass);
+    bool EnsureSceneTarget(int width, int height);
     void FindFocus();
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
@@ -267,6 +283,7 @@ Renderer::~Renderer() = default;
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 bool Renderer::Init(const std::string& fontPath, std::string* error) { return impl_->Init(fontPath, error); }
 void Renderer::ObserveMotion() { impl_->ObserveMotion(); }
+void Renderer::SetSceneScale(float scale) { impl_->sceneScale = std::clamp(scale, 0.25f, 1.0f); }
 void Renderer::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                       const ScreenNotice* notice) {
     impl_->Render(width, height, joystick, pause, notice);
@@ -277,23 +294,28 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     meshProgram = Program(shaders::kMeshVertex, shaders::kMeshFragment, error);
     const std::string cutout = WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT");
     cutoutProgram = meshProgram ? Program(shaders::kMeshVertex, cutout.c_str(), error) : 0;
-    shadowProgram = cutoutProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+    const std::string ground = WithDefine(shaders::kMeshFragment, "FLAT_GROUND");
+    const std::string groundVertex = WithDefine(shaders::kMeshVertex, "FLAT_GROUND");
+    groundProgram = cutoutProgram ? Program(groundVertex.c_str(), ground.c_str(), error) : 0;
+    shadowProgram = groundProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
     skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
     uiProgram = billboardProgram ? Program(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
-    silhouetteProgram = uiProgram ? Program(shaders::kMeshVertex, shaders::kSilhouetteFragment, error) : 0;
-    if (!silhouetteProgram) return false;
+    const std::string silhouetteVertex = WithDefine(shaders::kMeshVertex, "SILHOUETTE");
+    silhouetteProgram = uiProgram ? Program(silhouetteVertex.c_str(), shaders::kSilhouetteFragment, error) : 0;
+    presentProgram = silhouetteProgram ? Program(shaders::kPresentVertex, shaders::kPresentFragment, error) : 0;
+    if (!presentProgram) return false;
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     auto meshLocations = [&loc](GLuint p) {
-        return MeshUniforms{loc(p, "uViewProj"),   loc(p, "uLightViewProj"), loc(p, "uNormalOffset"),
-                            loc(p, "uTextures"),   loc(p, "uShadowMap"),     loc(p, "uToLight"),
-                            loc(p, "uLightColor"), loc(p, "uSkyAmbient"),    loc(p, "uGroundAmbient"),
-                            loc(p, "uCameraPos"),  loc(p, "uFogColor"),      loc(p, "uFogRange"),
-                            loc(p, "uShadowTexel")};
+        return MeshUniforms{loc(p, "uViewProj"),   loc(p, "uShadowMatrix"), loc(p, "uNormalOffset"),
+                            loc(p, "uTextures"),   loc(p, "uShadowMap"),    loc(p, "uToLight"),
+                            loc(p, "uLightColor"), loc(p, "uSkyAmbient"),   loc(p, "uGroundAmbient"),
+                            loc(p, "uCameraPos"),  loc(p, "uFogColor"),     loc(p, "uFogRange")};
     };
     mu = meshLocations(meshProgram);
     cu = meshLocations(cutoutProgram);
+    gu = meshLocations(groundProgram);
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
     skyZenith = loc(skyProgram, "uZenith");
@@ -304,6 +326,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     uiSpread = loc(uiProgram, "uFontSpread");
     silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
     silhouetteColor = loc(silhouetteProgram, "uColor");
+    presentScene = loc(presentProgram, "uScene");
 
     glGenBuffers(static_cast<GLsizei>(instanceVbos.size()), instanceVbos.data());
     UploadMeshes();
@@ -313,8 +336,9 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     // Shadow map: depth compared in hardware, filtered, so each tap is already a 2 x 2 blend.
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits of depth: the sun's box is a few hundred units deep, so a step is well under the bias.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -430,6 +454,11 @@ void Renderer::Impl::UploadTextures() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     for (std::size_t i = 0; i < lib.size(); ++i) layerOfName[lib[i].name] = static_cast<int>(i);
+    glGenSamplers(1, &groundSampler);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(groundSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 void Renderer::Impl::UploadFont() {
@@ -546,7 +575,12 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
             b.focus.push_back(inst);
             continue;
         }
-        if (seeThrough) {
+        if (flat && !seeThrough && !r->unlit && layer >= 0) {
+            // Drawn after everything standing on it, from the top down: the field's plane before the
+            // land under it, so only the fragments that show are shaded.
+            inst.misc[2] = -centre.y;
+            b.ground.push_back(inst);
+        } else if (seeThrough) {
             b.blended.push_back(inst);
             b.blendedDepth.push_back((viewMatrix * Vector4(centre, 1.0f)).z);
         } else {
@@ -568,7 +602,7 @@ void Renderer::Impl::FindFocus() {
     focusRoot = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
 }
 
-void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended, bool focus) {
+void Renderer::Impl::DrawBuckets(Pass pass) {
     // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
     // are drawn with the coarse or tiny shapes: their outline on the ground is all that shows.
     upload.clear();
@@ -583,49 +617,85 @@ void Renderer::Impl::DrawBuckets(bool shadowPass, bool blended, bool focus) {
         batches[batchCount++] = {&mesh, upload.size(), list.size()};
         upload.insert(upload.end(), list.begin(), list.end());
     };
+    auto nearFirst = [](const Instance& x, const Instance& y) { return x.misc[2] < y.misc[2]; };
     for (int i = 0; i < kPrimitiveCount; ++i) {
         Bucket& b = buckets[static_cast<std::size_t>(i)];
-        if (focus) {
-            add(meshes[static_cast<std::size_t>(i)], b.focus);
-        } else if (shadowPass) {
-            add(coarseMeshes[static_cast<std::size_t>(i)], b.casters[0]);
-            add(meshesAt[2][static_cast<std::size_t>(i)], b.casters[1]);
-        } else if (!blended) {
-            // Near to far: what stands in front fills the depth buffer first, so the parts and
-            // ground it hides are rejected before they are shaded.
-            auto nearFirst = [](const Instance& x, const Instance& y) { return x.misc[2] < y.misc[2]; };
-            for (std::size_t d = 0; d < b.opaque.size(); ++d) {
-                std::sort(b.opaque[d].begin(), b.opaque[d].end(), nearFirst);
-                add(meshesAt[d][static_cast<std::size_t>(i)], b.opaque[d]);
-            }
-        } else if (!b.blended.empty()) {
-            // Far to near, so see-through parts of one shape cover each other properly.
-            order.resize(b.blended.size());
-            for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-            std::sort(order.begin(), order.end(),
-                      [&](std::uint32_t x, std::uint32_t y) { return b.blendedDepth[x] < b.blendedDepth[y]; });
-            sorted.clear();
-            for (std::uint32_t k : order) sorted.push_back(b.blended[k]);
-            add(meshes[static_cast<std::size_t>(i)], sorted);
+        switch (pass) {
+            case Pass::Focus:
+                add(meshes[static_cast<std::size_t>(i)], b.focus);
+                break;
+            case Pass::Shadow:
+                add(coarseMeshes[static_cast<std::size_t>(i)], b.casters[0]);
+                add(meshesAt[2][static_cast<std::size_t>(i)], b.casters[1]);
+                break;
+            case Pass::Opaque:
+                // Near to far: what stands in front fills the depth buffer first, so the parts and
+                // ground it hides are rejected before they are shaded.
+                for (std::size_t d = 0; d < b.opaque.size(); ++d) {
+                    std::sort(b.opaque[d].begin(), b.opaque[d].end(), nearFirst);
+                    add(meshesAt[d][static_cast<std::size_t>(i)], b.opaque[d]);
+                }
+                break;
+            case Pass::Ground:
+                std::sort(b.ground.begin(), b.ground.end(), nearFirst);
+                add(meshes[static_cast<std::size_t>(i)], b.ground);
+                break;
+            case Pass::SeeThrough:
+                if (b.blended.empty()) break;
+                // Far to near, so see-through parts of one shape cover each other properly.
+                order.resize(b.blended.size());
+                for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+                std::sort(order.begin(), order.end(),
+                          [&](std::uint32_t x, std::uint32_t y) { return b.blendedDepth[x] < b.blendedDepth[y]; });
+                sorted.clear();
+                for (std::uint32_t k : order) sorted.push_back(b.blended[k]);
+                add(meshes[static_cast<std::size_t>(i)], sorted);
+                break;
         }
     }
     if (upload.empty()) return;
-    const std::size_t pass = shadowPass ? 0 : (blended ? 2 : (focus ? 3 : 1));
-    instanceVbo = instanceVbos[pass];
+    const auto slot = static_cast<std::size_t>(pass);
+    instanceVbo = instanceVbos[slot];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    if (upload.size() > instanceCapacity[pass])
-        instanceCapacity[pass] = std::max(upload.size() + upload.size() / 4, std::size_t{256});
+    if (upload.size() > instanceCapacity[slot])
+        instanceCapacity[slot] = std::max(upload.size() + upload.size() / 4, std::size_t{256});
     // A fresh store every frame (orphaning): the last frame's draws may still read the old one, and
     // writing into it would make the driver wait for them.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[pass] * sizeof(Instance)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[slot] * sizeof(Instance)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data());
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
     }
-    if (shadowPass) stats.shadowCasters += static_cast<int>(upload.size());
+    if (pass == Pass::Shadow) stats.shadowCasters += static_cast<int>(upload.size());
     else stats.instances += static_cast<int>(upload.size());
+}
+
+bool Renderer::Impl::EnsureSceneTarget(int width, int height) {
+    if (sceneFbo && width == sceneTargetWidth && height == sceneTargetHeight) return true;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    sceneTargetWidth = complete ? width : 0;
+    sceneTargetHeight = complete ? height : 0;
+    if (!complete && warned.insert("scene target").second)
+        engine::Log::Warning("Renderer: the scaled scene's framebuffer is not complete; drawn at full resolution");
+    return complete;
 }
 
 void Renderer::Impl::ObserveMotion() {
@@ -667,22 +737,47 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     if (cam) zenith = Vector3(cam->background.r, cam->background.g, cam->background.b);
     const Vector3 horizon = glm::mix(zenith, Vector3(0.96f, 0.9f, 0.8f), 0.55f);
 
-    glViewport(0, 0, width, height);
+    // The world's pixels: the screen's, or fewer in the scene's own target, stretched over it below.
+    int sceneWidth = width, sceneHeight = height;
+    GLuint sceneTarget = static_cast<GLuint>(boundFramebuffer);
+    if (cam && sceneScale < 0.999f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+        if (EnsureSceneTarget(w, h)) {
+            sceneWidth = w;
+            sceneHeight = h;
+            sceneTarget = sceneFbo;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+    }
+    const bool scaled = sceneTarget != static_cast<GLuint>(boundFramebuffer);
+    stats.sceneWidth = sceneWidth;
+    stats.sceneHeight = sceneHeight;
+
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram);
-    glUniform3f(skyHorizon, horizon.x, horizon.y, horizon.z);
-    glUniform3f(skyZenith, zenith.x, zenith.y, zenith.z);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
+    // The sky lies at the far plane: drawn after the opaque world, with the depth test, it shades only
+    // the pixels nothing covers (on the field, hardly any).
+    auto drawSky = [&] {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(skyProgram);
+        glUniform3f(skyHorizon, horizon.x, horizon.y, horizon.z);
+        glUniform3f(skyZenith, zenith.x, zenith.y, zenith.z);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    };
+    if (!cam) {
+        glDisable(GL_DEPTH_TEST);
+        drawSky();
+    }
 
     if (cam) {
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -730,7 +825,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
 
         FindFocus();
         const float pixelsAtUnitDepth =
-            static_cast<float>(height) /
+            static_cast<float>(sceneHeight) /
             (2.0f * cam->TanHalfFieldOfView(static_cast<float>(width) / static_cast<float>(std::max(height, 1))));
         Collect(Frustum(viewProj), Frustum(lightViewProj), viewM, pixelsAtUnitDepth, texel);
 
@@ -752,17 +847,23 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(shadowProgram);
         glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-        DrawBuckets(true, false);
+        DrawBuckets(Pass::Shadow);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
-        glViewport(0, 0, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+        glViewport(0, 0, sceneWidth, sceneHeight);
 
         // 2. Models, opaque then see-through.
         glFrontFace(viewFront);
-        for (const auto& [program, u] : {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}}) {
+        // World to shadow map texture space: the light's clip space moved from [-1, 1] to [0, 1].
+        const Matrix4 shadowMatrix =
+            glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f)) * lightViewProj;
+        // Fog from 45 units out to most of the far clip, as a scale and offset of the distance.
+        const float fogNear = 45.0f, fogFar = std::max(cam->farClip, 120.0f) * 0.8f;
+        for (const auto& [program, u] :
+             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundProgram, gu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-            glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
             glUniform1f(u.normalOffset, texel * 1.5f);
             glUniform1i(u.textures, 0);
             glUniform1i(u.shadowMap, 1);
@@ -772,16 +873,15 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             glUniform3f(u.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
             glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
             glUniform3f(u.fogColor, horizon.x, horizon.y, horizon.z);
-            glUniform2f(u.fogRange, 45.0f, std::max(cam->farClip, 120.0f) * 0.8f);
-            glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowSize));
+            glUniform2f(u.fogRange, 1.0f / (fogFar - fogNear), -fogNear / (fogFar - fogNear));
         }
-        glUseProgram(meshProgram);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
-        DrawBuckets(false, false);
+        glUseProgram(meshProgram);
+        DrawBuckets(Pass::Opaque);
         // The followed figure: first its silhouette wherever the scene drawn so far is nearer
         // (his own parts are not in the depth buffer yet, so they never hide each other), then
         // the figure itself over it where nothing hides him.
@@ -790,16 +890,23 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUniform3f(silhouetteColor, kSilhouetteColor.x, kSilhouetteColor.y, kSilhouetteColor.z);
         glDepthFunc(GL_GREATER);
         glDepthMask(GL_FALSE);
-        DrawBuckets(false, false, true);
+        DrawBuckets(Pass::Focus);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glUseProgram(meshProgram);
-        DrawBuckets(false, false, true);
+        DrawBuckets(Pass::Focus);
+        // The ground last of the opaque things: what stands on it has already claimed its pixels.
+        glUseProgram(groundProgram);
+        glBindSampler(0, groundSampler);
+        DrawBuckets(Pass::Ground);
+        glBindSampler(0, 0);
+        drawSky();
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glUseProgram(cutoutProgram);
-        DrawBuckets(false, true);
+        DrawBuckets(Pass::SeeThrough);
 
         // 3. Effects and tracers, far to near, without writing depth.
         billboards.clear();
@@ -872,6 +979,22 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             stats.billboards = static_cast<int>(billboardUpload.size());
         }
         glDepthMask(GL_TRUE);
+    }
+
+    if (scaled) {
+        // The scene stretched over the screen, filtered; the interface follows at full resolution.
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFramebuffer));
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(presentProgram);
+        glUniform1i(presentScene, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
     }
 
     // 4. The interface on top.

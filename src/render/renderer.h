@@ -18,6 +18,7 @@ struct FrameStats {
     int shadowCasters = 0;
     int billboards = 0;  // effect quads and tracers
     int uiQuads = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D scene was drawn at
 };
 
 class Renderer {
@@ -40,6 +41,10 @@ class Renderer {
     // faults) over everything when there is one.
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause = nullptr,
                 const ScreenNotice* notice = nullptr);
+
+    // Draws the 3D scene at `scale` of the screen's pixels across and down (clamped to [0.25, 1]),
+    // stretched to the screen; the interface stays at full resolution. 1 draws straight to the screen.
+    void SetSceneScale(float scale);
 
     const FrameStats& stats() const;
 

@@ -6,6 +6,10 @@ namespace outpost::render::shaders {
 // Models: one instance per MeshRenderer. The model matrix comes as three rows (the fourth is
 // always 0 0 0 1), then colour, texture (layer, offset, world tiling) and extras (capsule stretch,
 // unlit).
+// Built three ways: lit parts (their sun angle, ambient, rim and fog worked out at the vertices,
+// which on parts this size looks as per pixel), the ground (FLAT_GROUND: its two triangles span
+// the field, so distance-bound terms stay per pixel) and the followed figure's silhouette
+// (SILHOUETTE: the normal alone).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -19,14 +23,25 @@ layout(location = 8) in vec4 iTex;
 layout(location = 9) in vec4 iMisc;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowMatrix;  // world to shadow map texture space ([0, 1] in x, y and depth)
 uniform float uNormalOffset;
+uniform vec3 uToLight;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;  // scale and offset: fog = clamp(distance * x + y, 0, 1), squared
 
-out vec3 vWorld;
+#if defined(SILHOUETTE)
 out vec3 vNormal;
+#elif defined(FLAT_GROUND)
+out vec3 vWorld;
+#else
+out vec3 vAmbient;
+out vec3 vTerms;  // sun angle (n . l), rim, fog
+#endif
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadow;
+flat out vec4 vColor;
+out vec3 vShadow;
 flat out float vLayer;
 flat out float vUnlit;
 
@@ -39,8 +54,19 @@ void main() {
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     float det = dot(m[0], cross(m[1], m[2]));
     vec3 n = normalize(cof * aNormal * sign(det));
-    vWorld = world.xyz;
+#if defined(SILHOUETTE)
     vNormal = n;
+#elif defined(FLAT_GROUND)
+    vWorld = world.xyz;
+#else
+    vec3 toCamera = uCameraPos - world.xyz;
+    float dist = length(toCamera);
+    float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
+    // A touch of rim light lifts silhouettes off the ground, as mobile games like to.
+    float edge = 1.0 - clamp(dot(n, toCamera) / dist, 0.0, 1.0);
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vTerms = vec3(dot(n, uToLight), edge * edge * edge * 0.22, fog * fog);
+#endif
     vec2 uv = aUv;
     if (iTex.w > 0.0) uv = world.xz * iTex.w;
     else if (iTex.w < 0.0) uv.x *= length(m[0]) / max(length(m[2]), 1e-4);
@@ -48,17 +74,25 @@ void main() {
     vColor = iColor;
     vLayer = iTex.x;
     vUnlit = iMisc.y;
-    vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    // The sun's projection is orthographic: no divide per pixel.
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Lit models: opaque parts (no discard, so the depth test rejects hidden fragments before they
+// are shaded), see-through parts (ALPHA_CUTOUT) and the ground (FLAT_GROUND: a lit plane facing
+// up, so its normal, ambient and sun angle are constants).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
+#ifdef FLAT_GROUND
 in vec3 vWorld;
-in vec3 vNormal;
+#else
+in vec3 vAmbient;
+in vec3 vTerms;
+#endif
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadow;
+flat in vec4 vColor;
+in vec3 vShadow;
 flat in float vLayer;
 flat in float vUnlit;
 
@@ -67,47 +101,47 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform float uShadowTexel;
 
 out vec4 fragColor;
 
+// One hardware-compared tap: the filter blends the 2 x 2 texels around the point, which softens
+// the edge by a texel. Outside the map (and beyond its far plane) everything is lit.
 float Shadow() {
-    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    // Four hardware-filtered taps on a rotated grid: soft edges for the cost of four lookups.
-    float o = uShadowTexel;
-    float sum = texture(uShadowMap, vec3(s.xy + vec2(-0.6, 1.4) * o, s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(1.4, 0.6) * o, s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(0.6, -1.4) * o, s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(-1.4, -0.6) * o, s.z));
-    return sum * 0.25;
+    float lit = texture(uShadowMap, vShadow);
+    bvec3 outside = bvec3(any(lessThanEqual(vShadow.xy, vec2(0.0))), any(greaterThanEqual(vShadow.xy, vec2(1.0))),
+                          vShadow.z >= 1.0);
+    return any(outside) ? 1.0 : lit;
 }
 
 void main() {
     vec4 albedo = vColor;
+#ifdef FLAT_GROUND
+    albedo *= texture(uTextures, vec3(vUv, vLayer));
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
+    float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
+    fog *= fog;
+    float edge = 1.0 - clamp(toCamera.y / dist, 0.0, 1.0);
+    float rim = edge * edge * edge * 0.22;
+    float direct = max(uToLight.y, 0.0) * Shadow();
+    vec3 ambient = uSkyAmbient;
+#else
     if (vLayer >= 0.0) albedo *= texture(uTextures, vec3(vUv, vLayer));
 #ifdef ALPHA_CUTOUT
     if (albedo.a < 0.02) discard;
 #endif
-    float dist = length(vWorld - uCameraPos);
-    float fog = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fog *= fog;
+    float fog = vTerms.z;
     if (vUnlit > 0.5) {
         fragColor = vec4(mix(albedo.rgb, uFogColor, fog * 0.5), albedo.a);
         return;
     }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, uToLight);
-    float direct = max(ndl, 0.0) * Shadow();
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCameraPos - vWorld);
-    // A touch of rim light lifts silhouettes off the ground, as mobile games like to.
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.22;
+    float rim = vTerms.y;
+    float direct = max(vTerms.x, 0.0) * Shadow();
+    vec3 ambient = vAmbient;
+#endif
     vec3 color = albedo.rgb * (ambient + uLightColor * direct) + rim * uSkyAmbient * (0.4 + 0.6 * direct);
     // A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
     // instead of burning out to flat white; everything darker is left as it is.
@@ -155,6 +189,25 @@ out vec4 fragColor;
 void main() {
     float t = smoothstep(0.0, 1.0, clamp(vHeight, 0.0, 1.0));
     fragColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+}
+)";
+
+// The scene drawn below the screen's resolution, stretched over it (one full-screen triangle).
+inline constexpr const char* kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
 }
 )";
 

@@ -1,5 +1,6 @@
 #include "render/web_view.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "render/gl.h"
 #include "render/play_controls.h"
 #include "render/renderer.h"
+#include "render/scene_resolution.h"
 #include "render/web_gl_loader.h"
 #include "render/window_input.h"
 
@@ -52,6 +54,8 @@ struct WebView::Impl {
     long steeringTouch = -1;             // the finger on the joystick, if any
     bool mouseDown = false;
     bool hidden = false;
+    SceneResolution resolution;  // on a dense screen, slow frames draw the world at fewer pixels
+    double lastDrawnMs = -1.0;
 
     engine::Vector2 ToPixels(double x, double y) const {
         return WindowToFramebuffer(x, y, static_cast<int>(std::lround(cssWidth)),
@@ -291,6 +295,11 @@ void WebView::ObserveMotion() {
 void WebView::Render(bool showJoystick) {
     Impl& s = *impl_;
     if (s.contextLost) return;
+    const double now = emscripten_get_now();
+    s.resolution.SetDensity(static_cast<float>(pixelsPerCssPixel()));
+    if (s.lastDrawnMs >= 0.0) s.resolution.Observe(static_cast<float>((now - s.lastDrawnMs) / 1000.0), 1.0f / 60.0f);
+    s.lastDrawnMs = now;
+    s.renderer->SetSceneScale(s.resolution.scale());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.renderer->Render(s.fbWidth, s.fbHeight, showJoystick ? &s.controls.input().joystick() : nullptr,
                        &s.controls.panel());

@@ -478,3 +478,39 @@ TEST_F(RenderedField, SmallPartsShowInTheirColourAndSpecksOnlyCastShadows) {
 }
 
 }  // namespace
+
+TEST_F(RenderedField, AScaledSceneKeepsItsPictureAndTheHudStaysSharp) {
+    const Picture full = gui_test::Render(kW, kH, "scene_full");
+    outpost::render::Renderer& renderer = gui_test::Gpu::Get().renderer;
+    int fullWhite = 0;
+    auto whiteInLabel = [](const Picture& p) {
+        int white = 0;
+        for (int y = kH - 68; y < kH - 20; ++y)
+            for (int x = 250; x < 470; ++x)
+                if (Luma(p.At(x, y)) > 0.92f) ++white;
+        return white;
+    };
+    fullWhite = whiteInLabel(full);
+    renderer.SetSceneScale(0.5f);
+    const Picture half = gui_test::Render(kW, kH, "scene_half");
+    const outpost::render::FrameStats stats = renderer.stats();
+    renderer.SetSceneScale(1.0f);
+    EXPECT_EQ(stats.sceneWidth, kW / 2);
+    EXPECT_EQ(stats.sceneHeight, kH / 2);
+    // The world is where it was, in its colours: boxes, post and ground.
+    for (const Vector3 at : {Project({0, 2, 0}), Project({3, 2, 0}), Project({-4, 3, 2}), Project({-2, 0, -2.5f})}) {
+        const Vector4 a = Around(full, at, 4), b = Around(half, at, 4);
+        EXPECT_NEAR(a.x, b.x, 0.05f) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.y, b.y, 0.05f) << at.x << ", " << at.y;
+        EXPECT_NEAR(a.z, b.z, 0.05f) << at.x << ", " << at.y;
+    }
+    // The interface is drawn at the screen's own pixels: the bar's colour and the label's letters
+    // come out as at full resolution.
+    const Vector4 bar = Around(half, {120, kH - 20 - 24, 0});
+    EXPECT_NEAR(bar.x, 0.85f, 0.03f);
+    EXPECT_NEAR(bar.z, 0.75f, 0.03f);
+    EXPECT_NEAR(whiteInLabel(half), fullWhite, fullWhite / 20 + 2);
+    // Back at full scale the scene is drawn straight to the screen again.
+    gui_test::Render(kW, kH, "scene_full_again");
+    EXPECT_EQ(renderer.stats().sceneWidth, kW);
+}
