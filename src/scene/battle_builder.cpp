@@ -8,8 +8,6 @@
 
 #include "buildings/building.h"
 #include "platform/animation/animation.h"
-#include "buildings/building.h"
-#include "platform/animation/animation.h"
 #include "buildings/drop_box_trigger.h"
 #include "combat/bullet.h"
 #include "combat/bullet_enviroment.h"
@@ -30,6 +28,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render_model/mesh_renderer.h"
 #include "platform/ui/ui.h"
+#include "readout/presentation.h"
 #include "platform/world.h"
 #include "units/allied_medic.h"
 #include "units/allied_soldier.h"
@@ -298,8 +297,11 @@ GameObject* BuildMedic(engine::World& world, const content::GameContent& content
 }
 
 void BuildBattle(engine::World& world, const content::GameContent& content, SceneContext& scene) {
-    // The edge arrows live on the screen's overlay, above the rest of the interface.
+    // The edge arrows live on the screen's overlay, above the rest of the interface. Where they
+    // stand and which show follow the screen's size and shape, so they are no part of the game's
+    // state: a phone and a desktop playing the same frames play the same game.
     GameObject* arrowsRoot = world.CreateGameObject("HelpIndicators");
+    arrowsRoot->AddComponent<Presentation>();
     auto* canvas = arrowsRoot->AddComponent<engine::Canvas>();
     canvas->mode = engine::Canvas::Mode::ScreenOverlay;
     canvas->sortingOrder = 20;
