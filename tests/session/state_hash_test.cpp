@@ -32,6 +32,11 @@ std::vector<std::uint64_t> HashesOn(ScreenSize size, std::uint64_t seed, double 
 }
 
 TEST(StateHash, IsTheSameOnEveryScreenAtEveryMoment) {
+    // The screen's size is the process's: the tests after this one get the usual one back, however
+    // this one ends.
+    struct UsualScreenAfter {
+        ~UsualScreenAfter() { engine::Screen::SetSize(720, 1280); }
+    } usualScreenAfter;
     // Seed 2 plays a wounded soldier's and the flag's arrows at the screen's edges in its first
     // two and a half minutes; the phone is the test page's, upright and on its side.
     constexpr std::uint64_t kSeed = 2;
