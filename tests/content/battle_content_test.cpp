@@ -22,6 +22,7 @@
 #include "support/content_copy.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
+#include "support/case_printing.h"
 
 namespace outpost::content {
 namespace {
@@ -148,6 +149,8 @@ TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
         fs::remove_all(dataDir, ec);
     }
 }
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct BadCase {
     const char* name;

@@ -19,6 +19,7 @@
 #include "support/content_copy.h"
 #include "support/real_clock.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace outpost::content {
 namespace {
@@ -60,6 +61,8 @@ void ExpectRefused(const ContentCopy& copy, const std::string& file, const std::
 }
 
 // ---- Files that are not content files --------------------------------------------------------
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct BadFile {
     const char* name;

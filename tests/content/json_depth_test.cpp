@@ -13,6 +13,7 @@
 #include "content/json_depth.h"
 #include "content/publisher_settings_loader.h"
 #include "support/content_copy.h"
+#include "support/case_printing.h"
 
 namespace outpost::content {
 namespace {
@@ -22,6 +23,8 @@ using outpost::testing::ContentCopy;
 std::string Nest(std::size_t depth, const std::string& inside = "") {
     return std::string(depth, '[') + inside + std::string(depth, ']');
 }
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct DepthCase {
     const char* name;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <ostream>
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animation_curve.h"
@@ -16,6 +17,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 using namespace engine;
 
@@ -73,6 +75,9 @@ struct EventCountCase {
     int frames;
     int expected;
 };
+void PrintTo(const EventCountCase& c, std::ostream* os) {
+    *os << "event at " << c.eventTime << " s, " << c.frames << " frames";
+}
 
 class AnimatorEventCount : public ::testing::TestWithParam<EventCountCase> {};
 
@@ -296,6 +301,7 @@ struct TrackCase {
     Quaternion expectedLocalRotation;
     Vector3 expectedLocalScale;
 };
+void PrintTo(const TrackCase& c, std::ostream* os) { *os << "property " << static_cast<int>(c.property); }
 
 class AnimatorTrack : public ::testing::TestWithParam<TrackCase> {};
 
@@ -333,6 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Rotation keys are turned into rotations once; between keys the node still turns the way the
 // angles describe, however far one step turns (a token's whole spin from 0 to 360 degrees).
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct TurnCase {
     const char* name;
     Vector3 from, to;  // [degrees] the keys at 0 s and 1 s
@@ -646,6 +654,7 @@ struct CurveCase {
     float t;
     float expected;
 };
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << "t " << c.t; }
 
 class CurveEvaluate : public ::testing::TestWithParam<CurveCase> {};
 

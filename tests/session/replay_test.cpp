@@ -14,6 +14,7 @@
 #include "session/game_session.h"
 #include "session/replay.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace outpost::session {
 namespace {
@@ -40,6 +41,8 @@ TEST(ReplayFile, RoundTripsEveryField) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, r);
 }
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct BadRecord {
     const char* name;
