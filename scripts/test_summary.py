@@ -5,8 +5,10 @@ Reads the JUnit files CTest wrote (--output-junit) for the first run and, when t
 the run of the failed tests straight after it (--rerun-failed). A test that failed both times
 failed. A test that failed and then passed is listed as "passed on a second run" with its first
 failure's text; it fails the run unless it measures the real clock (a label containing
-"realclock"), where a slow moment of a loaded machine is the likely cause. Any other test is
-deterministic, so one failure is a fault to chase.
+"realclock"), where a slow moment of a loaded machine is the likely cause, or its first run failed
+only because the leak checker crashed as the program ended (no finding, no failed assertion; the
+second run made the whole check). Any other test is deterministic, so one failure is a fault to
+chase.
 
 Writes the summary to --out (nothing when every test passed the first time) and exits 1 when the
 run failed, 0 otherwise.
@@ -21,7 +23,12 @@ import xml.etree.ElementTree as ET
 # The lines of a test's output that say why it failed, most telling first.
 GTEST_FAILURE = re.compile(r"(: Failure$|: error: |^unknown file: )")
 GTEST_STATUS = re.compile(r"^\[ {2}[A-Z ]{6,8}\]")
-SANITIZER = re.compile(r"(^==\d+==ERROR: |^SUMMARY: |runtime error: |^\s+#[0-3] )")
+SANITIZER = re.compile(r"(^==\d+==ERROR: |^SUMMARY: |runtime error: |^\s+#[0-3] |^Tracer caught signal |"
+                       r"^==\d+==LeakSanitizer has encountered a fatal error)")
+# The leak checker itself crashing as the program ends (its tracer stopping the threads, the GL
+# driver's among them), with no finding and no failed assertion.
+CHECKER_CRASH = re.compile(r"^==\d+==LeakSanitizer has encountered a fatal error", re.M)
+FINDING = re.compile(r"(: Failure$|^==\d+==ERROR: |runtime error: )", re.M)
 MAX_FAILURES_PER_TEST = 4
 MAX_LINES_PER_FAILURE = 14
 
@@ -125,10 +132,16 @@ def main():
         if not failed(status):
             continue
         again = second.get(name)
-        forgiven = any(args.forgive_label in label for label in labels.get(name, []))
+        realclock = any(args.forgive_label in label for label in labels.get(name, []))
+        checker_crash = bool(CHECKER_CRASH.search(output)) and not FINDING.search(output)
+        forgiven = realclock or checker_crash
         if again is not None and not failed(again[0]):
-            verdict = "passed on a second run, not failing the run (it measures the real clock)" if forgiven \
-                else "passed on a second run, still failing the run (a deterministic test failed once)"
+            if realclock:
+                verdict = "passed on a second run, not failing the run (it measures the real clock)"
+            elif checker_crash:
+                verdict = "passed on a second run, not failing the run (the leak checker crashed, not the test)"
+            else:
+                verdict = "passed on a second run, still failing the run (a deterministic test failed once)"
             run_failed = run_failed or not forgiven
             text.append(f"  {name}: {verdict}; its first failure ({seconds:.1f} s):")
         else:

@@ -23,6 +23,13 @@ SANITIZER_REPORT = """[ RUN      ] World.Restores
     #1 0x55d2 in main tests/platform/world_test.cpp:12
 SUMMARY: AddressSanitizer: heap-use-after-free src/platform/world.cpp:40 in engine::World::~World()
 """
+CHECKER_CRASH = """[ RUN      ] RenderedField.KeepsItsPicture
+[       OK ] RenderedField.KeepsItsPicture (294 ms)
+[  PASSED  ] 1 test.
+Tracer caught signal 11: addr=0x1250 pc=0x7fbdf2ce80f0 sp=0x7fbdc276ad10
+==4680==LeakSanitizer has encountered a fatal error.
+==4680==HINT: For debugging, try setting environment variable LSAN_OPTIONS=verbosity=1:log_threads=1
+"""
 PACING_FAILURE = """tests/gui/window_loop_test.cpp:60: Failure
 Expected: (fps) >= (55), actual: 41.2 vs 55
 """
@@ -60,6 +67,15 @@ CASES = [
      [("WindowLoop.KeepsSixtyFrames", "fail", PACING_FAILURE)],
      [("WindowLoop.KeepsSixtyFrames", "run", "")], 8, False,
      ["WindowLoop.KeepsSixtyFrames: passed on a second run, not failing the run", "actual: 41.2 vs 55"], []),
+    ("a leak checker's crash at the end of a passing test, then a clean second run, is listed and forgiven",
+     [("World.Restores", "fail", CHECKER_CRASH)], [("World.Restores", "run", "")], 8, False,
+     ["the leak checker crashed, not the test", "Tracer caught signal 11"], ["[  PASSED  ]"]),
+    ("a leak checker's crash twice fails the run",
+     [("World.Restores", "fail", CHECKER_CRASH)], [("World.Restores", "fail", CHECKER_CRASH)], 8, True,
+     ["failed and again on a second run", "LeakSanitizer has encountered a fatal error"], []),
+    ("a leak checker's crash after a failed assertion is no excuse",
+     [("World.Restores", "fail", GTEST_FAILURE + CHECKER_CRASH)], [("World.Restores", "run", "")], 8, True,
+     ["still failing the run", "actual: 12 vs 40"], []),
     ("a sanitizer's report is the reason",
      [("World.Restores", "fail", SANITIZER_REPORT)], [("World.Restores", "fail", SANITIZER_REPORT)], 8, True,
      ["ERROR: AddressSanitizer: heap-use-after-free", "#0 0x55d1 in engine::World::~World()",
