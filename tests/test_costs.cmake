@@ -1,8 +1,10 @@
-# The suite's longest tests, with about how many seconds each takes on an unloaded core. CTest starts
-# the costliest tests first, so a long test does not begin last and run alone at the end while the
-# other cores wait. Once a build folder has run its suite, CTest's own timings of it
-# (Testing/Temporary/CTestCostData.txt) take over; this list orders a fresh folder's first run.
-# Read after the discovered tests (CMakeLists.txt); a name that no longer exists is ignored.
+# The suite's longest tests, with about how many seconds each takes on one core: the larger of the
+# native and the sanitized suite's times (the campaign runs take many times longer sanitized), so a
+# test long in either starts early in both. CTest starts the costliest tests first, so that a long
+# test does not begin last and run alone at the end while the other cores wait. Once a build folder
+# has run its suite, CTest's own timings of it (Testing/Temporary/CTestCostData.txt) take over; this
+# list orders a fresh folder's first run. Read after the discovered tests (CMakeLists.txt); a name
+# that no longer exists is ignored.
 set_tests_properties(RealWindow.TheTestPlayerWinsTheFirstLevelInTheWindow PROPERTIES COST 175)
 set_tests_properties(RealWindow.TheBattleIsFoughtWithinFortySecondsOnTheRealClock PROPERTIES COST 40)
 set_tests_properties(
@@ -17,4 +19,17 @@ set_tests_properties(
   EveryPhase/PauseRestart.RebuildsTheLevelBeingPlayedOnce/WithinThreeSecondsOfAFall
   PROPERTIES COST 8)
 set_tests_properties(WindowSound.TheWindowsBattleReachesTheSoundDevice PROPERTIES COST 5)
-set_tests_properties(CueLevels.ThePlayersCuesAreHeardOverTheGunfire PROPERTIES COST 3)
+set_tests_properties(CueLevels.ThePlayersCuesAreHeardOverTheGunfire PROPERTIES COST 27)
+set_tests_properties(BalanceCommand.PrintsATableOfEveryLevelAndKeepsThePace PROPERTIES COST 19)
+set_tests_properties(StateHash.IsTheSameOnEveryScreenAtEveryMoment PROPERTIES COST 18)
+set_tests_properties(Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps45JitterHitch_Seed1 Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps45JitterHitch_Seed2
+  Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps45JitterHitch_Seed3 PROPERTIES COST 16)
+set_tests_properties(PlaySkill.EachSkillPlaysTheSameForTheSameSeedAndTheSkillsPlayApart PROPERTIES COST 14)
+set_tests_properties(Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps120Jitter_Seed1 Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps120Jitter_Seed2
+  Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps120Jitter_Seed3 PROPERTIES COST 13)
+set_tests_properties(Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Hitch300ms_Seed1 Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Hitch300ms_Seed2
+  Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Hitch300ms_Seed3 PROPERTIES COST 9)
+set_tests_properties(PlaySkill.APoorerThumbWinsTheLaterLevelsLater PROPERTIES COST 10)
+set_tests_properties(BalanceCommand.ALevelMadeTooHardIsNotWonAndExitsOne Seeds/BattlePace.TheTestPlayerWinsEachLevelPlayedOnItsOwnWithinTwoToEightMinutes/1 Seeds/BattlePace.TheTestPlayerWinsEachLevelPlayedOnItsOwnWithinTwoToEightMinutes/2 Seeds/BattlePace.TheTestPlayerWinsEachLevelPlayedOnItsOwnWithinTwoToEightMinutes/3 Seeds/BattlePace.TheTestPlayerWinsEveryLevelOfTheCampaignInARowWithinTwoToEightMinutes/1 Seeds/BattlePace.TheTestPlayerWinsEveryLevelOfTheCampaignInARowWithinTwoToEightMinutes/2 Seeds/BattlePace.TheTestPlayerWinsEveryLevelOfTheCampaignInARowWithinTwoToEightMinutes/3
+  PROPERTIES COST 7)
+set_tests_properties(Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps30_Seed1 Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps30_Seed2 Profiles/CampaignUnderFrameProfiles.TheTestPlayerWinsEveryLevelInARowWithinTwoToEightMinutes/Fps30_Seed3 PROPERTIES COST 6)
