@@ -160,8 +160,6 @@ struct BadCase {
     const char* message;  // part of what it says
 };
 
-std::ostream& operator<<(std::ostream& o, const BadCase& c) { return o << c.name; }
-
 Json Curve(std::initializer_list<std::pair<double, double>> keys) {
     Json a = Json::array();
     for (auto [t, h] : keys) a.push_back({t, h});

@@ -31,7 +31,6 @@ struct DepthCase {
     std::string text;
     std::optional<std::size_t> tooDeepAt;
 };
-std::ostream& operator<<(std::ostream& o, const DepthCase& c) { return o << c.name; }
 
 class JsonDepth : public ::testing::TestWithParam<DepthCase> {};
 
@@ -77,7 +76,6 @@ struct Reader {
     // Reads the file through its reader and returns the faults.
     std::function<std::vector<ContentError>(const ContentCopy&)> read;
 };
-std::ostream& operator<<(std::ostream& o, const Reader& c) { return o << c.name; }
 
 std::vector<ContentError> LoadAll(const ContentCopy& c) { return c.Load().errors; }
 

@@ -287,8 +287,6 @@ struct PlantedTemp {
     std::function<void(const std::filesystem::path& tmp, const std::filesystem::path& outside)> plant;
 };
 
-std::ostream& operator<<(std::ostream& o, const PlantedTemp& c) { return o << c.name; }
-
 class SaveThroughAPlantedTempFile : public SaveManagerTest, public ::testing::WithParamInterface<PlantedTemp> {};
 
 TEST_P(SaveThroughAPlantedTempFile, LandsInTheDataFolderAndLeavesTheTargetAlone) {

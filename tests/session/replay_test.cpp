@@ -49,7 +49,6 @@ struct BadRecord {
     std::function<void(Bytes&)> damage;
     const char* why;  // part of the reason
 };
-std::ostream& operator<<(std::ostream& o, const BadRecord& c) { return o << c.name; }
 
 constexpr std::size_t kHeader = 8 + 4 + 8 + 8 + 4;  // up to the frame count
 constexpr std::size_t kFirstFrame = kHeader + 8;
