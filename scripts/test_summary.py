@@ -44,7 +44,9 @@ def read_junit(path):
     cases = {}
     for case in root.iter("testcase"):
         status = case.get("status", "run")
-        if case.find("failure") is not None and status == "run":
+        if case.find("skipped") is not None:
+            status = "skipped"  # CTest writes a test that skipped itself (GTEST_SKIP) as "notrun"
+        elif case.find("failure") is not None and status == "run":
             status = "fail"
         out = case.findtext("system-out") or ""
         try:

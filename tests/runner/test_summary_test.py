@@ -36,10 +36,12 @@ Expected: (fps) >= (55), actual: 41.2 vs 55
 
 
 def junit(cases):
-    """A JUnit file as CTest writes it: cases are (name, status, output)."""
+    """A JUnit file as CTest writes it: cases are (name, status, output); "skip" is a test that
+    skipped itself, which CTest writes as not run with a <skipped> element."""
     body = "".join(
-        f'<testcase name="{name}" classname="{name}" time="1.5" status="{status}">'
+        f'<testcase name="{name}" classname="{name}" time="1.5" status="{"notrun" if status == "skip" else status}">'
         + ('<failure message=""/>' if status == "fail" else "")
+        + ('<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>' if status == "skip" else "")
         + f"<system-out><![CDATA[{out}]]></system-out></testcase>\n" for name, status, out in cases)
     return f'<?xml version="1.0" encoding="UTF-8"?>\n<testsuite name="x" tests="{len(cases)}">\n{body}</testsuite>\n'
 
@@ -54,6 +56,11 @@ LISTING = {"tests": [
 # texts it must not hold
 CASES = [
     ("every test passed", [("World.Restores", "run", "")], None, 0, False, [], ["World.Restores"]),
+    ("a test that skipped itself passes", [("World.Restores", "run", ""), ("RenderedField.NeedsAGpu", "skip",
+                                                                            "render_test.cpp:51: Skipped\n")],
+     None, 0, False, [], ["RenderedField.NeedsAGpu"]),
+    ("a test CTest could not run fails the run", [("World.Restores", "notrun", "Could not find executable\n")],
+     None, 8, True, ["World.Restores: failed", "Could not find executable"], []),
     ("a test that fails twice fails the run with its assertion",
      [("World.Restores", "run", ""), ("Models.EveryKindIsDrawnWhereItStands", "fail", GTEST_FAILURE)],
      [("Models.EveryKindIsDrawnWhereItStands", "fail", GTEST_FAILURE)], 8, True,
