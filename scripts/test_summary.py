@@ -57,6 +57,15 @@ def read_junit(path):
     return cases
 
 
+def skip_reason(output):
+    """What a test that skipped itself said (gtest's line after "Skipped")."""
+    lines = output.splitlines()
+    for i, line in enumerate(lines):
+        if line.endswith(": Skipped"):
+            return lines[i + 1].strip() if i + 1 < len(lines) and lines[i + 1].strip() else "(no reason given)"
+    return "(no reason given)"
+
+
 def failed(status):
     return status not in ("run", "disabled", "skipped")
 
@@ -151,7 +160,12 @@ def main():
             note = " and again on a second run" if again is not None else ""
             text.append(f"  {name}: failed{note} ({status}, {seconds:.1f} s):")
         text.extend("      " + line for line in why(output))
-    if args.status != 0 and first and not text:
+    # Listed, not failed: a skip is the test's own verdict, but it checked nothing, and under ./test
+    # (which gives the gui tests a display) it is worth a look.
+    for name, (status, _, output) in first.items():
+        if status == "skipped":
+            text.append(f"  {name}: skipped itself, so checked nothing: {skip_reason(output)}")
+    if args.status != 0 and first and not any(failed(s) for s, _, _ in first.values()):
         text.append(f"  CTest failed (exit {args.status}) though every test it ran passed; see its output above")
         run_failed = True
     with open(args.out, "w", encoding="utf-8") as out:

@@ -57,8 +57,8 @@ LISTING = {"tests": [
 CASES = [
     ("every test passed", [("World.Restores", "run", "")], None, 0, False, [], ["World.Restores"]),
     ("a test that skipped itself passes", [("World.Restores", "run", ""), ("RenderedField.NeedsAGpu", "skip",
-                                                                            "render_test.cpp:51: Skipped\n")],
-     None, 0, False, [], ["RenderedField.NeedsAGpu"]),
+                                                                            "render_test.cpp:51: Skipped\nno display\n")],
+     None, 0, False, ["RenderedField.NeedsAGpu: skipped itself, so checked nothing: no display"], []),
     ("a test CTest could not run fails the run", [("World.Restores", "notrun", "Could not find executable\n")],
      None, 8, True, ["World.Restores: failed", "Could not find executable"], []),
     ("a test that fails twice fails the run with its assertion",
