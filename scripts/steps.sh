@@ -95,12 +95,12 @@ outpost_steps_summary() {
   while IFS=$'\t' read -r slug verdict seconds name; do
     local why="$OUTPOST_STEPS_DIR/$slug.why"
     if [ -s "$why" ]; then
-      [ "$any" = 1 ] || echo "outpost: ==== what failed, and why"
+      [ "$any" = 1 ] || echo "outpost: ==== what failed, passed only on a second run or skipped, and why"
       any=1
       echo "outpost: $name ($verdict):"
       cat "$why"
     elif [ "$verdict" != passed ]; then
-      [ "$any" = 1 ] || echo "outpost: ==== what failed, and why"
+      [ "$any" = 1 ] || echo "outpost: ==== what failed, passed only on a second run or skipped, and why"
       any=1
       echo "outpost: $name ($verdict), its last lines:"
       grep -v '^\s*$' "$OUTPOST_STEPS_DIR/$slug.log" | tail -n 12 | sed 's/^/      /'
