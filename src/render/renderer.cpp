@@ -210,6 +210,11 @@ struct Renderer::Impl {
     std::array<std::size_t, kPassCount> instanceCapacity{};  // [instances]
     GLuint instanceVbo = 0;                                  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
+    // The texture registrations the array holds: the game registers its textures when it builds a
+    // scene, which may come after the renderer starts (and again at each level), so the array is
+    // made anew whenever they change, or the models would be drawn in their colour alone.
+    unsigned texturesAt = 0;
+    bool texturesUploaded = false;
     // The ground's textures are read from the nearest mip level alone: its soft grass shows no
     // seam between levels, and it is most of the screen, so half the texel reads count.
     GLuint groundSampler = 0;
@@ -436,6 +441,10 @@ void Renderer::Impl::UploadMeshes() {
 
 void Renderer::Impl::UploadTextures() {
     const auto& lib = TextureLibrary();
+    texturesAt = engine::TextureRegistrations();
+    texturesUploaded = true;
+    layerOfName.clear();
+    if (textureArray) glDeleteTextures(1, &textureArray);
     const GLsizei layers = static_cast<GLsizei>(lib.size());
     glGenTextures(1, &textureArray);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
@@ -454,6 +463,7 @@ void Renderer::Impl::UploadTextures() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     for (std::size_t i = 0; i < lib.size(); ++i) layerOfName[lib[i].name] = static_cast<int>(i);
+    if (groundSampler) return;
     glGenSamplers(1, &groundSampler);
     glSamplerParameteri(groundSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(groundSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -727,6 +737,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                             const ScreenNotice* notice) {
     stats = FrameStats{};
     focusRoot = nullptr;  // found again below, for this frame's world
+    if (!texturesUploaded || engine::TextureRegistrations() != texturesAt) UploadTextures();
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
     GLint boundFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);

@@ -13,6 +13,7 @@
 #include "platform/animation/particle_system.h"
 #include "platform/log.h"
 #include "platform/render_model/material.h"
+#include "platform/render_model/texture_recipe.h"
 #include "platform/storage.h"
 #include "render/png_writer.h"
 #include "render/render_app.h"
@@ -207,6 +208,27 @@ TEST_F(RenderedField, NamedTexturesAreDrawnAndUnknownNamesAreReportedOnce) {
     // The unknown texture leaves the box in its own blue.
     const Vector4 b = Around(p, Project({3, 2, 0}));
     EXPECT_GT(b.z, 1.5f * b.x);
+}
+
+// The game registers its textures as it builds a scene, after the renderer has started, and may
+// paint a name anew: the box shows whichever paint is registered when the frame is drawn.
+TEST_F(RenderedField, TexturesRegisteredAfterTheRendererStartsAreDrawn) {
+    auto late = std::make_shared<Material>();
+    late->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"late_test_paint"}));
+    red->material = late;
+    red->albedo = {1, 1, 1, 1};
+    const struct {
+        Color paint;
+        const char* picture;
+    } cases[] = {{{0.1f, 0.9f, 0.1f, 1}, "late_texture_green"}, {{0.9f, 0.1f, 0.9f, 1}, "late_texture_repainted"}};
+    for (const auto& c : cases) {
+        RegisterTexture({"late_test_paint", [paint = c.paint](float, float) { return paint; }});
+        const Vector4 box = Around(gui_test::Render(kW, kH, c.picture), Project({0, 2, 0}), 6);
+        SCOPED_TRACE(c.picture);
+        // Lit and shaded, the box keeps the paint's balance of green to red, not the white of no texture.
+        if (c.paint.g > c.paint.r) EXPECT_GT(box.y, 1.5f * box.x);
+        else EXPECT_GT(box.x, 1.5f * box.y);
+    }
 }
 
 TEST_F(RenderedField, ExplosionLightsUpItsPlace) {
