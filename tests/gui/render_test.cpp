@@ -2,6 +2,7 @@
 // drawn off screen at a phone's 720 x 1280 and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -213,19 +214,31 @@ TEST_F(RenderedField, NamedTexturesAreDrawnAndUnknownNamesAreReportedOnce) {
 // The game registers its textures as it builds a scene, after the renderer has started, and may
 // paint a name anew: the box shows whichever paint is registered when the frame is drawn.
 TEST_F(RenderedField, TexturesRegisteredAfterTheRendererStartsAreDrawn) {
-    auto late = std::make_shared<Material>();
-    late->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"late_test_paint"}));
-    red->material = late;
+    // The allied flag is repainted for the test and given its own paint back however it ends, so
+    // the tests after it see the game's textures.
+    const auto& registered = RegisteredTextures();
+    const auto found = std::find_if(registered.begin(), registered.end(),
+                                    [](const TextureRecipe& r) { return r.name == "flag_allied"; });
+    ASSERT_NE(found, registered.end());
+    struct Restore {
+        TextureRecipe original;
+        ~Restore() { RegisterTexture(original); }
+    } restore{*found};
+    auto flag = std::make_shared<Material>();
+    flag->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"flag_allied"}));
+    red->material = flag;
     red->albedo = {1, 1, 1, 1};
     const struct {
         Color paint;
         const char* picture;
     } cases[] = {{{0.1f, 0.9f, 0.1f, 1}, "late_texture_green"}, {{0.9f, 0.1f, 0.9f, 1}, "late_texture_repainted"}};
     for (const auto& c : cases) {
-        RegisterTexture({"late_test_paint", [paint = c.paint](float, float) { return paint; }});
+        TextureRecipe repainted = restore.original;
+        repainted.paint = [paint = c.paint](float, float) { return paint; };
+        RegisterTexture(repainted);
         const Vector4 box = Around(gui_test::Render(kW, kH, c.picture), Project({0, 2, 0}), 6);
         SCOPED_TRACE(c.picture);
-        // Lit and shaded, the box keeps the paint's balance of green to red, not the white of no texture.
+        // Lit and shaded, the box keeps the paint's balance of green to red, not the flag's blue.
         if (c.paint.g > c.paint.r) EXPECT_GT(box.y, 1.5f * box.x);
         else EXPECT_GT(box.x, 1.5f * box.y);
     }
