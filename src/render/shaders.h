@@ -299,8 +299,14 @@ void main() {
         a = body * tip * mix(0.15, 1.0, along * along);
         rgb = mix(rgb, vec3(1.0), smoothstep(0.6, 0.0, across) * 0.6);
     } else if (shape == 5) {     // muzzle flash: a hot core with six spikes
-        float ang = atan(vUv.y, vUv.x);
-        float spikes = pow(abs(cos(ang * 3.0)), 8.0);
+        // |cos 3a|^8 for the angle a of the point, from cos a alone (cos 3a = 4 cos^3 a - 3 cos a): a
+        // software renderer shades every effect pixel through every branch, and the trigonometry
+        // cost more than the rest of the shader together.
+        float c = vUv.x / max(r, 1e-6);
+        float s2 = (4.0 * c * c - 3.0) * c;
+        s2 *= s2;
+        s2 *= s2;
+        float spikes = s2 * s2;
         a = max(1.0 - r * 1.8, 0.0) + spikes * max(1.0 - r, 0.0);
         rgb = mix(rgb, vec3(1.0, 1.0, 0.9), max(1.0 - r * 2.5, 0.0));
     } else if (shape == 6) {     // filled disc
