@@ -26,6 +26,7 @@
 #include "render/screen_notice.h"
 #include "render/shader_dialect.h"
 #include "render/shaders.h"
+#include "render/sky_band.h"
 #include "render/texture_library.h"
 #include "render/ui_builder.h"
 #include "render/ui_runs.h"
@@ -290,6 +291,9 @@ struct Renderer::Impl {
     void DrawBuckets(Pass pass);
     bool EnsureSceneTarget(int width, int height);
     void FindFocus();
+    // The model matrices of this frame's ground planes (collected for the ground pass).
+    const std::vector<Matrix4>& GroundPlanes();
+    std::vector<Matrix4> groundPlanes;
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                 const ScreenNotice* notice);
@@ -625,6 +629,18 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
     }
 }
 
+const std::vector<Matrix4>& Renderer::Impl::GroundPlanes() {
+    groundPlanes.clear();
+    for (engine::PrimitiveMesh shape : {engine::PrimitiveMesh::Plane, engine::PrimitiveMesh::Quad})
+        for (const Instance& inst : buckets[static_cast<std::size_t>(PrimitiveIndex(shape))].ground) {
+            Matrix4 m(1.0f);
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 4; ++col) m[col][row] = inst.row[row][col];
+            groundPlanes.push_back(m);
+        }
+    return groundPlanes;
+}
+
 void Renderer::Impl::FindFocus() {
     // The live virtual camera is the highest priority one in the scene, as the brain picks it.
     const engine::VirtualCamera* live = nullptr;
@@ -798,7 +814,13 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     glDisable(GL_BLEND);
     // The sky lies at the far plane: drawn after the opaque world, with the depth test, it shades only
     // the pixels nothing covers (on the field, hardly any).
-    auto drawSky = [&] {
+    // `fromRow`: the rows below it are known to be covered (see SkyStartRow).
+    auto drawSky = [&](int fromRow) {
+        if (fromRow >= sceneHeight) return;
+        if (fromRow > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, fromRow, sceneWidth, sceneHeight - fromRow);
+        }
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(skyProgram);
@@ -806,11 +828,12 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUniform3f(skyZenith, zenith.x, zenith.y, zenith.z);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_SCISSOR_TEST);
         ++stats.drawCalls;
     };
     if (!cam) {
         glDisable(GL_DEPTH_TEST);
-        drawSky();
+        drawSky(0);
     }
 
     if (cam) {
@@ -936,7 +959,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glBindSampler(0, groundSampler);
         DrawBuckets(Pass::Ground);
         glBindSampler(0, 0);
-        drawSky();
+        drawSky(SkyStartRow(viewProj, GroundPlanes(), sceneHeight));
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -244,6 +244,20 @@ TEST_F(RenderedField, TexturesRegisteredAfterTheRendererStartsAreDrawn) {
     }
 }
 
+// The sky is left out only of the rows the ground hides: looking along the field toward the
+// horizon, the top of the picture still shows the sky's zenith colour, and the ground the bottom.
+TEST_F(RenderedField, TheSkyStillShowsAboveTheFieldsEnd) {
+    camera->transform().setPosition({0, 2, -30});
+    camera->transform().setRotation(LookRotation(Vector3(0, 2, 10) - Vector3(0, 2, -30)));
+    const Picture p = gui_test::Render(kW, kH, "sky_above_field");
+    const Vector4 top = Around(p, {kW / 2.0f, kH - 3.0f, 0}, 2);
+    EXPECT_NEAR(top.x, camera->background.r, 0.03f);
+    EXPECT_NEAR(top.y, camera->background.g, 0.03f);
+    EXPECT_NEAR(top.z, camera->background.b, 0.03f);
+    const Vector4 bottom = Around(p, {kW / 2.0f, 40.0f, 0}, 2);
+    EXPECT_GT(bottom.y, bottom.z) << "the green field fills the bottom";
+}
+
 TEST_F(RenderedField, ExplosionLightsUpItsPlace) {
     const Vector3 at = Project({-2.5f, 1.0f, -3.0f});
     const Picture before = gui_test::Render(kW, kH, "boom_before");
