@@ -19,16 +19,36 @@
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
+  // The first WebGL context of a page waits a tenth of a second or more (a third on a machine that
+  // draws in software) for the browser's GPU side to start, blocking the thread that asks. A worker
+  // asks for a throwaway context of its own at once, so that start-up runs beside the game's code
+  // arriving and the session being built; the game's own context (render/web_view.cpp) then comes
+  // in a few milliseconds. The worker goes once the first frame is up.
+  var warmer = warmUpGraphics();
+  function warmUpGraphics() {
+    try {
+      if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || !window.Blob || !window.URL) return null;
+      var code = 'try { new OffscreenCanvas(1, 1).getContext("webgl2", { antialias: false }); } catch (e) {}' +
+                 'postMessage(0);';
+      var url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+      var worker = new Worker(url);
+      worker.onmessage = worker.onerror = function () { URL.revokeObjectURL(url); };
+      return worker;
+    } catch (e) {
+      return null;  // a page whose host forbids blob workers starts as before
+    }
+  }
+
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { ready = true; },
-    // A WebGL context takes a tenth of a second or more to start its side in the browser's GPU
-    // process. Asked for here, once the game's code and data are on their way, it starts while they
-    // download and compile; the game's own request (render/web_view.cpp), with exactly these
-    // attributes, then gets this same context.
+    // Without the worker (a browser with no WebGL in workers), the page asks for the context here,
+    // once the game's code and data are on their way, so the wait runs while they download; the
+    // game's own request, with exactly these attributes, then gets this same context.
     preInit: function () {
+      if (warmer) return;
       try {
         canvas.getContext('webgl2', {
           alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
@@ -41,6 +61,8 @@
     outpostFirstFrame: function () {
       window.outpostFirstFrameMs = performance.now();
       message.style.display = 'none';
+      if (warmer) warmer.terminate();
+      warmer = null;
     },
     // Every save and preference written so far is on disk (IndexedDB said so): only now does the
     // page count the save as written.
