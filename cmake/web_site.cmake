@@ -53,7 +53,7 @@ set_target_properties(outpost PROPERTIES
 # the page loads them instead of baking them before its first frame (a level edited since is
 # baked as ever: a mesh is taken only for exactly its inputs).
 add_executable(outpost_bake_navmeshes ${CMAKE_SOURCE_DIR}/tools/bake_navmeshes.cpp)
-target_compile_options(outpost_bake_navmeshes PRIVATE ${OUTPOST_WARNINGS} ${OUTPOST_EXCEPTIONS})
+target_compile_options(outpost_bake_navmeshes PRIVATE ${OUTPOST_WARNINGS})
 target_link_libraries(outpost_bake_navmeshes PRIVATE outpost_game)
 # Compiled at once from the file: node has fetch, which emscripten 3.1.6 would use on a path.
 target_link_options(outpost_bake_navmeshes PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
