@@ -93,6 +93,8 @@ else()
 endif()
 target_link_options(outpost PRIVATE
   -sENVIRONMENT=web
+  # The smaller allocator: the game allocates at start-up and when a level is built, not per frame.
+  -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=ccall
