@@ -19,25 +19,8 @@
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
-  // The first WebGL context of a page waits a tenth of a second or more (a third on a machine that
-  // draws in software) for the browser's GPU side to start, blocking the thread that asks. A worker
-  // asks for a throwaway context of its own at once, so that start-up runs beside the game's code
-  // arriving and the session being built; the game's own context (render/web_view.cpp) then comes
-  // in a few milliseconds. The worker goes once the first frame is up.
-  var warmer = warmUpGraphics();
-  function warmUpGraphics() {
-    try {
-      if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' || !window.Blob || !window.URL) return null;
-      var code = 'try { new OffscreenCanvas(1, 1).getContext("webgl2", { antialias: false }); } catch (e) {}' +
-                 'postMessage(0);';
-      var url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
-      var worker = new Worker(url);
-      worker.onmessage = worker.onerror = function () { URL.revokeObjectURL(url); };
-      return worker;
-    } catch (e) {
-      return null;  // a page whose host forbids blob workers starts as before
-    }
-  }
+  // The worker index.html started to get the browser's GPU side going (null where it could not).
+  var warmer = window.outpostGraphicsWarmer || null;
 
   window.Module = {
     canvas: canvas,
