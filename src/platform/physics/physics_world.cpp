@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -94,6 +95,10 @@ void PhysicsWorld::Register(Collider* c) {
     bounds_.emplace_back();
     marks_.push_back(0);
     pending_.push_back(c);
+    // Per-step lists hold each collider at most once: sized with the collider count, they never grow
+    // during play, whatever a step or a query finds.
+    if (candidates_.capacity() < proxies_.size()) candidates_.reserve(2 * proxies_.size());
+    if (layerMembers_.capacity() < proxies_.size()) layerMembers_.reserve(2 * proxies_.size());
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -291,9 +296,19 @@ void PhysicsWorld::RebuildGrid() {
         ranges_[i] = r;
         total += static_cast<std::size_t>(r.x1 - r.x0 + 1) * static_cast<std::size_t>(r.z1 - r.z0 + 1);
     }
-    std::size_t buckets = 64;
-    while (buckets < total * 2) buckets *= 2;
+    auto bucketsFor = [](std::size_t cells) {
+        std::size_t b = 64;
+        while (b < cells * 2) b *= 2;
+        return b;
+    };
+    const std::size_t buckets = bucketsFor(total);
     bucketMask_ = static_cast<std::uint32_t>(buckets - 1);
+    // The cells covered rise and fall as colliders switch on and off (a fallen soldier's pick-up
+    // volume): room is kept for every collider covering the four cells a small one can touch, so a
+    // new high does not cost an allocation in the middle of a battle.
+    const std::size_t room = std::max(total, 4 * n);
+    if (bucketStart_.capacity() < buckets + 1) bucketStart_.reserve(bucketsFor(room) + 1);
+    if (entries_.capacity() < total) entries_.reserve(room);
     bucketStart_.assign(buckets + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const CellRange& r = ranges_[i];
@@ -437,16 +452,28 @@ void PhysicsWorld::MoveBodies(float dt) {
 void PhysicsWorld::CollectTriggerContacts() {
     // The live colliders of each layer, in creation order: most triggers (pickups, zones) see one
     // or two sparsely filled layers (the player's), and testing those few beats a grid search.
-    for (auto& list : byLayer_) list.clear();
+    // Counted first, then filled into one array: a layer that gains colliders (a soldier falling onto
+    // another layer) takes room from the others instead of growing a list of its own.
+    std::fill(std::begin(layerStart_), std::end(layerStart_), 0u);
     bool anyTrigger = false;
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
         if (!p.live) continue;
         anyTrigger |= p.trigger;
         const int layer = p.object->layer();
-        if (layer >= 0 && layer < 32) byLayer_[static_cast<std::size_t>(layer)].push_back(i);
+        if (layer >= 0 && layer < 32) ++layerStart_[layer + 1];
     }
     if (!anyTrigger) return;
+    for (std::size_t l = 1; l <= 32; ++l) layerStart_[l] += layerStart_[l - 1];
+    layerMembers_.resize(layerStart_[32]);
+    std::uint32_t fill[32];
+    std::copy(layerStart_, layerStart_ + 32, fill);
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (!p.live) continue;
+        const int layer = p.object->layer();
+        if (layer >= 0 && layer < 32) layerMembers_[fill[layer]++] = i;
+    }
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& trig = proxies_[i];
         if (!trig.live || !trig.trigger) continue;
@@ -454,14 +481,15 @@ void PhysicsWorld::CollectTriggerContacts() {
         std::size_t seen = 0;
         if (layer >= 0 && layer < 32)
             for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
-                if (m & 1u) seen += byLayer_[l].size();
+                if (m & 1u) seen += layerStart_[l + 1] - layerStart_[l];
         if (layer >= 0 && layer < 32 && seen <= kFewToTest) {
             candidates_.clear();
             const physics::Aabb& box = bounds_[i];
             for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
                 if (m & 1u)
-                    for (std::uint32_t j : byLayer_[l])
-                        if (bounds_[j].Overlaps(box)) candidates_.push_back(j);
+                    for (std::uint32_t k = layerStart_[l]; k < layerStart_[l + 1]; ++k)
+                        if (const std::uint32_t j = layerMembers_[k]; bounds_[j].Overlaps(box))
+                            candidates_.push_back(j);
             std::sort(candidates_.begin(), candidates_.end());
         } else {
             Gather(bounds_[i]);

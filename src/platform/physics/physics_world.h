@@ -144,7 +144,10 @@ class PhysicsWorld {
     std::vector<std::uint32_t> loose_;  // changed since the grid was built: always tested
     std::vector<CellRange> ranges_;
     std::vector<std::uint32_t> candidates_;
-    std::vector<std::uint32_t> byLayer_[32];  // per step: live proxies of each layer, creation order
+    // Per step: the live proxies of layer l, in creation order, are
+    // layerMembers_[layerStart_[l] .. layerStart_[l + 1]).
+    std::uint32_t layerStart_[33] = {};
+    std::vector<std::uint32_t> layerMembers_;
 
     std::vector<Rigidbody*> bodies_;  // creation order; null once unregistered
     std::size_t removedBodies_ = 0;
