@@ -98,7 +98,11 @@ void PhysicsWorld::Register(Collider* c) {
     // Per-step lists hold each collider at most once: sized with the collider count, they never grow
     // during play, whatever a step or a query finds.
     if (candidates_.capacity() < proxies_.size()) candidates_.reserve(2 * proxies_.size());
-    if (layerMembers_.capacity() < proxies_.size()) layerMembers_.reserve(2 * proxies_.size());
+    if (layerMembers_.capacity() < proxies_.size()) {
+        layerMembers_.reserve(2 * proxies_.size());
+        liveTriggers_.reserve(2 * proxies_.size());
+        proxyLayer_.reserve(2 * proxies_.size());
+    }
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -452,37 +456,51 @@ void PhysicsWorld::MoveBodies(float dt) {
 void PhysicsWorld::CollectTriggerContacts() {
     // The live colliders of each layer, in creation order: most triggers (pickups, zones) see one
     // or two sparsely filled layers (the player's), and testing those few beats a grid search.
-    // Counted first, then filled into one array: a layer that gains colliders (a soldier falling onto
-    // another layer) takes room from the others instead of growing a list of its own.
+    // One walk over the colliders counts the layers, notes each live collider's layer and finds
+    // the live triggers; the layers' lists are filled from the notes, and only for the layers that
+    // such a few-seeing trigger looks at. They share one array: a layer that gains colliders (a
+    // soldier falling onto another layer) takes room from the others instead of growing a list.
+    constexpr std::uint8_t kNoLayer = 0xFF;
     std::fill(std::begin(layerStart_), std::end(layerStart_), 0u);
-    bool anyTrigger = false;
+    liveTriggers_.clear();
+    proxyLayer_.resize(proxies_.size());
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
-        if (!p.live) continue;
-        anyTrigger |= p.trigger;
-        const int layer = p.object->layer();
-        if (layer >= 0 && layer < 32) ++layerStart_[layer + 1];
+        std::uint8_t noted = kNoLayer;
+        if (p.live) {
+            if (p.trigger) liveTriggers_.push_back(i);
+            const int layer = p.object->layer();
+            if (layer >= 0 && layer < 32) {
+                ++layerStart_[layer + 1];
+                noted = static_cast<std::uint8_t>(layer);
+            }
+        }
+        proxyLayer_[i] = noted;
     }
-    if (!anyTrigger) return;
+    if (liveTriggers_.empty()) return;
     for (std::size_t l = 1; l <= 32; ++l) layerStart_[l] += layerStart_[l - 1];
-    layerMembers_.resize(layerStart_[32]);
-    std::uint32_t fill[32];
-    std::copy(layerStart_, layerStart_ + 32, fill);
-    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& p = proxies_[i];
-        if (!p.live) continue;
-        const int layer = p.object->layer();
-        if (layer >= 0 && layer < 32) layerMembers_[fill[layer]++] = i;
-    }
-    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& trig = proxies_[i];
-        if (!trig.live || !trig.trigger) continue;
-        const int layer = trig.object->layer();
+    auto seenBy = [this](int layer) {
         std::size_t seen = 0;
-        if (layer >= 0 && layer < 32)
-            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
-                if (m & 1u) seen += layerStart_[l + 1] - layerStart_[l];
-        if (layer >= 0 && layer < 32 && seen <= kFewToTest) {
+        for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
+            if (m & 1u) seen += layerStart_[l + 1] - layerStart_[l];
+        return seen;
+    };
+    std::uint32_t listed = 0;  // layers whose lists some trigger reads
+    for (std::uint32_t i : liveTriggers_)
+        if (const std::uint8_t layer = proxyLayer_[i]; layer != kNoLayer && seenBy(layer) <= kFewToTest)
+            listed |= layerMatrix_[layer];
+    if (listed) {
+        layerMembers_.resize(layerStart_[32]);
+        std::uint32_t fill[32];
+        std::copy(layerStart_, layerStart_ + 32, fill);
+        for (std::uint32_t i = 0; i < proxies_.size(); ++i)
+            if (const std::uint8_t layer = proxyLayer_[i]; layer != kNoLayer && ((listed >> layer) & 1u))
+                layerMembers_[fill[layer]++] = i;
+    }
+    for (std::uint32_t i : liveTriggers_) {
+        const Proxy& trig = proxies_[i];
+        const int layer = trig.object->layer();
+        if (layer >= 0 && layer < 32 && seenBy(layer) <= kFewToTest) {
             candidates_.clear();
             const physics::Aabb& box = bounds_[i];
             for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)

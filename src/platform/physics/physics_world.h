@@ -148,6 +148,8 @@ class PhysicsWorld {
     // layerMembers_[layerStart_[l] .. layerStart_[l + 1]).
     std::uint32_t layerStart_[33] = {};
     std::vector<std::uint32_t> layerMembers_;
+    std::vector<std::uint8_t> proxyLayer_;     // per step: each proxy's layer, 0xFF when not live
+    std::vector<std::uint32_t> liveTriggers_;  // per step: the live triggers, creation order
 
     std::vector<Rigidbody*> bodies_;  // creation order; null once unregistered
     std::size_t removedBodies_ = 0;
