@@ -201,9 +201,9 @@ void RoutineScheduler::ResumePass(double time, std::uint64_t frame) {
             e.startFrame = frame;
             Behaviour* owner = e.owner;
             const StepFunction step = e.step;
-            const bool more = step(*owner);
-            Entry& after = entries_[i];
-            if (!more || OwnerGone(after)) Kill(after);
+            // A step that goes on although its owner went meanwhile is ended by the owner check
+            // before its next call: a step holds no frame whose locals would wait for it.
+            if (!step(*owner)) Kill(entries_[i]);
             continue;
         }
         RoutinePromise& p = e.handle.promise();
