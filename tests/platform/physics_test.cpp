@@ -806,7 +806,9 @@ TEST_F(PhysicsTest, TriggerContactsAgreeWithTestingEveryPair) {
         }
         all[static_cast<std::size_t>(rnd(0, 159.99f))]->radius = rnd(0.2f, 3.0f);
         all[static_cast<std::size_t>(rnd(6, 159.99f))]->setEnabled(round % 2 == 0);
+        // Layer changes after registration, also onto and off the layer the pickups see.
         if (round % 5 == 0) all[static_cast<std::size_t>(rnd(6, 159.99f))]->gameObject().setLayer(round % 4);
+        if (round % 3 == 0) all[static_cast<std::size_t>(rnd(6, 159.99f))]->gameObject().setLayer(round % 2 ? 4 : 3);
         carrier->transform().setPosition(Vector3(rnd(-5, 5), 0, rnd(-5, 5)));
         trace.clear();
         PhysicsStep();

@@ -24,6 +24,13 @@ constexpr int kPushPasses = 4;
 // A trigger that can see at most this many live colliders tests them directly, without the grid.
 constexpr std::size_t kFewToTest = 24;
 
+// A collider's per-step state in one byte: its layer when in [0, 31], and whether it is live and a
+// trigger. The walks of every step read these instead of each collider's record and object.
+constexpr std::uint8_t kLayerBits = 0x1F, kHasLayer = 0x20, kLive = 0x40, kTrigger = 0x80;
+std::uint8_t LayerState(int layer) {
+    return layer >= 0 && layer < 32 ? static_cast<std::uint8_t>(kHasLayer | layer) : std::uint8_t{0};
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -92,6 +99,8 @@ void PhysicsWorld::Register(Collider* c) {
     p.inPending = true;
     p.pendingSlot = static_cast<std::uint32_t>(pending_.size());
     proxies_.push_back(p);
+    state_.push_back(
+        static_cast<std::uint8_t>(LayerState(p.object->layer()) | (p.live ? kLive : 0) | (p.trigger ? kTrigger : 0)));
     bounds_.emplace_back();
     marks_.push_back(0);
     pending_.push_back(c);
@@ -118,6 +127,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->nextOnNode_ = nullptr;
     if (!node.colliders_) node.Unwatch();
     p = Proxy{};
+    state_[c->proxy_] = 0;
     ++removed_;
     c->physicsWorld_ = nullptr;
 }
@@ -126,6 +136,9 @@ void PhysicsWorld::OnColliderStateChanged(Collider* c) {
     Proxy& p = proxies_[c->proxy_];
     p.trigger = c->isTrigger();
     const bool live = c->isLive();
+    std::uint8_t& state = state_[c->proxy_];
+    state =
+        static_cast<std::uint8_t>((state & (kLayerBits | kHasLayer)) | (live ? kLive : 0) | (p.trigger ? kTrigger : 0));
     if (live == p.live) return;
     p.live = live;
     // Not in the grid (or at an old place): it joins the tested list at the next sync.
@@ -133,6 +146,15 @@ void PhysicsWorld::OnColliderStateChanged(Collider* c) {
         p.inPending = true;
         p.pendingSlot = static_cast<std::uint32_t>(pending_.size());
         pending_.push_back(c);
+    }
+}
+
+void PhysicsWorld::OnLayerChanged(Transform& node) {
+    for (Collider* c = node.colliders_; c; c = c->nextOnNode_) {
+        PhysicsWorld* world = c->physicsWorld_;
+        if (!world) continue;
+        std::uint8_t& state = world->state_[c->proxy_];
+        state = static_cast<std::uint8_t>((state & (kLive | kTrigger)) | LayerState(c->gameObject().layer()));
     }
 }
 
@@ -187,6 +209,7 @@ void PhysicsWorld::Compact() {
         if (w != r) {
             proxies_[w] = proxies_[r];
             bounds_[w] = bounds_[r];
+            state_[w] = state_[r];
         }
         proxies_[w].collider->proxy_ = static_cast<std::uint32_t>(w);
         proxies_[w].inLoose = false;
@@ -194,6 +217,7 @@ void PhysicsWorld::Compact() {
     }
     proxies_.resize(w);
     bounds_.resize(w);
+    state_.resize(w);
     marks_.resize(w);
     removed_ = 0;
     loose_.clear();
@@ -392,8 +416,9 @@ void PhysicsWorld::MoveBodies(float dt) {
     // Each body's own solid colliders, grouped by body, in creation order within a body.
     ownShapes_.clear();
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        if ((state_[i] & (kLive | kTrigger)) != kLive) continue;
         const Proxy& p = proxies_[i];
-        if (p.live && !p.trigger && p.body) ownShapes_.push_back(std::uint64_t(p.body->slot_) << 32 | i);
+        if (p.body) ownShapes_.push_back(std::uint64_t(p.body->slot_) << 32 | i);
     }
     std::sort(ownShapes_.begin(), ownShapes_.end());
     std::size_t k = 0;
@@ -465,14 +490,13 @@ void PhysicsWorld::CollectTriggerContacts() {
     liveTriggers_.clear();
     proxyLayer_.resize(proxies_.size());
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& p = proxies_[i];
+        const std::uint8_t state = state_[i];
         std::uint8_t noted = kNoLayer;
-        if (p.live) {
-            if (p.trigger) liveTriggers_.push_back(i);
-            const int layer = p.object->layer();
-            if (layer >= 0 && layer < 32) {
-                ++layerStart_[layer + 1];
-                noted = static_cast<std::uint8_t>(layer);
+        if (state & kLive) {
+            if (state & kTrigger) liveTriggers_.push_back(i);
+            if (state & kHasLayer) {
+                noted = state & kLayerBits;
+                ++layerStart_[noted + 1];
             }
         }
         proxyLayer_[i] = noted;
@@ -499,8 +523,8 @@ void PhysicsWorld::CollectTriggerContacts() {
     }
     for (std::uint32_t i : liveTriggers_) {
         const Proxy& trig = proxies_[i];
-        const int layer = trig.object->layer();
-        if (layer >= 0 && layer < 32 && seenBy(layer) <= kFewToTest) {
+        const int layer = proxyLayer_[i] == kNoLayer ? -1 : proxyLayer_[i];
+        if (layer >= 0 && seenBy(layer) <= kFewToTest) {
             candidates_.clear();
             const physics::Aabb& box = bounds_[i];
             for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)

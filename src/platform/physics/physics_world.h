@@ -72,7 +72,8 @@ class PhysicsWorld {
     // Registration used by colliders and bodies; not for game code.
     void Register(Collider* c);
     void Unregister(Collider* c);
-    void OnColliderStateChanged(Collider* c);  // switched on/off, made trigger/solid, (de)activated
+    void OnColliderStateChanged(Collider* c);     // switched on/off, made trigger/solid, (de)activated
+    static void OnLayerChanged(Transform& node);  // the layer of the object on `node` changed
     void Register(Rigidbody* b);
     void Unregister(Rigidbody* b);
 
@@ -126,6 +127,7 @@ class PhysicsWorld {
 
     std::vector<Proxy> proxies_;         // creation order
     std::vector<physics::Aabb> bounds_;  // per proxy, kept apart for the broad phase's sake
+    std::vector<std::uint8_t> state_;    // per proxy: layer, live and trigger in one byte (see the .cpp)
     std::vector<std::uint32_t> marks_;   // per proxy: last gather that saw it
     std::uint32_t gatherId_ = 0;
     std::size_t removed_ = 0;
