@@ -479,16 +479,17 @@ void PhysicsWorld::MoveBodies(float dt) {
 }
 
 void PhysicsWorld::CollectTriggerContacts() {
-    // The live colliders of each layer, in creation order: most triggers (pickups, zones) see one
-    // or two sparsely filled layers (the player's), and testing those few beats a grid search.
-    // One walk over the colliders counts the layers, notes each live collider's layer and finds
-    // the live triggers; the layers' lists are filled from the notes, and only for the layers that
-    // such a few-seeing trigger looks at. They share one array: a layer that gains colliders (a
-    // soldier falling onto another layer) takes room from the others instead of growing a list.
+    // Most triggers (pickups, zones) see one or two sparsely filled layers (the player's): for them,
+    // testing the few live colliders of those layers beats a grid search. One walk over the
+    // colliders counts the layers, finds the live triggers and lists, in creation order, the live
+    // colliders of the layers such triggers read at the last step; only when a trigger now reads
+    // another layer is a second walk made to list those.
     constexpr std::uint8_t kNoLayer = 0xFF;
-    std::fill(std::begin(layerStart_), std::end(layerStart_), 0u);
+    std::fill(std::begin(layerCount_), std::end(layerCount_), 0u);
     liveTriggers_.clear();
+    layerMembers_.clear();
     proxyLayer_.resize(proxies_.size());
+    const std::uint32_t guessed = listedLayers_;
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
         const std::uint8_t state = state_[i];
         std::uint8_t noted = kNoLayer;
@@ -496,43 +497,40 @@ void PhysicsWorld::CollectTriggerContacts() {
             if (state & kTrigger) liveTriggers_.push_back(i);
             if (state & kHasLayer) {
                 noted = state & kLayerBits;
-                ++layerStart_[noted + 1];
+                ++layerCount_[noted];
+                if ((guessed >> noted) & 1u) layerMembers_.push_back(i);
             }
         }
         proxyLayer_[i] = noted;
     }
     if (liveTriggers_.empty()) return;
-    for (std::size_t l = 1; l <= 32; ++l) layerStart_[l] += layerStart_[l - 1];
     auto seenBy = [this](int layer) {
         std::size_t seen = 0;
         for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
-            if (m & 1u) seen += layerStart_[l + 1] - layerStart_[l];
+            if (m & 1u) seen += layerCount_[l];
         return seen;
     };
-    std::uint32_t listed = 0;  // layers whose lists some trigger reads
+    std::uint32_t listed = 0;  // layers whose colliders some trigger tests one by one
     for (std::uint32_t i : liveTriggers_)
         if (const std::uint8_t layer = proxyLayer_[i]; layer != kNoLayer && seenBy(layer) <= kFewToTest)
             listed |= layerMatrix_[layer];
-    if (listed) {
-        layerMembers_.resize(layerStart_[32]);
-        std::uint32_t fill[32];
-        std::copy(layerStart_, layerStart_ + 32, fill);
+    if (listed & ~guessed) {
+        layerMembers_.clear();
         for (std::uint32_t i = 0; i < proxies_.size(); ++i)
             if (const std::uint8_t layer = proxyLayer_[i]; layer != kNoLayer && ((listed >> layer) & 1u))
-                layerMembers_[fill[layer]++] = i;
+                layerMembers_.push_back(i);
     }
+    listedLayers_ = listed;
     for (std::uint32_t i : liveTriggers_) {
         const Proxy& trig = proxies_[i];
         const int layer = proxyLayer_[i] == kNoLayer ? -1 : proxyLayer_[i];
         if (layer >= 0 && seenBy(layer) <= kFewToTest) {
+            // Every layer this trigger sees is listed, in creation order.
             candidates_.clear();
             const physics::Aabb& box = bounds_[i];
-            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
-                if (m & 1u)
-                    for (std::uint32_t k = layerStart_[l]; k < layerStart_[l + 1]; ++k)
-                        if (const std::uint32_t j = layerMembers_[k]; bounds_[j].Overlaps(box))
-                            candidates_.push_back(j);
-            std::sort(candidates_.begin(), candidates_.end());
+            const std::uint32_t sees = layerMatrix_[layer];
+            for (std::uint32_t j : layerMembers_)
+                if (((sees >> proxyLayer_[j]) & 1u) && bounds_[j].Overlaps(box)) candidates_.push_back(j);
         } else {
             Gather(bounds_[i]);
         }

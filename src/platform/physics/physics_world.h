@@ -146,9 +146,10 @@ class PhysicsWorld {
     std::vector<std::uint32_t> loose_;  // changed since the grid was built: always tested
     std::vector<CellRange> ranges_;
     std::vector<std::uint32_t> candidates_;
-    // Per step: the live proxies of layer l, in creation order, are
-    // layerMembers_[layerStart_[l] .. layerStart_[l + 1]).
-    std::uint32_t layerStart_[33] = {};
+    // Per step: how many live proxies each layer has, and the live proxies of the layers that
+    // triggers seeing few colliders read (listedLayers_), in creation order.
+    std::uint32_t layerCount_[32] = {};
+    std::uint32_t listedLayers_ = 0;
     std::vector<std::uint32_t> layerMembers_;
     std::vector<std::uint8_t> proxyLayer_;     // per step: each proxy's layer, 0xFF when not live
     std::vector<std::uint32_t> liveTriggers_;  // per step: the live triggers, creation order
