@@ -67,9 +67,23 @@ outpost_web_test_modules() {
 outpost_web_test() {
   local file failed=0
   outpost_web_test_modules
+  local out
+  out="$(mktemp)"
   for file in "$OUTPOST_ROOT"/web/tests/*.test.mjs; do
-    OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" OUTPOST_NATIVE_BINARY="${OUTPOST_BUILD:-$OUTPOST_ROOT/build}/outpost" \
-      node --test --test-reporter=spec "$file" || failed=1
+    if ! OUTPOST_WEB_SITE="$OUTPOST_WEB_SITE" OUTPOST_NATIVE_BINARY="${OUTPOST_BUILD:-$OUTPOST_ROOT/build}/outpost" \
+      node --test --test-reporter=spec "$file" 2>&1 | tee "$out"; then
+      failed=1
+      # For ./test's summary: the reporter's own list of the failing tests with their errors.
+      if [ -n "${OUTPOST_STEP_WHY:-}" ]; then
+        echo "  web/tests/$(basename "$file"):" >>"$OUTPOST_STEP_WHY"
+        if grep -q 'failing tests:' "$out"; then
+          sed -n '/failing tests:/,$p' "$out" | tail -n +2 | grep -v '^\s*$' | head -n 40 | sed 's/^/      /' >>"$OUTPOST_STEP_WHY"
+        else
+          grep -v '^\s*$' "$out" | tail -n 12 | sed 's/^/      /' >>"$OUTPOST_STEP_WHY"
+        fi
+      fi
+    fi
   done
+  rm -f "$out"
   return "$failed"
 }

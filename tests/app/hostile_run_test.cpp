@@ -20,6 +20,7 @@
 #include "support/game_run.h"
 #include "support/real_clock.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ using Json = nlohmann::json;
 using outpost::testing::GameRun;
 using outpost::testing::ReadAll;
 using outpost::testing::RunGame;
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct RefusedRun {
     const char* name;

@@ -14,6 +14,7 @@
 #include "support/content_copy.h"
 #include "support/game_run.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ TEST_F(ReplayRun, ARecordThatCannotBeWrittenIsExitCode4) {
 
 // What stands at the --record path: a record replaces only a regular file of its own; a pipe,
 // a device, a folder or a link is left as it is and the run is refused before it starts (exit 4).
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct RecordTarget {
     const char* name;
     std::function<void(const std::filesystem::path&)> plant;

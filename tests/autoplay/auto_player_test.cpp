@@ -23,11 +23,14 @@
 #include "player/player_controller.h"
 #include "player/player_stacking.h"
 #include "units/units_manager.h"
+#include "support/case_printing.h"
 
 namespace outpost::autoplay {
 namespace {
 
 namespace fs = std::filesystem;
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct FeedCase {
     const char* name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "buildings/buildings_test_support.h"
+#include "support/case_printing.h"
 
 namespace outpost {
 namespace {
@@ -164,6 +165,8 @@ TEST_F(ArmoryTest, WithEveryPlaceFilledTicksTakeNoTokensAndTheHelicopterStaysIdl
     EXPECT_FALSE(armory->isProgress);
     EXPECT_FALSE(Delivering());
 }
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct RemoveBoxCase {
     const char* name;

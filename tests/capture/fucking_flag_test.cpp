@@ -18,6 +18,7 @@
 #include "platform/time.h"
 #include "platform/ui/ui.h"
 #include "units/units_manager.h"
+#include "support/case_printing.h"
 
 namespace outpost {
 namespace {
@@ -266,6 +267,8 @@ TEST_F(FlagCaptureTest, AFlagWithoutItsAlliedTextureStillCompletesTheCapture) {
 // The player is not protected during a capture: a shell landing in the zone can kill him there,
 // and the level is built again 3 seconds later. That attempt must be left alone: no flag moving
 // in it, no win effect, and no next level loaded on top of it when the old capture would have ended.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct DeathDuringCaptureCase {
     const char* name;
     float deathAt;  // [seconds after the touch]

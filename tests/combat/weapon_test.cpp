@@ -7,6 +7,7 @@
 #include "support/sound_recorder.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
+#include "support/case_printing.h"
 
 namespace outpost::testing {
 namespace {
@@ -259,6 +260,8 @@ TEST_F(WeaponTest, ShotWithoutItsPoolFlashesAndEndsWithThePoolsWarning) {
 
 // Who a burst may hurt besides the soldiers: the mortar follows its player flag, the grenade its
 // danger-zone flag; the marker follows the danger-zone flag for both.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct BurstCase {
     const char* name;
     bool mortar;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "content/animation_loader.h"
 #include "models/models.h"
@@ -79,6 +80,7 @@ struct ControllerCase {
     const char* enumName;
     int defaultState;
 };
+void PrintTo(const ControllerCase& c, std::ostream* os) { *os << c.controller; }
 
 class ShippedControllers : public ::testing::TestWithParam<ControllerCase> {};
 
@@ -111,6 +113,7 @@ struct FireRateCase {
     const char* function;
     float perSecond;  // expected average rate
 };
+void PrintTo(const FireRateCase& c, std::ostream* os) { *os << c.weapon << " state " << c.state; }
 
 class ShippedFireRates : public ::testing::TestWithParam<FireRateCase> {};
 
@@ -196,6 +199,7 @@ struct FigureCase {
     const char* controller;
     std::vector<const char*> kinds;
 };
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.controller; }
 
 class ShippedFigureClips : public ::testing::TestWithParam<FigureCase> {};
 
@@ -235,6 +239,7 @@ struct PropClipCase {
     const char* node;
     models::BuildingModel building = nullptr;  // a building's model, named by its kind row; else `kind`
 };
+void PrintTo(const PropClipCase& c, std::ostream* os) { *os << c.clip; }
 
 class ShippedPropClips : public ::testing::TestWithParam<PropClipCase> {};
 
@@ -347,6 +352,7 @@ struct BadCase {
     const char* path;     // the JSON path named in the fault
     const char* message;  // a part of what the fault says
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class MalformedAnimations : public ::testing::TestWithParam<BadCase> {};
 

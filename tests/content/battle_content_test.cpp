@@ -22,6 +22,7 @@
 #include "support/content_copy.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
+#include "support/case_printing.h"
 
 namespace outpost::content {
 namespace {
@@ -149,6 +150,8 @@ TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
     }
 }
 
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct BadCase {
     const char* name;
     const char* file;  // relative to the content folder
@@ -156,8 +159,6 @@ struct BadCase {
     const char* path;     // the JSON path the fault names
     const char* message;  // part of what it says
 };
-
-std::ostream& operator<<(std::ostream& o, const BadCase& c) { return o << c.name; }
 
 Json Curve(std::initializer_list<std::pair<double, double>> keys) {
     Json a = Json::array();

@@ -19,6 +19,7 @@
 #include "support/content_copy.h"
 #include "support/real_clock.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace outpost::content {
 namespace {
@@ -61,6 +62,8 @@ void ExpectRefused(const ContentCopy& copy, const std::string& file, const std::
 
 // ---- Files that are not content files --------------------------------------------------------
 
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct BadFile {
     const char* name;
     std::function<void(ContentCopy&)> plant;
@@ -68,7 +71,6 @@ struct BadFile {
     const char* path;     // the JSON path, "" for the whole file
     const char* message;  // part of what it says
 };
-std::ostream& operator<<(std::ostream& o, const BadFile& c) { return o << c.name; }
 
 void Fifo(ContentCopy& c, const std::string& file) { ASSERT_EQ(::mkfifo(c.Remove(file).c_str(), 0644), 0); }
 void Folder(ContentCopy& c, const std::string& file) { fs::create_directory(c.Remove(file)); }
@@ -126,7 +128,6 @@ struct BadValue {
     const char* path;
     const char* message;
 };
-std::ostream& operator<<(std::ostream& o, const BadValue& c) { return o << c.name; }
 
 const BadValue kBadValues[] = {
     {"HugePool", "game.json", [](Json& j) { j["pools"][8]["size"] = 1000000000; }, "/pools/8/size",

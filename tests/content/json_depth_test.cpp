@@ -13,6 +13,7 @@
 #include "content/json_depth.h"
 #include "content/publisher_settings_loader.h"
 #include "support/content_copy.h"
+#include "support/case_printing.h"
 
 namespace outpost::content {
 namespace {
@@ -23,12 +24,13 @@ std::string Nest(std::size_t depth, const std::string& inside = "") {
     return std::string(depth, '[') + inside + std::string(depth, ']');
 }
 
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct DepthCase {
     const char* name;
     std::string text;
     std::optional<std::size_t> tooDeepAt;
 };
-std::ostream& operator<<(std::ostream& o, const DepthCase& c) { return o << c.name; }
 
 class JsonDepth : public ::testing::TestWithParam<DepthCase> {};
 
@@ -74,7 +76,6 @@ struct Reader {
     // Reads the file through its reader and returns the faults.
     std::function<std::vector<ContentError>(const ContentCopy&)> read;
 };
-std::ostream& operator<<(std::ostream& o, const Reader& c) { return o << c.name; }
 
 std::vector<ContentError> LoadAll(const ContentCopy& c) { return c.Load().errors; }
 

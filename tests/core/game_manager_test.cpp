@@ -7,6 +7,7 @@
 #include "core/save_manager.h"
 #include "core_test_support.h"
 #include "platform/time.h"
+#include "support/case_printing.h"
 
 namespace outpost {
 namespace {
@@ -129,6 +130,8 @@ TEST_F(GameManagerTest, DelayedCallSurvivesALevelChangeAndTheRequestersDeactivat
 }
 
 // One flight, stepped frame by frame; positions recorded after each interpolation step.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct FlightCase {
     const char* name;
     float time;

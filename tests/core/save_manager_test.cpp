@@ -9,6 +9,7 @@
 
 #include "core/save_manager.h"
 #include "core_test_support.h"
+#include "support/case_printing.h"
 
 namespace outpost {
 namespace {
@@ -279,12 +280,12 @@ TEST_F(SaveManagerTest, AFailedWriteLogsOneErrorAndLeavesNoTempFile) {
 // What a hand can plant at the temp file's name before a save: the save never follows it, the
 // planted thing is removed (a link itself, not what it points at), and the saved file is a plain
 // file in the data folder.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct PlantedTemp {
     const char* name;
     std::function<void(const std::filesystem::path& tmp, const std::filesystem::path& outside)> plant;
 };
-
-std::ostream& operator<<(std::ostream& o, const PlantedTemp& c) { return o << c.name; }
 
 class SaveThroughAPlantedTempFile : public SaveManagerTest, public ::testing::WithParamInterface<PlantedTemp> {};
 

@@ -23,6 +23,7 @@
 #include "support/shipped_game.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
+#include "support/case_printing.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ engine::Vector2 CentreOf(const PausePanel& panel, PausePanel::Action action) {
 }
 
 enum class Phase { Battle, WonBeforeCapture, CaptureRunning, Banner, AfterFall };
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct Case {
     Phase phase;

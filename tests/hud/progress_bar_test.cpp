@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 namespace outpost {
 namespace {
@@ -42,6 +43,8 @@ TEST_F(ProgressBarTest, FillWithShowOnAHiddenBarFillsAndShowsItOnce) {
     EXPECT_EQ(counter->enables, before + 1);  // not re-activated
     EXPECT_TRUE(Shown());
 }
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct FillCase {
     const char* name;

@@ -29,6 +29,7 @@
 #include "platform/world.h"
 #include "player/player_controller.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace outpost::models {
 namespace {
@@ -176,6 +177,8 @@ TEST_F(CampaignSounds, PlayingWithSoundLeavesTheRunExactlyAsWithout) {
 // Only a few sounds are left in the bank, so that every sound in the file can be laid beside the
 // frame that asked for it: each starts on the first sample of its frame, on the side of the screen
 // where it happened, and nothing sounds anywhere else.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct KeptSounds {
     const char* name;
     std::set<GameSound> kept;

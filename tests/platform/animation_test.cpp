@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <ostream>
 #include <vector>
 
 #include "platform/animation/animation.h"
@@ -18,6 +19,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 using namespace engine;
 
@@ -75,6 +77,9 @@ struct EventCountCase {
     int frames;
     int expected;
 };
+void PrintTo(const EventCountCase& c, std::ostream* os) {
+    *os << "event at " << c.eventTime << " s, " << c.frames << " frames";
+}
 
 class AnimatorEventCount : public ::testing::TestWithParam<EventCountCase> {};
 
@@ -298,6 +303,7 @@ struct TrackCase {
     Quaternion expectedLocalRotation;
     Vector3 expectedLocalScale;
 };
+void PrintTo(const TrackCase& c, std::ostream* os) { *os << "property " << static_cast<int>(c.property); }
 
 class AnimatorTrack : public ::testing::TestWithParam<TrackCase> {};
 
@@ -335,6 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Rotation keys are turned into rotations once; between keys the node still turns the way the
 // angles describe, however far one step turns (a token's whole spin from 0 to 360 degrees).
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct TurnCase {
     const char* name;
     Vector3 from, to;  // [degrees] the keys at 0 s and 1 s
@@ -697,6 +705,7 @@ struct CurveCase {
     float t;
     float expected;
 };
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << "t " << c.t; }
 
 class CurveEvaluate : public ::testing::TestWithParam<CurveCase> {};
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#include <ostream>
 
 namespace engine {
 namespace {
@@ -68,6 +69,7 @@ struct PanCase {
     float pan;
     double leftShare;  // of the power, left
 };
+void PrintTo(const PanCase& c, std::ostream* os) { *os << "pan " << c.pan; }
 
 class AudioMixerPan : public ::testing::TestWithParam<PanCase> {};
 

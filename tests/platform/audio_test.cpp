@@ -18,6 +18,7 @@
 #include "platform/storage.h"
 #include "platform/world.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace engine {
 namespace {
@@ -34,6 +35,8 @@ struct CameraScene {
         o->transform().setRotation(LookRotation(Vector3(0.0f, -23.0f, 18.0f)));
     }
 };
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct PlaceCase {
     const char* name;

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <vector>
+#include <ostream>
 
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 using namespace engine;
 
@@ -45,6 +47,8 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tol) {
 }  // namespace
 
 // ---- Projection ---------------------------------------------------------------------------------
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct ProjectionCase {
     const char* name;
@@ -166,6 +170,12 @@ struct PriorityCase {
     std::vector<bool> active;
     int live;
 };
+void PrintTo(const PriorityCase& c, std::ostream* os) {
+    *os << "priorities";
+    for (std::size_t i = 0; i < c.priorities.size(); ++i)
+        *os << ' ' << c.priorities[i] << (i < c.active.size() && c.active[i] ? "" : " (off)");
+    *os << ", live " << c.live;
+}
 
 class BrainPriority : public ::testing::TestWithParam<PriorityCase> {};
 

@@ -9,6 +9,7 @@
 #include "platform/render_model/material.h"
 #include "platform/render_model/mesh_renderer.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 using namespace engine;
 
@@ -103,6 +104,8 @@ TEST(RenderRegistry, RemovingRenderersKeepsTheOthersInCreationOrder) {
 
 // A run without a window never reads the renderers' list, while pools and level builds make and
 // free renderers all the time: the list keeps to the renderers alive, not to every one ever made.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct Churn {
     const char* name;
     int keptAlive;  // renderers that stay for the whole run

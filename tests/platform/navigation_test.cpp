@@ -12,6 +12,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 using namespace engine;
 
@@ -66,6 +67,8 @@ float PathLength(const std::vector<Vector3>& corners) {
 }  // namespace
 
 // ---- Walking a straight way: with a mesh and without one ----------------------------------------
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct StraightCase {
     const char* name;

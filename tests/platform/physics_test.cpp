@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "platform/behaviour.h"
 #include "platform/log.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shapes.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 using namespace engine;
 
@@ -184,6 +186,8 @@ struct ReactingRecorder : StayRecorder {
     }
 };
 
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct DeliveryCase {
     const char* name;
     Reaction reaction;
@@ -236,6 +240,10 @@ struct LayerCase {
     int ignoreA, ignoreB;  // pair switched off in the matrix, or -1
     bool reported;
 };
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << "trigger layer " << c.triggerLayer << ", other layer " << c.otherLayer << ", ignored pair (" << c.ignoreA
+        << ", " << c.ignoreB << ')';
+}
 struct LayerMatrixTest : PhysicsTest, ::testing::WithParamInterface<LayerCase> {};
 }  // namespace
 

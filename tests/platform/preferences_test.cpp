@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ bool LoggedError(const engine::LogCapture& log, const std::string& part) {
 }
 
 // What stands at prefs.txt when the game starts.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct PrefsRead {
     const char* name;
     std::function<void(const fs::path& prefs)> plant;

@@ -85,6 +85,7 @@ TEST(StorageTest, PreferencesPersistInTheDataFolderAndDeleteAllEmptiesThem) {
 
 #include "platform/main_thread.h"
 #include "platform/worker.h"
+#include "support/case_printing.h"
 
 TEST(MainThreadTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrameInOrder) {
     World world;
@@ -103,6 +104,8 @@ TEST(MainThreadTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrameInOr
 
 // The reader of files from outside: only regular files, never more than the cap read, and never
 // blocked by what stands at the name.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct BoundedRead {
     const char* name;
     std::function<void(const std::filesystem::path&)> plant;

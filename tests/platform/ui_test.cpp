@@ -3,12 +3,14 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
 #include "platform/storage.h"
 #include "platform/ui/ui.h"
 #include "platform/world.h"
+#include "support/case_printing.h"
 
 using namespace engine;
 
@@ -65,6 +67,7 @@ struct FillCase {
     float given;
     float kept;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << "fill " << c.given; }
 
 class FillAmount : public ::testing::TestWithParam<FillCase> {};
 
@@ -83,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FillAmount,
                                            FillCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}));
 
 // ---- Layout -------------------------------------------------------------------------------------
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct LayoutCase {
     const char* name;

@@ -9,6 +9,7 @@
 #if __has_include("units/allied_soldier.cpp") && __has_include("units/soldier.cpp")
 #define OUTPOST_HAVE_ALLIED_SOLDIER 1
 #include "units/allied_soldier.h"
+#include "support/case_printing.h"
 #endif
 
 namespace outpost {
@@ -49,6 +50,8 @@ TEST_F(PlayerControllerTest, CreationFindsBodyCameraAndModelAndPreparesTheStack)
     EXPECT_EQ(player.stacking->transforms.size(), 50u);
     EXPECT_FALSE(player.controller->canControl);
 }
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct ZoneCase {
     const char* name;

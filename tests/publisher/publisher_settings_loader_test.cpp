@@ -11,6 +11,7 @@
 
 #include "content/publisher_settings_loader.h"
 #include "publisher/publisher_settings.h"
+#include "support/case_printing.h"
 
 using namespace outpost;
 using namespace outpost::content;
@@ -56,6 +57,8 @@ TEST(PublisherSettingsParse, PacingNumbersKeepTheirFullPrecision) {
     EXPECT_EQ(s->int_grace_time, 0.1);            // not a 32-bit float's 0.100000001
     EXPECT_EQ(s->int_grace_level, 5000000000LL);  // past the 32-bit range
 }
+
+OUTPOST_PRINT_CASES_BY_NAME()
 
 struct BadSettings {
     const char* name;

@@ -20,6 +20,7 @@
 #include "platform/world.h"
 #include "player/player_controller.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace outpost::scene {
 namespace {
@@ -154,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BattlePace, ::testing::Values(1u, 2u, 3u));
 // The campaign as phones play it: screens at 30 and 120 Hz, frames that wobble, a long frame while
 // each level is built. The rules hold at any frame length, so the test player still wins every
 // level in a row within 2 to 8 minutes.
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct Profiled {
     const char* name;
     session::FrameProfile profile;

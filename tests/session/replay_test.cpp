@@ -14,6 +14,7 @@
 #include "session/game_session.h"
 #include "session/replay.h"
 #include "support/test_data_dir.h"
+#include "support/case_printing.h"
 
 namespace outpost::session {
 namespace {
@@ -41,12 +42,13 @@ TEST(ReplayFile, RoundTripsEveryField) {
     EXPECT_EQ(*back, r);
 }
 
+OUTPOST_PRINT_CASES_BY_NAME()
+
 struct BadRecord {
     const char* name;
     std::function<void(Bytes&)> damage;
     const char* why;  // part of the reason
 };
-std::ostream& operator<<(std::ostream& o, const BadRecord& c) { return o << c.name; }
 
 constexpr std::size_t kHeader = 8 + 4 + 8 + 8 + 4;  // up to the frame count
 constexpr std::size_t kFirstFrame = kHeader + 8;
