@@ -10,6 +10,7 @@
 
 #include "combat/weapon_kinds.h"
 #include "content/animation_loader.h"
+#include "content/json_settings_reader.h"
 #include "core/game_types.h"
 #include "models/models.h"
 
@@ -93,10 +94,11 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
                              w.animation + "\")");
             w.damage = r.Int("damage", IntBetween(0, kMaxDamage), w.damage);
             w.speed = r.Float("speed", PositiveUpTo(kMaxProjectileSpeed), w.speed);
+            // The kind's own members sit beside the shared ones; its row reads them.
             const WeaponKind* kind = FindWeaponKind(w.type);
-            if (kind && kind->blast()) {
-                w.radius = r.Float("radius", PositiveUpTo(kMaxBlastRadius), kind->defaultRadius);
-                w.showDangerZone = r.OptBool("showDangerZone").value_or(false);
+            if (kind && kind->readSettings) {
+                JsonSettingsReader own(r);
+                w.settings = kind->readSettings(own, *kind);
             }
             g.weapons.push_back(std::move(w));
         });

@@ -103,7 +103,7 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
             add(kind->projectileTag, count * CopiesPerShooter(*clip, flight + kind->lying + 0.05f));
             if (kind->blast()) {
                 add(*kind->blastTag, count * CopiesPerShooter(*clip, kEffectTime));
-                if (w.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
+                if (w.settings.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
             }
         };
         auto weapon = [&](std::string_view type) -> const WeaponContent& {

@@ -132,7 +132,7 @@ TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
             SCOPED_TRACE(tag);
             float radius = 0.0f;
             for (const WeaponContent& w : session->content().weapons)
-                if (w.type == weapon) radius = w.radius;
+                if (w.type == weapon) radius = w.settings.radius;
             ASSERT_GT(radius, 0.0f);
             const auto it = ObjectPooler::Instance->poolDictionary.find(tag);
             ASSERT_NE(it, ObjectPooler::Instance->poolDictionary.end());
@@ -180,6 +180,10 @@ const BadCase kBadCases[] = {
      "is missing"},
     {"RifleWithRadius", "game.json", [](Json& j) { j["weapons"][0]["radius"] = 2; }, "/weapons/0/radius",
      "unknown key"},
+    {"GrenadeDangerZoneNotBool", "game.json", [](Json& j) { j["weapons"][1]["showDangerZone"] = "yes"; },
+     "/weapons/1/showDangerZone", "true or false"},
+    {"MachineGunWithDangerZone", "game.json", [](Json& j) { j["weapons"][3]["showDangerZone"] = true; },
+     "/weapons/3/showDangerZone", "unknown key"},
     {"ShellEndsInTheAir", "game.json",
      [](Json& j) {
          j["projectiles"]["mortar_bullet"]["heightCurve"] = Curve({{0, 0.7}, {0.5, 9}, {1.2, 3}});
