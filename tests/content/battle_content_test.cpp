@@ -22,6 +22,7 @@
 #include "support/content_copy.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
+#include "scene/game_registry.h"
 
 namespace outpost::content {
 namespace {
@@ -40,7 +41,7 @@ std::string Report(const std::vector<ContentError>& errors) {
 }
 
 TEST(ShippedBattleContent, LoadsWithoutFaults) {
-    LoadResult r = LoadContent(kShipped.string(), ContentRegistry::Game());
+    LoadResult r = LoadContent(kShipped.string(), scene::GameRows());
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     ASSERT_EQ(r.content.weapons.size(), kWeaponTypes.size());
     for (std::size_t i = 0; i < kWeaponTypes.size(); ++i) EXPECT_EQ(r.content.weapons[i].type, kWeaponTypes[i]);
@@ -65,7 +66,7 @@ Difficulty Measure(const LevelContent& l) {
 }
 
 TEST(ShippedBattleContent, CampaignOfEightLevelsRisesInDifficultyWithEveryClassInEachLevel) {
-    LoadResult r = LoadContent(kShipped.string(), ContentRegistry::Game());
+    LoadResult r = LoadContent(kShipped.string(), scene::GameRows());
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     ASSERT_GE(r.content.levels.size(), 8u);
     Difficulty last;
@@ -90,7 +91,7 @@ TEST(ShippedBattleContent, CampaignOfEightLevelsRisesInDifficultyWithEveryClassI
 // The shells' and grenades' arcs: launched at the muzzle's height, high in between, down on the
 // ground at the end, and never under the ground on the way, however the keys lie.
 TEST(ShippedBattleContent, ShellsAndGrenadesFlyAVisibleArcOntoTheGroundAndBulletsEndAtChestHeight) {
-    LoadResult r = LoadContent(kShipped.string(), ContentRegistry::Game());
+    LoadResult r = LoadContent(kShipped.string(), scene::GameRows());
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     for (const char* name : {"mortar_bullet", "grenade_bullet"}) {
         SCOPED_TRACE(name);
@@ -125,7 +126,7 @@ TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
         o.dataDir = dataDir.string();
         o.contentDir = shipped ? kShipped.string() : copy.dir().string();
         std::vector<ContentError> errors;
-        auto session = session::GameSession::Create(o, ContentRegistry::Game(), errors);
+        auto session = session::GameSession::Create(o, scene::GameRows(), errors);
         ASSERT_TRUE(session) << Report(errors);
         for (const auto& [tag, weapon] : {std::pair{ObjectPooler::GrenadeExplosion, "Grenade"},
                                           std::pair{ObjectPooler::MortarExplosion, "Mortar"}}) {
