@@ -240,8 +240,8 @@ bool Storage::WriteFileAtomic(const std::string& path, const void* data, std::si
     if (::close(fd) != 0) return fail("cannot close the temporary file", errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace the file", errno);
     // The rename itself lives in the folder: flush it too, or a power cut may bring the old file back.
-    std::string dir = fs::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
+    const std::string parent = fs::path(path).parent_path().string();
+    const std::string dir = parent.empty() ? std::string(".") : parent;
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
