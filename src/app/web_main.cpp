@@ -32,6 +32,7 @@
 namespace {
 
 namespace content = outpost::content;
+namespace scene = outpost::scene;
 namespace session = outpost::session;
 
 // Where the page's files sit in the module's file system (see cmake/web_site.cmake and web/pre.js).

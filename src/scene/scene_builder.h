@@ -42,8 +42,8 @@ namespace outpost::scene {
 // to any window (a small one, landscape, a large phone).
 inline constexpr engine::Vector2 kHudReference{720.0f, 1280.0f};
 
-// What the builder made, for the app (summaries, hashes) and for tests. Also what building and
-// pool factories get while the scene is being made.
+// What the builder made, for the app (summaries, hashes) and for tests. Its BuildContext part is
+// what the building and pool rows' factories get while the scene is being made.
 
 struct SceneContext : content::BuildContext {
     engine::World* world = nullptr;
