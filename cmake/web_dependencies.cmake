@@ -3,13 +3,12 @@
 # and the header-only libraries are reached through a folder of links in the build tree that holds
 # only them (adding /usr/include itself would mix the system's libc headers into the wasm build).
 
-# A content reader catches what the JSON library throws; emscripten's default would abort at the
-# throw. Only the code that throws and catches is compiled for exceptions (the content layer and
-# the page's main, see CMakeLists.txt): with emscripten's exceptions every call that might unwind
-# goes out through JavaScript, which made the rest of the game several times slower and its code a
-# fifth larger. Elsewhere nothing is thrown that anything would catch.
-set(OUTPOST_EXCEPTIONS -fexceptions)
-add_link_options(-fexceptions)
+# No exceptions: with emscripten's, every call that might unwind goes out through JavaScript and
+# back, which made the code that had them several times slower and larger. The content readers
+# hear the JSON library's faults as calls (content/content_files.cpp), and the library is told to
+# stop the program rather than throw where a caller broke its rules, which the readers never do
+# (they check a value's type before they take it).
+add_compile_definitions(JSON_NOEXCEPTION)
 # Optimised for size, with link-time optimisation over the game and Recast/Detour alike: a
 # download a sixth smaller. The code start-up waits on (painting the textures, rasterising glyphs,
 # baking a navigation mesh) is optimised for speed instead (OUTPOST_WEB_FAST_CODE, CMakeLists.txt).

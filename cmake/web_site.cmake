@@ -53,7 +53,7 @@ set_target_properties(outpost PROPERTIES
 # the page loads them instead of baking them before its first frame (a level edited since is
 # baked as ever: a mesh is taken only for exactly its inputs).
 add_executable(outpost_bake_navmeshes ${CMAKE_SOURCE_DIR}/tools/bake_navmeshes.cpp)
-target_compile_options(outpost_bake_navmeshes PRIVATE ${OUTPOST_WARNINGS} ${OUTPOST_EXCEPTIONS})
+target_compile_options(outpost_bake_navmeshes PRIVATE ${OUTPOST_WARNINGS})
 target_link_libraries(outpost_bake_navmeshes PRIVATE outpost_game)
 # Compiled at once from the file: node has fetch, which emscripten 3.1.6 would use on a path.
 target_link_options(outpost_bake_navmeshes PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
@@ -66,9 +66,21 @@ add_custom_command(OUTPUT ${OUTPOST_WEB_NAVMESHES}
   VERBATIM)
 add_custom_target(outpost_web_navmeshes DEPENDS ${OUTPOST_WEB_NAVMESHES})
 add_dependencies(outpost outpost_web_font outpost_web_page outpost_web_navmeshes)
-# The JavaScript glue emscripten writes is shrunk by terser (web/package.json, installed by the
-# scripts with the test package): its local names shortened and dead code dropped, a sixth less to
-# download. Without the package the glue ships as emscripten wrote it.
+# The JavaScript glue emscripten writes goes through the closure compiler (web/package.json,
+# installed by the scripts with the test package), which drops the parts of emscripten's runtime
+# the game never calls and shortens its property names: a quarter less to download than terser
+# alone. emscripten finds it through EM_CLOSURE_COMPILER, set for the link only.
+set(OUTPOST_CLOSURE ${OUTPOST_WEB_DIR}/node_modules/.bin/google-closure-compiler)
+if(EXISTS ${OUTPOST_CLOSURE})
+  target_link_options(outpost PRIVATE "SHELL:--closure 1")
+  set_target_properties(outpost PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${OUTPOST_CLOSURE}")
+else()
+  message(STATUS "the closure compiler is not installed (web/node_modules): the page's JavaScript glue is larger")
+endif()
+# Then terser (web/package.json too) goes over it once more: a little of what the closure compiler
+# leaves is still shortened; without the closure compiler it is what shrinks the glue (a sixth).
+# Without either package the glue ships as emscripten wrote it.
 set(OUTPOST_TERSER ${OUTPOST_WEB_DIR}/node_modules/terser/bin/terser)
 if(EXISTS ${OUTPOST_TERSER})
   add_custom_command(TARGET outpost POST_BUILD
@@ -81,11 +93,15 @@ else()
 endif()
 target_link_options(outpost PRIVATE
   -sENVIRONMENT=web
+  # The smaller allocator: the game allocates at start-up and when a level is built, not per frame.
+  -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   "SHELL:--pre-js ${OUTPOST_WEB_DIR}/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  # The JSON Schemas are for designers' editors and scripts/check_schema.py; the game never reads them.
+  "SHELL:--exclude-file *.schema.json"
   "SHELL:--preload-file ${OUTPOST_WEB_FONT}@/font/DejaVuSans-Bold.ttf"
   "SHELL:--preload-file ${OUTPOST_WEB_NAVMESHES}@/navmesh/levels.navmesh")

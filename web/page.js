@@ -19,16 +19,19 @@
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
+  // The worker index.html started to get the browser's GPU side going (null where it could not).
+  var warmer = window.outpostGraphicsWarmer || null;
+
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { ready = true; },
-    // A WebGL context takes a tenth of a second or more to start its side in the browser's GPU
-    // process. Asked for here, once the game's code and data are on their way, it starts while they
-    // download and compile; the game's own request (render/web_view.cpp), with exactly these
-    // attributes, then gets this same context.
+    // Without the worker (a browser with no WebGL in workers), the page asks for the context here,
+    // once the game's code and data are on their way, so the wait runs while they download; the
+    // game's own request, with exactly these attributes, then gets this same context.
     preInit: function () {
+      if (warmer) return;
       try {
         canvas.getContext('webgl2', {
           alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
@@ -41,6 +44,8 @@
     outpostFirstFrame: function () {
       window.outpostFirstFrameMs = performance.now();
       message.style.display = 'none';
+      if (warmer) warmer.terminate();
+      warmer = null;
     },
     // Every save and preference written so far is on disk (IndexedDB said so): only now does the
     // page count the save as written.

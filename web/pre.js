@@ -58,7 +58,7 @@ function outpostLocalFiles() {
     try {
       // Strict: the transaction completes only once the data is flushed to disk (Chromium 83+,
       // Firefox 40+); elsewhere the option is ignored and the browser's default holds.
-      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'strict' });
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { 'durability': 'strict' });
     } catch (e) {
       transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
     }
@@ -86,8 +86,9 @@ function outpostLocalFiles() {
       console.warn('outpost: the save could not be written to this browser\'s storage: ' +
                    (transaction.error || 'the write was aborted'));
     };
-    // Sends the commit now instead of when this task ends (Chromium 76+, Firefox 74+).
-    if (transaction.commit) transaction.commit();
+    // Sends the commit now instead of when this task ends (Chromium 76+, Firefox 74+). Quoted, as is
+    // the option above, so the closure compiler never renames a name the browser reads.
+    if (transaction['commit']) transaction['commit']();
   }
 
   Module['outpostPersist'] = persist;

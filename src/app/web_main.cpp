@@ -155,7 +155,7 @@ void Frame(void* user) {
     if (!game.firstFrameShown) {
         game.firstFrameShown = true;
         outpost_page_first_frame();
-        // Through the browser's own OpenAL, once the first frame is up (opening it and making the
+        // Through the browser's Web Audio, once the first frame is up (opening it and making the
         // sounds would hold the picture back); pages start their sound at the player's first touch.
         session::StartDeviceSound();
     }

@@ -91,6 +91,28 @@ std::optional<std::string> ReadTextFile(const std::string& path, ErrorSink& sink
     return text;
 }
 
+namespace {
+
+// Builds the document as the JSON library's own parser does, but hears a fault as a call instead
+// of a throw, so reading a file needs no exceptions (the browser build is compiled without them).
+class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    explicit DocumentBuilder(Json& root) : json_sax_dom_parser(root, false) {}
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+        failed = true;
+        syntax = e.id / 100 == 1;  // the library's parse errors are 1xx; a number too large is 406
+        at = byte;
+        what = e.what();
+        return false;
+    }
+    bool failed = false;
+    bool syntax = false;
+    std::size_t at = 0;  // 1-based offset of the character that broke the parse
+    std::string what;
+};
+
+}  // namespace
+
 std::optional<Json> ParseJsonValue(std::string_view text, ErrorSink& sink) {
     if (const std::optional<std::size_t> deep = FirstTooDeep(text)) {
         sink.Add(LineAndColumn(text, *deep), "nests lists and objects deeper than " + std::to_string(kMaxJsonDepth) +
@@ -98,22 +120,19 @@ std::optional<Json> ParseJsonValue(std::string_view text, ErrorSink& sink) {
         return std::nullopt;
     }
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // e.byte is the 1-based offset of the character that broke the parse; the line and column
-        // are what an editor shows.
-        const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the reason.
-        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        sink.Add(LineAndColumn(text, end), "is not valid JSON: " + what);
-        return std::nullopt;
-    } catch (const Json::exception& e) {
-        sink.Add("", std::string("is not valid JSON: ") + e.what());
+    DocumentBuilder builder(root);
+    if (Json::sax_parse(text.begin(), text.end(), &builder) && !builder.failed) return root;
+    if (!builder.syntax) {
+        sink.Add("", "is not valid JSON: " + builder.what);
         return std::nullopt;
     }
-    return root;
+    // The line and column are what an editor shows.
+    const std::size_t end = std::min<std::size_t>(builder.at > 0 ? builder.at - 1 : 0, text.size());
+    std::string what = builder.what;
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the reason.
+    if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    sink.Add(LineAndColumn(text, end), "is not valid JSON: " + what);
+    return std::nullopt;
 }
 
 std::optional<Json> ParseJsonText(std::string_view text, ErrorSink& sink) {

@@ -26,8 +26,10 @@
 #include "render/screen_notice.h"
 #include "render/shader_dialect.h"
 #include "render/shaders.h"
+#include "render/sky_band.h"
 #include "render/texture_library.h"
 #include "render/ui_builder.h"
+#include "render/ui_runs.h"
 
 namespace outpost::render {
 namespace {
@@ -141,14 +143,16 @@ struct GpuMesh {
 
 // Instances of one shape, split by pass.
 struct Bucket {
-    std::array<std::vector<Instance>, kMeshDetailCount> opaque;  // by the detail they are drawn at
-    std::vector<Instance> ground;                                // lit textured planes lying face up
+    // By the detail they are drawn at, then plain (colour alone) or textured.
+    std::array<std::array<std::vector<Instance>, 2>, kMeshDetailCount> opaque;
+    std::vector<Instance> ground;  // lit textured planes lying face up
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
     std::vector<Instance> focus;                   // opaque parts of the followed figure, drawn after its silhouette
     std::array<std::vector<Instance>, 2> casters;  // coarse, tiny
     void Clear() {
-        for (auto& list : opaque) list.clear();
+        for (auto& lists : opaque)
+            for (auto& list : lists) list.clear();
         ground.clear();
         blended.clear();
         blendedDepth.clear();
@@ -183,8 +187,8 @@ struct Frustum {
 };
 
 // The model passes of a frame, each with its own instance buffer.
-enum class Pass { Shadow, Opaque, Ground, Focus, SeeThrough };
-constexpr std::size_t kPassCount = 5;
+enum class Pass { Shadow, OpaquePlain, OpaqueTextured, Ground, Focus, SeeThrough };
+constexpr std::size_t kPassCount = 6;
 
 }  // namespace
 
@@ -193,8 +197,18 @@ struct Renderer::Impl {
     // Two builds of the model shader: opaque parts never discard, so the depth test can reject
     // hidden fragments before they are shaded; see-through parts cut out their clear texels.
     // The ground has a third build with its constant normal folded in: it covers most of the screen.
-    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, shadowProgram = 0, skyProgram = 0,
-           billboardProgram = 0, uiProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // Opaque parts without a texture (most of every figure) have a fourth that never samples one:
+    // a software renderer runs both sides of a branch, so the fetch would cost them as much as a
+    // textured part pays for it.
+    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, plainProgram = 0, shadowProgram = 0, skyProgram = 0,
+           billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // The interface shader's builds, by UiShaderBuild: glyphs, plain shapes, every shape.
+    std::array<GLuint, 3> uiPrograms{};
+    struct UiUniforms {
+        GLint screen = -1, font = -1, spread = -1;
+    };
+    std::array<UiUniforms, 3> uiUniforms{};
+    std::vector<UiRun> uiRuns;
     // The scene's own target while it is drawn below the screen's resolution.
     float sceneScale = 1.0f;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -210,6 +224,11 @@ struct Renderer::Impl {
     std::array<std::size_t, kPassCount> instanceCapacity{};  // [instances]
     GLuint instanceVbo = 0;                                  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
+    // The texture registrations the array holds: the game registers its textures when it builds a
+    // scene, which may come after the renderer starts (and again at each level), so the array is
+    // made anew whenever they change, or the models would be drawn in their colour alone.
+    unsigned texturesAt = 0;
+    bool texturesUploaded = false;
     // The ground's textures are read from the nearest mip level alone: its soft grass shows no
     // seam between levels, and it is most of the screen, so half the texel reads count.
     GLuint groundSampler = 0;
@@ -244,12 +263,11 @@ struct Renderer::Impl {
         GLint viewProj, shadowMatrix, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
             cameraPos, fogColor, fogRange;
     };
-    MeshUniforms mu{}, cu{}, gu{};
+    MeshUniforms mu{}, cu{}, gu{}, pu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
     struct {
         GLint viewProj, camRight, camUp, cameraPos;
     } bu{};
-    GLint uiScreen = -1, uiFont = -1, uiSpread = -1;
     GLint silhouetteViewProj = -1, silhouetteColor = -1;
 
     void Draw(GLenum mode, GLsizei count, GLsizei instances) {
@@ -273,6 +291,9 @@ struct Renderer::Impl {
     void DrawBuckets(Pass pass);
     bool EnsureSceneTarget(int width, int height);
     void FindFocus();
+    // The model matrices of this frame's ground planes (collected for the ground pass).
+    const std::vector<Matrix4>& GroundPlanes();
+    std::vector<Matrix4> groundPlanes;
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                 const ScreenNotice* notice);
@@ -297,12 +318,21 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     const std::string ground = WithDefine(shaders::kMeshFragment, "FLAT_GROUND");
     const std::string groundVertex = WithDefine(shaders::kMeshVertex, "FLAT_GROUND");
     groundProgram = cutoutProgram ? Program(groundVertex.c_str(), ground.c_str(), error) : 0;
-    shadowProgram = groundProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+    const std::string plain = WithDefine(shaders::kMeshFragment, "UNTEXTURED");
+    plainProgram = groundProgram ? Program(shaders::kMeshVertex, plain.c_str(), error) : 0;
+    shadowProgram = plainProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
     skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
-    uiProgram = billboardProgram ? Program(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
+    GLuint uiBuilt = billboardProgram;
+    for (std::size_t k = 0; k < uiPrograms.size(); ++k) {
+        static constexpr const char* kUiDefines[] = {"GLYPHS", "PLAIN_SHAPES", nullptr};
+        const std::string fragment =
+            kUiDefines[k] ? WithDefine(shaders::kUiFragment, kUiDefines[k]) : std::string(shaders::kUiFragment);
+        uiBuilt = uiBuilt ? Program(shaders::kUiVertex, fragment.c_str(), error) : 0;
+        uiPrograms[k] = uiBuilt;
+    }
     const std::string silhouetteVertex = WithDefine(shaders::kMeshVertex, "SILHOUETTE");
-    silhouetteProgram = uiProgram ? Program(silhouetteVertex.c_str(), shaders::kSilhouetteFragment, error) : 0;
+    silhouetteProgram = uiBuilt ? Program(silhouetteVertex.c_str(), shaders::kSilhouetteFragment, error) : 0;
     presentProgram = silhouetteProgram ? Program(shaders::kPresentVertex, shaders::kPresentFragment, error) : 0;
     if (!presentProgram) return false;
 
@@ -316,14 +346,14 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     mu = meshLocations(meshProgram);
     cu = meshLocations(cutoutProgram);
     gu = meshLocations(groundProgram);
+    pu = meshLocations(plainProgram);
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
     skyZenith = loc(skyProgram, "uZenith");
     bu = {loc(billboardProgram, "uViewProj"), loc(billboardProgram, "uCamRight"), loc(billboardProgram, "uCamUp"),
           loc(billboardProgram, "uCameraPos")};
-    uiScreen = loc(uiProgram, "uScreen");
-    uiFont = loc(uiProgram, "uFont");
-    uiSpread = loc(uiProgram, "uFontSpread");
+    for (std::size_t k = 0; k < uiPrograms.size(); ++k)
+        uiUniforms[k] = {loc(uiPrograms[k], "uScreen"), loc(uiPrograms[k], "uFont"), loc(uiPrograms[k], "uFontSpread")};
     silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
     silhouetteColor = loc(silhouetteProgram, "uColor");
     presentScene = loc(presentProgram, "uScene");
@@ -436,6 +466,10 @@ void Renderer::Impl::UploadMeshes() {
 
 void Renderer::Impl::UploadTextures() {
     const auto& lib = TextureLibrary();
+    texturesAt = engine::TextureRegistrations();
+    texturesUploaded = true;
+    layerOfName.clear();
+    if (textureArray) glDeleteTextures(1, &textureArray);
     const GLsizei layers = static_cast<GLsizei>(lib.size());
     glGenTextures(1, &textureArray);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
@@ -454,6 +488,7 @@ void Renderer::Impl::UploadTextures() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     for (std::size_t i = 0; i < lib.size(); ++i) layerOfName[lib[i].name] = static_cast<int>(i);
+    if (groundSampler) return;
     glGenSamplers(1, &groundSampler);
     glSamplerParameteri(groundSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(groundSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -589,9 +624,21 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
             const float pixels = depth > 0.0f ? radius * pixelsAtUnitDepth / depth : kCoarseBelowPixels;
             if (pixels < kHiddenBelowPixels) continue;
             const int detail = pixels >= kCoarseBelowPixels ? 0 : (pixels >= kTinyBelowPixels ? 1 : 2);
-            b.opaque[static_cast<std::size_t>(detail)].push_back(inst);
+            b.opaque[static_cast<std::size_t>(detail)][layer >= 0 ? 1 : 0].push_back(inst);
         }
     }
+}
+
+const std::vector<Matrix4>& Renderer::Impl::GroundPlanes() {
+    groundPlanes.clear();
+    for (engine::PrimitiveMesh shape : {engine::PrimitiveMesh::Plane, engine::PrimitiveMesh::Quad})
+        for (const Instance& inst : buckets[static_cast<std::size_t>(PrimitiveIndex(shape))].ground) {
+            Matrix4 m(1.0f);
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 4; ++col) m[col][row] = inst.row[row][col];
+            groundPlanes.push_back(m);
+        }
+    return groundPlanes;
 }
 
 void Renderer::Impl::FindFocus() {
@@ -628,12 +675,14 @@ void Renderer::Impl::DrawBuckets(Pass pass) {
                 add(coarseMeshes[static_cast<std::size_t>(i)], b.casters[0]);
                 add(meshesAt[2][static_cast<std::size_t>(i)], b.casters[1]);
                 break;
-            case Pass::Opaque:
+            case Pass::OpaquePlain:
+            case Pass::OpaqueTextured:
                 // Near to far: what stands in front fills the depth buffer first, so the parts and
                 // ground it hides are rejected before they are shaded.
                 for (std::size_t d = 0; d < b.opaque.size(); ++d) {
-                    std::sort(b.opaque[d].begin(), b.opaque[d].end(), nearFirst);
-                    add(meshesAt[d][static_cast<std::size_t>(i)], b.opaque[d]);
+                    std::vector<Instance>& list = b.opaque[d][pass == Pass::OpaqueTextured ? 1 : 0];
+                    std::sort(list.begin(), list.end(), nearFirst);
+                    add(meshesAt[d][static_cast<std::size_t>(i)], list);
                 }
                 break;
             case Pass::Ground:
@@ -727,6 +776,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                             const ScreenNotice* notice) {
     stats = FrameStats{};
     focusRoot = nullptr;  // found again below, for this frame's world
+    if (!texturesUploaded || engine::TextureRegistrations() != texturesAt) UploadTextures();
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
     GLint boundFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFramebuffer);
@@ -764,7 +814,13 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     glDisable(GL_BLEND);
     // The sky lies at the far plane: drawn after the opaque world, with the depth test, it shades only
     // the pixels nothing covers (on the field, hardly any).
-    auto drawSky = [&] {
+    // `fromRow`: the rows below it are known to be covered (see SkyStartRow).
+    auto drawSky = [&](int fromRow) {
+        if (fromRow >= sceneHeight) return;
+        if (fromRow > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, fromRow, sceneWidth, sceneHeight - fromRow);
+        }
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(skyProgram);
@@ -772,11 +828,12 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUniform3f(skyZenith, zenith.x, zenith.y, zenith.z);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_SCISSOR_TEST);
         ++stats.drawCalls;
     };
     if (!cam) {
         glDisable(GL_DEPTH_TEST);
-        drawSky();
+        drawSky(0);
     }
 
     if (cam) {
@@ -859,8 +916,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f)) * lightViewProj;
         // Fog from 45 units out to most of the far clip, as a scale and offset of the distance.
         const float fogNear = 45.0f, fogFar = std::max(cam->farClip, 120.0f) * 0.8f;
-        for (const auto& [program, u] :
-             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundProgram, gu}}) {
+        for (const auto& [program, u] : {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu},
+                                         std::pair{groundProgram, gu}, std::pair{plainProgram, pu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
@@ -880,8 +937,10 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
+        glUseProgram(plainProgram);
+        DrawBuckets(Pass::OpaquePlain);
         glUseProgram(meshProgram);
-        DrawBuckets(Pass::Opaque);
+        DrawBuckets(Pass::OpaqueTextured);
         // The followed figure: first its silhouette wherever the scene drawn so far is nearer
         // (his own parts are not in the depth buffer yet, so they never hide each other), then
         // the figure itself over it where nothing hides him.
@@ -900,7 +959,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glBindSampler(0, groundSampler);
         DrawBuckets(Pass::Ground);
         glBindSampler(0, 0);
-        drawSky();
+        drawSky(SkyStartRow(viewProj, GroundPlanes(), sceneHeight));
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1034,14 +1093,29 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(uiProgram);
-        glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(uiFont, 0);
-        glUniform1f(uiSpread, FontAtlas::kSpread);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, fontTex);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn * 6), GL_UNSIGNED_SHORT, nullptr);
-        ++stats.drawCalls;
+        // Each run with the cheapest build that draws it, in the batch's order.
+        SplitIntoRuns(ui, drawn, uiRuns);
+        std::array<bool, 3> uniformsSet{};
+        GLuint current = 0;
+        for (const UiRun& run : uiRuns) {
+            const auto k = static_cast<std::size_t>(run.build);
+            if (uiPrograms[k] != current) {
+                current = uiPrograms[k];
+                glUseProgram(current);
+            }
+            if (!uniformsSet[k]) {
+                uniformsSet[k] = true;
+                const UiUniforms& u = uiUniforms[k];
+                glUniform2f(u.screen, static_cast<float>(width), static_cast<float>(height));
+                glUniform1i(u.font, 0);
+                glUniform1f(u.spread, FontAtlas::kSpread);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(run.first * 6 * sizeof(std::uint16_t)));
+            ++stats.drawCalls;
+        }
         stats.uiQuads = static_cast<int>(drawn);
     }
     glBindVertexArray(0);

@@ -81,8 +81,9 @@ void main() {
 )";
 
 // Lit models: opaque parts (no discard, so the depth test rejects hidden fragments before they
-// are shaded), see-through parts (ALPHA_CUTOUT) and the ground (FLAT_GROUND: a lit plane facing
-// up, so its normal, ambient and sun angle are constants).
+// are shaded), opaque parts in their colour alone (UNTEXTURED: no texture fetch), see-through parts
+// (ALPHA_CUTOUT) and the ground (FLAT_GROUND: a lit plane facing up, so its normal, ambient and sun
+// angle are constants).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 #ifdef FLAT_GROUND
 in vec3 vWorld;
@@ -129,7 +130,9 @@ void main() {
     float direct = max(uToLight.y, 0.0) * Shadow();
     vec3 ambient = uSkyAmbient;
 #else
+#ifndef UNTEXTURED
     if (vLayer >= 0.0) albedo *= texture(uTextures, vec3(vUv, vLayer));
+#endif
 #ifdef ALPHA_CUTOUT
     if (albedo.a < 0.02) discard;
 #endif
@@ -296,8 +299,14 @@ void main() {
         a = body * tip * mix(0.15, 1.0, along * along);
         rgb = mix(rgb, vec3(1.0), smoothstep(0.6, 0.0, across) * 0.6);
     } else if (shape == 5) {     // muzzle flash: a hot core with six spikes
-        float ang = atan(vUv.y, vUv.x);
-        float spikes = pow(abs(cos(ang * 3.0)), 8.0);
+        // |cos 3a|^8 for the angle a of the point, from cos a alone (cos 3a = 4 cos^3 a - 3 cos a): a
+        // software renderer shades every effect pixel through every branch, and the trigonometry
+        // cost more than the rest of the shader together.
+        float c = vUv.x / max(r, 1e-6);
+        float s2 = (4.0 * c * c - 3.0) * c;
+        s2 *= s2;
+        s2 *= s2;
+        float spikes = s2 * s2;
         a = max(1.0 - r * 1.8, 0.0) + spikes * max(1.0 - r, 0.0);
         rgb = mix(rgb, vec3(1.0, 1.0, 0.9), max(1.0 - r * 2.5, 0.0));
     } else if (shape == 6) {     // filled disc
@@ -346,6 +355,11 @@ void main() {
 }
 )";
 
+// The interface: every shape drawn crisply from its distance field, glyphs from the font atlas.
+// Built three ways, each for the runs of quads it can draw: glyphs alone (GLYPHS), the plain shapes
+// panels and buttons are made of (PLAIN_SHAPES: boxes, rounded boxes, circles, rings, pills, glows,
+// no radial fill), and every shape. A software renderer evaluates every branch for each pixel, so
+// the plain panels would otherwise pay for the star, heart and arrow fields too.
 inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -398,7 +412,11 @@ float Heart(vec2 p) {
 void main() {
     int shape = int(vParams.x + 0.5);
     vec4 color = vColor;
-    if (shape == 12) {
+#ifndef PLAIN_SHAPES
+#ifndef GLYPHS
+    if (shape == 12)
+#endif
+    {
         // Glyph from the distance atlas: edge at 128, kFontSpread atlas pixels per 127 steps.
         float texel = texture(uFont, vUv).r;
         float dist = (texel * 255.0 - 128.0) / (127.0 / uFontSpread) * vParams.y;
@@ -414,24 +432,37 @@ void main() {
         if (fragColor.a < 0.004) discard;
         return;
     }
+#endif
+#ifndef GLYPHS
     // Fills clip the element; the shape's own edges stay where they are.
     int method = int(vParams.y + 0.5);
     float fill = vParams.z;
     vec2 p = (vUv - 0.5) * vSize;  // pixels from the centre, y up
     if (method == 1 && vUv.x > fill) discard;
     if (method == 2 && vUv.y > fill) discard;
+#ifndef PLAIN_SHAPES
     if (method == 3) {
         float a = atan(p.x, p.y);  // 0 at the top, growing clockwise
         if (a < 0.0) a += 6.2831853;
         if (a / 6.2831853 > fill) discard;
     }
+#endif
     vec2 hs = vSize * 0.5;
     float m = min(hs.x, hs.y);
-    float d;
+    float d = 0.0;
     if (shape == 0) d = Box(p, hs, 0.0);
     else if (shape == 1) d = Box(p, hs, min(m * 0.5, 14.0));
     else if (shape == 2) d = length(p) - m;
     else if (shape == 3) { float t = max(m * 0.16, 2.0); d = abs(length(p) - (m - t * 0.5)) - t * 0.5; }
+    else if (shape == 11) d = Box(p, hs, m);
+    else if (shape == 13) {
+        float r = length(p / hs);
+        float k = max(1.0 - r * r, 0.0);
+        fragColor = vec4(color.rgb, color.a * k * k);
+        if (fragColor.a < 0.004) discard;
+        return;
+    }
+#ifndef PLAIN_SHAPES
     else if (shape == 4) {
         float ang = vParams.w;
         vec2 q = vec2(p.x * cos(ang) + p.y * sin(ang), -p.x * sin(ang) + p.y * cos(ang));
@@ -452,14 +483,7 @@ void main() {
     else if (shape == 8) d = Heart(p / (m * 1.6) + vec2(0.0, 0.55)) * m * 1.6;
     else if (shape == 9) d = (abs(p.x) / hs.x + abs(p.y) / hs.y - 1.0) * m * 0.7;
     else if (shape == 10) d = Triangle(p, vec2(-hs.x, -hs.y), vec2(hs.x, -hs.y), vec2(0.0, hs.y));
-    else if (shape == 11) d = Box(p, hs, m);
-    else if (shape == 13) {
-        float r = length(p / hs);
-        float k = max(1.0 - r * r, 0.0);
-        fragColor = vec4(color.rgb, color.a * k * k);
-        if (fragColor.a < 0.004) discard;
-        return;
-    } else if (shape == 15) {
+    else if (shape == 15) {
         // A soldier's bust: a helmeted head over the shoulders.
         vec2 q = p / m;
         float head = length(q - vec2(0.0, 0.42)) - 0.34;
@@ -471,9 +495,11 @@ void main() {
         float inner = length(p) - m * 0.72;
         color.rgb = mix(color.rgb, color.rgb * 0.78, clamp(0.5 - abs(inner) + 1.0, 0.0, 1.0));
     }
+#endif
     float alpha = clamp(0.5 - d, 0.0, 1.0);
     fragColor = vec4(color.rgb, color.a * alpha);
     if (fragColor.a < 0.004) discard;
+#endif
 }
 )";
 

@@ -14,6 +14,7 @@
 #include "render/play_controls.h"
 #include "render/renderer.h"
 #include "render/scene_resolution.h"
+#include "render/texture_library.h"
 #include "render/web_gl_loader.h"
 #include "render/window_input.h"
 
@@ -235,7 +236,11 @@ bool WebView::Open(const std::string& selector, const std::string& fontPath, std
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;  // as the desktop window: the renderer's own shapes are drawn smooth
-    // web/page.js asks for this context early, with these same attributes: keep both alike.
+    // The textures are painted first: the page's first context waits for the browser's GPU side to
+    // start (web/page.js starts it from a worker), and the painting fills that wait instead of
+    // following it. The renderer then finds them painted.
+    TextureLibrary();
+    // web/page.js may ask for this context early, with these same attributes: keep both alike.
     s.context = emscripten_webgl_create_context(selector.c_str(), &attrs);
     if (s.context <= 0) {
         if (error) *error = "this browser cannot draw WebGL 2 on the page (the game needs it)";

@@ -2,6 +2,7 @@
 // drawn off screen at a phone's 720 x 1280 and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/animation/particle_system.h"
 #include "platform/log.h"
 #include "platform/render_model/material.h"
+#include "platform/render_model/texture_recipe.h"
 #include "platform/storage.h"
 #include "render/png_writer.h"
 #include "render/render_app.h"
@@ -207,6 +209,53 @@ TEST_F(RenderedField, NamedTexturesAreDrawnAndUnknownNamesAreReportedOnce) {
     // The unknown texture leaves the box in its own blue.
     const Vector4 b = Around(p, Project({3, 2, 0}));
     EXPECT_GT(b.z, 1.5f * b.x);
+}
+
+// The game registers its textures as it builds a scene, after the renderer has started, and may
+// paint a name anew: the box shows whichever paint is registered when the frame is drawn.
+TEST_F(RenderedField, TexturesRegisteredAfterTheRendererStartsAreDrawn) {
+    // The allied flag is repainted for the test and given its own paint back however it ends, so
+    // the tests after it see the game's textures.
+    const auto& registered = RegisteredTextures();
+    const auto found = std::find_if(registered.begin(), registered.end(),
+                                    [](const TextureRecipe& r) { return r.name == "flag_allied"; });
+    ASSERT_NE(found, registered.end());
+    struct Restore {
+        TextureRecipe original;
+        ~Restore() { RegisterTexture(original); }
+    } restore{*found};
+    auto flag = std::make_shared<Material>();
+    flag->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"flag_allied"}));
+    red->material = flag;
+    red->albedo = {1, 1, 1, 1};
+    const struct {
+        Color paint;
+        const char* picture;
+    } cases[] = {{{0.1f, 0.9f, 0.1f, 1}, "late_texture_green"}, {{0.9f, 0.1f, 0.9f, 1}, "late_texture_repainted"}};
+    for (const auto& c : cases) {
+        TextureRecipe repainted = restore.original;
+        repainted.paint = [paint = c.paint](float, float) { return paint; };
+        RegisterTexture(repainted);
+        const Vector4 box = Around(gui_test::Render(kW, kH, c.picture), Project({0, 2, 0}), 6);
+        SCOPED_TRACE(c.picture);
+        // Lit and shaded, the box keeps the paint's balance of green to red, not the flag's blue.
+        if (c.paint.g > c.paint.r) EXPECT_GT(box.y, 1.5f * box.x);
+        else EXPECT_GT(box.x, 1.5f * box.y);
+    }
+}
+
+// The sky is left out only of the rows the ground hides: looking along the field toward the
+// horizon, the top of the picture still shows the sky's zenith colour, and the ground the bottom.
+TEST_F(RenderedField, TheSkyStillShowsAboveTheFieldsEnd) {
+    camera->transform().setPosition({0, 2, -30});
+    camera->transform().setRotation(LookRotation(Vector3(0, 2, 10) - Vector3(0, 2, -30)));
+    const Picture p = gui_test::Render(kW, kH, "sky_above_field");
+    const Vector4 top = Around(p, {kW / 2.0f, kH - 3.0f, 0}, 2);
+    EXPECT_NEAR(top.x, camera->background.r, 0.03f);
+    EXPECT_NEAR(top.y, camera->background.g, 0.03f);
+    EXPECT_NEAR(top.z, camera->background.b, 0.03f);
+    const Vector4 bottom = Around(p, {kW / 2.0f, 40.0f, 0}, 2);
+    EXPECT_GT(bottom.y, bottom.z) << "the green field fills the bottom";
 }
 
 TEST_F(RenderedField, ExplosionLightsUpItsPlace) {

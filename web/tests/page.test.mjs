@@ -173,6 +173,28 @@ describe('the browser version', () => {
     assert.ok(length(sub(p4, p3)) < 0.05, 'the player stops when the thumb lifts');
   });
 
+  test('the game is heard once a thumb touches the page: its mix stays a few buffers ahead of the audio clock', async () => {
+    const page = await openGame('?seed=1');
+    const touch = new Touches(await page.createCDPSession());
+    await touch.down(1, 195, 600);
+    await touch.up(1);
+    await page.waitForFunction(() => window.Module.outpostAudio && window.Module.outpostAudio.context.state === 'running',
+      { timeout: 10000, polling: 100 });
+    // The queue is topped up every frame: however long the clock has run, what is scheduled ends
+    // a little past it, never far ahead and never long behind.
+    const ahead = [];
+    for (let i = 0; i < 8; ++i) {
+      await sleep(250);
+      ahead.push(await page.evaluate(() => {
+        const audio = window.Module.outpostAudio;
+        return { clock: audio.context.currentTime, ahead: audio.next - audio.context.currentTime };
+      }));
+    }
+    assert.ok(ahead[ahead.length - 1].clock > ahead[0].clock + 1, `the audio clock runs: ${JSON.stringify(ahead)}`);
+    assert.ok(ahead.every((a) => a.ahead > -0.5 && a.ahead < 0.2), `the mix keeps pace with the clock: ${JSON.stringify(ahead)}`);
+    await page.close();
+  });
+
   test('lifting the steering thumb stops the player and hides the joystick, whatever other fingers rest and in whatever order they lift', async () => {
     const page = await openGame('?seed=2');
     await waitForGameTime(page, 7);

@@ -38,7 +38,8 @@ class WavFileOutput final : public AudioOutput {
     std::vector<std::int16_t> buffer_;
 };
 
-// The sound device (OpenAL). Null with the reason when there is none: the game then plays silently.
+// The sound device (OpenAL on the desktop, Web Audio in a page). Null with the reason when there is
+// none: the game then plays silently.
 std::unique_ptr<AudioOutput> OpenDeviceOutput(const AudioSettings& settings, std::string* why);
 
 }  // namespace engine
