@@ -97,7 +97,7 @@ namespace {
 // of a throw, so reading a file needs no exceptions (the browser build is compiled without them).
 class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
   public:
-    explicit DocumentBuilder(Json& root) : json_sax_dom_parser(root, false) {}
+    explicit DocumentBuilder(Json& document) : json_sax_dom_parser(document, false) {}
     bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
         failed = true;
         syntax = e.id / 100 == 1;  // the library's parse errors are 1xx; a number too large is 406

@@ -1,6 +1,7 @@
 #include "platform/game_object.h"
 
 #include "platform/behaviour.h"
+#include "platform/physics/physics_world.h"
 #include "platform/world.h"
 
 namespace engine {
@@ -25,6 +26,13 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     if (auto* b = raw->AsBehaviour()) world_->RegisterBehaviour(b);
     raw->OnAttached();
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    // The physics world keeps each collider's layer with its per-step state.
+    PhysicsWorld::OnLayerChanged(*transform_);
 }
 
 void GameObject::SetPhases(Behaviour* b, std::uint8_t phases) { b->phases_ = phases; }

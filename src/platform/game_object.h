@@ -23,7 +23,7 @@ class GameObject final : public Object {
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }  // [0, 31]
+    void setLayer(int layer);  // [0, 31]
     Transform& transform() const { return *transform_; }
     World& world() const { return *world_; }
 

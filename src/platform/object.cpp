@@ -31,14 +31,14 @@ Object::Object() {
         slots.emplace_back();
         detail::gObjectSlots = {slots.data(), static_cast<std::uint32_t>(slots.size())};
     }
-    slots[index].live = true;
-    handle_ = {index, slots[index].generation};
+    slots[index].state |= 1u;
+    handle_ = {index, slots[index].generation()};
 }
 
 Object::~Object() {
     auto& slot = Slots()[handle_.index];
-    slot.live = false;
-    ++slot.generation;
+    // Not live, next generation (kept to 31 bits so that it fits beside the live bit).
+    slot.state = ((slot.generation() + 1u) & 0x7FFFFFFFu) << 1;
     FreeSlots().push_back(handle_.index);
 }
 

@@ -9,14 +9,18 @@ namespace engine {
 
 struct ObjectHandle {
     std::uint32_t index = 0;       // 0 is never a live object
-    std::uint32_t generation = 0;  // bumped each time the slot is freed
+    std::uint32_t generation = 0;  // bumped each time the slot is freed (31 bits, then wraps)
     bool operator==(const ObjectHandle&) const = default;
 };
 
 namespace detail {
+// A slot's generation and whether its object lives, in one word (generation << 1 | live): the
+// table stays small enough to sit in cache with many thousands of objects, and a handle check is
+// one compare.
 struct ObjectSlot {
-    std::uint32_t generation = 1;
-    bool live = false;
+    std::uint32_t state = 1u << 1;  // generation 1, not live
+    std::uint32_t generation() const { return state >> 1; }
+    bool live() const { return (state & 1u) != 0; }
 };
 // A view of the slot table kept in object.cpp, so that a handle check is a few loads inline
 // (every Ref read makes one). Constant-initialised: empty until the first object is made.
@@ -39,8 +43,7 @@ class Object {
     // True while the object exists (not yet freed by the end-of-frame flush).
     static bool IsLive(ObjectHandle h) {
         const detail::ObjectSlotView& slots = detail::gObjectSlots;
-        return h.index != 0 && h.index < slots.size && slots.data[h.index].live &&
-               slots.data[h.index].generation == h.generation;
+        return h.index != 0 && h.index < slots.size && slots.data[h.index].state == (h.generation << 1 | 1u);
     }
 
   private:

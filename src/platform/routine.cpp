@@ -89,11 +89,13 @@ void Seconds::await_suspend(Routine::Handle h) noexcept {
 
 // ---- Scheduler ----
 
+static_assert(sizeof(RoutineScheduler::Entry) <= 64, "a scheduler entry should fit one cache line");
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries_)
-        if (e.handle) e.handle.destroy();
+        if (e.kind == Kind::Routine && e.handle) e.handle.destroy();
     entries_.clear();
     deadCount_ = 0;
 }
@@ -107,7 +109,7 @@ void RoutineScheduler::Kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
     ++deadCount_;
-    if (e.handle) {
+    if (e.kind == Kind::Routine && e.handle) {
         auto h = e.handle;
         e.handle = {};
         h.destroy();
@@ -152,22 +154,30 @@ void RoutineScheduler::AddInvoke(Behaviour* owner, std::string_view name, int me
     e.owner = owner;
     e.ownerHandle = owner->handle();
     e.method = method;
-    e.name = std::string(name);
+    e.name = NameIndex(name);
     e.due = due;
     e.period = period;
     e.startFrame = frame;
     entries_.push_back(std::move(e));
 }
 
+std::uint32_t RoutineScheduler::NameIndex(std::string_view name) {
+    for (std::size_t i = 0; i < invokeNames_.size(); ++i)
+        if (invokeNames_[i] == name) return static_cast<std::uint32_t>(i);
+    invokeNames_.emplace_back(name);
+    return static_cast<std::uint32_t>(invokeNames_.size() - 1);
+}
+
 void RoutineScheduler::CancelInvoke(const Behaviour* owner, std::string_view name) {
     for (auto& e : entries_)
-        if (!e.dead && e.kind == Kind::Invoke && e.owner == owner && (name.empty() || e.name == name)) Kill(e);
+        if (!e.dead && e.kind == Kind::Invoke && e.owner == owner && (name.empty() || invokeNames_[e.name] == name))
+            Kill(e);
 }
 
 bool RoutineScheduler::IsInvoking(const Behaviour* owner, std::string_view name) const {
     for (auto& e : entries_)
         if (!e.dead && e.kind == Kind::Invoke && e.owner == owner && Object::IsLive(e.ownerHandle) &&
-            (name.empty() || e.name == name))
+            (name.empty() || invokeNames_[e.name] == name))
             return true;
     return false;
 }
@@ -201,9 +211,9 @@ void RoutineScheduler::ResumePass(double time, std::uint64_t frame) {
             e.startFrame = frame;
             Behaviour* owner = e.owner;
             const StepFunction step = e.step;
-            const bool more = step(*owner);
-            Entry& after = entries_[i];
-            if (!more || OwnerGone(after)) Kill(after);
+            // A step that goes on although its owner went meanwhile is ended by the owner check
+            // before its next call: a step holds no frame whose locals would wait for it.
+            if (!step(*owner)) Kill(entries_[i]);
             continue;
         }
         RoutinePromise& p = e.handle.promise();

@@ -18,20 +18,24 @@ struct RoutineScheduler {
     // Plain state on its owner instead of a coroutine frame, for the many short-lived things
     // (projectiles in flight) whose step is one small function.
     using StepFunction = bool (*)(Behaviour& owner);
+    // One cache line each: the pass reads every entry every frame, so what only an invocation
+    // needs is kept small (its name is an index into the scheduler's names).
     struct Entry {
         Kind kind = Kind::Routine;
         bool dead = false;
+        std::uint32_t epoch = 0;
         Behaviour* owner = nullptr;
         ObjectHandle ownerHandle{};
-        std::uint32_t epoch = 0;
-        Routine::Handle handle{};
-        StepFunction step = nullptr;
-        // Invocations:
-        int method = -1;
-        std::string name;
-        double due = 0.0;
-        float period = -1.0f;          // < 0: once
         std::uint64_t startFrame = 0;  // steps: the frame of the latest step
+        union {
+            Routine::Handle handle{};  // Kind::Routine
+            StepFunction step;         // Kind::Step
+        };
+        // Invocations:
+        double due = 0.0;
+        int method = -1;
+        float period = -1.0f;  // < 0: once
+        std::uint32_t name = 0;
     };
 
     ~RoutineScheduler();
@@ -54,7 +58,9 @@ struct RoutineScheduler {
     bool OwnerGone(const Entry& e) const;
     void Kill(Entry& e);
     void Compact();
+    std::uint32_t NameIndex(std::string_view name);
     std::vector<Entry> entries_;
+    std::vector<std::string> invokeNames_;  // every name an invocation was added under, kept for the world's life
     std::size_t deadCount_ = 0;
 };
 

@@ -127,13 +127,14 @@ class Transform final : public Component {
     // cache is stale has every descendant stale too, so marking stops at the first stale node and
     // a clean read costs a load. The sums are formed exactly as a walk up the chain would form
     // them, so cached and uncached reads agree to the bit.
+    // What most reads want (position, rotation, stamp) comes first, in one cache line.
     struct WorldPose {
-        Matrix4 matrix{1.0f};
-        Matrix4 inverse{1.0f};  // of matrix, made on the first write through this node as a parent
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vector3 scale{1.0f};
         std::uint64_t stamp = 0;  // worldChangeStamp
+        Matrix4 matrix{1.0f};
+        Matrix4 inverse{1.0f};  // of matrix, made on the first write through this node as a parent
     };
     const WorldPose& Pose() const {
         if (worldStale_) RefreshWorld();
@@ -166,23 +167,25 @@ class Transform final : public Component {
     }
     static inline std::uint64_t changeClock_ = 0;
     static inline std::uint64_t hierarchyClock_ = 0;
-    std::uint64_t changeStamp_ = ++changeClock_;
     friend class GameObject;
     friend class World;
     friend class PhysicsWorld;
     static constexpr std::uint32_t kNotLogged = ~0u;
-    MovedNodes* movedLog_ = nullptr;        // where moves are reported while watched
-    std::uint32_t movedSlot_ = kNotLogged;  // this node's entry there
-    Collider* colliders_ = nullptr;         // the physics world's list of the colliders on this node
-    PendingPose* pendingPose_ = nullptr;    // owed here; only ever set while the node is stale
+    // What a write and a clean read touch sits together at the front: the flags, the stamp, the
+    // owed pose and the local placement; the world pose's matrices come last.
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
+    std::uint32_t movedSlot_ = kNotLogged;  // this node's entry in movedLog_
+    std::uint64_t changeStamp_ = ++changeClock_;
+    PendingPose* pendingPose_ = nullptr;  // owed here; only ever set while the node is stale
+    MovedNodes* movedLog_ = nullptr;      // where moves are reported while watched
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    Collider* colliders_ = nullptr;  // the physics world's list of the colliders on this node
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable WorldPose world_;
-    mutable bool worldStale_ = true;
-    mutable bool inverseStale_ = true;
 };
 
 }  // namespace engine

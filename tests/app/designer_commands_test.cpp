@@ -73,7 +73,9 @@ TEST(CheckCommand, RefusesWhatItCannotCheckAndWhatDoesNotGoWithIt) {
 // expectedExit -1: either verdict (a poorer skill may well play a level out of its pace).
 Json BalanceJson(const std::string& args, int expectedExit = 0) {
     const GameRun r = RunGame("--balance --json " + args);
-    if (expectedExit >= 0) EXPECT_EQ(r.exitCode, expectedExit) << args << "\n" << r.out << r.err;
+    if (expectedExit >= 0) {
+        EXPECT_EQ(r.exitCode, expectedExit) << args << "\n" << r.out << r.err;
+    }
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << args << "\n" << r.out << r.err;
     Json j = Json::parse(r.out, nullptr, false);
     EXPECT_FALSE(j.is_discarded()) << r.out;

@@ -5,7 +5,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animation_curve.h"
@@ -638,6 +640,55 @@ TEST(AnimationSystem, PartsLeaveTheirWorldWhenDestroyed) {
     world.StepFrames(1);
     EXPECT_TRUE(world.animation().particleSystems().empty());
     world.StepFrames(1);  // nothing dangling is advanced
+}
+
+// Hidden parts are passed over in blocks; whatever the pattern of hidden and shown parts, the
+// shown ones advance in creation order, and one shown during the update by an earlier part's
+// event advances in the same update when it comes later in the list, in the next when earlier.
+class ShotLog final : public Behaviour {
+  public:
+    void Listen(int index, std::vector<int>* log, std::vector<GameObject*> toShow) {
+        RegisterMethod("Shot", [index, log, toShow] {
+            log->push_back(index);
+            for (GameObject* o : toShow) o->SetActive(true);
+        });
+    }
+};
+
+TEST(AnimationSystem, ShownPartsAdvanceInCreationOrderWhateverIsHiddenAroundThem) {
+    World world;
+    auto clip = MakeClip("Idle", 10.0f, true, {{0.0f, "Shot"}});  // fires as the state is entered
+    auto controller = MakeController({{1, clip}});
+    constexpr int kFigures = 30;  // three full blocks of eight and a part block
+    std::vector<GameObject*> figures;
+    std::vector<ShotLog*> logs;
+    for (int i = 0; i < kFigures; ++i) {
+        GameObject* o = world.CreateGameObject("Figure" + std::to_string(i));
+        logs.push_back(o->AddComponent<ShotLog>());
+        auto* anim = o->AddComponent<Animator>();
+        anim->controller = controller;
+        anim->SetInteger(kAnimState, 1);
+        figures.push_back(o);
+    }
+    std::vector<int> log;
+    const std::map<int, std::vector<int>> shows = {{8, {10, 26}}, {19, {3}}};
+    for (int i = 0; i < kFigures; ++i) {
+        std::vector<GameObject*> toShow;
+        if (auto it = shows.find(i); it != shows.end())
+            for (int j : it->second) toShow.push_back(figures[j]);
+        logs[i]->Listen(i, &log, toShow);
+    }
+    const std::set<int> shown = {0, 7, 8, 19, 29};
+    for (int i = 0; i < kFigures; ++i) figures[i]->SetActive(shown.count(i) > 0);
+
+    world.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{0, 7, 8, 10, 19, 26, 29}));
+    world.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<int>{0, 7, 8, 10, 19, 26, 29, 3}));
+    for (int i = 0; i < kFigures; ++i) {
+        const bool advanced = figures[i]->GetComponent<Animator>()->stateTime() > 0.0f;
+        EXPECT_EQ(advanced, shown.count(i) > 0 || i == 10 || i == 26 || i == 3) << "figure " << i;
+    }
 }
 
 // ---- Curves -------------------------------------------------------------------------------------

@@ -778,15 +778,18 @@ TEST_F(PhysicsTest, TriggerContactsAgreeWithTestingEveryPair) {
         seed = seed * 1664525u + 1013904223u;
         return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    // Layer 3 (pickups) sees only layer 4 (the player's few colliders); the others see everything.
-    for (int other = 0; other < 32; ++other)
+    // Layer 3 (pickups) sees only layer 4 (the player's few colliders), layer 5 only layers 4 and 6;
+    // the others see everything.
+    for (int other = 0; other < 32; ++other) {
         if (other != 4) world.physics().IgnoreLayerCollision(3, other, true);
+        if (other != 4 && other != 6) world.physics().IgnoreLayerCollision(5, other, true);
+    }
     GameObject* carrier = Object("carrier", Vector3(0, 0, 0));
     std::vector<SphereCollider*> all;
     std::vector<StayRecorder*> recorders;
     std::vector<std::string> trace;
     for (int i = 0; i < 160; ++i) {
-        const int layer = i < 6 ? 4 : i % 4;
+        const int layer = i < 6 ? 4 : i < 9 ? 6 : i % 13 == 0 ? 5 : i % 4;
         const bool trigger = i % 3 == 0;
         Transform* parent = i % 11 == 0 ? &carrier->transform() : nullptr;
         auto* c = Sphere("s" + std::to_string(i), Vector3(rnd(-20, 20), 0, rnd(-20, 20)), rnd(0.2f, 2.0f), layer,
@@ -806,7 +809,11 @@ TEST_F(PhysicsTest, TriggerContactsAgreeWithTestingEveryPair) {
         }
         all[static_cast<std::size_t>(rnd(0, 159.99f))]->radius = rnd(0.2f, 3.0f);
         all[static_cast<std::size_t>(rnd(6, 159.99f))]->setEnabled(round % 2 == 0);
+        // Layer changes after registration, also onto and off the layer the pickups see.
         if (round % 5 == 0) all[static_cast<std::size_t>(rnd(6, 159.99f))]->gameObject().setLayer(round % 4);
+        if (round % 3 == 0) all[static_cast<std::size_t>(rnd(6, 159.99f))]->gameObject().setLayer(round % 2 ? 4 : 3);
+        if (round % 7 == 0 || round % 7 == 3)
+            all[static_cast<std::size_t>(rnd(6, 159.99f))]->gameObject().setLayer(round % 7 == 0 ? 5 : 6);
         carrier->transform().setPosition(Vector3(rnd(-5, 5), 0, rnd(-5, 5)));
         trace.clear();
         PhysicsStep();

@@ -1,5 +1,9 @@
 #include "platform/animation/animation_system.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"
@@ -7,12 +11,34 @@
 
 namespace engine {
 namespace {
+// True when one of the eight flags in `word` equals `run` (a zero byte of word ^ run in each byte).
+bool AnyOfEightIs(std::uint64_t word, unsigned char run) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t y = word ^ (kOnes * run);
+    return ((y - kOnes) & ~y & kHighs) != 0;
+}
+
 template <class T>
 void AdvanceAll(std::vector<T*>& list, const std::vector<unsigned char>& flags, unsigned char run, float dt) {
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (flags[i] != run) continue;
-        if (T* part = list[i]) part->Advance(dt);
+    std::size_t i = 0;
+    while (i < n) {
+        // Most parts are hidden pooled copies or sleeping emitters: eight flags at a time pass
+        // over them without visiting the list, in the same order as one by one.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, flags.data() + i, sizeof word);
+            if (!AnyOfEightIs(word, run)) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(n, i + 8);
+        for (; i < end; ++i) {
+            // flags may have grown meanwhile (parts added during the update wait): read by index.
+            if (flags[i] != run) continue;
+            if (T* part = list[i]) part->Advance(dt);
+        }
     }
 }
 }  // namespace

@@ -103,6 +103,14 @@ StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeSt
 bool DeliverEvents(const AnimationClip& clip, float from, float to, bool includeFrom, const EventSink& sink,
                    bool (*still)(void*), void* ctx);
 
+// Whether any of the clip's events falls in the span DeliverEvents would deliver: most frames of
+// most clips pass none, and telling so here spares the call.
+inline bool AnyEventPassed(const AnimationClip& clip, float from, float to, bool includeFrom) {
+    for (const AnimationEvent& e : clip.events)
+        if ((e.time > from || (includeFrom && e.time >= from)) && e.time <= to) return true;
+    return false;
+}
+
 template <class StillCurrent>
 StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeStart, const EventSink& sink,
                     StillCurrent&& stillCurrent) {
@@ -118,12 +126,14 @@ StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeSt
         if (t1 >= len) t1 = len;
         r.time = t1;
         r.ended = t1 >= len;
-        if (!clip.events.empty() && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx)) r.interrupted = true;
+        if (AnyEventPassed(clip, t0, t1, includeStart) && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx))
+            r.interrupted = true;
         return r;
     }
     int wraps = 0;
     while (t1 >= len) {
-        if (!clip.events.empty() && !DeliverEvents(clip, t0, len, includeStart, sink, still, ctx))
+        if (AnyEventPassed(clip, t0, len, includeStart) &&
+            !DeliverEvents(clip, t0, len, includeStart, sink, still, ctx))
             return {len, false, true};
         t1 -= len;
         t0 = 0.0f;
@@ -132,7 +142,8 @@ StepResult StepClip(const AnimationClip& clip, float t0, float d, bool includeSt
         if (++wraps >= 16 && t1 >= len) t1 = engine::maths::Fmod(t1, len);
     }
     r.time = t1;
-    if (!clip.events.empty() && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx)) r.interrupted = true;
+    if (AnyEventPassed(clip, t0, t1, includeStart) && !DeliverEvents(clip, t0, t1, includeStart, sink, still, ctx))
+        r.interrupted = true;
     return r;
 }
 

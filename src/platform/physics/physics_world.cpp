@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -22,6 +23,13 @@ constexpr float kMinPush = 1e-6f;
 constexpr int kPushPasses = 4;
 // A trigger that can see at most this many live colliders tests them directly, without the grid.
 constexpr std::size_t kFewToTest = 24;
+
+// A collider's per-step state in one byte: its layer when in [0, 31], and whether it is live and a
+// trigger. The walks of every step read these instead of each collider's record and object.
+constexpr std::uint8_t kLayerBits = 0x1F, kHasLayer = 0x20, kLive = 0x40, kTrigger = 0x80;
+std::uint8_t LayerState(int layer) {
+    return layer >= 0 && layer < 32 ? static_cast<std::uint8_t>(kHasLayer | layer) : std::uint8_t{0};
+}
 
 }  // namespace
 
@@ -91,9 +99,19 @@ void PhysicsWorld::Register(Collider* c) {
     p.inPending = true;
     p.pendingSlot = static_cast<std::uint32_t>(pending_.size());
     proxies_.push_back(p);
+    state_.push_back(
+        static_cast<std::uint8_t>(LayerState(p.object->layer()) | (p.live ? kLive : 0) | (p.trigger ? kTrigger : 0)));
     bounds_.emplace_back();
     marks_.push_back(0);
     pending_.push_back(c);
+    // Per-step lists hold each collider at most once: sized with the collider count, they never grow
+    // during play, whatever a step or a query finds.
+    if (candidates_.capacity() < proxies_.size()) candidates_.reserve(2 * proxies_.size());
+    if (layerMembers_.capacity() < proxies_.size()) {
+        layerMembers_.reserve(2 * proxies_.size());
+        liveTriggers_.reserve(2 * proxies_.size());
+        proxyLayer_.reserve(2 * proxies_.size());
+    }
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -109,6 +127,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->nextOnNode_ = nullptr;
     if (!node.colliders_) node.Unwatch();
     p = Proxy{};
+    state_[c->proxy_] = 0;
     ++removed_;
     c->physicsWorld_ = nullptr;
 }
@@ -117,6 +136,9 @@ void PhysicsWorld::OnColliderStateChanged(Collider* c) {
     Proxy& p = proxies_[c->proxy_];
     p.trigger = c->isTrigger();
     const bool live = c->isLive();
+    std::uint8_t& state = state_[c->proxy_];
+    state =
+        static_cast<std::uint8_t>((state & (kLayerBits | kHasLayer)) | (live ? kLive : 0) | (p.trigger ? kTrigger : 0));
     if (live == p.live) return;
     p.live = live;
     // Not in the grid (or at an old place): it joins the tested list at the next sync.
@@ -124,6 +146,15 @@ void PhysicsWorld::OnColliderStateChanged(Collider* c) {
         p.inPending = true;
         p.pendingSlot = static_cast<std::uint32_t>(pending_.size());
         pending_.push_back(c);
+    }
+}
+
+void PhysicsWorld::OnLayerChanged(Transform& node) {
+    for (Collider* c = node.colliders_; c; c = c->nextOnNode_) {
+        PhysicsWorld* world = c->physicsWorld_;
+        if (!world) continue;
+        std::uint8_t& state = world->state_[c->proxy_];
+        state = static_cast<std::uint8_t>((state & (kLive | kTrigger)) | LayerState(c->gameObject().layer()));
     }
 }
 
@@ -178,6 +209,7 @@ void PhysicsWorld::Compact() {
         if (w != r) {
             proxies_[w] = proxies_[r];
             bounds_[w] = bounds_[r];
+            state_[w] = state_[r];
         }
         proxies_[w].collider->proxy_ = static_cast<std::uint32_t>(w);
         proxies_[w].inLoose = false;
@@ -185,6 +217,7 @@ void PhysicsWorld::Compact() {
     }
     proxies_.resize(w);
     bounds_.resize(w);
+    state_.resize(w);
     marks_.resize(w);
     removed_ = 0;
     loose_.clear();
@@ -291,9 +324,19 @@ void PhysicsWorld::RebuildGrid() {
         ranges_[i] = r;
         total += static_cast<std::size_t>(r.x1 - r.x0 + 1) * static_cast<std::size_t>(r.z1 - r.z0 + 1);
     }
-    std::size_t buckets = 64;
-    while (buckets < total * 2) buckets *= 2;
+    auto bucketsFor = [](std::size_t cells) {
+        std::size_t b = 64;
+        while (b < cells * 2) b *= 2;
+        return b;
+    };
+    const std::size_t buckets = bucketsFor(total);
     bucketMask_ = static_cast<std::uint32_t>(buckets - 1);
+    // The cells covered rise and fall as colliders switch on and off (a fallen soldier's pick-up
+    // volume): room is kept for every collider covering the four cells a small one can touch, so a
+    // new high does not cost an allocation in the middle of a battle.
+    const std::size_t room = std::max(total, 4 * n);
+    if (bucketStart_.capacity() < buckets + 1) bucketStart_.reserve(bucketsFor(room) + 1);
+    if (entries_.capacity() < total) entries_.reserve(room);
     bucketStart_.assign(buckets + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const CellRange& r = ranges_[i];
@@ -373,8 +416,9 @@ void PhysicsWorld::MoveBodies(float dt) {
     // Each body's own solid colliders, grouped by body, in creation order within a body.
     ownShapes_.clear();
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        if ((state_[i] & (kLive | kTrigger)) != kLive) continue;
         const Proxy& p = proxies_[i];
-        if (p.live && !p.trigger && p.body) ownShapes_.push_back(std::uint64_t(p.body->slot_) << 32 | i);
+        if (p.body) ownShapes_.push_back(std::uint64_t(p.body->slot_) << 32 | i);
     }
     std::sort(ownShapes_.begin(), ownShapes_.end());
     std::size_t k = 0;
@@ -435,34 +479,58 @@ void PhysicsWorld::MoveBodies(float dt) {
 }
 
 void PhysicsWorld::CollectTriggerContacts() {
-    // The live colliders of each layer, in creation order: most triggers (pickups, zones) see one
-    // or two sparsely filled layers (the player's), and testing those few beats a grid search.
-    for (auto& list : byLayer_) list.clear();
-    bool anyTrigger = false;
+    // Most triggers (pickups, zones) see one or two sparsely filled layers (the player's): for them,
+    // testing the few live colliders of those layers beats a grid search. One walk over the
+    // colliders counts the layers, finds the live triggers and lists, in creation order, the live
+    // colliders of the layers such triggers read at the last step; only when a trigger now reads
+    // another layer is a second walk made to list those.
+    constexpr std::uint8_t kNoLayer = 0xFF;
+    std::fill(std::begin(layerCount_), std::end(layerCount_), 0u);
+    liveTriggers_.clear();
+    layerMembers_.clear();
+    proxyLayer_.resize(proxies_.size());
+    const std::uint32_t guessed = listedLayers_;
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& p = proxies_[i];
-        if (!p.live) continue;
-        anyTrigger |= p.trigger;
-        const int layer = p.object->layer();
-        if (layer >= 0 && layer < 32) byLayer_[static_cast<std::size_t>(layer)].push_back(i);
+        const std::uint8_t state = state_[i];
+        std::uint8_t noted = kNoLayer;
+        if (state & kLive) {
+            if (state & kTrigger) liveTriggers_.push_back(i);
+            if (state & kHasLayer) {
+                noted = state & kLayerBits;
+                ++layerCount_[noted];
+                if ((guessed >> noted) & 1u) layerMembers_.push_back(i);
+            }
+        }
+        proxyLayer_[i] = noted;
     }
-    if (!anyTrigger) return;
-    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& trig = proxies_[i];
-        if (!trig.live || !trig.trigger) continue;
-        const int layer = trig.object->layer();
+    if (liveTriggers_.empty()) return;
+    auto seenBy = [this](int layer) {
         std::size_t seen = 0;
-        if (layer >= 0 && layer < 32)
-            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
-                if (m & 1u) seen += byLayer_[l].size();
-        if (layer >= 0 && layer < 32 && seen <= kFewToTest) {
+        for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
+            if (m & 1u) seen += layerCount_[l];
+        return seen;
+    };
+    std::uint32_t listed = 0;  // layers whose colliders some trigger tests one by one
+    for (std::uint32_t i : liveTriggers_)
+        if (const std::uint8_t layer = proxyLayer_[i]; layer != kNoLayer && seenBy(layer) <= kFewToTest)
+            listed |= layerMatrix_[layer];
+    if (listed & ~guessed) {
+        layerMembers_.clear();
+        for (std::uint32_t i = 0; i < proxies_.size(); ++i)
+            if (const std::uint8_t layer = proxyLayer_[i]; layer != kNoLayer && ((listed >> layer) & 1u))
+                layerMembers_.push_back(i);
+    }
+    listedLayers_ = listed;
+    for (std::uint32_t i : liveTriggers_) {
+        const Proxy& trig = proxies_[i];
+        const int layer = proxyLayer_[i] == kNoLayer ? -1 : proxyLayer_[i];
+        if (layer >= 0 && seenBy(layer) <= kFewToTest) {
+            // Every layer this trigger sees is listed, in creation order.
             candidates_.clear();
             const physics::Aabb& box = bounds_[i];
-            for (std::uint32_t m = layerMatrix_[layer], l = 0; m; m >>= 1, ++l)
-                if (m & 1u)
-                    for (std::uint32_t j : byLayer_[l])
-                        if (bounds_[j].Overlaps(box)) candidates_.push_back(j);
-            std::sort(candidates_.begin(), candidates_.end());
+            const std::uint32_t sees = layerMatrix_[layer];
+            for (std::uint32_t j : layerMembers_)
+                if (((sees >> proxyLayer_[j]) & 1u) && bounds_[j].Overlaps(box)) candidates_.push_back(j);
         } else {
             Gather(bounds_[i]);
         }

@@ -72,7 +72,8 @@ class PhysicsWorld {
     // Registration used by colliders and bodies; not for game code.
     void Register(Collider* c);
     void Unregister(Collider* c);
-    void OnColliderStateChanged(Collider* c);  // switched on/off, made trigger/solid, (de)activated
+    void OnColliderStateChanged(Collider* c);     // switched on/off, made trigger/solid, (de)activated
+    static void OnLayerChanged(Transform& node);  // the layer of the object on `node` changed
     void Register(Rigidbody* b);
     void Unregister(Rigidbody* b);
 
@@ -126,6 +127,7 @@ class PhysicsWorld {
 
     std::vector<Proxy> proxies_;         // creation order
     std::vector<physics::Aabb> bounds_;  // per proxy, kept apart for the broad phase's sake
+    std::vector<std::uint8_t> state_;    // per proxy: layer, live and trigger in one byte (see the .cpp)
     std::vector<std::uint32_t> marks_;   // per proxy: last gather that saw it
     std::uint32_t gatherId_ = 0;
     std::size_t removed_ = 0;
@@ -144,7 +146,13 @@ class PhysicsWorld {
     std::vector<std::uint32_t> loose_;  // changed since the grid was built: always tested
     std::vector<CellRange> ranges_;
     std::vector<std::uint32_t> candidates_;
-    std::vector<std::uint32_t> byLayer_[32];  // per step: live proxies of each layer, creation order
+    // Per step: how many live proxies each layer has, and the live proxies of the layers that
+    // triggers seeing few colliders read (listedLayers_), in creation order.
+    std::uint32_t layerCount_[32] = {};
+    std::uint32_t listedLayers_ = 0;
+    std::vector<std::uint32_t> layerMembers_;
+    std::vector<std::uint8_t> proxyLayer_;     // per step: each proxy's layer, 0xFF when not live
+    std::vector<std::uint32_t> liveTriggers_;  // per step: the live triggers, creation order
 
     std::vector<Rigidbody*> bodies_;  // creation order; null once unregistered
     std::size_t removedBodies_ = 0;
