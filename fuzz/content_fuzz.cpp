@@ -11,15 +11,17 @@
 #include "content/content_loader.h"
 #include "content/content_registry.h"
 #include "platform/log.h"
+#include "scene/game_registry.h"
 
 namespace content = outpost::content;
+namespace scene = outpost::scene;
 
 namespace {
 
 const content::GameContent& ShippedGame() {
     static const content::LoadResult shipped = [] {
         engine::Log::SetEcho(false);
-        return content::LoadContent(content::DefaultContentDir(), content::ContentRegistry::Game());
+        return content::LoadContent(content::DefaultContentDir(), scene::GameRows());
     }();
     if (!shipped.ok()) std::abort();  // the fuzzer needs the shipped game to read levels against
     return shipped.content;
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const int mode = data[0] % 3;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const content::ContentRegistry& registry = content::ContentRegistry::Game();
+    const content::ContentRegistry& registry = scene::GameRows();
     const content::GameContent& game = ShippedGame();
     std::vector<content::ContentError> errors, warnings;
     content::ErrorSink sink(mode == 0 ? "game.json" : "levels/fuzz.json", errors, &warnings);

@@ -14,6 +14,7 @@
 #include "platform/navigation/nav_mesh.h"
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
+#include "scene/game_registry.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     }
     options.dataDir = dataDir;
     std::vector<content::ContentError> errors;
-    auto game = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto game = session::GameSession::Create(options, outpost::scene::GameRows(), errors);
     if (!game) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         std::fprintf(stderr, "bake_navmeshes: %zu content fault(s) in %s\n", errors.size(), argv[1]);

@@ -15,6 +15,7 @@
 #include "content/content_registry.h"
 #include "session/game_session.h"
 #include "platform/log.h"
+#include "scene/game_registry.h"
 
 namespace outpost::bench {
 
@@ -47,7 +48,7 @@ inline std::unique_ptr<session::GameSession> StartGame(benchmark::State& state, 
     options.seed = 1;
     options.dataDir = dir.path();
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(options, scene::GameRows(), errors);
     if (!session) state.SkipWithError("the game's content does not load");
     return session;
 }

@@ -41,6 +41,7 @@
 #include "render/png_writer.h"
 #include "render/renderer.h"
 #include "render/scene_resolution.h"
+#include "scene/game_registry.h"
 
 using namespace engine;
 namespace models = outpost::models;
@@ -102,7 +103,7 @@ struct Battle {
         options.seed = 5;
         options.dataDir = (std::filesystem::temp_directory_path() / "outpost_bench_render").string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::session::GameSession::Create(options, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(options, outpost::scene::GameRows(), errors);
         if (!session) {
             failure = errors.empty() ? "content" : errors.front().ToString();
             return;

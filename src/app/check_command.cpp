@@ -6,6 +6,7 @@
 #include "platform/exit_code.h"
 #include "platform/log.h"
 #include "session/content_check.h"
+#include "scene/game_registry.h"
 
 namespace outpost::app {
 
@@ -13,7 +14,7 @@ std::optional<content::LoadResult> CheckedContentFor(const CommandLine& line) {
     namespace content = outpost::content;
     engine::Log::SetEchoFrom(engine::LogLevel::Error);
     const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
-    content::LoadResult checked = session::CheckContentFolder(dir, content::ContentRegistry::Game());
+    content::LoadResult checked = session::CheckContentFolder(dir, scene::GameRows());
     if (!checked.ok()) {
         for (const auto& e : checked.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         std::fprintf(stderr, "%s\n", session::CheckVerdict(dir, checked).c_str());
@@ -33,7 +34,7 @@ int RunCheck(const CommandLine& line) {
     // The navigation bakes may log; a check shows only what it found.
     engine::Log::SetEchoFrom(engine::LogLevel::Error);
     const std::string dir = line.contentDir.value_or(content::DefaultContentDir());
-    const content::LoadResult result = session::CheckContentFolder(dir, content::ContentRegistry::Game());
+    const content::LoadResult result = session::CheckContentFolder(dir, scene::GameRows());
     for (const content::ContentError& e : result.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
     for (const content::ContentError& w : result.warnings) std::fprintf(stderr, "warning: %s\n", w.ToString().c_str());
     std::printf("%s\n", session::CheckVerdict(dir, result).c_str());

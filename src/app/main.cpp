@@ -22,12 +22,14 @@
 #ifdef OUTPOST_HAS_RENDER
 #include "app/content_reload.h"
 #include "render/render_app.h"
+#include "scene/game_registry.h"
 #endif
 
 namespace {
 
 using outpost::app::Mode;
 namespace content = outpost::content;
+namespace scene = outpost::scene;
 namespace session = outpost::session;
 
 using engine::kExitBadInput;
@@ -75,7 +77,7 @@ int Run(const outpost::app::CommandLine& cl) {
         options.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     options.dataDir = cl.dataDir;
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(options, scene::GameRows(), errors);
     if (!session) {
         PrintErrors(errors, "content");
         return kExitBadInput;

@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "session/game_sound_output.h"
 #include "session/replay.h"
+#include "scene/game_registry.h"
 
 namespace outpost::app {
 bool CheckRecordStart(const CommandLine& cl) {
@@ -60,7 +61,7 @@ ReplayResult PlayRecord(const session::Replay& record, const std::string& name, 
     options.seed = record.seed;
     options.dataDir = dataDir.empty() ? scratch.path.string() : dataDir;
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(options, scene::GameRows(), errors);
     if (!session) {
         for (const auto& e : errors) result.message += e.ToString() + "\n";
         result.message += "outpost: " + std::to_string(errors.size()) + " content " +

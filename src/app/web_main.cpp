@@ -27,10 +27,12 @@
 #include "platform/world.h"
 #include "render/play_controls.h"
 #include "render/web_view.h"
+#include "scene/game_registry.h"
 
 namespace {
 
 namespace content = outpost::content;
+namespace scene = outpost::scene;
 namespace session = outpost::session;
 
 // Where the page's files sit in the module's file system (see cmake/web_site.cmake and web/pre.js).
@@ -185,7 +187,7 @@ int Start() {
         engine::Log::Warning(std::string("Navigation: ") + kNavMeshesPath + " is not used: " + why);
     std::vector<content::ContentError> errors;
     auto game = std::make_unique<WebGame>();
-    game->session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    game->session = session::GameSession::Create(options, scene::GameRows(), errors);
     if (!game->session) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         Fail(std::to_string(errors.size()) + " content fault(s); the game does not start");

@@ -57,15 +57,15 @@ const std::vector<WeaponKind>& WeaponKinds() {
     static const std::vector<WeaponKind> kinds = [] {
         std::vector<WeaponKind> k{
             {WeaponType::Riffle, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f, CreateRiffle,
-             LaunchTracer, GameSound::RifleShot},
+             LaunchTracer, GameSound::RifleShot, nullptr},
             {WeaponType::Grenade, "", "grenade_bullet", ObjectPooler::GrenadeBullet, &ObjectPooler::GrenadeExplosion,
              Grenade::kDefaultRadius, Grenade::kDefaultDelayExplosion, CreateGrenade, LaunchGrenade,
-             GameSound::GrenadeThrow},
+             GameSound::GrenadeThrow, ReadBlastSettings},
             {WeaponType::Mortar, "", "mortar_bullet", ObjectPooler::MortarBullet, &ObjectPooler::MortarExplosion,
-             Mortar::kDefaultRadius, 0.0f, CreateMortar, LaunchShell, GameSound::MortarLaunch},
+             Mortar::kDefaultRadius, 0.0f, CreateMortar, LaunchShell, GameSound::MortarLaunch, ReadBlastSettings},
             // Its shots are rifle bullets; scripted machine-gun fire has no projectile of its own.
             {WeaponType::MachineGun, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f,
-             CreateMachineGun, nullptr, GameSound::MachineGunShot},
+             CreateMachineGun, nullptr, GameSound::MachineGunShot, nullptr},
         };
         for (WeaponKind& kind : k) kind.name = EnumName(kind.type);
         return k;

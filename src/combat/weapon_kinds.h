@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_sound.h"
+#include "combat/weapon_settings.h"
 #include "core/game_types.h"
 #include "platform/math.h"
 
@@ -22,10 +23,8 @@ namespace outpost {
 class Bullet;
 class Weapon;
 
-// What content says about one weapon beyond the shared Weapon fields.
-struct WeaponSetup {
-    float radius = 0.0f;          // [world units] blast radius (blast kinds only)
-    bool showDangerZone = false;  // marker at the landing point (blast kinds only)
+// What content says about one weapon beyond the shared Weapon fields, and what the scene adds.
+struct WeaponSetup : WeaponSettings {
     // Makes the muzzle flash effect; called only by the kinds that have one.
     std::function<engine::ParticleSystem*()> muzzleFlash;
 };
@@ -44,6 +43,8 @@ struct WeaponKind {
     void (*launchFromSource)(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius,
                              std::int32_t damage);
     GameSound shotSound;  // heard at the muzzle as it fires (a soldier's weapon or a scripted source)
+    // Reads the kind's own members of its weapon entry; null: it has none beyond the shared fields.
+    WeaponSettings (*readSettings)(SettingsReader& entry, const WeaponKind& kind);
 
     bool blast() const { return blastTag != nullptr; }
     bool firesFromSources() const { return launchFromSource != nullptr; }

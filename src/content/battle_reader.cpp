@@ -10,6 +10,7 @@
 
 #include "combat/weapon_kinds.h"
 #include "content/animation_loader.h"
+#include "content/json_settings_reader.h"
 #include "core/game_types.h"
 #include "models/models.h"
 
@@ -93,10 +94,11 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
                              w.animation + "\")");
             w.damage = r.Int("damage", IntBetween(0, kMaxDamage), w.damage);
             w.speed = r.Float("speed", PositiveUpTo(kMaxProjectileSpeed), w.speed);
+            // The kind's own members sit beside the shared ones; its row reads them.
             const WeaponKind* kind = FindWeaponKind(w.type);
-            if (kind && kind->blast()) {
-                w.radius = r.Float("radius", PositiveUpTo(kMaxBlastRadius), kind->defaultRadius);
-                w.showDangerZone = r.OptBool("showDangerZone").value_or(false);
+            if (kind && kind->readSettings) {
+                JsonSettingsReader own(r);
+                w.settings = kind->readSettings(own, *kind);
             }
             g.weapons.push_back(std::move(w));
         });
@@ -198,11 +200,16 @@ FireSourceContent ReadFireSource(const Json& v, const std::string& path, ErrorSi
     }
     // One projectile per source: a shot must be over before the next one starts.
     const float busy = f.timeFly + (kind ? kind->lying : 0.0f);
-    if (!f.weapon.empty() && r.Has("recharge") && f.recharge <= busy)
-        sink.Add(r.PathOf("recharge"),
-                 "must be greater than " + Num(busy) + " (the flight" +
-                     (f.weapon == "Grenade" ? std::string(" plus the grenade's 1 s on the ground") : "") +
-                     "): the source re-launches its one projectile at every shot");
+    if (!f.weapon.empty() && r.Has("recharge") && f.recharge <= busy) {
+        std::string lying;  // a grenade lies a while before it bursts
+        if (kind && kind->lying > 0.0f) {
+            std::string name(kind->name);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            lying = " plus the " + name + "'s " + Num(kind->lying) + " s on the ground";
+        }
+        sink.Add(r.PathOf("recharge"), "must be greater than " + Num(busy) + " (the flight" + lying +
+                                           "): the source re-launches its one projectile at every shot");
+    }
     return f;
 }
 

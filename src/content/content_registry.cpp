@@ -4,6 +4,11 @@
 
 namespace outpost::content {
 
+int BuildContext::Layer(const std::string& name) const {
+    const int n = content ? content->layers.Find(name) : -1;
+    return n < 0 ? 0 : n;
+}
+
 const BuildingType* ContentRegistry::FindBuildingType(std::string_view name) const {
     for (const auto& t : buildingTypes)
         if (t.name == name) return &t;

@@ -1,10 +1,10 @@
 #pragma once
 // The tables that turn names in content into code: one row per building kind (its settings
 // reader, factory, model, slot icon, sounds, part in the battle, role and buy rank for the test
-// player),
-// pool template kinds and obstacle looks. The loader checks names against them; the scene builder,
-// the battle and the test player read the rows. The game's rows are filled in
-// scene/game_registry.cpp; a new kind is a row there, without touching the loader.
+// player), pool template kinds and obstacle looks. The loader checks names against them; the scene
+// builder, the battle and the test player read the rows. The game's rows are filled in
+// scene/game_registry.cpp (`scene::GameRows()`); a new kind is a row there, without touching the
+// loader.
 #include <any>
 #include <functional>
 #include <optional>
@@ -17,6 +17,7 @@
 #include "core/settings_reader.h"
 #include "models/models.h"
 #include "platform/math.h"
+#include "platform/template.h"
 
 namespace engine {
 class GameObject;
@@ -28,11 +29,18 @@ class LevelData;
 class UnitsManager;
 }  // namespace outpost
 
-namespace outpost::scene {
-struct SceneContext;
-}
-
 namespace outpost::content {
+
+// What the rows' factories build with while the scene is being made: the checked content, the
+// token every slot and pickup copies, the layers by name. The scene's own context is one (it adds
+// what the app and tests read of the built scene).
+struct BuildContext {
+    const GameContent* content = nullptr;  // valid while the caller keeps the content alive
+    engine::TemplatePtr tokenTemplate;     // a field token (pickup on layer 11), also the slot token
+
+    // Layer numbers from content ("Building", "Pickup", ...); 0 when absent.
+    int Layer(const std::string& name) const;
+};
 
 // What a building is to the test player: which of its rules apply to feeding it tokens.
 enum class BuildingRole { Other, Barracks, Hospital, Medic, Armory };
@@ -56,7 +64,7 @@ struct BuildingType {
     // `model` holds the nodes of the bought building's model (under root's "Model" child). The
     // builder sets the shared Building fields and the scene around it afterwards.
     std::function<Building*(engine::GameObject& root, const BuildingContent& entry, const models::ModelNodes& model,
-                            scene::SceneContext& scene)>
+                            BuildContext& scene)>
         create;
     SlotIcon slotIcon;  // what its slots hold (tokens unless the row says otherwise)
     // Connects the built building to the battle's registry (the armory arms its riflemen); null: nothing.
@@ -74,7 +82,7 @@ struct BuildingType {
 struct PoolTemplateKind {
     std::string name;
     // Builds one pooled copy's tree under `root` (models, colliders, behaviours).
-    std::function<void(engine::GameObject& root, scene::SceneContext& scene)> build;
+    std::function<void(engine::GameObject& root, BuildContext& scene)> build;
 };
 
 class ContentRegistry {
@@ -88,9 +96,6 @@ class ContentRegistry {
     std::vector<std::string_view> BuildingTypeNames() const;
     std::vector<std::string_view> PoolTemplateNames() const;
     std::vector<std::string_view> ObstacleModelNames() const;  // "none" first
-
-    // The game's own tables, as this build has them.
-    static ContentRegistry Game();
 };
 
 }  // namespace outpost::content

@@ -103,7 +103,7 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
             add(kind->projectileTag, count * CopiesPerShooter(*clip, flight + kind->lying + 0.05f));
             if (kind->blast()) {
                 add(*kind->blastTag, count * CopiesPerShooter(*clip, kEffectTime));
-                if (w.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
+                if (w.settings.showDangerZone) add("DangerZoneParticle", count * CopiesPerShooter(*clip, flight));
             }
         };
         auto weapon = [&](std::string_view type) -> const WeaponContent& {
@@ -123,8 +123,10 @@ void CheckBattlePools(const GameContent& g, ErrorSink& sink) {
             if (c > worstLine) worstLine = c, worstName = std::string(t);
         }
         shooter(weapon(worstName), n);
-        shooter(weapon("Grenade"), n);  // a line of grenadiers throws at most this many
-        shooter(weapon("Mortar"), static_cast<int>(level.mortarPositions.size()));
+        // A line of grenadiers throws at most this many; mortar gunners stand on mortar positions.
+        shooter(weapon(EnumName(WeaponFor(SoldierClass::Grenadier, WeaponType::Riffle))), n);
+        shooter(weapon(EnumName(WeaponFor(SoldierClass::MortarGunner, WeaponType::Riffle))),
+                static_cast<int>(level.mortarPositions.size()));
         for (const EnemyContent& e : level.enemies) shooter(weapon(e.weapon), 1);
         // Scripted sources own their projectile but take effects and markers from the pools.
         for (const FireSourceContent& f : level.fireSources) {

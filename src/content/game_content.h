@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/weapon_settings.h"
 #include "content/animation_loader.h"
 #include "platform/math.h"
 
@@ -125,13 +126,12 @@ struct SoldiersContent {
 
 // One weapon template; the list holds one per WeaponType, at the index of its value.
 struct WeaponContent {
-    std::string type;             // WeaponType by name
-    std::string model;            // the weapon's model kind
-    std::string animation;        // AnimationSoldier by name: what its carrier plays while fighting
-    std::int32_t damage = 25;     // [health points, >= 0] per soldier (and the player) hurt
-    float speed = 50.0f;          // [units / s, > 0] flight time = muzzle-target distance / speed
-    float radius = 0.0f;          // [units] grenade and mortar: blast radius
-    bool showDangerZone = false;  // grenade and mortar: a marker where it lands (grenade: also hurts the player)
+    std::string type;          // WeaponType by name
+    std::string model;         // the weapon's model kind
+    std::string animation;     // AnimationSoldier by name: what its carrier plays while fighting
+    std::int32_t damage = 25;  // [health points, >= 0] per soldier (and the player) hurt
+    float speed = 50.0f;       // [units / s, > 0] flight time = muzzle-target distance / speed
+    WeaponSettings settings;   // its kind's own members (grenade and mortar: blast radius, danger zone)
 };
 
 // The height curve of one projectile template: progress (0 at launch, 1 at arrival) to a world

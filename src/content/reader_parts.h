@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/weapon_settings.h"  // kMaxBlastRadius
 #include "content/content_loader.h"
 #include "content/content_registry.h"
 #include "content/game_content.h"
@@ -28,7 +29,6 @@ constexpr double kMaxBoxHeight = 20.0;          // [units] a box's height
 constexpr double kMaxOffset = 100.0;            // [units] offsets from an object (cameras, models)
 constexpr double kMaxFigureSpeed = 50.0;        // [units / s] the player and soldiers
 constexpr double kMaxProjectileSpeed = 1000.0;  // [units / s]
-constexpr double kMaxBlastRadius = 50.0;        // [units]
 constexpr double kMaxFigureRadius = 5.0;        // [units] a figure's collider
 constexpr double kMaxFigureHeight = 10.0;
 constexpr double kMaxTime = 3600.0;          // [s] any duration or pace

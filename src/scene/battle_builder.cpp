@@ -174,7 +174,7 @@ engine::AnimationCurve HeightCurve(const content::GameContent& content, std::str
 
 float BlastEffectSize(const content::GameContent& content, std::string_view weaponType, float fallback) {
     for (const content::WeaponContent& w : content.weapons)
-        if (w.type == weaponType && w.radius > 0.0f) return w.radius / kBlastReachPerSize;
+        if (w.type == weaponType && w.settings.radius > 0.0f) return w.settings.radius / kBlastReachPerSize;
     return fallback;
 }
 
@@ -231,7 +231,7 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
                 return AddEffect(*o, engine::ParticleSystem::Kind::Flash, 0.08f, 0.5f, {1.0f, 0.85f, 0.4f, 1.0f});
             };
             const WeaponKind& kind = WeaponKindOf(EnumByName(content::kWeaponTypes, w.type, WeaponType::Riffle));
-            Weapon* weapon = kind.create(root, WeaponSetup{w.radius, w.showDangerZone, flash});
+            Weapon* weapon = kind.create(root, WeaponSetup{w.settings, flash});
             weapon->animationSoldier = SoldierAnimationByName(w.animation);
             weapon->damage = w.damage;
             weapon->speed = w.speed;

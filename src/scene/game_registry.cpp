@@ -12,6 +12,7 @@
 #include "content/content_registry.h"
 #include "models/models.h"
 #include "readout/presentation.h"
+#include "scene/game_registry.h"
 #include "scene/scene_builder.h"
 #include "hud/help_icon.h"
 #include "platform/animation/animation.h"
@@ -29,19 +30,22 @@ using engine::Vector3;
 using Kind = engine::ParticleSystem::Kind;
 
 content::PoolTemplateKind Projectile(std::string name) {
-    return {name, [name](GameObject& root, SceneContext& scene) { AddProjectile(root, name, *scene.content); }};
+    return {name,
+            [name](GameObject& root, content::BuildContext& scene) { AddProjectile(root, name, *scene.content); }};
 }
 
 // A pooled effect plays each time the pool hands it out (activation plays it again).
 content::PoolTemplateKind EffectKind(std::string name, Kind kind, float duration, float size, engine::Color color) {
-    return {std::move(name),
-            [=](GameObject& root, SceneContext&) { AddEffect(root, kind, duration, size, color)->playOnAwake = true; }};
+    return {std::move(name), [=](GameObject& root, content::BuildContext&) {
+                AddEffect(root, kind, duration, size, color)->playOnAwake = true;
+            }};
 }
 
 // A pooled blast: its size follows the blast radius of the weapon kind whose shells use it.
 content::PoolTemplateKind BlastKind(std::string name, std::string weaponType, float duration, engine::Color color) {
     content::PoolTemplateKind kind = EffectKind(name, Kind::Burst, duration, 1.0f, color);
-    return {std::move(name), [build = std::move(kind.build), weaponType](GameObject& root, SceneContext& scene) {
+    return {std::move(name),
+            [build = std::move(kind.build), weaponType](GameObject& root, content::BuildContext& scene) {
                 build(root, scene);
                 if (auto* p = root.GetComponent<engine::ParticleSystem>(); p && scene.content)
                     p->startSize = BlastEffectSize(*scene.content, weaponType, p->startSize);
@@ -59,7 +63,8 @@ GameObject& ModelObject(GameObject& root) {
 
 // A clip player on the model with the building's working loop (and any further clips); nothing
 // plays until the building says so.
-engine::Animation* Clips(GameObject& model, const SceneContext& scene, std::initializer_list<const char*> names) {
+engine::Animation* Clips(GameObject& model, const content::BuildContext& scene,
+                         std::initializer_list<const char*> names) {
     auto* a = model.AddComponent<engine::Animation>();
     for (const char* n : names)
         if (auto clip = scene.content->animations.FindClip(n)) a->clips.push_back(clip);
@@ -89,7 +94,7 @@ engine::Transform* NodeOr(engine::Transform* node, GameObject& model, const char
 }
 
 Building* CreateBarracks(GameObject& root, const content::BuildingContent& b, const models::ModelNodes& nodes,
-                         SceneContext& scene) {
+                         content::BuildContext& scene) {
     GameObject& model = ModelObject(root);
     auto* barracks = root.AddComponent<Barracks>();
     const auto* own = std::any_cast<BarracksSettings>(&b.settings);
@@ -126,7 +131,7 @@ Building* CreateBarracks(GameObject& root, const content::BuildingContent& b, co
 }
 
 Building* CreateArmory(GameObject& root, const content::BuildingContent&, const models::ModelNodes& nodes,
-                       SceneContext& scene) {
+                       content::BuildContext& scene) {
     GameObject& model = ModelObject(root);
     auto* armory = root.AddComponent<Armory>();
     armory->helicopterAnim = Clips(model, scene, {Armory::HelicopterIdleClip.c_str(), Armory::HelicopterClip.c_str()});
@@ -159,7 +164,7 @@ void AddDropOffPad(GameObject& root, const content::BuildingContent& b, Building
 }
 
 Building* CreateHospital(GameObject& root, const content::BuildingContent& b, const models::ModelNodes& nodes,
-                         SceneContext& scene) {
+                         content::BuildContext& scene) {
     GameObject& model = ModelObject(root);
     auto* hospital = root.AddComponent<Hospital>();
     hospital->unloadPoint = NodeOr(nodes.unloadPoint, model, "UnloadPoint", {0, 0, 1.8f});
@@ -174,7 +179,7 @@ Building* CreateHospital(GameObject& root, const content::BuildingContent& b, co
 }
 
 Building* CreateAutoMedic(GameObject& root, const content::BuildingContent&, const models::ModelNodes& nodes,
-                          SceneContext& scene) {
+                          content::BuildContext& scene) {
     GameObject& model = ModelObject(root);
     auto* station = root.AddComponent<AutoMedic>();
     station->medicalCarPoint = NodeOr(nodes.spawnPoint, model, "MedicalCarPoint", {0, 0, 2.2f});
@@ -186,6 +191,8 @@ Building* CreateAutoMedic(GameObject& root, const content::BuildingContent&, con
     station->TakeMedic(*medic);
     return station;
 }
+
+}  // namespace
 
 content::ContentRegistry GameRows() {
     content::ContentRegistry r;
@@ -224,7 +231,7 @@ content::ContentRegistry GameRows() {
     medic.buyRank = [](const Building&) { return 2; };
     r.buildingTypes = {barracks, armory, hospital, medic};
     r.poolTemplates = {
-        {"token", [](GameObject& root, SceneContext& scene) { scene.tokenTemplate->build(root); }},
+        {"token", [](GameObject& root, content::BuildContext& scene) { scene.tokenTemplate->build(root); }},
         Projectile("riffle_bullet"),
         Projectile("mortar_bullet"),
         Projectile("grenade_bullet"),
@@ -240,11 +247,4 @@ content::ContentRegistry GameRows() {
     return r;
 }
 
-}  // namespace
 }  // namespace outpost::scene
-
-namespace outpost::content {
-
-ContentRegistry ContentRegistry::Game() { return scene::GameRows(); }
-
-}  // namespace outpost::content

@@ -651,11 +651,6 @@ void BuildReadout(engine::World& world, const content::GameContent& c, SceneCont
 
 }  // namespace
 
-int SceneContext::Layer(const std::string& name) const {
-    const int n = content ? content->layers.Find(name) : -1;
-    return n < 0 ? 0 : n;
-}
-
 void ApplyLayerMatrix(const content::LayerContent& layers) {
     for (int a = 0; a < 32; ++a)
         for (int b = a; b < 32; ++b) engine::Physics::IgnoreLayerCollision(a, b, true);

@@ -36,26 +36,20 @@ class DropBoxTrigger;
 class FuckingFlag;
 }  // namespace outpost
 
-namespace outpost::session {
-class RunRecorder;
-}
-
 namespace outpost::scene {
 
 // The screen the interface is laid out for [pixels]: a phone held upright. Overlays scale from it
 // to any window (a small one, landscape, a large phone).
 inline constexpr engine::Vector2 kHudReference{720.0f, 1280.0f};
 
-// What the builder made, for the app (summaries, hashes) and for tests. Also what building and
-// pool factories get while the scene is being made.
+// What the builder made, for the app (summaries, hashes) and for tests. Its BuildContext part is
+// what the building and pool rows' factories get while the scene is being made.
 
-struct SceneContext {
+struct SceneContext : content::BuildContext {
     engine::World* world = nullptr;
-    const content::GameContent* content = nullptr;  // valid while the caller keeps the content alive
     const content::ContentRegistry* registry = nullptr;
 
-    engine::TemplatePtr tokenTemplate;  // a field token (pickup on layer 11), also the slot token
-    std::shared_ptr<Storage> storage;   // the level templates in play order
+    std::shared_ptr<Storage> storage;  // the level templates in play order
 
     engine::Ref<GameManager> gameManager;
     engine::Ref<LevelManager> levelManager;
@@ -74,14 +68,10 @@ struct SceneContext {
     engine::Ref<DropBoxTrigger> dropBox;
     engine::Ref<FuckingFlag> flag;
     engine::TemplatePtr alliedSoldierTemplate;
-    engine::Ref<session::RunRecorder> recorder;  // set by the session
 
     // Navigation: the ground and the base's boxes; each level adds its own when it is built.
     engine::NavMeshBuildSettings navSettings;
     std::vector<engine::NavMeshBox> baseObstacles;
-
-    // Layer numbers from content ("Building", "Pickup", ...); -1 when absent.
-    int Layer(const std::string& name) const;
 };
 
 // Applies the content's layer matrix: only the listed pairs see each other.

@@ -9,6 +9,7 @@
 #include "session/run_summary.h"
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
+#include "scene/game_registry.h"
 
 namespace outpost::session {
 namespace {
@@ -51,7 +52,7 @@ BalanceRunResult PlayBalanceRun(const std::string& dir, const std::string& dataD
     options.seed = seed;
     options.dataDir = dataDir;
     std::vector<content::ContentError> errors;
-    auto session = GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    auto session = GameSession::Create(options, scene::GameRows(), errors);
     if (!session) {
         out.error = errors.empty() ? "the content does not load" : errors.front().ToString();
         return out;

@@ -62,7 +62,6 @@ void GameSession::BuildWorld() {
     auto* recorder = world_->CreateGameObject("RunRecorder")->AddComponent<RunRecorder>();
     recorder->Subscribe();
     recorder_ = recorder;
-    scene_->recorder = recorder;
 }
 
 bool GameSession::ReloadContent(std::vector<content::ContentError>& faults) {
@@ -243,7 +242,7 @@ std::int32_t GameSession::levelBuilds() const {
 }
 
 RunSummary GameSession::Summary() {
-    RunSummary s = Summarize(*world_, *scene_);
+    RunSummary s = Summarize(*world_, *scene_, recorder_.get());
     s.frames += framesBefore_;
     s.seconds += secondsBefore_;
     if (autoPlayer_) s.activity = autoPlayer_->activity();

@@ -103,7 +103,7 @@ std::uint64_t StateHash(engine::World& world, const scene::SceneContext& scene) 
     return h.value();
 }
 
-RunSummary Summarize(engine::World& world, const scene::SceneContext& scene) {
+RunSummary Summarize(engine::World& world, const scene::SceneContext& scene, const RunRecorder* recorder) {
     RunSummary s;
     s.frames = world.frameCount();
     s.seconds = world.time();
@@ -130,7 +130,7 @@ RunSummary Summarize(engine::World& world, const scene::SceneContext& scene) {
             if (a && a->IsShow() && !a->IsDead) ++s.allies;
         s.enemies = static_cast<std::int32_t>(units->liveEnemySoldiers.size());
     }
-    if (RunRecorder* r = scene.recorder.get()) {
+    if (const RunRecorder* r = recorder) {
         for (const auto& w : r->wins) s.wins.emplace_back(w.level, w.time);
         s.deaths = r->deaths;
     }

@@ -74,6 +74,6 @@ struct RunSummary {
 // active flag, world position bits), then the player's and the buildings' counters.
 std::uint64_t StateHash(engine::World& world, const scene::SceneContext& scene);
 
-RunSummary Summarize(engine::World& world, const scene::SceneContext& scene);
+RunSummary Summarize(engine::World& world, const scene::SceneContext& scene, const RunRecorder* recorder);
 
 }  // namespace outpost::session

@@ -37,6 +37,7 @@
 #include "units/allied_soldier.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
+#include "scene/game_registry.h"
 
 namespace outpost::app {
 namespace {
@@ -84,7 +85,7 @@ class BattleRun : public ::testing::Test {
         o.dataDir = dataDir.string();
         o.contentDir = content.string();
         std::vector<content::ContentError> errors;
-        session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        session = session::GameSession::Create(o, scene::GameRows(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     }
 

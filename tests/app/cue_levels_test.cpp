@@ -23,6 +23,7 @@
 #include "session/game_session.h"
 #include "session/game_sound_output.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::app {
 namespace {
@@ -66,7 +67,7 @@ Mix Play(const engine::AudioSettings& settings, std::optional<GameSound> only = 
     o.seed = 1;
     o.dataDir = dir.path().string();
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, scene::GameRows(), errors);
     EXPECT_TRUE(session);
     if (!session) return run;
     session->SetAutoPlay();

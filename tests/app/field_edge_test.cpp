@@ -11,6 +11,7 @@
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::app {
 namespace {
@@ -35,7 +36,7 @@ TEST(FieldEdge, ThePlayerCannotWalkOffTheGround) {
         o.seed = 1;
         o.dataDir = dir.path().string();
         std::vector<content::ContentError> errors;
-        auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        auto session = session::GameSession::Create(o, scene::GameRows(), errors);
         ASSERT_TRUE(session);
         session->SetFrameProfile(c.profile);  // the plain profile is the lab's 1/60 s
         session->SetInputTimeline({{0.0, 0.0f, 0.0f, {}}, {6.5, 0.0f, 1.0f, {}}, {6.8, c.horizontal, c.vertical, {}}});

@@ -28,6 +28,7 @@
 #include "platform/ui/ui.h"
 #include "player/player_controller.h"
 #include "player/player_stacking.h"
+#include "scene/game_registry.h"
 
 namespace outpost::app {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(HeadlessScenario, TheStartingPileIsCarriedIntoTheBarracksZoneTokenByToken
     session::SessionOptions options;
     options.seed = 7;
     options.dataDir = dataDir.string();
-    session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    session = session::GameSession::Create(options, scene::GameRows(), errors);
     ASSERT_TRUE(session) << errors[0].ToString();
     session->SetInputTimeline(timeline);
 
@@ -131,7 +132,7 @@ TEST_F(HeadlessScenario, StandingInTheOpenFlagZoneBringsTheNextLevel) {
     session::SessionOptions options;
     options.seed = 3;
     options.dataDir = dataDir.string();
-    session = session::GameSession::Create(options, content::ContentRegistry::Game(), errors);
+    session = session::GameSession::Create(options, scene::GameRows(), errors);
     ASSERT_TRUE(session) << errors[0].ToString();
     session->StepSeconds(7.0);
     FuckingFlag* flag = session->scene().flag.get();

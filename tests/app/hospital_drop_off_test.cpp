@@ -20,6 +20,7 @@
 #include "support/test_data_dir.h"
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
+#include "scene/game_registry.h"
 
 namespace outpost::app {
 namespace {
@@ -30,7 +31,7 @@ TEST(HospitalDropOff, TheRingInFrontOfTheDoorIsSeenAndTakesTheWounded) {
     o.seed = 2;
     o.dataDir = dir.path().string();
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, scene::GameRows(), errors);
     ASSERT_TRUE(session);
     scene::SceneContext& scene = session->scene();
     Hospital* hospital = nullptr;

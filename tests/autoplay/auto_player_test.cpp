@@ -24,6 +24,7 @@
 #include "player/player_stacking.h"
 #include "units/units_manager.h"
 #include "support/case_printing.h"
+#include "scene/game_registry.h"
 
 namespace outpost::autoplay {
 namespace {
@@ -48,7 +49,7 @@ class AutoPlayerSession : public ::testing::Test {
         o.seed = 1;
         o.dataDir = dataDir_.string();
         std::vector<content::ContentError> errors;
-        session_ = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        session_ = session::GameSession::Create(o, scene::GameRows(), errors);
         ASSERT_TRUE(session_) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         ASSERT_TRUE(session_->SetStartLevel(0));
     }

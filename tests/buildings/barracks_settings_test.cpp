@@ -8,34 +8,12 @@
 #include <vector>
 
 #include "buildings/barracks_settings.h"
+#include "support/fake_settings.h"
 
 namespace outpost {
 namespace {
 
-// Members as a designer wrote them; a member of the wrong kind is a fault the reader reports.
-class FakeSettings final : public SettingsReader {
-  public:
-    std::map<std::string, std::string> members;
-    std::vector<std::string> faults;
-
-    std::string Enum(std::string_view key, std::span<const std::string_view> names) override {
-        const auto it = members.find(std::string(key));
-        if (it == members.end()) return Fault(key, "is missing"), "";
-        for (std::string_view n : names)
-            if (n == it->second) return it->second;
-        return Fault(key, "is none of the names"), "";
-    }
-    std::optional<std::int32_t> OptInt(std::string_view key, std::int64_t min, std::int64_t max) override {
-        const auto it = members.find(std::string(key));
-        if (it == members.end()) return std::nullopt;
-        const long long v = std::stoll(it->second);
-        if (v < min || v > max) return Fault(key, "is out of range"), std::nullopt;
-        return static_cast<std::int32_t>(v);
-    }
-
-  private:
-    void Fault(std::string_view key, const std::string& what) { faults.push_back(std::string(key) + " " + what); }
-};
+using testing::FakeSettings;
 
 TEST(BarracksSettings, EachMemberIsReadOrFallsBackWithItsFaultReported) {
     struct Case {

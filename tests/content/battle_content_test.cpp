@@ -23,6 +23,7 @@
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
 #include "support/case_printing.h"
+#include "scene/game_registry.h"
 
 namespace outpost::content {
 namespace {
@@ -41,7 +42,7 @@ std::string Report(const std::vector<ContentError>& errors) {
 }
 
 TEST(ShippedBattleContent, LoadsWithoutFaults) {
-    LoadResult r = LoadContent(kShipped.string(), ContentRegistry::Game());
+    LoadResult r = LoadContent(kShipped.string(), scene::GameRows());
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     ASSERT_EQ(r.content.weapons.size(), kWeaponTypes.size());
     for (std::size_t i = 0; i < kWeaponTypes.size(); ++i) EXPECT_EQ(r.content.weapons[i].type, kWeaponTypes[i]);
@@ -66,7 +67,7 @@ Difficulty Measure(const LevelContent& l) {
 }
 
 TEST(ShippedBattleContent, CampaignOfEightLevelsRisesInDifficultyWithEveryClassInEachLevel) {
-    LoadResult r = LoadContent(kShipped.string(), ContentRegistry::Game());
+    LoadResult r = LoadContent(kShipped.string(), scene::GameRows());
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     ASSERT_GE(r.content.levels.size(), 8u);
     Difficulty last;
@@ -91,7 +92,7 @@ TEST(ShippedBattleContent, CampaignOfEightLevelsRisesInDifficultyWithEveryClassI
 // The shells' and grenades' arcs: launched at the muzzle's height, high in between, down on the
 // ground at the end, and never under the ground on the way, however the keys lie.
 TEST(ShippedBattleContent, ShellsAndGrenadesFlyAVisibleArcOntoTheGroundAndBulletsEndAtChestHeight) {
-    LoadResult r = LoadContent(kShipped.string(), ContentRegistry::Game());
+    LoadResult r = LoadContent(kShipped.string(), scene::GameRows());
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     for (const char* name : {"mortar_bullet", "grenade_bullet"}) {
         SCOPED_TRACE(name);
@@ -126,14 +127,14 @@ TEST(ShippedBattleContent, BlastEffectsReachTheirWeaponsBlastRadius) {
         o.dataDir = dataDir.string();
         o.contentDir = shipped ? kShipped.string() : copy.dir().string();
         std::vector<ContentError> errors;
-        auto session = session::GameSession::Create(o, ContentRegistry::Game(), errors);
+        auto session = session::GameSession::Create(o, scene::GameRows(), errors);
         ASSERT_TRUE(session) << Report(errors);
         for (const auto& [tag, weapon] : {std::pair{ObjectPooler::GrenadeExplosion, "Grenade"},
                                           std::pair{ObjectPooler::MortarExplosion, "Mortar"}}) {
             SCOPED_TRACE(tag);
             float radius = 0.0f;
             for (const WeaponContent& w : session->content().weapons)
-                if (w.type == weapon) radius = w.radius;
+                if (w.type == weapon) radius = w.settings.radius;
             ASSERT_GT(radius, 0.0f);
             const auto it = ObjectPooler::Instance->poolDictionary.find(tag);
             ASSERT_NE(it, ObjectPooler::Instance->poolDictionary.end());
@@ -181,6 +182,10 @@ const BadCase kBadCases[] = {
      "is missing"},
     {"RifleWithRadius", "game.json", [](Json& j) { j["weapons"][0]["radius"] = 2; }, "/weapons/0/radius",
      "unknown key"},
+    {"GrenadeDangerZoneNotBool", "game.json", [](Json& j) { j["weapons"][1]["showDangerZone"] = "yes"; },
+     "/weapons/1/showDangerZone", "true or false"},
+    {"MachineGunWithDangerZone", "game.json", [](Json& j) { j["weapons"][3]["showDangerZone"] = true; },
+     "/weapons/3/showDangerZone", "unknown key"},
     {"ShellEndsInTheAir", "game.json",
      [](Json& j) {
          j["projectiles"]["mortar_bullet"]["heightCurve"] = Curve({{0, 0.7}, {0.5, 9}, {1.2, 3}});

@@ -20,6 +20,7 @@
 #include "support/real_clock.h"
 #include "support/test_data_dir.h"
 #include "support/case_printing.h"
+#include "scene/game_registry.h"
 
 namespace outpost::content {
 namespace {
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WarnedContent, ::testing::ValuesIn(kWarnedValues
                          [](const ::testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });
 
 TEST(ShippedContent, LoadsWithoutWarnings) {
-    LoadResult r = LoadContent(ContentCopy::Shipped().string(), ContentRegistry::Game());
+    LoadResult r = LoadContent(ContentCopy::Shipped().string(), scene::GameRows());
     ASSERT_TRUE(r.ok()) << Report(r.errors);
     EXPECT_TRUE(r.warnings.empty()) << Report(r.warnings);
 }
@@ -329,7 +330,7 @@ TEST(WarnedContent, MachineGunFireSourcePlaysWithoutErrors) {
     o.contentDir = copy.dir().string();
     o.dataDir = data.path().string();
     std::vector<ContentError> errors;
-    auto session = session::GameSession::Create(o, ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, scene::GameRows(), errors);
     ASSERT_TRUE(session) << Report(errors);
     ASSERT_TRUE(session->SetStartLevel(1));
     session->SetAutoPlay();

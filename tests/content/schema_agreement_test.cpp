@@ -14,6 +14,7 @@
 #include "session/content_check.h"
 #include "support/content_copy.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::content {
 namespace {
@@ -232,7 +233,7 @@ TEST(SchemaAgreement, TheSchemaAcceptsExactlyWhatTheLoaderAccepts) {
                 doc = j;
             });
             std::ofstream(out) << doc.dump(2);
-            const LoadResult r = session::CheckContentFolder(content.dir().string(), ContentRegistry::Game());
+            const LoadResult r = session::CheckContentFolder(content.dir().string(), scene::GameRows());
             loaderSays[v.name] = r.ok();
             if (r.ok() != v.valid)
                 for (const auto& e : r.errors) ADD_FAILURE() << v.name << ": the loader says " << e.ToString();

@@ -15,6 +15,7 @@
 #include "platform/world.h"
 #include "session/game_session.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost {
 namespace {
@@ -32,7 +33,7 @@ Felt Play(bool vibration) {
     o.seed = 1;
     o.dataDir = data.path().string();
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, scene::GameRows(), errors);
     EXPECT_TRUE(session);
     Felt felt;
     if (!session) return felt;

@@ -20,6 +20,7 @@
 #include "player/player_controller.h"
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
+#include "scene/game_registry.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(DangerRing, StaysPlainAgainstTheGrassUnderEachColourBlindness) {
     o.seed = 1;
     o.dataDir = data.string();
     std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    auto session = outpost::session::GameSession::Create(o, outpost::scene::GameRows(), errors);
     ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     session->StepSeconds(8.0);  // the intro is over: the camera follows the player at the base
 

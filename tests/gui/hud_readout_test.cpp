@@ -25,6 +25,7 @@
 #include "player/player_controller.h"
 #include "player/player_stacking.h"
 #include "render/ui_builder.h"
+#include "scene/game_registry.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class HudOnAPhone : public ::testing::Test {
         o.seed = 3;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::scene::GameRows(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         for (engine::GameObject* obj : session->world().allObjects())
             if (obj && obj->name() == "Readout") readout = obj;

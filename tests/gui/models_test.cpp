@@ -15,6 +15,7 @@
 #include "gui_test_support.h"
 #include "platform/animation/animator.h"
 #include "platform/storage.h"
+#include "scene/game_registry.h"
 
 using namespace engine;
 namespace models = outpost::models;
@@ -86,7 +87,7 @@ TEST(Models, EveryKindIsDrawnWhereItStands) {
     for (std::string_view kind : models::Kinds())
         kinds.push_back({std::string(kind),
                          [kind](GameObject& root) { return models::Build(root, kind, outpost::SoldierOwn::Allied); }});
-    for (const outpost::content::BuildingType& type : outpost::content::ContentRegistry::Game().buildingTypes)
+    for (const outpost::content::BuildingType& type : outpost::scene::GameRows().buildingTypes)
         kinds.push_back({"building_" + type.name, type.model});
     for (const auto& [kind, build] : kinds) {
         SCOPED_TRACE(kind);

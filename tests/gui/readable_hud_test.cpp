@@ -28,6 +28,7 @@
 #include "units/allied_soldier.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
+#include "scene/game_registry.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ class ReadableOnAPhone : public ::testing::Test {
         o.seed = 1;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::scene::GameRows(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         session->SetAutoPlay();
     }

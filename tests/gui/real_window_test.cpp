@@ -15,6 +15,7 @@
 #include "render/pause_panel.h"
 #include "support/game_run.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(WindowSizes, EveryHudElementStaysInsideTheWindow) {
     o.seed = 3;
     o.dataDir = dir.path().string();
     std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    auto session = outpost::session::GameSession::Create(o, outpost::scene::GameRows(), errors);
     ASSERT_TRUE(session);
     session->SetAutoPlay();
     session->StepSeconds(30.0);  // past the intro, tokens carried, arrows at the edges
@@ -117,7 +118,7 @@ TEST(PausePanelOnScreen, DimsTheGameAndDrawsItsButtonsWhereTheyArePressed) {
     o.seed = 1;
     o.dataDir = dir.path().string();
     std::vector<outpost::content::ContentError> errors;
-    auto session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+    auto session = outpost::session::GameSession::Create(o, outpost::scene::GameRows(), errors);
     ASSERT_TRUE(session);
     session->StepSeconds(8.0);
     engine::Screen::SetSize(720, 1280);

@@ -17,6 +17,7 @@
 #include "render/play_controls.h"
 #include "session/game_session.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::render {
 namespace {
@@ -179,7 +180,7 @@ TEST(SettingsPanelOnScreen, DrawsEachControlWhereAPressFindsIt) {
     o.seed = 1;
     o.dataDir = dir.path().string();
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, scene::GameRows(), errors);
     ASSERT_TRUE(session);
     session->StepSeconds(8.0);
     struct Size {

@@ -30,6 +30,7 @@
 #include "player/player_controller.h"
 #include "support/test_data_dir.h"
 #include "support/case_printing.h"
+#include "scene/game_registry.h"
 
 namespace outpost::models {
 namespace {
@@ -88,7 +89,7 @@ class CampaignSounds : public ::testing::Test {
         o.seed = seed;
         o.dataDir = (dir ? dir : &data)->path().string();
         std::vector<content::ContentError> errors;
-        auto s = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        auto s = session::GameSession::Create(o, scene::GameRows(), errors);
         EXPECT_TRUE(s) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         return s;
     }

@@ -22,6 +22,7 @@
 #include "player/player_stacking.h"
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
+#include "scene/game_registry.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class FirstStepsInTheGame : public ::testing::Test {
         o.seed = 4;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::scene::GameRows(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         if (startLevel >= 0) {
             ASSERT_TRUE(session->SetStartLevel(startLevel));

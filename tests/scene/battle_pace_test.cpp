@@ -21,6 +21,7 @@
 #include "player/player_controller.h"
 #include "support/test_data_dir.h"
 #include "support/case_printing.h"
+#include "scene/game_registry.h"
 
 namespace outpost::scene {
 namespace {
@@ -82,7 +83,7 @@ class BattlePace : public ::testing::TestWithParam<std::uint64_t> {
         o.seed = GetParam();
         o.dataDir = dataDir_.string();
         std::vector<content::ContentError> errors;
-        session_ = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        session_ = session::GameSession::Create(o, scene::GameRows(), errors);
         if (!session_) ADD_FAILURE() << (errors.empty() ? std::string("no session") : errors[0].ToString());
         EXPECT_TRUE(session_->SetStartLevel(level));
         session_->SetInputTimeline({});
@@ -177,7 +178,7 @@ TEST_P(CampaignUnderFrameProfiles, TheTestPlayerWinsEveryLevelInARowWithinTwoToE
     o.seed = seed;
     o.dataDir = dataDir.path().string();
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, scene::GameRows(), errors);
     ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     session->SetFrameProfile(profiled.profile);
     PlayTheWholeCampaign(*session);

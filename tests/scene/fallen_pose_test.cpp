@@ -19,6 +19,7 @@
 #include "player/player_controller.h"
 #include "units/allied_soldier.h"
 #include "units/units_manager.h"
+#include "scene/game_registry.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class FallenPose : public ::testing::Test {
         o.seed = 2;
         o.dataDir = dataDir.string();
         std::vector<outpost::content::ContentError> errors;
-        session = outpost::session::GameSession::Create(o, outpost::content::ContentRegistry::Game(), errors);
+        session = outpost::session::GameSession::Create(o, outpost::scene::GameRows(), errors);
         ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
         session->StepSeconds(7.0);
     }

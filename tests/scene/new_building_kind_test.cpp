@@ -19,6 +19,7 @@
 #include "scene/scene_builder.h"
 #include "session/game_session.h"
 #include "support/content_copy.h"
+#include "scene/game_registry.h"
 
 namespace outpost::scene {
 namespace {
@@ -40,7 +41,7 @@ class Watchtower : public Building {
 content::BuildingType WatchtowerKind() {
     content::BuildingType tower{"watchtower", models::BarracksModel, nullptr,
                                 [](engine::GameObject& root, const content::BuildingContent&, const models::ModelNodes&,
-                                   SceneContext&) -> Building* { return root.AddComponent<Watchtower>(); }};
+                                   content::BuildContext&) -> Building* { return root.AddComponent<Watchtower>(); }};
     tower.slotIcon = {"star", {0.9f, 0.9f, 0.3f, 1.0f}};
     tower.buyRank = [](const Building&) { return 0; };  // before everything else
     tower.openSound = GameSound::PlayerDeath;           // no other sound of a run the test player wins
@@ -59,7 +60,7 @@ TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
                                      {"progressTime", 5},
                                      {"tokenStock", true}});
     });
-    content::ContentRegistry registry = content::ContentRegistry::Game();
+    content::ContentRegistry registry = scene::GameRows();
     registry.buildingTypes.push_back(WatchtowerKind());
 
     const fs::path data = fs::temp_directory_path() / ("outpost-new-kind-data-" + std::to_string(::getpid()));

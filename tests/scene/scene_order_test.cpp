@@ -17,6 +17,7 @@
 #include "platform/world.h"
 #include "support/game_statics.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::scene {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 TEST(BaseSceneOrder, TheManagersAreMadeLastSoTheFirstLevelFollowsEveryOtherStart) {
     testing::ResetGameStatics();
     testing::TestDataDir data("outpost-scene-order");
-    const content::ContentRegistry registry = content::ContentRegistry::Game();
+    const content::ContentRegistry registry = scene::GameRows();
     content::LoadResult loaded = content::LoadContent(content::DefaultContentDir(), registry);
     ASSERT_TRUE(loaded.ok()) << loaded.errors[0].ToString();
     engine::World world;

@@ -13,6 +13,7 @@
 #include "core/object_pooler.h"
 #include "platform/game_object.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::scene {
 namespace {
@@ -23,7 +24,7 @@ TEST(ShippedToken, OneByOneTokensPileUpTwentyHigh) {
     o.seed = 1;
     o.dataDir = data.path().string();
     std::vector<content::ContentError> errors;
-    auto session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    auto session = session::GameSession::Create(o, scene::GameRows(), errors);
     ASSERT_TRUE(session);
     session->StepSeconds(0.1);
     ObjectPooler* pooler = ObjectPooler::Instance.get();

@@ -16,6 +16,7 @@
 #include "session/game_session.h"
 #include "support/content_copy.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::session {
 namespace {
@@ -28,7 +29,7 @@ std::unique_ptr<GameSession> StartOn(const ContentCopy& content, const outpost::
     o.seed = 7;
     o.dataDir = data.path().string();
     std::vector<content::ContentError> errors;
-    return GameSession::Create(o, content::ContentRegistry::Game(), errors);
+    return GameSession::Create(o, scene::GameRows(), errors);
 }
 
 std::size_t TokenPoolSize() {

@@ -11,6 +11,7 @@
 #include "session/frame_profile.h"
 #include "session/game_session.h"
 #include "support/test_data_dir.h"
+#include "scene/game_registry.h"
 
 namespace outpost::session {
 namespace {
@@ -98,7 +99,7 @@ TEST(ProfiledSession, PlaysTheAskedSecondsAndRepeatsItself) {
         o.seed = 5;
         o.dataDir = dir.path().string();
         std::vector<content::ContentError> errors;
-        auto s = GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        auto s = GameSession::Create(o, scene::GameRows(), errors);
         EXPECT_TRUE(s);
         if (!s) return RunSummary{};
         s->SetFrameProfile(profile);

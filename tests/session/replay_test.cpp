@@ -15,6 +15,7 @@
 #include "session/replay.h"
 #include "support/test_data_dir.h"
 #include "support/case_printing.h"
+#include "scene/game_registry.h"
 
 namespace outpost::session {
 namespace {
@@ -121,7 +122,7 @@ class ReplaySession : public ::testing::Test {
         o.seed = seed;
         o.dataDir = data.path().string();
         std::vector<content::ContentError> errors;
-        auto s = GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        auto s = GameSession::Create(o, scene::GameRows(), errors);
         EXPECT_TRUE(s) << (errors.empty() ? "" : errors[0].ToString());
         return s;
     }

@@ -14,6 +14,7 @@
 
 #include "content/content_loader.h"
 #include "content/content_registry.h"
+#include "scene/game_registry.h"
 
 namespace outpost::testing {
 
@@ -55,7 +56,7 @@ class ContentCopy {
         std::filesystem::remove(dir_ / file);
         return dir_ / file;
     }
-    content::LoadResult Load() const { return content::LoadContent(dir_.string(), content::ContentRegistry::Game()); }
+    content::LoadResult Load() const { return content::LoadContent(dir_.string(), scene::GameRows()); }
     const std::filesystem::path& dir() const { return dir_; }
 
   private:

@@ -16,6 +16,7 @@
 #include "support/test_data_dir.h"
 #include "units/enemy_soldier.h"
 #include "units/units_manager.h"
+#include "scene/game_registry.h"
 
 namespace outpost::testing {
 
@@ -25,7 +26,7 @@ struct ShippedGame {
         o.seed = seed;
         o.dataDir = dir.path().string();
         std::vector<content::ContentError> errors;
-        session = session::GameSession::Create(o, content::ContentRegistry::Game(), errors);
+        session = session::GameSession::Create(o, scene::GameRows(), errors);
         EXPECT_TRUE(session) << (errors.empty() ? "" : errors[0].ToString());
     }
     ~ShippedGame() { session.reset(); }
