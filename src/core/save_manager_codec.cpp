@@ -1,5 +1,6 @@
 // The save file's bytes: writing and strict reading of the one MS-NRBF graph the game stores.
 // Kept apart from the file handling so that the reader can be fuzzed on its own.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,13 @@
 
 namespace outpost {
 namespace {
+
+// A fault's words joined in one go (GCC 12 misreads the bounds of a chain of string additions).
+std::string Words(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (std::string_view part : parts) s.append(part);
+    return s;
+}
 
 // MS-NRBF record types and enumerations used by the save file.
 constexpr std::uint8_t kSerializedStreamHeader = 0;
@@ -57,12 +65,12 @@ class Reader {
     std::size_t left() const { return bytes.size() - pos; }
 
     bool Byte(std::uint8_t& v, const char* what) {
-        if (left() < 1) return Fail(std::string("the file ends where ") + what + " should be");
+        if (left() < 1) return Fail(Words({"the file ends where ", what, " should be"}));
         v = bytes[pos++];
         return true;
     }
     bool Int32(std::int32_t& v, const char* what) {
-        if (left() < 4) return Fail(std::string("the file ends inside ") + what);
+        if (left() < 4) return Fail(Words({"the file ends inside ", what}));
         std::uint32_t u = 0;
         for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[pos + i]) << (8 * i);
         pos += 4;
@@ -98,13 +106,13 @@ class Reader {
         for (int i = 0;; ++i) {
             if (i == 5) {
                 pos = at;
-                return Fail(std::string("the length of ") + what + " runs over 5 bytes");
+                return Fail(Words({"the length of ", what, " runs over 5 bytes"}));
             }
             std::uint8_t b = 0;
             if (!Byte(b, "a string length")) return false;
             if (i > 0 && b == 0) {
                 pos = at;
-                return Fail(std::string("the length of ") + what + " is not in its shortest form");
+                return Fail(Words({"the length of ", what, " is not in its shortest form"}));
             }
             length |= static_cast<std::uint64_t>(b & 0x7Fu) << shift;
             shift += 7;
@@ -112,12 +120,12 @@ class Reader {
         }
         if (length > 0x7FFFFFFFu) {
             pos = at;
-            return Fail(std::string("the length of ") + what + " is out of range");
+            return Fail(Words({"the length of ", what, " is out of range"}));
         }
         if (length > left()) {
             pos = at;
-            return Fail(std::string("the length of ") + what + " (" + std::to_string(length) + ") is more than the " +
-                        std::to_string(left()) + " bytes left");
+            return Fail(Words({"the length of ", what, " (", std::to_string(length), ") is more than the ",
+                               std::to_string(left()), " bytes left"}));
         }
         s = std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), static_cast<std::size_t>(length));
         pos += static_cast<std::size_t>(length);

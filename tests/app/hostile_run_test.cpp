@@ -39,7 +39,6 @@ struct RefusedRun {
     std::function<void(ContentCopy&)> change;
     const char* line;  // the start of the fault's line after the content folder
 };
-std::ostream& operator<<(std::ostream& o, const RefusedRun& c) { return o << c.name; }
 
 class RefusedContentRun : public ::testing::TestWithParam<RefusedRun> {};
 

@@ -82,7 +82,6 @@ struct RecordTarget {
     const char* why;  // part of the refusal, nullptr when the record is written
     std::function<bool(const std::filesystem::path&)> leftAsItWas;
 };
-std::ostream& operator<<(std::ostream& o, const RecordTarget& c) { return o << c.name; }
 
 class RecordTargetRun : public ::testing::TestWithParam<RecordTarget> {};
 
@@ -129,7 +128,6 @@ struct LongRun {
     const char* flags;
     bool refused;
 };
-std::ostream& operator<<(std::ostream& o, const LongRun& c) { return o << c.name; }
 
 class LongRecordedRun : public ::testing::TestWithParam<LongRun> {};
 
@@ -164,7 +162,6 @@ struct ReplayedMix {
     const char* name;
     const char* profile;
 };
-std::ostream& operator<<(std::ostream& o, const ReplayedMix& c) { return o << c.name; }
 
 class ReplayAudioOut : public ::testing::TestWithParam<ReplayedMix> {};
 

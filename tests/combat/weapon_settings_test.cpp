@@ -57,7 +57,9 @@ TEST(WeaponSettings, ExactlyTheBlastKindsHaveTheirOwnMembers) {
     for (const WeaponKind& kind : WeaponKinds()) {
         SCOPED_TRACE(kind.name);
         EXPECT_EQ(kind.readSettings != nullptr, kind.blast());
-        if (kind.blast()) EXPECT_GT(kind.defaultRadius, 0.0f);
+        if (kind.blast()) {
+            EXPECT_GT(kind.defaultRadius, 0.0f);
+        }
     }
 }
 

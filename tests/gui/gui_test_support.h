@@ -3,9 +3,12 @@
 // that build small scenes and read pictures back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "models/game_textures.h"
@@ -36,7 +39,16 @@ struct Gpu {
             // The field tests draw the game's own textures (flags, the guide line's chevrons).
             outpost::models::RegisterGameTextures();
             std::string error;
-            if (!g->context.Open(256, 256, false, &error)) {
+            // A display that is there but busy (a loaded machine, many test processes connecting
+            // at once) can refuse a connection for a moment: try again briefly before skipping.
+            const char* display = std::getenv("DISPLAY");
+            const int tries = display && *display ? 5 : 1;
+            bool opened = false;
+            for (int attempt = 0; attempt < tries && !opened; ++attempt) {
+                if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                opened = g->context.Open(256, 256, false, &error);
+            }
+            if (!opened) {
                 g->failure = error;
                 return g;
             }

@@ -44,7 +44,6 @@ struct PrefsRead {
     int expected;           // GetInt("volume", -1)
     const char* loggedWhy;  // part of the error line, or nullptr when nothing is said
 };
-std::ostream& operator<<(std::ostream& o, const PrefsRead& c) { return o << c.name; }
 
 class PreferencesRead : public ::testing::TestWithParam<PrefsRead> {};
 
@@ -83,7 +82,6 @@ struct PrefsWrite {
     std::function<void(const fs::path& tmp)> plant;
     bool written;  // the change reached prefs.txt; otherwise the old file stays as it was
 };
-std::ostream& operator<<(std::ostream& o, const PrefsWrite& c) { return o << c.name; }
 
 class PreferencesWrite : public ::testing::TestWithParam<PrefsWrite> {};
 
@@ -116,18 +114,18 @@ TEST_P(PreferencesWrite, TheFileIsReplacedWholeOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PreferencesWrite,
-    ::testing::Values(PrefsWrite{"NothingThere", [](const fs::path&) {}, true},
-                      PrefsWrite{"StaleTemp", [](const fs::path& t) { WriteText(t, "half a file"); }, true},
-                      PrefsWrite{"PlantedLink",
-                                 [](const fs::path& t) { fs::create_symlink(t.parent_path() / "victim.txt", t); },
-                                 true},
-                      // The temp name cannot be taken (as on a full disk, the write fails).
-                      PrefsWrite{"TempCannotBeMade",
-                                 [](const fs::path& t) {
-                                     fs::create_directory(t);
-                                     WriteText(t / "inside", "x");
-                                 },
-                                 false}),
+    ::testing::Values(
+        PrefsWrite{"NothingThere", [](const fs::path&) {}, true},
+        PrefsWrite{"StaleTemp", [](const fs::path& temp) { WriteText(temp, "half a file"); }, true},
+        PrefsWrite{"PlantedLink",
+                   [](const fs::path& temp) { fs::create_symlink(temp.parent_path() / "victim.txt", temp); }, true},
+        // The temp name cannot be taken (as on a full disk, the write fails).
+        PrefsWrite{"TempCannotBeMade",
+                   [](const fs::path& temp) {
+                       fs::create_directory(temp);
+                       WriteText(temp / "inside", "x");
+                   },
+                   false}),
     [](const ::testing::TestParamInfo<PrefsWrite>& i) { return std::string(i.param.name); });
 
 }  // namespace
