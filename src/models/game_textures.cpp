@@ -40,9 +40,8 @@ std::function<Color(float, float)> Flag(Color field, Color band, Color emblem) {
     };
 }
 
-}  // namespace
-
-void RegisterGameTextures() {
+// Every recipe, registered (or registered again) with the engine.
+void RegisterEachTexture() {
     // Ground cover: near white so the content's ground colour shows through, with patches of
     // lighter and darker grass and a fine grain. Four world units per repeat.
     Texture(
@@ -153,6 +152,16 @@ void RegisterGameTextures() {
             return Color{1, 1, 1, r < 0.48f && ring < 0.025f ? 1.0f : 0.0f};
         },
         0.0f, true);
+}
+
+}  // namespace
+
+void RegisterGameTextures() {
+    // The recipes never change, and each registration marks the painted textures out of date:
+    // registering them at every scene build would repaint and upload every texture at each level
+    // start, restart and reload.
+    static const bool registered = (RegisterEachTexture(), true);
+    (void)registered;
 }
 
 }  // namespace outpost::models
