@@ -42,7 +42,8 @@ void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& s
 std::vector<engine::NavMesh::BakeInputs> LevelCheckNavInputs(const GameContent& game);
 
 // Names the content uses for the game's enumerations and tags, exactly as the code spells them.
-extern const std::vector<std::string_view> kPoolTags;        // the nine pool tags
+// The pool tags: every weapon kind's projectile and blast pools (from its row), the effects', the tokens'.
+const std::vector<std::string_view>& PoolTags();
 extern const std::vector<std::string_view> kSoldierClasses;  // SoldierClass values by name
 extern const std::vector<std::string_view> kWeaponTypes;     // WeaponType values by name
 
