@@ -110,14 +110,13 @@ void ReadVirtualCamera(ObjectReader r, VirtualCameraContent& c) {
     c.followDamping = r.OptFloat("followDamping", Between(0, 60)).value_or(c.followDamping);
 }
 
-// "nine" for 9: the pool list's fault counts the tags in words, as a sentence would.
+}  // namespace
+
 std::string CountInWords(std::size_t n) {
     static constexpr const char* kWords[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
                                              "seven", "eight", "nine", "ten",   "eleven", "twelve"};
     return n < std::size(kWords) ? kWords[n] : std::to_string(n);
 }
-
-}  // namespace
 
 void ReadCameras(ObjectReader r, CameraContent& c) {
     if (!r.ok()) return;

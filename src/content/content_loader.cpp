@@ -13,18 +13,20 @@ namespace fs = std::filesystem;
 
 namespace outpost::content {
 
+std::vector<std::string_view> PoolTagsOf(std::span<const WeaponKind> weapons) {
+    std::vector<std::string_view> out;
+    auto add = [&](std::string_view tag) {
+        if (std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
+    };
+    for (const WeaponKind& kind : weapons) add(kind.projectileTag);
+    for (const WeaponKind& kind : weapons)
+        if (kind.blast()) add(*kind.blastTag);
+    for (std::string_view tag : {"ExplosionClouds", "SpawnEffect", "DangerZoneParticle", "Token"}) add(tag);
+    return out;
+}
+
 const std::vector<std::string_view>& PoolTags() {
-    static const std::vector<std::string_view> tags = [] {
-        std::vector<std::string_view> out;
-        auto add = [&](std::string_view tag) {
-            if (std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
-        };
-        for (const WeaponKind& kind : WeaponKinds()) add(kind.projectileTag);
-        for (const WeaponKind& kind : WeaponKinds())
-            if (kind.blast()) add(*kind.blastTag);
-        for (std::string_view tag : {"ExplosionClouds", "SpawnEffect", "DangerZoneParticle", "Token"}) add(tag);
-        return out;
-    }();
+    static const std::vector<std::string_view> tags = PoolTagsOf(WeaponKinds());
     return tags;
 }
 const std::vector<std::string_view> kSoldierClasses = EnumNames<SoldierClass>();
