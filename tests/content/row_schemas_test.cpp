@@ -48,26 +48,26 @@ TEST(SchemaAgreement, TheSchemaFilesHoldWhatTheGameRowsGive) {
     }
 }
 
-// A sniper's rifle: its own member ("zoom", which must be there), and a blast with a burst pool
-// of its own; a watchtower whose "settings" take a "range".
-struct SniperRows {
+// A marksman's rifle after every kind the game has: its own member ("zoom", which must be there),
+// and a blast with a burst pool of its own; a watchtower whose "settings" take a "range".
+struct MarksmanRows {
     std::vector<WeaponKind> weapons = WeaponKinds();
     ContentRegistry rows = scene::GameRows();
-    inline static const std::string kBurstTag = "SniperBurst";
-    SniperRows() {
-        WeaponKind sniper = weapons.front();
-        sniper.type = static_cast<WeaponType>(weapons.size());
-        sniper.name = "Sniper";
-        sniper.blastTag = &kBurstTag;
-        sniper.blastLook = {"sniper_burst", 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}};
-        sniper.readSettings = [](SettingsReader& entry, const WeaponKind&) {
+    inline static const std::string kBurstTag = "MarksmanBurst";
+    MarksmanRows() {
+        WeaponKind marksman = weapons.front();
+        marksman.type = static_cast<WeaponType>(weapons.size());
+        marksman.name = "Marksman";
+        marksman.blastTag = &kBurstTag;
+        marksman.blastLook = {"marksman_burst", 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}};
+        marksman.readSettings = [](SettingsReader& entry, const WeaponKind&) {
             WeaponSettings out;
             out.radius = entry.PositiveFloat("zoom", 8.0, 2.0f);
             entry.Describe("zoom", "How near the scope brings the target.");
             return out;
         };
-        weapons.push_back(sniper);
-        rows.poolTemplates.push_back({"sniper_burst", nullptr});
+        weapons.push_back(marksman);
+        rows.poolTemplates.push_back({"marksman_burst", nullptr});
         BuildingType tower{"watchtower", nullptr,
                            [](SettingsReader& s) -> std::any { return s.OptInt("range", 1, 40); }};
         rows.buildingTypes.push_back(tower);
@@ -84,22 +84,23 @@ struct Case {
 TEST(SchemaAgreement, AKindAddedToTheRowsLandsInTheSchemasWithNoHandEdit) {
     if (std::system("python3 -c 'import jsonschema' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-jsonschema is not installed (apt-get install python3-jsonschema)";
-    const SniperRows sniper;
+    const MarksmanRows marksman;
     outpost::testing::TestDataDir dir("outpost-row-schemas");
     for (std::string_view file : kRowSchemaFiles) {
         std::string fault;
-        const std::string written = WithRowParts(ReadText(kSchemas / file), file, sniper.rows, sniper.weapons, fault);
+        const std::string written =
+            WithRowParts(ReadText(kSchemas / file), file, marksman.rows, marksman.weapons, fault);
         ASSERT_FALSE(written.empty()) << fault;
         std::ofstream(dir.path() / file) << written;
     }
     SchemaJson game = SchemaJson::parse(ReadText(kSchemas / ".." / "game.json"));
-    game["weapons"].push_back({{"type", "Sniper"},
+    game["weapons"].push_back({{"type", "Marksman"},
                                {"model", "weapon_rifle"},
                                {"animation", "Shot"},
                                {"damage", 3},
                                {"speed", 90},
                                {"zoom", 4}});
-    game["pools"].push_back({{"tag", "SniperBurst"}, {"template", "sniper_burst"}, {"size", 8}});
+    game["pools"].push_back({{"tag", "MarksmanBurst"}, {"template", "marksman_burst"}, {"size", 8}});
     game["buildings"].push_back({{"id", "tower"},
                                  {"type", "watchtower"},
                                  {"position", {-12, 0, 22}},
@@ -108,6 +109,7 @@ TEST(SchemaAgreement, AKindAddedToTheRowsLandsInTheSchemasWithNoHandEdit) {
                                  {"progressTime", 5},
                                  {"tokenStock", true},
                                  {"settings", {{"range", 12}}}});
+    const std::size_t added = WeaponKinds().size();  // the marksman's place in the list
     auto changed = [&](auto change) {
         SchemaJson j = game;
         change(j);
@@ -121,24 +123,26 @@ TEST(SchemaAgreement, AKindAddedToTheRowsLandsInTheSchemasWithNoHandEdit) {
     };
     const std::vector<Case> cases = {
         {"GameWithTheNewKinds", "game.schema.json", game.dump(), true},
-        {"SniperWithoutZoom", "game.schema.json", changed([](SchemaJson& j) { j["weapons"][4].erase("zoom"); }), false},
-        {"SniperZoomPastItsTop", "game.schema.json", changed([](SchemaJson& j) { j["weapons"][4]["zoom"] = 9; }),
-         false},
-        {"SniperWithARadius", "game.schema.json", changed([](SchemaJson& j) { j["weapons"][4]["radius"] = 1; }), false},
+        {"MarksmanWithoutZoom", "game.schema.json",
+         changed([added](SchemaJson& j) { j["weapons"][added].erase("zoom"); }), false},
+        {"MarksmanZoomPastItsTop", "game.schema.json",
+         changed([added](SchemaJson& j) { j["weapons"][added]["zoom"] = 9; }), false},
+        {"MarksmanWithARadius", "game.schema.json",
+         changed([added](SchemaJson& j) { j["weapons"][added]["radius"] = 1; }), false},
         {"RifleWithAZoom", "game.schema.json", changed([](SchemaJson& j) { j["weapons"][0]["zoom"] = 1; }), false},
-        {"SixWeapons", "game.schema.json", changed([](SchemaJson& j) { j["weapons"].push_back(j["weapons"][4]); }),
-         false},
+        {"OneWeaponTooMany", "game.schema.json",
+         changed([added](SchemaJson& j) { j["weapons"].push_back(j["weapons"][added]); }), false},
         {"TowerRangeAFraction", "game.schema.json",
          changed([](SchemaJson& j) { j["buildings"].back()["settings"]["range"] = 2.5; }), false},
         {"TowerSettingsUnknownKey", "game.schema.json",
          changed([](SchemaJson& j) { j["buildings"].back()["settings"]["height"] = 2; }), false},
         {"HospitalStillWithoutSettings", "game.schema.json",
          changed([](SchemaJson& j) { j["buildings"][1]["settings"] = SchemaJson::object(); }), false},
-        {"EnemyWithTheSniper", "level.schema.json",
-         levelWith([](SchemaJson& j) { j["enemies"][0]["weapon"] = "Sniper"; }), true},
-        {"SniperSourceWithoutDamage", "level.schema.json", levelWith([](SchemaJson& j) {
-             j["fireSources"][0] = {{"weapon", "Sniper"}, {"from", {0, 1, 50}}, {"to", {0, 0, 30}},
-                                    {"timeFly", 2},       {"recharge", 5},      {"radius", 2}};
+        {"EnemyWithTheMarksman", "level.schema.json",
+         levelWith([](SchemaJson& j) { j["enemies"][0]["weapon"] = "Marksman"; }), true},
+        {"MarksmanSourceWithoutDamage", "level.schema.json", levelWith([](SchemaJson& j) {
+             j["fireSources"][0] = {{"weapon", "Marksman"}, {"from", {0, 1, 50}}, {"to", {0, 0, 30}},
+                                    {"timeFly", 2},         {"recharge", 5},      {"radius", 2}};
          }),
          false},
     };
