@@ -29,6 +29,7 @@ const std::vector<std::string_view>& PoolTags() {
     static const std::vector<std::string_view> tags = PoolTagsOf(WeaponKinds());
     return tags;
 }
+
 const std::vector<std::string_view> kSoldierClasses = EnumNames<SoldierClass>();
 const std::vector<std::string_view> kWeaponTypes = EnumNames<WeaponType>();
 
