@@ -4,8 +4,10 @@
 // called from the storage layer): the IndexedDB request and its commit leave in the same task as
 // the save, so a tab closed right after a win still keeps it. A save counts as written only when
 // IndexedDB says its transaction is complete (on disk, where the browser offers strict durability).
+performance.mark('outpost:script');
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  performance.mark('outpost:prerun');
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('outpost-data');
@@ -13,6 +15,7 @@ Module['preRun'].push(function () {
     // A browser that refuses storage (private mode) still plays; the save then lasts one visit.
     if (err) console.warn('outpost: the saved data could not be read from this browser\'s storage: ' + err);
     else Module['outpostStored'] = outpostLocalFiles();
+    performance.mark('outpost:stored');
     removeRunDependency('outpost-data');
   });
 });
