@@ -11,12 +11,17 @@ Module['preRun'].push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('outpost-data');
-  FS.syncfs(true, function (err) {
-    // A browser that refuses storage (private mode) still plays; the save then lasts one visit.
-    if (err) console.warn('outpost: the saved data could not be read from this browser\'s storage: ' + err);
-    else Module['outpostStored'] = outpostLocalFiles();
-    performance.mark('outpost:stored');
-    removeRunDependency('outpost-data');
+  // The database web/index.html opened early, when it could; else IDBFS opens it now.
+  var early = window['outpostStorage'] || Promise.resolve(null);
+  early.then(function (db) {
+    if (db && !IDBFS.dbs['/data']) IDBFS.dbs['/data'] = db;
+    FS.syncfs(true, function (err) {
+      // A browser that refuses storage (private mode) still plays; the save then lasts one visit.
+      if (err) console.warn('outpost: the saved data could not be read from this browser\'s storage: ' + err);
+      else Module['outpostStored'] = outpostLocalFiles();
+      performance.mark('outpost:stored');
+      removeRunDependency('outpost-data');
+    });
   });
 });
 

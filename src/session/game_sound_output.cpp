@@ -80,6 +80,14 @@ void StartGameSound(std::unique_ptr<engine::AudioOutput> output, const engine::A
     }
 }
 
+void StartGameSoundOverFrames(std::unique_ptr<engine::AudioOutput> output, const engine::AudioSettings& settings) {
+    engine::Audio::Start(settings, std::move(output));
+    auto bank = std::make_shared<BankInMaking>();
+    bank->mix = ++gMixesStarted;
+    bank->sampleRate = settings.sampleRate;
+    MakeBankLater(std::move(bank));
+}
+
 void StartDeviceSound(const engine::AudioSettings& settings) {
     std::string why;
     auto device = engine::OpenDeviceOutput(settings, &why);
@@ -88,14 +96,9 @@ void StartDeviceSound(const engine::AudioSettings& settings) {
         engine::Log::Warning("Sound: " + why + "; the game plays silently");
         return;
     }
-    // Making the whole bank at once takes a tenth of a second or more (longer in a browser): the
-    // mix starts empty now and the bank follows a piece a frame; until a sound is made, asking
-    // for it is not heard, as before any mix started.
-    engine::Audio::Start(settings, std::move(device));
-    auto bank = std::make_shared<BankInMaking>();
-    bank->mix = ++gMixesStarted;
-    bank->sampleRate = settings.sampleRate;
-    MakeBankLater(std::move(bank));
+    // Making the whole bank at once takes a tenth of a second or more (longer in a browser), which
+    // the frame after the first would wait out.
+    StartGameSoundOverFrames(std::move(device), settings);
 }
 
 bool StartFileSound(const std::string& path, std::string* error, const engine::AudioSettings& settings) {
