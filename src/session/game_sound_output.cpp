@@ -29,6 +29,7 @@ constexpr std::size_t kNotesPerFrame = 8;  // a few milliseconds of work at most
 // frame (posted to the main thread's queue, which the world drains first thing in a frame).
 struct BankInMaking {
     std::uint64_t mix = 0;
+    const engine::AudioMixer* mixer = nullptr;  // the mix's own, also told apart when started directly
     int sampleRate = 48000;
     std::size_t step = 0;  // of kBankSteps
     std::optional<models::MusicInProgress> music;
@@ -60,7 +61,7 @@ struct BankInMaking {
 
 void MakeBankLater(std::shared_ptr<BankInMaking> bank) {
     engine::MainThread::Post([bank = std::move(bank)]() mutable {
-        if (bank->mix != gMixesStarted || !engine::Audio::running()) return;  // that mix is gone
+        if (bank->mix != gMixesStarted || bank->mixer != engine::Audio::mixer()) return;  // that mix is gone
         if (bank->MakeSome()) MakeBankLater(std::move(bank));
     });
 }
@@ -84,6 +85,7 @@ void StartGameSoundOverFrames(std::unique_ptr<engine::AudioOutput> output, const
     engine::Audio::Start(settings, std::move(output));
     auto bank = std::make_shared<BankInMaking>();
     bank->mix = ++gMixesStarted;
+    bank->mixer = engine::Audio::mixer();
     bank->sampleRate = settings.sampleRate;
     MakeBankLater(std::move(bank));
 }
