@@ -2,8 +2,12 @@
 // Every scene object and component is an Object with a generational handle. A Ref<T> holds the
 // handle and reads as empty once the object has been destroyed (at the end of the frame in which
 // Destroy was asked for), the way a destroyed engine object compares equal to null.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
+
+#include "platform/object_arena.h"
 
 namespace engine {
 
@@ -39,6 +43,20 @@ class Object {
     Object& operator=(const Object&) = delete;
 
     ObjectHandle handle() const { return handle_; }
+
+    // Objects and components come from the arenas of object_arena.h, by size and in creation order.
+    static void* operator new(std::size_t size) { return detail::ArenaAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::ArenaFree(p, size); }
+    // Kinds aligned to a cache line (sizeof a multiple of the alignment) are served there too.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        static_assert(detail::kArenaAlignment == 64);
+        return static_cast<std::size_t>(align) <= detail::kArenaAlignment ? detail::ArenaAllocate(size)
+                                                                          : ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        if (static_cast<std::size_t>(align) <= detail::kArenaAlignment) detail::ArenaFree(p, size);
+        else ::operator delete(p, size, align);
+    }
 
     // True while the object exists (not yet freed by the end-of-frame flush).
     static bool IsLive(ObjectHandle h) {

@@ -18,34 +18,34 @@ void Transform::Unwatch() {
 
 void Transform::RefreshWorld() const {
     // The parent first: an ancestor's owed pose may be the one that moves this node too.
-    const WorldPose* up = parent_ ? &parent_->Pose() : nullptr;
+    if (parent_) parent_->Refresh();
     SettlePose();
     const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(Matrix4(1.0f), localScale_);
-    if (up) {
-        world_.matrix = up->matrix * local;
-        world_.position = Vector3(up->matrix * Vector4(localPosition_, 1.0f));
-        world_.rotation = glm::normalize(up->rotation * localRotation_);
-        world_.scale = up->scale * localScale_;
-        world_.stamp = std::max(up->stamp, changeStamp_);
+    if (const Transform* up = parent_) {
+        worldMatrix_ = up->worldMatrix_ * local;
+        worldPosition_ = Vector3(up->worldMatrix_ * Vector4(localPosition_, 1.0f));
+        worldRotation_ = glm::normalize(up->worldRotation_ * localRotation_);
+        worldScale_ = up->worldScale_ * localScale_;
+        worldStamp_ = std::max(up->worldStamp_, changeStamp_);
     } else {
-        world_.matrix = local;
-        world_.position = localPosition_;
-        world_.rotation = localRotation_;
-        world_.scale = localScale_;
-        world_.stamp = changeStamp_;
+        worldMatrix_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldStamp_ = changeStamp_;
     }
     worldStale_ = false;
     inverseStale_ = true;
 }
 
 const Matrix4& Transform::WorldInverse() const {
-    const WorldPose& pose = Pose();
+    Refresh();
     if (inverseStale_) {
-        world_.inverse = glm::inverse(pose.matrix);
+        worldInverse_ = glm::inverse(worldMatrix_);
         inverseStale_ = false;
     }
-    return world_.inverse;
+    return worldInverse_;
 }
 
 void Transform::setPosition(Vector3 world) {

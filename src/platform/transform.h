@@ -31,7 +31,9 @@ class PendingPose {
     ~PendingPose() = default;
 };
 
-class Transform final : public Component {
+// Aligned to a cache line, so that the first line holds what a clean read of a node's world place
+// touches (see the fields below): a soldier reading his target's position, an animator its nodes.
+class alignas(64) Transform final : public Component {
   public:
     ~Transform() override;
 
@@ -53,19 +55,31 @@ class Transform final : public Component {
     }
     void setLocalScale(Vector3 s) { Write(localScale_, s); }
 
-    Vector3 position() const { return Pose().position; }
+    Vector3 position() const {
+        Refresh();
+        return worldPosition_;
+    }
     void setPosition(Vector3 world);
-    Quaternion rotation() const { return Pose().rotation; }
+    Quaternion rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     void setRotation(Quaternion world);
-    Vector3 lossyScale() const { return Pose().scale; }
+    Vector3 lossyScale() const {
+        Refresh();
+        return worldScale_;
+    }
 
     Vector3 forward() const { return rotation() * kForward; }
     Vector3 right() const { return rotation() * kRight; }
     Vector3 up() const { return rotation() * kUp; }
 
     // Maps a point given relative to this node (its position, rotation and scale) to world space.
-    const Matrix4& localToWorldMatrix() const { return Pose().matrix; }
-    Vector3 TransformPoint(Vector3 local) const { return Vector3(Pose().matrix * Vector4(local, 1.0f)); }
+    const Matrix4& localToWorldMatrix() const {
+        Refresh();
+        return worldMatrix_;
+    }
+    Vector3 TransformPoint(Vector3 local) const { return Vector3(localToWorldMatrix() * Vector4(local, 1.0f)); }
     Vector3 InverseTransformPoint(Vector3 world) const;
 
     // Turns about the node's own axes by Euler angles in degrees.
@@ -91,7 +105,10 @@ class Transform final : public Component {
     }
     // The latest stamp of this node and its ancestors: the world placement is unchanged since
     // clock value T when this is not above T. A load once the placement has been read since.
-    std::uint64_t worldChangeStamp() const { return Pose().stamp; }
+    std::uint64_t worldChangeStamp() const {
+        Refresh();
+        return worldStamp_;
+    }
     static std::uint64_t changeClock() { return changeClock_; }
     static std::uint64_t hierarchyClock() { return hierarchyClock_; }
 
@@ -127,18 +144,8 @@ class Transform final : public Component {
     // cache is stale has every descendant stale too, so marking stops at the first stale node and
     // a clean read costs a load. The sums are formed exactly as a walk up the chain would form
     // them, so cached and uncached reads agree to the bit.
-    // What most reads want (position, rotation, stamp) comes first, in one cache line.
-    struct WorldPose {
-        Vector3 position{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Vector3 scale{1.0f};
-        std::uint64_t stamp = 0;  // worldChangeStamp
-        Matrix4 matrix{1.0f};
-        Matrix4 inverse{1.0f};  // of matrix, made on the first write through this node as a parent
-    };
-    const WorldPose& Pose() const {
+    void Refresh() const {
         if (worldStale_) RefreshWorld();
-        return world_;
     }
     const Matrix4& WorldInverse() const;
     void RefreshWorld() const;
@@ -171,21 +178,30 @@ class Transform final : public Component {
     friend class World;
     friend class PhysicsWorld;
     static constexpr std::uint32_t kNotLogged = ~0u;
-    // What a write and a clean read touch sits together at the front: the flags, the stamp, the
-    // owed pose and the local placement; the world pose's matrices come last.
+    // The fields by the cache line they share with the component's own 32 bytes (handle, object):
+    // line 0, the stale flags and the world position and rotation, all a clean read of the world
+    // place touches; line 1, what a change of the local placement touches; then the rest, the
+    // world pose's matrices last.
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+
     std::uint32_t movedSlot_ = kNotLogged;  // this node's entry in movedLog_
     std::uint64_t changeStamp_ = ++changeClock_;
     PendingPose* pendingPose_ = nullptr;  // owed here; only ever set while the node is stale
     MovedNodes* movedLog_ = nullptr;      // where moves are reported while watched
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+
     Vector3 localScale_{1.0f};
-    Collider* colliders_ = nullptr;  // the physics world's list of the colliders on this node
+    mutable Vector3 worldScale_{1.0f};
+    mutable std::uint64_t worldStamp_ = 0;  // worldChangeStamp
+    Collider* colliders_ = nullptr;         // the physics world's list of the colliders on this node
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    mutable WorldPose world_;
+    mutable Matrix4 worldMatrix_{1.0f};
+    mutable Matrix4 worldInverse_{1.0f};  // of worldMatrix_, made on the first write through this node as a parent
 };
 
 }  // namespace engine

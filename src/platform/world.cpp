@@ -11,6 +11,7 @@
 #include "platform/main_thread.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/prefetch.h"
 #include "platform/routine_scheduler.h"
 
 namespace engine {
@@ -239,6 +240,8 @@ void World::RunFixedSteps() {
 void World::RunUpdates() {
     const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // The behaviour's flags and the lines after them, where a soldier keeps what he reads each frame.
+        if (i + kPrefetchAhead < n) PrefetchLines<4>(updaters_[i + kPrefetchAhead]);
         Behaviour* b = updaters_[i];
         if (b && b->started_ && b->enabledCallbackState_) b->Update();
     }

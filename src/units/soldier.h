@@ -20,31 +20,54 @@ namespace outpost {
 class SoldierAnimation;
 class Weapon;
 
-class Soldier : public Damageable {
+// Aligned to a cache line: what a fighting soldier's every frame reads (his state, target, rotator
+// and last turns, below) lies in the lines right after the behaviour's own fields.
+class alignas(64) Soldier : public Damageable {
   public:
     static inline const std::string stringColor = "_Color";  // material colour the hit flash writes
 
+    SoldierState state = SoldierState::Idle;
+    float rotationSpeed = 5.0f;              // [interpolation fraction / second] turning of RotateTo
+    bool isGod = false;                      // hits are ignored entirely
+    bool IsDead = false;                     // fallen; read and written by the soldier kinds
+    engine::Ref<Soldier> targetSoldier;      // the opponent aimed at
+    engine::Ref<engine::Transform> rotator;  // content: turned toward the target
+
+  private:
+    // The last turns, so that a soldier already facing a target who stands still does no work: a
+    // turn depends only on the rotation it starts from, the direction and the step, and once he
+    // faces the target the rotation stays put or swings between two values a rounding apart.
+    struct TurnMemory {
+        struct Turn {
+            engine::Quaternion from{1.0f, 0.0f, 0.0f, 0.0f};
+            engine::Quaternion to{1.0f, 0.0f, 0.0f, 0.0f};
+            bool known = false;
+        };
+        engine::Vector3 direction{0.0f};
+        engine::Quaternion look{1.0f, 0.0f, 0.0f, 0.0f};
+        float step = 0.0f;
+        bool known = false;  // direction, step and look hold together
+        Turn turns[2];       // made with this direction and step
+        int next = 0;        // the entry the next new turn replaces
+    };
+    TurnMemory turn_;
+
+  public:
     std::int32_t maxHealth = 1000;  // content: health given at creation
     std::int32_t health = 1000;     // current health
     SoldierClass soldierClass = SoldierClass::Soldier;
     engine::Ref<SoldierAnimation> soldierAnimation;          // found at creation on the same object
-    engine::Ref<engine::Transform> rotator;                  // content: turned toward the target
     engine::Ref<engine::MeshRenderer> bodySkinMeshRenderer;  // content: flashes on a hit
     engine::Ref<Weapon> weapon;                              // created by ChangeSoldierClass
     engine::Ref<engine::Transform> weaponSlot;               // content: parent of the weapon
-    engine::Ref<Soldier> targetSoldier;                      // the opponent aimed at
-    SoldierState state = SoldierState::Idle;
-    float rotationSpeed = 5.0f;                        // [interpolation fraction / second] turning of RotateTo
-    bool isGod = false;                                // hits are ignored entirely
-    std::int32_t aimAtMe = 0;                          // opponents counting this soldier as their target
-    std::int32_t aimAtMeMax = 3;                       // opponents that may aim at him at once
-    std::int32_t liveListSlot = -1;                    // his place in the units manager's live list (live_list.h)
-    engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};  // current flash colour
-    float lerpColor = 0.0f;                            // current grey level of the flash
-    bool flashHit = false;                             // a flash runs
-    float flashMaxTime = 0.1f;                         // [seconds] length of the flash
-    float flashTimer = 0.0f;                           // [seconds] since the latest hit
-    bool IsDead = false;                               // fallen; read and written by the soldier kinds
+    std::int32_t aimAtMe = 0;                                // opponents counting this soldier as their target
+    std::int32_t aimAtMeMax = 3;                             // opponents that may aim at him at once
+    std::int32_t liveListSlot = -1;                          // his place in the units manager's live list (live_list.h)
+    engine::Color flashColor{0.0f, 0.0f, 0.0f, 0.0f};        // current flash colour
+    float lerpColor = 0.0f;                                  // current grey level of the flash
+    bool flashHit = false;                                   // a flash runs
+    float flashMaxTime = 0.1f;                               // [seconds] length of the flash
+    float flashTimer = 0.0f;                                 // [seconds] since the latest hit
 
     void Awake() override;      // soldierAnimation; health = maxHealth
     void OnDisable() override;  // a flash cut short by hiding him leaves him at his own colour
@@ -81,24 +104,6 @@ class Soldier : public Damageable {
     void SetFlashColor(engine::Color color);
     void HitFlash();
     bool StepHitFlash();  // one frame of the flash's fade; false when it is over
-
-    // The last turns, so that a soldier already facing a target who stands still does no work: a
-    // turn depends only on the rotation it starts from, the direction and the step, and once he
-    // faces the target the rotation stays put or swings between two values a rounding apart.
-    struct TurnMemory {
-        struct Turn {
-            engine::Quaternion from{1.0f, 0.0f, 0.0f, 0.0f};
-            engine::Quaternion to{1.0f, 0.0f, 0.0f, 0.0f};
-            bool known = false;
-        };
-        engine::Vector3 direction{0.0f};
-        engine::Quaternion look{1.0f, 0.0f, 0.0f, 0.0f};
-        float step = 0.0f;
-        bool known = false;  // direction, step and look hold together
-        Turn turns[2];       // made with this direction and step
-        int next = 0;        // the entry the next new turn replaces
-    };
-    TurnMemory turn_;
 };
 
 }  // namespace outpost

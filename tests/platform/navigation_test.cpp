@@ -296,6 +296,43 @@ TEST(NavMeshAgentTest, HiddenObjectStandsStillAndForgetsItsPath) {
     EXPECT_FALSE(agent->hasPath());
 }
 
+TEST(NavMeshAgentTest, OnlyAgentsOnAndShownWalkAsTheirParentsAndNeighboursComeAndGo) {
+    World world;
+    // Made under a hidden parent, with agents before and after it that go away mid-walk.
+    NavMeshAgent* before = MakeAgent(world, {-4, 0, 0}, 3.5f, "Before");
+    GameObject* squad = world.CreateGameObject("Squad");
+    squad->SetActive(false);
+    GameObject* go = world.CreateGameObject("Soldier", &squad->transform());
+    go->transform().setPosition({0, 0, 0});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    NavMeshAgent* after = MakeAgent(world, {4, 0, 0}, 3.5f, "After");
+    world.StepFrames(5);
+    EXPECT_EQ(Position(*agent), Vector3(0, 0, 0)) << "hidden from the start";
+
+    squad->SetActive(true);
+    world.StepFrames(1);
+    agent->SetDestination({0, 0, 20});
+    before->SetDestination({-4, 0, 20});
+    after->SetDestination({4, 0, 20});
+    world.StepFrames(10);
+    EXPECT_GT(Position(*agent).z, 0.1f) << "shown with its parent, it walks";
+
+    world.Destroy(&before->gameObject());  // the list closes up under the others
+    world.StepFrames(10);
+    const float walked = Position(*agent).z;
+    EXPECT_GT(walked, 1.0f);
+    EXPECT_GT(Position(*after).z, 1.0f);
+
+    agent->setEnabled(false);
+    world.StepFrames(10);
+    EXPECT_EQ(Position(*agent).z, walked) << "switched off, it stands";
+    agent->setEnabled(true);
+    agent->SetDestination({0, 0, 20});
+    world.StepFrames(10);
+    EXPECT_GT(Position(*agent).z, walked) << "on again with a destination, it walks on";
+    EXPECT_GT(Position(*after).z, 2.0f) << "its neighbour never stopped";
+}
+
 // ---- Frame order, turning, outside moves and re-baking -------------------------------------
 
 namespace {

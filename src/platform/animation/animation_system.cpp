@@ -8,6 +8,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_system.h"
 #include "platform/game_object.h"
+#include "platform/prefetch.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,7 @@ void AdvanceAll(std::vector<T*>& list, const std::vector<unsigned char>& flags, 
         const std::size_t end = std::min(n, i + 8);
         for (; i < end; ++i) {
             // flags may have grown meanwhile (parts added during the update wait): read by index.
+            if (i + kPrefetchAhead < n && flags[i + kPrefetchAhead] == run) PrefetchLines<2>(list[i + kPrefetchAhead]);
             if (flags[i] != run) continue;
             if (T* part = list[i]) part->Advance(dt);
         }

@@ -24,7 +24,9 @@ int Hash(std::string_view name) {
 const int kAnimState = Hash("AnimState");
 }  // namespace
 
-Animator::~Animator() = default;
+// The pose names trackNodes_, which lies after it and so would go first: it is released here,
+// while both are whole.
+Animator::~Animator() { pose_.Release(); }
 
 void Animator::OnAttached() { world().animation().Register(this); }
 void Animator::OnDetaching() {

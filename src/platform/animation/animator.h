@@ -15,12 +15,12 @@ namespace engine {
 
 class Transform;
 
-class Animator final : public Component {
+// Aligned to a cache line: what every advance reads fits the first two (see the fields below).
+class alignas(64) Animator final : public Component {
   public:
     ~Animator() override;
 
     ControllerPtr controller;
-    float speed = 1.0f;  // playback rate
 
     // Stable identifier of a parameter name (the same name always gives the same number).
     static int StringToHash(std::string_view name);
@@ -42,6 +42,26 @@ class Animator final : public Component {
     // Allocates nothing once its nodes are bound. The pose is written when first looked at.
     void Advance(float dt);
 
+  private:
+    // What every advance reads comes first, in the two cache lines that start with the
+    // component's own fields, so a pass over thousands of soldiers' animators touches only those.
+    ClipPtr clip_;
+    const AnimatorController* boundController_ = nullptr;
+    detail::DeferredPose pose_;  // released by the destructor before trackNodes_ goes
+
+  public:
+    float speed = 1.0f;  // playback rate
+
+  private:
+    float stateTime_ = 0.0f;
+    unsigned epoch_ = 0;  // bumped at every state entry, so an advance notices a change
+    int state_ = 0;
+    bool hasState_ = false;      // a state has been entered (before that, the first advance enters one)
+    bool stateEntered_ = false;  // the current state's clip has had its first advance
+    bool tracksBound_ = false;
+    bool warnedReceiver_ = false;
+
+  public:
     // Kept by the engine's list of these parts; not for game code.
     mutable detail::ListSlot listSlot;
 
@@ -57,18 +77,8 @@ class Animator final : public Component {
     };
     void EnterState(int value);
     std::vector<Param> params_;
-    int state_ = 0;
-    bool hasState_ = false;      // a state has been entered (before that, the first advance enters one)
-    bool stateEntered_ = false;  // the current state's clip has had its first advance
-    float stateTime_ = 0.0f;
-    ClipPtr clip_;
-    const AnimatorController* boundController_ = nullptr;
-    bool tracksBound_ = false;
     std::vector<detail::BoundTrack> trackNodes_;
-    unsigned epoch_ = 0;  // bumped at every state entry, so an advance notices a change
-    bool warnedReceiver_ = false;
     detail::EventReceivers eventReceivers_;
-    detail::DeferredPose pose_;  // last: written (or released) before the nodes it names go
 };
 
 }  // namespace engine

@@ -47,11 +47,12 @@ class DeferredPose final : public PendingPose {
         if (!owed_) OweToNodes();  // else every node still waits for this pose: only its time moved
     }
     void Write() override;
+    // Gives up the owed pose without writing it: every node stops waiting for it.
+    void Release();
     bool owed() const { return owed_; }
 
   private:
     void OweToNodes();
-    void Release();
     const AnimationClip* clip_ = nullptr;
     std::vector<BoundTrack>* nodes_ = nullptr;
     float time_ = 0.0f;

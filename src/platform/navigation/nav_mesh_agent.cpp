@@ -60,6 +60,8 @@ void NavMeshAgent::OnDetaching() {
 }
 
 void NavMeshAgent::OnHierarchyActiveChanged(bool active) {
+    // The object's state as it stands, not `active`: a callback before this one may have changed it.
+    if (navigation_) navigation_->SetMoving(this, enabled_ && gameObject().activeInHierarchy());
     // A hidden unit does not keep walking once shown again; it starts from where it reappears.
     if (!active) ForgetPath();
     else placePending_ = true;
@@ -68,6 +70,7 @@ void NavMeshAgent::OnHierarchyActiveChanged(bool active) {
 void NavMeshAgent::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (navigation_) navigation_->SetMoving(this, on && gameObject().activeInHierarchy());
     if (!on) {
         ForgetPath();
         return;

@@ -73,6 +73,7 @@ class NavMeshAgent final : public Component {
     std::size_t nextCorner_ = 0;
     Vector3 lastPosition_{0.0f};  // where the agent left its object, to notice outside moves
     NavigationWorld* navigation_ = nullptr;
+    std::size_t listIndex_ = 0;  // its place in the navigation world's list
 };
 
 }  // namespace engine

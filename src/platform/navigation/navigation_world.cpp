@@ -27,16 +27,30 @@ bool NavigationWorld::Bake(const NavMeshBuildSettings& settings, const std::vect
 
 void NavigationWorld::Update(float dt) {
     // Agents only move here and call no game code, so the list cannot change during the pass.
-    for (NavMeshAgent* agent : agents_)
-        if (agent->enabled() && agent->gameObject().activeInHierarchy()) agent->Tick(dt);
+    const std::size_t n = agents_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (moving_[i]) agents_[i]->Tick(dt);
 }
 
 void NavigationWorld::Register(NavMeshAgent* agent) {
-    if (agent && std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+    if (!agent || std::find(agents_.begin(), agents_.end(), agent) != agents_.end()) return;
+    agent->listIndex_ = agents_.size();
+    agents_.push_back(agent);
+    moving_.push_back(agent->enabled() && agent->gameObject().activeInHierarchy());
 }
 
 void NavigationWorld::Unregister(NavMeshAgent* agent) {
-    agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+    const auto it = std::find(agents_.begin(), agents_.end(), agent);
+    if (it == agents_.end()) return;
+    const std::size_t at = static_cast<std::size_t>(it - agents_.begin());
+    agents_.erase(it);
+    moving_.erase(moving_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < agents_.size(); ++i) agents_[i]->listIndex_ = i;
+}
+
+void NavigationWorld::SetMoving(const NavMeshAgent* agent, bool moving) {
+    const std::size_t i = agent->listIndex_;
+    if (i < agents_.size() && agents_[i] == agent) moving_[i] = moving;
 }
 
 }  // namespace engine

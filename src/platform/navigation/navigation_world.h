@@ -28,8 +28,15 @@ class NavigationWorld {
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
   private:
+    friend class NavMeshAgent;
+    // The agent's moving flag (enabled and active in the scene) changed.
+    void SetMoving(const NavMeshAgent* agent, bool moving);
+
     std::unique_ptr<NavMesh> mesh_;
     std::vector<NavMeshAgent*> agents_;
+    // One flag per agent, beside the list: the pass reads these, not the agents, so the many
+    // standing still (soldiers at their posts, hidden copies) cost a byte each.
+    std::vector<unsigned char> moving_;
 };
 
 }  // namespace engine
