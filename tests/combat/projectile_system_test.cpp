@@ -1,4 +1,4 @@
-// Projectiles: where they fly, when they arrive, and whom they hurt.
+// Projectiles in flight: where they fly, when they arrive, and whom they hurt.
 #include <cmath>
 
 #include "combat_test_support.h"
@@ -14,21 +14,6 @@ class BulletTest : public CombatTest {
         BuildPool();
         Settle();
     }
-
-    // The next copy of a projectile pool, placed at `muzzle` as a weapon takes it.
-    Bullet* Take(const std::string& tag, Vector3 muzzle) {
-        engine::GameObject* copy = pooler->SpawnFromPool(tag, muzzle, engine::Identity());
-        return copy ? copy->GetComponent<Bullet>() : nullptr;
-    }
-
-    // A projectile of a level's fire source: its own object, hidden until launched.
-    Bullet* OwnProjectile(engine::AnimationCurve curve) {
-        engine::GameObject* o = world->CreateGameObject("SourceProjectile");
-        auto* bullet = o->AddComponent<Bullet>();
-        bullet->animationCurve = curve;
-        o->SetActive(false);
-        return bullet;
-    }
 };
 
 TEST_F(BulletTest, FliesToWhereTheTargetStoodAtItsCurveHeightAndHurtsHimWhereverHeIsNow) {
@@ -36,7 +21,7 @@ TEST_F(BulletTest, FliesToWhereTheTargetStoodAtItsCurveHeightAndHurtsHimWherever
     auto* rifle = AddWeapon<Riffle>(Vector3(0.0f));  // muzzle (0, 1.5, 0)
     rifle->damage = 30;
     rifle->Shot(target);
-    engine::GameObject* bullet = Copies(ObjectPooler::RiffleBullet)[0];
+    const Shot bullet = Last(ObjectPooler::RiffleBullet);
     // Distance sqrt(1.5^2 + 25^2) at speed 50: about 0.5009 s, ended at the curve's 1.2, not at 0.
     const float flight = std::sqrt(1.5f * 1.5f + 25.0f * 25.0f) / 50.0f;
     const Vector3 end(0.0f, 1.2f, 25.0f);
@@ -44,37 +29,37 @@ TEST_F(BulletTest, FliesToWhereTheTargetStoodAtItsCurveHeightAndHurtsHimWherever
     target->transform().setPosition(Vector3(6.0f, 0.0f, 31.0f));  // runs off
     world->StepFrames(15);
     const float t = 16.0f * kFrame / flight;  // the launch step counted one frame already
-    ExpectNear(bullet->transform().position(), Vector3(0.0f, 1.5f, 0.0f) + (end - Vector3(0.0f, 1.5f, 0.0f)) * t);
+    ExpectNear(bullet.position(), Vector3(0.0f, 1.5f, 0.0f) + (end - Vector3(0.0f, 1.5f, 0.0f)) * t);
 
     world->StepFrames(15);  // 31 frames of flight: past 0.5009 s, so placed at the end point
-    ExpectNear(bullet->transform().position(), end);
-    EXPECT_TRUE(bullet->activeSelf());
+    ExpectNear(bullet.position(), end);
+    EXPECT_TRUE(bullet.flying());
     EXPECT_EQ(target->health, 1000);
 
     world->StepFrames(1);  // arrival one frame after the last placement
-    EXPECT_FALSE(bullet->activeSelf());
+    EXPECT_FALSE(bullet.flying());
     EXPECT_EQ(target->health, 970);
 }
 
 TEST_F(BulletTest, TargetAtTheMuzzleIsReachedAtOnceAndHitOneFrameLater) {
     TestSoldier* target = AddSoldier(Vector3(2.0f, 1.5f, 3.0f));
-    Bullet* bullet = Take(ObjectPooler::RiffleBullet, Vector3(2.0f, 1.5f, 3.0f));
-    bullet->SpawnBullet(Vector3(2.0f, 1.5f, 3.0f), target, 50.0f, 25, false);
-    ExpectNear(bullet->transform().position(), Vector3(2.0f, 1.2f, 3.0f));
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, Vector3(2.0f, 1.5f, 3.0f), target, 50.0f, 25, false);
+    const Shot bullet = Last(ObjectPooler::RiffleBullet);
+    ExpectNear(bullet.position(), Vector3(2.0f, 1.2f, 3.0f));
     EXPECT_EQ(target->health, 1000);
     world->StepFrames(1);
-    EXPECT_FALSE(bullet->gameObject().activeSelf());
+    EXPECT_FALSE(bullet.flying());
     EXPECT_EQ(target->health, 975);
 }
 
 TEST_F(BulletTest, TargetDestroyedInFlightLeavesTheBulletToHide) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
     TestSoldier* bystander = AddSoldier(Vector3(0.0f, 0.0f, 10.2f));
-    Bullet* bullet = Take(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f));
-    bullet->SpawnBullet(Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, true);
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, true);
+    const Shot bullet = Last(ObjectPooler::RiffleBullet);
     engine::Destroy(&target->gameObject());
     world->StepFrames(30);
-    EXPECT_FALSE(bullet->gameObject().activeSelf());
+    EXPECT_FALSE(bullet.flying());
     EXPECT_EQ(bystander->health, 1000);
 }
 
@@ -82,8 +67,7 @@ TEST_F(BulletTest, DeadTargetStillTakesTheHitButDoesNotDieTwice) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 5.0f), 20);
     target->Damaged(20);
     ASSERT_EQ(target->deaths, 1);
-    Bullet* bullet = Take(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f));
-    bullet->SpawnBullet(Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, false);
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, false);
     world->StepFrames(10);
     EXPECT_EQ(target->health, -25);
     EXPECT_EQ(target->deaths, 1);
@@ -95,10 +79,11 @@ TEST_F(BulletTest, BurstAmongTwelveSoldiersHurtsTheFirstTenTheQueryReports) {
         const float angle = static_cast<float>(i) * 0.5236f;
         AddSoldier(spot + Vector3(std::cos(angle), 0.0f, std::sin(angle)));
     }
-    Bullet* shell = Take(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f));
-    shell->SpawnMortar(Vector3(0.0f, 1.5f, 0.0f), soldiers[0], 20.0f, 40, 2.5f, false, false);
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), soldiers[0], 20.0f, 40, 2.5f, false,
+                             false);
+    const Shot shell = Last(ObjectPooler::MortarBullet);
     world->StepSeconds(2.0f);
-    ASSERT_FALSE(shell->gameObject().activeSelf());
+    ASSERT_FALSE(shell.flying());
     int hurt = 0;
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
@@ -112,8 +97,8 @@ TEST_F(BulletTest, BurstHurtsEverySideAndSparesThoseOutsideItsRadius) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 12.0f));
     TestSoldier* near = AddSoldier(Vector3(1.5f, 0.0f, 12.0f));
     TestSoldier* far = AddSoldier(Vector3(4.0f, 0.0f, 12.0f));
-    Bullet* shell = Take(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f));
-    shell->SpawnMortar(Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f, false, false);
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f, false,
+                             false);
     world->StepSeconds(1.5f);
     EXPECT_EQ(target->health, 960);
     EXPECT_EQ(near->health, 960);
@@ -122,23 +107,23 @@ TEST_F(BulletTest, BurstHurtsEverySideAndSparesThoseOutsideItsRadius) {
 
 TEST_F(BulletTest, ShellFacesAlongItsPathAndBurstsWithItsEffectJustAboveIt) {
     TestSoldier* target = AddSoldier(Vector3(3.0f, 0.0f, 15.0f));
-    Bullet* shell = Take(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f));
-    shell->SpawnMortar(Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.5f, false, false);
-    engine::Transform& node = shell->transform();
-    Vector3 previous = node.position();
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.5f, false,
+                             false);
+    const Shot shell = Last(ObjectPooler::MortarBullet);
+    Vector3 previous = shell.position();
     int steps = 0;
-    while (shell->gameObject().activeSelf() && steps < 120) {
+    while (shell.flying() && steps < 120) {
         world->StepFrames(1);
         ++steps;
-        if (!shell->gameObject().activeSelf()) break;
-        const Vector3 way = node.position() - previous;
+        if (!shell.flying()) break;
+        const Vector3 way = shell.position() - previous;
         if (glm::length(way) > 1e-4f) {
             SCOPED_TRACE(steps);
-            ExpectNear(node.forward(), glm::normalize(way), 1e-3f);
+            ExpectNear(shell.forward(), glm::normalize(way), 1e-3f);
         }
-        previous = node.position();
+        previous = shell.position();
     }
-    ASSERT_FALSE(shell->gameObject().activeSelf());
+    ASSERT_FALSE(shell.flying());
     engine::GameObject* boom = Copies(ObjectPooler::MortarExplosion)[0];
     EXPECT_TRUE(boom->activeSelf());
     ExpectNear(boom->transform().position(), previous + Vector3(0.0f, 0.25f, 0.0f));
@@ -148,8 +133,8 @@ TEST_F(BulletTest, ShellFacesAlongItsPathAndBurstsWithItsEffectJustAboveIt) {
 TEST_F(BulletTest, ShellHeightComesFromTheCurveAloneNotFromTheEndsHeights) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 3.0f, 16.0f));  // on a rooftop
     const Vector3 muzzle(0.0f, 4.0f, 0.0f);
-    Bullet* shell = Take(ObjectPooler::MortarBullet, muzzle);
-    shell->SpawnMortar(muzzle, target, 20.0f, 40, 2.5f, false, false);
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, target, 20.0f, 40, 2.5f, false, false);
+    const Shot shell = Last(ObjectPooler::MortarBullet);
     const float flight = glm::length(Vector3(0.0f, 3.0f, 16.0f) - muzzle) / 20.0f;
     const engine::AnimationCurve arc = ArcCurve();
     for (int frame = 1; frame <= 40; ++frame) {
@@ -157,15 +142,16 @@ TEST_F(BulletTest, ShellHeightComesFromTheCurveAloneNotFromTheEndsHeights) {
         const float p = static_cast<float>(frame + 1) * kFrame / flight;
         if (p > 1.0f + kFrame / flight) break;
         SCOPED_TRACE(frame);
-        EXPECT_NEAR(shell->transform().position().y, arc.Evaluate(p), 1e-3f);
-        EXPECT_NEAR(shell->transform().position().z, 16.0f * std::fmin(p, 1.0f), 1e-3f);
+        EXPECT_NEAR(shell.position().y, arc.Evaluate(p), 1e-3f);
+        EXPECT_NEAR(shell.position().z, 16.0f * std::fmin(p, 1.0f), 1e-3f);
     }
 }
 
 TEST_F(BulletTest, GrenadeLiesForItsDelayThenBurstsWhereItLies) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
-    Bullet* grenade = Take(ObjectPooler::GrenadeBullet, Vector3(0.0f, 1.5f, 0.0f));
-    grenade->SpawnGrenade(Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f, 1.0f, true, false);
+    projectiles->SpawnGrenade(ObjectPooler::GrenadeBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f, 1.0f,
+                              true, false);
+    const Shot grenade = Last(ObjectPooler::GrenadeBullet);
     const float flight = glm::length(Vector3(0.0f, -1.5f, 10.0f)) / 20.0f;  // about 0.506 s
     engine::GameObject* marker = Copies("DangerZoneParticle")[0];
     auto* markerEmitter = marker->GetComponent<engine::ParticleSystem>();
@@ -176,20 +162,20 @@ TEST_F(BulletTest, GrenadeLiesForItsDelayThenBurstsWhereItLies) {
     ExpectNear(marker->transform().position(), Vector3(0.0f, GlobalVar::PlaneYPosition, 10.0f));
 
     world->StepFrames(32);  // landed: placed at the end point, then the arrival step
-    const Vector3 landed = grenade->transform().position();
+    const Vector3 landed = grenade.position();
     EXPECT_NEAR(landed.z, 10.0f, 1e-4f);
     EXPECT_FALSE(markerEmitter->isPlaying());  // the marker warned of the flight only
-    EXPECT_TRUE(grenade->gameObject().activeSelf());
-    EXPECT_EQ(grenade->transform().rotation(), engine::Identity());
+    EXPECT_TRUE(grenade.flying());
+    EXPECT_EQ(grenade.rotation(), engine::Identity());
 
     world->StepSeconds(0.9f);
     EXPECT_EQ(target->health, 1000);
-    ExpectNear(grenade->transform().position(), landed);
+    ExpectNear(grenade.position(), landed);
     EXPECT_EQ(ActiveCopies(ObjectPooler::GrenadeExplosion), 0);
 
     world->StepSeconds(0.2f);
     EXPECT_EQ(target->health, 960);
-    EXPECT_FALSE(grenade->gameObject().activeSelf());
+    EXPECT_FALSE(grenade.flying());
     engine::GameObject* boom = Copies(ObjectPooler::GrenadeExplosion)[0];
     EXPECT_TRUE(boom->activeSelf());
     ExpectNear(boom->transform().position(), landed + Vector3(0.0f, 0.25f, 0.0f));
@@ -197,39 +183,48 @@ TEST_F(BulletTest, GrenadeLiesForItsDelayThenBurstsWhereItLies) {
 
 TEST_F(BulletTest, BulletKeepsItsRotationInFlight) {
     TestSoldier* target = AddSoldier(Vector3(5.0f, 0.0f, 20.0f));
-    Bullet* bullet = Take(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f));
-    bullet->SpawnBullet(Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, false);
-    for (int frame = 0; frame < 20 && bullet->gameObject().activeSelf(); ++frame) {
-        EXPECT_EQ(bullet->transform().rotation(), engine::Identity());
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, false);
+    const Shot bullet = Last(ObjectPooler::RiffleBullet);
+    for (int frame = 0; frame < 20 && bullet.flying(); ++frame) {
+        EXPECT_EQ(bullet.rotation(), engine::Identity());
         world->StepFrames(1);
     }
 }
 
-TEST_F(BulletTest, ALaunchOnACopyStillInFlightReplacesItsFirstFlight) {
+// A rack hands its places out in a ring, as the pool did its copies: one still flying is taken
+// again, and its first flight ends without a hit.
+TEST_F(BulletTest, ALaunchOnAPlaceStillInFlightReplacesItsFirstFlight) {
     TestSoldier* first = AddSoldier(Vector3(-10.0f, 0.0f, 20.0f));
+    TestSoldier* middle = AddSoldier(Vector3(0.0f, 0.0f, 20.0f));
     TestSoldier* second = AddSoldier(Vector3(10.0f, 0.0f, 20.0f));
-    Bullet* shell = Take(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f));
-    shell->SpawnMortar(Vector3(0.0f, 1.5f, 0.0f), first, 20.0f, 40, 2.0f, false, false);
+    const Vector3 muzzle(0.0f, 1.5f, 0.0f);
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, first, 20.0f, 40, 2.0f, false, false);
+    const Shot shell = Last(ObjectPooler::MortarBullet);
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, middle, 20.0f, 40, 2.0f, false, false);
     world->StepFrames(20);
-    shell->SpawnMortar(Vector3(0.0f, 1.5f, 0.0f), second, 20.0f, 40, 2.0f, false, false);
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, second, 20.0f, 40, 2.0f, false, false);
+    EXPECT_EQ(Last(ObjectPooler::MortarBullet).place, shell.place)
+        << "a rack of two: the third launch takes the first place";
+    EXPECT_EQ(ActiveCopies(ObjectPooler::MortarBullet), 2);
     world->StepSeconds(3.0f);
     EXPECT_EQ(first->health, 1000);
+    EXPECT_EQ(middle->health, 960);
     EXPECT_EQ(second->health, 960);
-    EXPECT_EQ(ActiveCopies(ObjectPooler::MortarExplosion), 1);
+    EXPECT_EQ(ActiveCopies(ObjectPooler::MortarExplosion), 2);
 }
 
 TEST_F(BulletTest, EnviromentBulletHurtsNobodyItPassesThrough) {
     TestSoldier* inTheWay = AddSoldier(Vector3(0.0f, 0.0f, 5.0f));
     PlayerHealth* player = AddPlayer(Vector3(0.0f, 0.0f, 10.0f));
-    Bullet* bullet = OwnProjectile(BulletCurve());
+    const Shot bullet = OwnProjectile("riffle_bullet");
     const Vector3 a(0.0f, 1.0f, 0.0f), b(0.0f, 1.0f, 10.0f);
-    bullet->SpawnEnviromentBullet(a, b, 0.5f);
-    EXPECT_TRUE(bullet->gameObject().activeSelf());
-    ExpectNear(bullet->transform().position(), a + (b - a) * (kFrame / 0.5f));
-    world->StepFrames(30);
-    ExpectNear(bullet->transform().position(), b);
-    world->StepFrames(1);
-    EXPECT_FALSE(bullet->gameObject().activeSelf());
+    projectiles->SpawnEnviromentBullet(bullet.place, a, b, 0.5f);
+    EXPECT_TRUE(bullet.flying());
+    ExpectNear(bullet.position(), a + (b - a) * (kFrame / 0.5f));
+    world->StepFrames(29);  // 30 steps of 1/60 s: at the end of its half second
+    ExpectNear(bullet.position(), b);
+    world->StepFrames(2);
+    EXPECT_FALSE(bullet.flying());
     EXPECT_EQ(inTheWay->health, 1000);
     EXPECT_EQ(player->health, 100);
 }
@@ -237,21 +232,21 @@ TEST_F(BulletTest, EnviromentBulletHurtsNobodyItPassesThrough) {
 TEST_F(BulletTest, EnviromentGrenadeAlwaysWarnsLiesOneSecondAndHurtsThePlayerOnce) {
     TestSoldier* near = AddSoldier(Vector3(0.5f, 0.0f, 8.0f));
     PlayerHealth* player = AddPlayer(Vector3(-0.5f, 0.0f, 8.0f));
-    Bullet* grenade = OwnProjectile(ArcCurve());
+    const Shot grenade = OwnProjectile("grenade_bullet");
     const Vector3 a(0.0f, 2.0f, 0.0f), b(0.0f, 0.0f, 8.0f);
-    grenade->SpawnEnviromentGrenade(a, b, 1.0f, 2.0f, 30);
+    projectiles->SpawnEnviromentGrenade(grenade.place, a, b, 1.0f, 2.0f, 30);
     EXPECT_EQ(ActiveCopies("DangerZoneParticle"), 1);
     auto* marker = Copies("DangerZoneParticle")[0]->GetComponent<engine::ParticleSystem>();
     EXPECT_FLOAT_EQ(marker->duration, 1.0f);
     EXPECT_FLOAT_EQ(marker->startSize, 4.0f);
     // Not placed at a: the path's first step places it on the curve.
-    EXPECT_NEAR(grenade->transform().position().y, ArcCurve().Evaluate(kFrame), 1e-4f);
+    EXPECT_NEAR(grenade.position().y, ArcCurve().Evaluate(kFrame), 1e-4f);
 
     world->StepSeconds(1.9f);  // flight of 1 s, then lying
-    EXPECT_TRUE(grenade->gameObject().activeSelf());
+    EXPECT_TRUE(grenade.flying());
     EXPECT_EQ(player->health, 100);
     world->StepSeconds(0.2f);
-    EXPECT_FALSE(grenade->gameObject().activeSelf());
+    EXPECT_FALSE(grenade.flying());
     EXPECT_EQ(near->health, 970);
     EXPECT_EQ(player->health, 70);
     world->StepSeconds(1.0f);
@@ -260,26 +255,31 @@ TEST_F(BulletTest, EnviromentGrenadeAlwaysWarnsLiesOneSecondAndHurtsThePlayerOnc
 
 TEST_F(BulletTest, EnviromentShellBurstsOnLandingAndHurtsThePlayer) {
     PlayerHealth* player = AddPlayer(Vector3(1.0f, 0.0f, 8.0f));
-    Bullet* shell = OwnProjectile(ArcCurve());
-    shell->SpawnEnviromentMortar(Vector3(0.0f, 2.0f, 0.0f), Vector3(0.0f, 0.0f, 8.0f), 1.0f, 2.0f, 30);
+    const Shot shell = OwnProjectile("mortar_bullet");
+    projectiles->SpawnEnviromentMortar(shell.place, Vector3(0.0f, 2.0f, 0.0f), Vector3(0.0f, 0.0f, 8.0f), 1.0f, 2.0f,
+                                       30);
     EXPECT_EQ(ActiveCopies("DangerZoneParticle"), 1);
     world->StepSeconds(1.0f);
     EXPECT_EQ(player->health, 100);
     world->StepFrames(2);
-    EXPECT_FALSE(shell->gameObject().activeSelf());
+    EXPECT_FALSE(shell.flying());
     EXPECT_EQ(player->health, 70);
     EXPECT_EQ(ActiveCopies(ObjectPooler::MortarExplosion), 1);
 }
 
-TEST_F(BulletTest, DeactivatingAProjectileEndsItsFlightWithoutAHit) {
+TEST_F(BulletTest, HidingTheProjectilesEndsEveryFlightWithoutAHit) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
-    Bullet* shell = Take(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f));
-    shell->SpawnMortar(Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f, false, false);
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f, false,
+                             false);
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, false);
     world->StepFrames(5);
-    shell->gameObject().SetActive(false);
+    projectiles->gameObject().SetActive(false);
+    EXPECT_EQ(projectiles->InFlight(), 0u);
     world->StepSeconds(2.0f);
     EXPECT_EQ(target->health, 1000);
-    EXPECT_EQ(ActiveCopies(ObjectPooler::MortarExplosion), 0);
+    projectiles->gameObject().SetActive(true);
+    world->StepSeconds(2.0f);
+    EXPECT_EQ(target->health, 1000) << "nothing resumes when they show again";
 }
 
 }  // namespace
@@ -305,37 +305,38 @@ TEST_F(BulletTest, FlightsKeepTheirOneFrameArrivalWhateverTheFrameLengths) {
         SCOPED_TRACE(c.what);
         TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 25.0f));
         const int healthBefore = target->health;
-        Bullet* bullet = Take(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f));
-        bullet->SpawnBullet(Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 10, false);
+        projectiles->SpawnBullet(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 10, false);
+        const Shot bullet = Last(ObjectPooler::RiffleBullet);
         int frame = 0;
         bool placedAtEnd = false;
-        while (bullet->gameObject().activeSelf() && frame < 400) {
+        while (bullet.flying() && frame < 400) {
             const float dt = c.frames[frame++ % 4];
             const bool wasAtEnd = placedAtEnd;
             world->StepFrames(1, dt);
             if (wasAtEnd) {
                 // The step after the last placement is the hit.
-                EXPECT_FALSE(bullet->gameObject().activeSelf());
+                EXPECT_FALSE(bullet.flying());
                 break;
             }
-            EXPECT_TRUE(bullet->gameObject().activeSelf());
+            EXPECT_TRUE(bullet.flying());
             // Only a clock past the flight time puts it exactly on the end point.
-            placedAtEnd = glm::distance(bullet->transform().position(), Vector3(0.0f, 1.2f, 25.0f)) < 1e-4f;
+            placedAtEnd = glm::distance(bullet.position(), Vector3(0.0f, 1.2f, 25.0f)) < 1e-4f;
         }
-        EXPECT_FALSE(bullet->gameObject().activeSelf());
+        EXPECT_FALSE(bullet.flying());
         EXPECT_EQ(target->health, healthBefore - 10);
 
-        Bullet* grenade = Take(ObjectPooler::GrenadeBullet, Vector3(0.0f, 1.5f, 0.0f));
-        grenade->SpawnGrenade(Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f, 1.0f, false, false);
+        projectiles->SpawnGrenade(ObjectPooler::GrenadeBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f,
+                                  1.0f, false, false);
+        const Shot grenade = Last(ObjectPooler::GrenadeBullet);
         const float grenadeFlight = glm::length(Vector3(0.0f, -1.5f, 25.0f)) / 20.0f;
         float lived = 0.0f;
         frame = 0;
-        while (grenade->gameObject().activeSelf() && lived < 10.0f) {
+        while (grenade.flying() && lived < 10.0f) {
             const float dt = c.frames[frame++ % 4];
             world->StepFrames(1, dt);
             lived += dt;
         }
-        EXPECT_FALSE(grenade->gameObject().activeSelf());
+        EXPECT_FALSE(grenade.flying());
         EXPECT_GE(lived, grenadeFlight + 1.0f - 1e-4f) << "it lies its whole delay";
         EXPECT_EQ(target->health, healthBefore - 50);
     }
