@@ -1,5 +1,8 @@
 // Projectiles in flight: where they fly, when they arrive, and whom they hurt.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "combat_test_support.h"
 
@@ -340,6 +343,60 @@ TEST_F(BulletTest, FlightsKeepTheirOneFrameArrivalWhateverTheFrameLengths) {
         EXPECT_GE(lived, grenadeFlight + 1.0f - 1e-4f) << "it lies its whole delay";
         EXPECT_EQ(target->health, healthBefore - 50);
     }
+}
+
+}  // namespace
+}  // namespace outpost::testing
+
+namespace outpost::testing {
+namespace {
+
+// What happened in a frame, in order: hits by their damage, and the other routine's steps.
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+class LoggedTarget : public Damageable {
+  public:
+    void TakeDamage(std::int32_t damage) override { Events().push_back("hit " + std::to_string(damage)); }
+};
+
+// Some other routine of the frame (a soldier's flash, a delayed call), stepped once a frame.
+class Ticker : public engine::Behaviour {
+  public:
+    void Begin() {
+        StartFrameStep([](engine::Behaviour&) {
+            Events().push_back("tick");
+            return true;
+        });
+    }
+};
+
+// Flights step where each one's own routine would: in launch order, and after a routine started
+// before them but before one started after them, so a frame's hits and other steps keep their order.
+TEST_F(BulletTest, HitsComeInLaunchOrderInterleavedWithTheFramesOtherRoutinesAsTheyWereStarted) {
+    Events().clear();
+    engine::GameObject* o = world->CreateGameObject("Target");
+    o->transform().setPosition(Vector3(0.0f, 0.0f, 10.0f));
+    auto* target = o->AddComponent<LoggedTarget>();
+    auto* ticker = world->CreateGameObject("Ticker")->AddComponent<Ticker>();
+    const Vector3 muzzle(0.0f, 1.2f, 0.0f);
+    // Two bullets, a routine, one more: all three arrive in the same frame.
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, muzzle, target, 50.0f, 1, false);
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, muzzle, target, 50.0f, 2, false);
+    ticker->Begin();
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, muzzle, target, 50.0f, 3, false);
+    Events().clear();
+    std::vector<std::string> hitFrame;
+    for (int frame = 0; frame < 60 && hitFrame.empty(); ++frame) {
+        world->StepFrames(1);
+        const bool hit =
+            std::any_of(Events().begin(), Events().end(), [](const std::string& e) { return e.rfind("hit", 0) == 0; });
+        if (hit) hitFrame = Events();
+        Events().clear();
+    }
+    EXPECT_EQ(hitFrame, (std::vector<std::string>{"hit 1", "hit 2", "tick", "hit 3"}));
 }
 
 }  // namespace
