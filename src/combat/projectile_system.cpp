@@ -74,10 +74,10 @@ void ProjectileSystem::AddRack(std::string tag, int look, std::int32_t size) {
     rack.size = std::max<std::int32_t>(size, 0);
     for (std::int32_t i = 0; i < rack.size; ++i) places_.push_back(Place{-1, look, true});
     racks_.push_back(std::move(rack));
-    // Room for every place flying at once, and for as many ended flights again before they are
-    // closed up: a battle never grows these in play.
-    flights_.reserve(2 * places_.size() + 64);
-    batches_.reserve(2 * places_.size() + 64);
+    // Room for every place flying at once, for as many ended flights again before they are closed
+    // up, and for a frame's launches: a battle never grows these in play.
+    flights_.reserve(3 * places_.size() + 64);
+    batches_.reserve(3 * places_.size() + 64);
     if (look >= 0 && look < static_cast<int>(looks_.size())) {
         Look& l = looks_[static_cast<std::size_t>(look)];
         l.model->placements.reserve(l.model->placements.capacity() + static_cast<std::size_t>(rack.size));
@@ -129,8 +129,8 @@ int ProjectileSystem::AddSourcePlace(int look, engine::Vector3 rest) {
     } else {
         place = static_cast<int>(places_.size());
         places_.emplace_back();
-        flights_.reserve(2 * places_.size() + 64);
-        batches_.reserve(2 * places_.size() + 64);
+        flights_.reserve(3 * places_.size() + 64);
+        batches_.reserve(3 * places_.size() + 64);
         engine::ModelInstances& model = *looks_[static_cast<std::size_t>(look)].model;
         model.placements.reserve(model.placements.size() + 1);
     }
@@ -314,8 +314,13 @@ std::uint32_t ProjectileSystem::CurrentBatch() {
 bool ProjectileSystem::StepBatchOf(engine::Behaviour& self) { return static_cast<ProjectileSystem&>(self).StepBatch(); }
 
 void ProjectileSystem::BeginPass() {
-    // Ended batches and flights are closed up while no pass walks them.
+    // Ended batches and flights are closed up while no pass walks them; the flights only once
+    // most of them have ended, so a frame in which a few land does not move every record.
     std::erase_if(batches_, [](const Batch& b) { return b.ended; });
+    batchCursor_ = 0;
+    flightCursor_ = 0;
+    const std::size_t ended = flights_.size() - live_;
+    if (ended <= 64 || ended * 2 <= flights_.size()) return;
     std::size_t w = 0;
     for (std::size_t r = 0; r < flights_.size(); ++r) {
         if (!flights_[r].live) continue;
@@ -329,8 +334,6 @@ void ProjectileSystem::BeginPass() {
         ++w;
     }
     flights_.resize(w);
-    batchCursor_ = 0;
-    flightCursor_ = 0;
 }
 
 bool ProjectileSystem::StepBatch() {
@@ -343,8 +346,8 @@ bool ProjectileSystem::StepBatch() {
     }
     // The scheduler steps the batches in the order they were started, each once a pass.
     if (batchCursor_ >= batches_.size()) return false;
-    Batch& batch = batches_[batchCursor_++];
-    const std::uint32_t serial = batch.serial;
+    const std::size_t batchIndex = batchCursor_++;
+    const std::uint32_t serial = batches_[batchIndex].serial;
     while (flightCursor_ < flights_.size() && flights_[flightCursor_].batch < serial) ++flightCursor_;
     bool more = false;
     while (flightCursor_ < flights_.size() && flights_[flightCursor_].batch == serial) {
@@ -363,12 +366,8 @@ bool ProjectileSystem::StepBatch() {
             End(index);
         }
     }
-    // A hit may have launched or ended flights meanwhile; the batch is found by its serial.
-    for (Batch& b : batches_)
-        if (b.serial == serial) {
-            b.ended = !more;
-            break;
-        }
+    // Hits may have launched flights meanwhile: batches only grow at the end during a pass.
+    batches_[batchIndex].ended = !more;
     return more;
 }
 

@@ -126,21 +126,22 @@ class ProjectileSystem : public engine::Behaviour {
         engine::Vector3 restPosition{0.0f};
         engine::Quaternion restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
+    // What a frame's step reads comes first, within one cache line; the rest only at launch and hit.
     struct Flight {
         Kind kind = Kind::Bullet;
         bool live = false;
         bool landed = false;
         bool hurtsPlayer = false;
-        std::int32_t damage = 0;
-        std::uint32_t batch = 0;  // the frame step it shares
-        std::int32_t place = -1;
+        std::uint32_t batch = 0;     // the frame step it shares
+        std::uint64_t lastStep = 0;  // the frame of its latest step
         std::int32_t look = -1;
         std::uint32_t placement = 0;  // its placement in the look's model
-        std::uint64_t lastStep = 0;   // the frame of its latest step
-        engine::Vector3 a{0.0f};      // [world] start
-        engine::Vector3 b{0.0f};      // [world] end
         float time = 0.0f;            // [seconds] flight time
         float timer = 0.0f;           // [seconds] since launch
+        engine::Vector3 a{0.0f};      // [world] start
+        engine::Vector3 b{0.0f};      // [world] end
+        std::int32_t place = -1;
+        std::int32_t damage = 0;
         float radius = 0.0f;          // [world units] blast
         float delayExplosion = 0.0f;  // [seconds] a grenade's wait on the ground
         double burstAt = 0.0;         // [game time] a landed grenade's burst
