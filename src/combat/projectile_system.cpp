@@ -184,29 +184,24 @@ void ProjectileSystem::SpawnBullet(std::string_view tag, engine::Vector3 spawnPo
 void ProjectileSystem::SpawnMortar(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> target,
                                    float projectileSpeed, std::int32_t hitDamage, float blastRadius, bool dangerZone,
                                    bool hurtsPlayer) {
-    const int place = TakeRackPlace(tag);
-    if (place < 0) return;
-    Flight f;
-    f.kind = Kind::Mortar;
-    f.target = target;
-    f.damage = hitDamage;
-    f.hurtsPlayer = hurtsPlayer;
-    f.radius = blastRadius;
-    engine::Vector3 endPos{0.0f};
-    f.time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed);
-    if (dangerZone && ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(endPos, blastRadius, f.time);
-    f.a = spawnPosition;
-    f.b = endPos;
-    Launch(place, f, spawnPosition, engine::Identity());
+    LaunchBurst(Kind::Mortar, tag, spawnPosition, target, projectileSpeed, hitDamage, blastRadius, 0.0f, dangerZone,
+                hurtsPlayer);
 }
 
 void ProjectileSystem::SpawnGrenade(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> target,
                                     float projectileSpeed, std::int32_t hitDamage, float blastRadius, float delay,
                                     bool dangerZone, bool hurtsPlayer) {
+    LaunchBurst(Kind::Grenade, tag, spawnPosition, target, projectileSpeed, hitDamage, blastRadius, delay, dangerZone,
+                hurtsPlayer);
+}
+
+void ProjectileSystem::LaunchBurst(Kind kind, std::string_view tag, engine::Vector3 spawnPosition,
+                                   const engine::Ref<Damageable>& target, float projectileSpeed, std::int32_t hitDamage,
+                                   float blastRadius, float delay, bool dangerZone, bool hurtsPlayer) {
     const int place = TakeRackPlace(tag);
     if (place < 0) return;
     Flight f;
-    f.kind = Kind::Grenade;
+    f.kind = kind;
     f.target = target;
     f.damage = hitDamage;
     f.hurtsPlayer = hurtsPlayer;
@@ -214,7 +209,7 @@ void ProjectileSystem::SpawnGrenade(std::string_view tag, engine::Vector3 spawnP
     f.delayExplosion = delay;
     engine::Vector3 endPos{0.0f};
     f.time = CalculateDuration(spawnPosition, endPos, target, projectileSpeed);
-    // The marker warns of the flight only; it has run out by the time the grenade lies still.
+    // A grenade's marker warns of the flight only; it has run out by the time the grenade lies still.
     if (dangerZone && ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(endPos, blastRadius, f.time);
     f.a = spawnPosition;
     f.b = endPos;
@@ -233,34 +228,28 @@ void ProjectileSystem::SpawnEnviromentBullet(int place, engine::Vector3 a, engin
 
 void ProjectileSystem::SpawnEnviromentGrenade(int place, engine::Vector3 a, engine::Vector3 b, float time,
                                               float blastRadius, std::int32_t hitDamage) {
+    LaunchSourceBurst(Kind::Grenade, place, a, b, time, blastRadius, hitDamage);
+}
+
+void ProjectileSystem::SpawnEnviromentMortar(int place, engine::Vector3 a, engine::Vector3 b, float time,
+                                             float blastRadius, std::int32_t hitDamage) {
+    LaunchSourceBurst(Kind::Mortar, place, a, b, time, blastRadius, hitDamage);
+}
+
+void ProjectileSystem::LaunchSourceBurst(Kind kind, int place, engine::Vector3 a, engine::Vector3 b, float time,
+                                         float blastRadius, std::int32_t hitDamage) {
     if (place < 0 || place >= static_cast<int>(places_.size())) return;
     Flight f;
-    f.kind = Kind::Grenade;
+    f.kind = kind;
     f.hurtsPlayer = true;
     f.damage = hitDamage;
     f.radius = blastRadius;
-    f.delayExplosion = EnviromentGrenadeDelay;
+    f.delayExplosion = kind == Kind::Grenade ? EnviromentGrenadeDelay : 0.0f;
     f.a = a;
     f.b = b;
     f.time = time;
     if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(b, blastRadius, time);
     // Not placed before its first step: it rises from where it lay.
-    const Place& p = places_[static_cast<std::size_t>(place)];
-    Launch(place, f, p.restPosition, p.restRotation);
-}
-
-void ProjectileSystem::SpawnEnviromentMortar(int place, engine::Vector3 a, engine::Vector3 b, float time,
-                                             float blastRadius, std::int32_t hitDamage) {
-    if (place < 0 || place >= static_cast<int>(places_.size())) return;
-    Flight f;
-    f.kind = Kind::Mortar;
-    f.hurtsPlayer = true;
-    f.damage = hitDamage;
-    f.radius = blastRadius;
-    f.a = a;
-    f.b = b;
-    f.time = time;
-    if (ObjectPooler::Instance) ObjectPooler::Instance->SpawnDangerZone(b, blastRadius, time);
     const Place& p = places_[static_cast<std::size_t>(place)];
     Launch(place, f, p.restPosition, p.restRotation);
 }

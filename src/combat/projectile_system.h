@@ -155,9 +155,15 @@ class ProjectileSystem : public engine::Behaviour {
     const Rack* FindRack(std::string_view tag) const;
     // The next place of the tag's rack, or -1 with the pool's warning.
     int TakeRackPlace(std::string_view tag);
-    // Stores the target and damage; endPos = the target's position now. Returns the flight time.
+    // endPos = where the target stands now (the start without one). Returns the flight time.
     static float CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos,
                                    const engine::Ref<Damageable>& target, float speed);
+    // A shell's or grenade's launch from the tag's rack, and a fire source's.
+    void LaunchBurst(Kind kind, std::string_view tag, engine::Vector3 spawnPosition,
+                     const engine::Ref<Damageable>& target, float speed, std::int32_t damage, float radius, float delay,
+                     bool dangerZone, bool hurtsPlayer);
+    void LaunchSourceBurst(Kind kind, int place, engine::Vector3 a, engine::Vector3 b, float time, float radius,
+                           std::int32_t damage);
     // Starts `flight` on `place` from the given placement, replacing one still under way there,
     // and runs its first step now.
     void Launch(int place, Flight flight, engine::Vector3 position, engine::Quaternion rotation);

@@ -1,7 +1,5 @@
 #include "render/renderer.h"
 
-#include "render/instanced_parts.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,6 +20,7 @@
 #include "platform/world.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
+#include "render/instanced_parts.h"
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
 #include "render/pause_panel.h"
