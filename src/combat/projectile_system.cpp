@@ -288,9 +288,10 @@ void ProjectileSystem::Launch(int place, Flight flight, engine::Vector3 position
 std::uint32_t ProjectileSystem::CurrentBatch() {
     engine::RoutineScheduler& scheduler = world().scheduler();
     // Joining the latest batch keeps the order one routine per flight would have, as long as no
-    // other routine was started since that batch's own step.
-    if (!batches_.empty() && !batches_.back().ended && scheduler.startedCount() == startedAtBatch_)
-        return batches_.back().serial;
+    // other routine was started since that batch's own step, and that step still runs: once the
+    // latest batch has ended, an older one would put the flight before routines started after it.
+    const bool latestRuns = !batches_.empty() && batches_.back().serial + 1 == nextBatch_ && !batches_.back().ended;
+    if (latestRuns && scheduler.startedCount() == startedAtBatch_) return batches_.back().serial;
     if (batches_.empty()) flights_.clear();  // every flight has ended: nothing to keep
     batches_.push_back({nextBatch_++, false});
     openingBatch_ = true;

@@ -399,5 +399,32 @@ TEST_F(BulletTest, HitsComeInLaunchOrderInterleavedWithTheFramesOtherRoutinesAsT
     EXPECT_EQ(hitFrame, (std::vector<std::string>{"hit 1", "hit 2", "tick", "hit 3"}));
 }
 
+// A flight launched once the flights started after a routine have all landed still steps after
+// that routine, even while older flights from before it fly on.
+TEST_F(BulletTest, AFlightAfterTheLatestOnesLandedStillStepsAfterTheRoutinesStartedBeforeThem) {
+    Events().clear();
+    engine::GameObject* near = world->CreateGameObject("Near");
+    near->transform().setPosition(Vector3(0.0f, 0.0f, 5.0f));
+    auto* nearTarget = near->AddComponent<LoggedTarget>();
+    engine::GameObject* far = world->CreateGameObject("Far");
+    far->transform().setPosition(Vector3(0.0f, 0.0f, 60.0f));
+    auto* farTarget = far->AddComponent<LoggedTarget>();
+    auto* ticker = world->CreateGameObject("Ticker")->AddComponent<Ticker>();
+    const Vector3 muzzle(0.0f, 1.2f, 0.0f);
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, muzzle, farTarget, 10.0f, 1, false);  // six seconds
+    ticker->Begin();
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, muzzle, nearTarget, 50.0f, 2, false);
+    world->StepSeconds(0.5f);  // the near one has landed; the far one flies on
+    projectiles->SpawnBullet(ObjectPooler::RiffleBullet, muzzle, nearTarget, 50.0f, 3, false);
+    Events().clear();
+    std::vector<std::string> hitFrame;
+    for (int frame = 0; frame < 60 && hitFrame.empty(); ++frame) {
+        world->StepFrames(1);
+        if (std::find(Events().begin(), Events().end(), "hit 3") != Events().end()) hitFrame = Events();
+        Events().clear();
+    }
+    EXPECT_EQ(hitFrame, (std::vector<std::string>{"tick", "hit 3"}));
+}
+
 }  // namespace
 }  // namespace outpost::testing
