@@ -12,8 +12,9 @@ using engine::Vector3;
 
 struct Source {
     BulletEnviroment* env = nullptr;
+    engine::Ref<BulletEnviroment> handle;  // empty once the test has destroyed it
     const ProjectileSystem* projectiles = nullptr;
-    Shot shot() const { return {projectiles, env->projectilePlace()}; }
+    Shot shot() const { return {projectiles, handle ? handle->projectilePlace() : -1}; }
     engine::Transform* from = nullptr;
     engine::Transform* to = nullptr;
     std::vector<double> shots;  // game times at which the projectile was seen launched
@@ -44,6 +45,7 @@ class BulletEnviromentTest : public CombatTest {
         source->env->points = {source->from, source->to};
         source->env->restPosition = from;
         source->projectiles = projectiles;
+        source->handle = source->env;
         world->EndBuild();
         sources.push_back(std::move(source));
         return *sources.back();
