@@ -1,5 +1,5 @@
 // One frame of a running battle: N allied soldiers at their posts against N enemies, every rifle,
-// machine gun, grenade and mortar firing pooled projectiles from its animation's events, hits and
+// machine gun, grenade and mortar firing projectiles from its animation's events, hits and
 // blasts landing, flashes fading. Targets: under 0.1 ms a frame for 60 against 60, under 1 ms for
 // 500 against 500, the cost per soldier flat from 60 to 2,000 a side (at 2,000 within 1.25 times
 // that at 125: the ns_per_soldier counter); nothing allocated per frame, with the sound on as well
@@ -136,11 +136,7 @@ void RunBattleFrames(benchmark::State& state, int perSide, bool sound, Losses lo
             ally->health = 1000000000;
         }
         world.StepSeconds(10.0f);  // every pool has cycled; the battle is in its steady state
-        int inFlight = 0;
-        for (const char* tag : {"RiffleBullet", "GrenadeBullet", "MortarBullet"}) {
-            const PoolQueue& q = s.pooler->poolDictionary.at(tag);
-            for (std::size_t i = 0; i < q.size(); ++i) inFlight += q.At(i) && q.At(i)->activeSelf();
-        }
+        const auto inFlight = static_cast<double>(s.projectiles->InFlight());
 
         const std::uint64_t askedBefore = sound ? engine::Audio::mixer()->stats().requested : 0;
         const std::uint64_t before = bench::AllocationCount();

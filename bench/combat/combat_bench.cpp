@@ -1,13 +1,13 @@
 // Frame cost of a running battle's fire: rifles and mortars shooting into a field of soldiers,
 // bullets and shells in flight, bursts querying the soldier layer. Reports allocations per frame,
-// which must stay at 0 once the pools and routine frames are warm.
+// which must stay at 0 once the pools and the flights' arrays are warm.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "alloc_counter.h"
-#include "combat/bullet.h"
+#include "combat/projectile_system.h"
 #include "combat/mortar.h"
 #include "combat/riffle.h"
 #include "core/object_pooler.h"
@@ -26,12 +26,6 @@ class FieldSoldier : public outpost::Soldier {
     void Death() override {}
 };
 
-engine::TemplatePtr Projectile(engine::AnimationCurve curve) {
-    auto t = std::make_shared<engine::ObjectTemplate>();
-    t->name = "Projectile";
-    t->build = [curve](engine::GameObject& root) { root.AddComponent<outpost::Bullet>()->animationCurve = curve; };
-    return t;
-}
 engine::TemplatePtr Effect() {
     auto t = std::make_shared<engine::ObjectTemplate>();
     t->name = "Effect";
@@ -56,12 +50,16 @@ void BM_BattleFire(benchmark::State& state) {
     const int mortars = rifles / 4;
     engine::World world;
     world.BeginBuild();
-    auto* pooler = world.CreateGameObject("ObjectPooler")->AddComponent<outpost::ObjectPooler>();
+    engine::GameObject* poolerObject = world.CreateGameObject("ObjectPooler");
+    auto* pooler = poolerObject->AddComponent<outpost::ObjectPooler>();
+    auto* projectiles = poolerObject->AddComponent<outpost::ProjectileSystem>();
     const auto bulletCurve = engine::AnimationCurve::Linear(0.0f, 1.2f, 1.0f, 1.2f);
     const auto arc =
         engine::AnimationCurve({{0.0f, 1.5f, 12.0f, 12.0f}, {0.5f, 6.0f, 0.0f, 0.0f}, {1.05f, 0.0f, -15.0f, -15.0f}});
-    pooler->pools.push_back({outpost::ObjectPooler::RiffleBullet, Projectile(bulletCurve), rifles * 2});
-    pooler->pools.push_back({outpost::ObjectPooler::MortarBullet, Projectile(arc), mortars * 2 + 2});
+    projectiles->AddRack(outpost::ObjectPooler::RiffleBullet,
+                         projectiles->AddLook("riffle_bullet", bulletCurve, nullptr), rifles * 2);
+    projectiles->AddRack(outpost::ObjectPooler::MortarBullet, projectiles->AddLook("mortar_bullet", arc, nullptr),
+                         mortars * 2 + 2);
     pooler->pools.push_back({outpost::ObjectPooler::MortarExplosion, Effect(), mortars + 2});
     pooler->pools.push_back({"DangerZoneParticle", Effect(), mortars * 2 + 2});
     world.EndBuild();

@@ -1,5 +1,5 @@
 // Making and freeing a large object pool of the game's own copies (field tokens: six nodes, four
-// shapes, a pickup trigger and a spinning clip; riffle bullets: a model, a trigger, a rigid body),
+// shapes, a pickup trigger and a spinning clip; mortar explosions: an effect),
 // as the pooler does at creation: every copy made inactive under its pool's group, then the whole
 // pool freed at the end of a frame. Registering renderers, animators and colliders and freeing
 // objects cost the same per copy at 100,000 copies as at 1,000, bar the memory's own growing cost.
@@ -56,7 +56,7 @@ BENCHMARK_CAPTURE(BM_PoolCopies, Token, "Token")
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK_CAPTURE(BM_PoolCopies, RiffleBullet, "RiffleBullet")
+BENCHMARK_CAPTURE(BM_PoolCopies, MortarExplosion, "MortarExplosion")
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

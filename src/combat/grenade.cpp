@@ -1,6 +1,6 @@
 #include "combat/grenade.h"
 
-#include "combat/bullet.h"
+#include "combat/projectile_system.h"
 
 namespace outpost {
 
@@ -9,9 +9,9 @@ void Grenade::Shot(engine::Ref<Damageable> targetSoldier) {
     PlayShotSound();
     // The marker and the player damage go together: a grenade that warns the player can hurt him,
     // one that does not warn cannot, whichever side threw it.
-    if (Bullet* bullet = TakeOwnProjectile())
-        bullet->SpawnGrenade(startPos, targetSoldier, speed, damage, radius, delayExplosion, showDangerZone,
-                             showDangerZone);
+    if (ProjectileSystem* projectiles = Projectiles())
+        projectiles->SpawnGrenade(ProjectileTag(), startPos, targetSoldier, speed, damage, radius, delayExplosion,
+                                  showDangerZone, showDangerZone);
 }
 
 }  // namespace outpost

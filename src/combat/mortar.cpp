@@ -1,6 +1,6 @@
 #include "combat/mortar.h"
 
-#include "combat/bullet.h"
+#include "combat/projectile_system.h"
 
 namespace outpost {
 
@@ -8,8 +8,9 @@ void Mortar::Shot(engine::Ref<Damageable> targetSoldier) {
     StoreMuzzlePosition();
     if (muzzleFlash) muzzleFlash->Play();
     PlayShotSound();
-    if (Bullet* bullet = TakeOwnProjectile())
-        bullet->SpawnMortar(startPos, targetSoldier, speed, damage, radius, showDangerZone, isDamagedPlayer);
+    if (ProjectileSystem* projectiles = Projectiles())
+        projectiles->SpawnMortar(ProjectileTag(), startPos, targetSoldier, speed, damage, radius, showDangerZone,
+                                 isDamagedPlayer);
 }
 
 }  // namespace outpost

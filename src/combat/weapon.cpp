@@ -1,9 +1,8 @@
 #include "combat/weapon.h"
 
-#include "combat/bullet.h"
+#include "combat/projectile_system.h"
 #include "combat/weapon_kinds.h"
 #include "core/game_sound.h"
-#include "core/object_pooler.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -32,32 +31,24 @@ void Weapon::StoreMuzzlePosition() {
     startPos = startPoint ? startPoint->position() : transform().position();
 }
 
-Bullet* Weapon::TakeProjectile(const std::string& tag) {
-    if (!ObjectPooler::Instance) {
-        engine::Log::Warning("Weapon '" + gameObject().name() + "': there is no object pool to take a '" + tag +
-                             "' from");
-        return nullptr;
-    }
-    engine::GameObject* copy = ObjectPooler::Instance->SpawnFromPool(tag, startPos, engine::Identity());
-    if (!copy) return nullptr;  // the pool has written why
-    auto* bullet = copy->GetComponent<Bullet>();
-    if (!bullet)
-        engine::Log::Error("Weapon '" + gameObject().name() + "': the '" + tag +
-                           "' pool's copy carries no Bullet, so the shot goes nowhere");
-    return bullet;
+ProjectileSystem* Weapon::Projectiles() {
+    if (ProjectileSystem* projectiles = ProjectileSystem::Instance.get()) return projectiles;
+    engine::Log::Warning("Weapon '" + gameObject().name() + "': there are no projectiles to launch a '" +
+                         ProjectileTag() + "' from");
+    return nullptr;
 }
 
-const WeaponKind& Weapon::kind() const { return WeaponKindOf(type); }
+const std::string& Weapon::ProjectileTag() const { return kind().projectileTag; }
 
-Bullet* Weapon::TakeOwnProjectile() { return TakeProjectile(kind().projectileTag); }
+const WeaponKind& Weapon::kind() const { return WeaponKindOf(type); }
 
 void Weapon::PlayShotSound() { PlaySound(kind().shotSound, startPos); }
 
 void Weapon::ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash) {
     StoreMuzzlePosition();
     if (muzzleFlash) muzzleFlash->Play();
-    if (Bullet* bullet = TakeOwnProjectile())
-        bullet->SpawnBullet(startPos, targetSoldier, speed, damage, isDamagedPlayer);
+    if (ProjectileSystem* projectiles = Projectiles())
+        projectiles->SpawnBullet(ProjectileTag(), startPos, targetSoldier, speed, damage, isDamagedPlayer);
 }
 
 }  // namespace outpost

@@ -16,8 +16,8 @@
 
 namespace outpost {
 
-class Bullet;
 class Damageable;
+class ProjectileSystem;
 struct WeaponKind;
 
 class Weapon : public engine::Behaviour {
@@ -43,13 +43,12 @@ class Weapon : public engine::Behaviour {
     const WeaponKind& kind() const;
 
   protected:
-    // Steps 1 and 3 of every shot: remembers the muzzle position and takes the next copy of the
-    // tag's pool there. Null when the pool hands out nothing (the pool has said why) or the copy
-    // carries no Bullet.
+    // Step 1 of every shot: remembers the muzzle position.
     void StoreMuzzlePosition();
-    Bullet* TakeProjectile(const std::string& tag);
-    // Its kind's projectile (TakeProjectile of the row's pool) and shot sound.
-    Bullet* TakeOwnProjectile();
+    // What its shots are launched into; null (with a warning) when the scene has none.
+    ProjectileSystem* Projectiles();
+    // The projectile pool row its kind fires from.
+    const std::string& ProjectileTag() const;
     void PlayShotSound();
     // The whole shot of the rifle and the machine gun: flash, then one bullet from the kind's pool.
     void ShotSingleBullet(engine::Ref<Damageable> targetSoldier, engine::ParticleSystem* muzzleFlash);

@@ -1,6 +1,6 @@
 #include "combat/weapon_kinds.h"
 
-#include "combat/bullet.h"
+#include "combat/projectile_system.h"
 #include "combat/grenade.h"
 #include "combat/mortar.h"
 #include "combat/riffle.h"
@@ -38,17 +38,19 @@ Weapon* CreateMortar(engine::GameObject& root, const WeaponSetup& setup) {
     return m;
 }
 
-void LaunchTracer(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float, std::int32_t) {
-    bullet.SpawnEnviromentBullet(a, b, time);
+void LaunchTracer(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time, float,
+                  std::int32_t) {
+    projectiles.SpawnEnviromentBullet(place, a, b, time);
 }
 
-void LaunchGrenade(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius,
-                   std::int32_t damage) {
-    bullet.SpawnEnviromentGrenade(a, b, time, radius, damage);
+void LaunchGrenade(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time,
+                   float radius, std::int32_t damage) {
+    projectiles.SpawnEnviromentGrenade(place, a, b, time, radius, damage);
 }
 
-void LaunchShell(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius, std::int32_t damage) {
-    bullet.SpawnEnviromentMortar(a, b, time, radius, damage);
+void LaunchShell(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time,
+                 float radius, std::int32_t damage) {
+    projectiles.SpawnEnviromentMortar(place, a, b, time, radius, damage);
 }
 
 // The bursts of the two blast kinds: a grenade's short and yellow, a shell's longer and redder.

@@ -22,7 +22,7 @@ class ParticleSystem;
 
 namespace outpost {
 
-class Bullet;
+class ProjectileSystem;
 class Weapon;
 
 // What content says about one weapon beyond the shared Weapon fields, and what the scene adds.
@@ -50,9 +50,10 @@ struct WeaponKind {
     float lying;                       // [seconds] on the ground after landing, before the burst
     // Adds the kind's behaviour to `root` and sets its own fields from `setup`.
     Weapon* (*create)(engine::GameObject& root, const WeaponSetup& setup);
-    // One shot of a scripted fire source along a -> b in `time` seconds; null: no source fires it.
-    void (*launchFromSource)(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float time, float radius,
-                             std::int32_t damage);
+    // One shot of a scripted fire source's own projectile (its place) along a -> b in `time`
+    // seconds; null: no source fires it.
+    void (*launchFromSource)(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time,
+                             float radius, std::int32_t damage);
     GameSound shotSound;  // heard at the muzzle as it fires (a soldier's weapon or a scripted source)
     // Reads the kind's own members of its weapon entry; null: it has none beyond the shared fields.
     WeaponSettings (*readSettings)(SettingsReader& entry, const WeaponKind& kind);

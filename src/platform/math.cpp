@@ -71,6 +71,4 @@ Vector3 NormalizedOrZero(Vector3 v) {
     return len > 1e-5f ? v / len : Vector3(0.0f);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
 }  // namespace engine

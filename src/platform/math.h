@@ -43,6 +43,7 @@ Quaternion Euler(Vector3 degrees);
 // Unit vector of v, or zero when its length is not greater than 1e-5.
 Vector3 NormalizedOrZero(Vector3 v);
 
-float Clamp01(float v);
+// Inline: flights and fades clamp their progress thousands of times a frame (as std::clamp does).
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (1.0f < v ? 1.0f : v); }
 
 }  // namespace engine

@@ -124,6 +124,7 @@ std::size_t RoutineScheduler::Push(Kind kind, Behaviour* owner, std::uint64_t fr
     e.epoch = owner->routineEpoch();
     e.startFrame = frame;
     entries_.push_back(std::move(e));
+    ++started_;
     return entries_.size() - 1;
 }
 
@@ -159,6 +160,7 @@ void RoutineScheduler::AddInvoke(Behaviour* owner, std::string_view name, int me
     e.period = period;
     e.startFrame = frame;
     entries_.push_back(std::move(e));
+    ++started_;
 }
 
 std::uint32_t RoutineScheduler::NameIndex(std::string_view name) {

@@ -51,6 +51,9 @@ struct RoutineScheduler {
     void ResumePass(double time, std::uint64_t frame);
     void Clear();
     std::size_t liveCount() const;
+    // How many routines, steps and invocations were ever started: equal counts at two moments mean
+    // nothing was started between them.
+    std::uint64_t startedCount() const { return started_; }
 
   private:
     // Appends an entry of `kind` for `owner`, started in `frame`; returns its index.
@@ -62,6 +65,7 @@ struct RoutineScheduler {
     std::vector<Entry> entries_;
     std::vector<std::string> invokeNames_;  // every name an invocation was added under, kept for the world's life
     std::size_t deadCount_ = 0;
+    std::uint64_t started_ = 0;
 };
 
 }  // namespace engine

@@ -4,14 +4,9 @@
 
 namespace engine {
 
-float Time::deltaTime() { return World::Current().deltaTime(); }
-float Time::unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
-float Time::time() { return static_cast<float>(World::Current().time()); }
-double Time::timeAsDouble() { return World::Current().time(); }
 float Time::fixedDeltaTime() { return World::Current().timeSettings().fixedDeltaTime; }
 float Time::timeScale() { return World::Current().timeScale(); }
 void Time::setTimeScale(float scale) { World::Current().setTimeScale(scale); }
-std::uint64_t Time::frameCount() { return World::Current().frameCount(); }
 int Time::targetFrameRate() { return World::Current().targetFrameRate; }
 void Time::setTargetFrameRate(int fps) { World::Current().targetFrameRate = fps; }
 int Time::vSyncCount() { return World::Current().vSyncCount; }

@@ -26,6 +26,13 @@ std::vector<World*>& LiveWorlds() {
 World* gCurrent = nullptr;
 }  // namespace
 
+const detail::FrameClock* detail::currentClock = nullptr;
+
+void World::MakeCurrent(World* world) {
+    gCurrent = world;
+    detail::currentClock = world ? &world->clock_ : nullptr;
+}
+
 World::World(TimeSettings settings)
     : settings_(settings),
       scheduler_(std::make_unique<RoutineScheduler>()),
@@ -33,7 +40,7 @@ World::World(TimeSettings settings)
       navigation_(std::make_unique<NavigationWorld>()),
       animation_(std::make_unique<AnimationSystem>()) {
     LiveWorlds().push_back(this);
-    gCurrent = this;
+    MakeCurrent(this);
     Input::Reset();
 }
 
@@ -50,7 +57,7 @@ World::~World() {
     physics_.reset();
     auto& live = LiveWorlds();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    gCurrent = live.empty() ? nullptr : live.back();
+    MakeCurrent(live.empty() ? nullptr : live.back());
 }
 
 World& World::Current() {
@@ -145,6 +152,7 @@ void World::Step(float frameSeconds) {
     unscaledDeltaTime_ = std::min(std::max(frameSeconds, 0.0f), settings_.maximumDeltaTime);
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     time_ += deltaTime_;
+    clock_ = {deltaTime_, unscaledDeltaTime_, time_, frameCount_};
 
     // 0. Work posted by other threads lands first, so the whole frame sees it.
     MainThread::Drain();
@@ -226,6 +234,7 @@ void World::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-7 >= step) {
         fixedAccumulator_ -= step;
         inFixedStep_ = true;
+        clock_.deltaTime = settings_.fixedDeltaTime;
         const std::size_t n = fixedUpdaters_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = fixedUpdaters_[i];
@@ -234,6 +243,7 @@ void World::RunFixedSteps() {
         physics_->Step(settings_.fixedDeltaTime);
         physics_->DeliverTriggerStays();
         inFixedStep_ = false;
+        clock_.deltaTime = deltaTime_;
     }
 }
 

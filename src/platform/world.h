@@ -100,6 +100,8 @@ class World {
     double fixedAccumulator_ = 0.0;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    detail::FrameClock clock_;  // what Time reads while this world is current
+    static void MakeCurrent(World* world);
 
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object, children included; null: freed
     std::size_t freedSlots_ = 0;                      // nulls in owned_

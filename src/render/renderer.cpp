@@ -20,6 +20,7 @@
 #include "platform/world.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
+#include "render/instanced_parts.h"
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
 #include "render/pause_panel.h"
@@ -518,10 +519,12 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
                              float pixelsAtUnitDepth, float shadowTexel) {
     for (Bucket& b : buckets) b.Clear();
     const auto& textures = TextureLibrary();
-    for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
-        if (!r || !r->enabled || !r->gameObject().activeInHierarchy()) continue;
+    // One part of a scene object or of an instanced model (a projectile in flight), as seen by the
+    // view and by the light.
+    auto collect = [&](const PartToDraw& part, const engine::Transform* node) {
+        const PartToDraw* r = &part;
         const int meshIndex = PrimitiveIndex(r->mesh);
-        if (meshIndex < 0 || meshIndex >= kPrimitiveCount) continue;
+        if (meshIndex < 0 || meshIndex >= kPrimitiveCount) return;
         Vector3 scale = r->scale;
         float stretch = 0.0f;
         if (r->mesh == engine::PrimitiveMesh::Capsule) {
@@ -532,8 +535,8 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
                 scale.y = scale.y < 0 ? -width : width;
             }
         }
-        const Matrix4 model = r->transform().localToWorldMatrix() * glm::translate(Matrix4(1.0f), r->offset) *
-                              glm::mat4_cast(r->rotation) * glm::scale(Matrix4(1.0f), scale);
+        const Matrix4 model = r->node * glm::translate(Matrix4(1.0f), r->offset) * glm::mat4_cast(r->rotation) *
+                              glm::scale(Matrix4(1.0f), scale);
         const Vector3 centre(model[3]);
         const float axisScale =
             std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])) * (1 + 2 * stretch),
@@ -551,9 +554,9 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
             const Vector3 onGround = centre - kToLight * (std::max(centre.y, 0.0f) / kToLight.y);
             castsShadow = view.Sphere(onGround, radius) || view.Sphere(0.5f * (centre + onGround), radius);
         }
-        if (!inView && !castsShadow) continue;
+        if (!inView && !castsShadow) return;
 
-        const engine::Material* mat = r->material.get();
+        const engine::Material* mat = r->material;
         Vector4 color(r->albedo.r, r->albedo.g, r->albedo.b, r->albedo.a);
         if (mat) color *= Vector4(mat->color.r, mat->color.g, mat->color.b, mat->color.a);
         const int layer = LayerOf(mat);
@@ -577,10 +580,10 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
         const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
         if (castsShadow && !seeThrough)
             b.casters[radius < kTinyShadowBelowTexels * shadowTexel ? 1 : 0].push_back(inst);
-        if (!inView || color.w <= 0.0f) continue;
-        if (!seeThrough && focusRoot && IsUnder(&r->transform(), focusRoot)) {
+        if (!inView || color.w <= 0.0f) return;
+        if (!seeThrough && focusRoot && node && IsUnder(node, focusRoot)) {
             b.focus.push_back(inst);
-            continue;
+            return;
         }
         if (flat && !seeThrough && !r->unlit && layer >= 0) {
             // Drawn after everything standing on it, from the top down: the field's plane before the
@@ -594,11 +597,18 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
             const float depth = -(viewMatrix * Vector4(centre, 1.0f)).z;
             inst.misc[2] = depth;
             const float pixels = depth > 0.0f ? radius * pixelsAtUnitDepth / depth : kCoarseBelowPixels;
-            if (pixels < kHiddenBelowPixels) continue;
+            if (pixels < kHiddenBelowPixels) return;
             const int detail = pixels >= kCoarseBelowPixels ? 0 : (pixels >= kTinyBelowPixels ? 1 : 2);
             b.opaque[static_cast<std::size_t>(detail)][layer >= 0 ? 1 : 0].push_back(inst);
         }
+    };
+    for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
+        if (!r || !r->enabled || !r->gameObject().activeInHierarchy()) continue;
+        collect(PartToDraw{r->mesh, r->transform().localToWorldMatrix(), r->offset, r->rotation, r->scale, r->albedo,
+                           r->material.get(), r->castShadows, r->unlit},
+                &r->transform());
     }
+    ForEachInstancedPart([&](const PartToDraw& part) { collect(part, nullptr); });
 }
 
 const std::vector<Matrix4>& Renderer::Impl::GroundPlanes() {
@@ -942,6 +952,29 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         // 3. Effects and tracers, far to near, without writing depth.
         billboards.clear();
         streaked.clear();
+        // A tracer behind a glowing thing that moved since the last frame.
+        auto streak = [&](Vector3 current, Vector3 previous, engine::Color albedo, const engine::Material* material) {
+            const Vector3 step = current - previous;
+            const float len = glm::length(step);
+            // Only fast things get a tracer (a bullet covers most of a unit per frame); a jump of
+            // many units is a pooled object placed anew, not a flight.
+            if (len < 0.12f || len > 8.0f) return;
+            // One tracer per flying thing: a bullet's glowing parts (body and head) move as one,
+            // and a streak for each would draw two parallel lines wherever it does not fly
+            // exactly along its own length.
+            // Parts of one thing are told by a close head and the same step this frame.
+            const bool shared = std::any_of(streaked.begin(), streaked.end(), [&](const Streak& o) {
+                return glm::length(o.head - current) < 0.5f && glm::length(o.step - step) < 0.05f * len;
+            });
+            if (shared) return;
+            streaked.push_back({current, step});
+            Vector4 c(albedo.r, albedo.g, albedo.b, 1.0f);
+            if (material) c *= Vector4(material->color.r, material->color.g, material->color.b, 1.0f);
+            const Vector3 tail = current - step * (std::min(len * 3.0f, 3.0f) / len);
+            billboards.push_back(Tracer(tail, current,
+                                        Vector4(glm::mix(Vector3(c), Vector3(1.0f, 0.95f, 0.7f), 0.35f), 0.9f),
+                                        std::clamp(0.06f + 0.02f * len, 0.08f, 0.16f)));
+        };
         for (const engine::MeshRenderer* r : engine::RenderRegistry::renderers()) {
             if (!r || !r->unlit || !r->enabled || !r->gameObject().activeInHierarchy()) continue;
             auto it = motion.find(r->handle().index);
@@ -949,27 +982,11 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             const Motion& m = it->second;
             if (m.generation != r->handle().generation || m.currentEpoch != epoch || m.previousEpoch + 1 != epoch)
                 continue;
-            const Vector3 step = m.current - m.previous;
-            const float len = glm::length(step);
-            // Only fast things get a tracer (a bullet covers most of a unit per frame); a jump of
-            // many units is a pooled object placed anew, not a flight.
-            if (len < 0.12f || len > 8.0f) continue;
-            // One tracer per flying thing: a bullet's glowing parts (body and head) move as one,
-            // and a streak for each would draw two parallel lines wherever it does not fly
-            // exactly along its own length.
-            // Parts of one thing are told by a close head and the same step this frame.
-            const bool shared = std::any_of(streaked.begin(), streaked.end(), [&](const Streak& o) {
-                return glm::length(o.head - m.current) < 0.5f && glm::length(o.step - step) < 0.05f * len;
-            });
-            if (shared) continue;
-            streaked.push_back({m.current, step});
-            Vector4 c(r->albedo.r, r->albedo.g, r->albedo.b, 1.0f);
-            if (r->material) c *= Vector4(r->material->color.r, r->material->color.g, r->material->color.b, 1.0f);
-            const Vector3 tail = m.current - step * (std::min(len * 3.0f, 3.0f) / len);
-            billboards.push_back(Tracer(tail, m.current,
-                                        Vector4(glm::mix(Vector3(c), Vector3(1.0f, 0.95f, 0.7f), 0.35f), 0.9f),
-                                        std::clamp(0.06f + 0.02f * len, 0.08f, 0.16f)));
+            streak(m.current, m.previous, r->albedo, r->material.get());
         }
+        ForEachInstancedStreak([&](Vector3 current, Vector3 previous, const PartToDraw& part) {
+            streak(current, previous, part.albedo, part.material);
+        });
         for (const engine::ParticleSystem* ps : engine::World::Current().animation().particleSystems()) {
             if (!ps || !ps->gameObject().activeInHierarchy()) continue;
             BuildParticles(*ps, ps->transform().position(), ps->transform().rotation(), billboards);

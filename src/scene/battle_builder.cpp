@@ -9,7 +9,6 @@
 #include "buildings/building.h"
 #include "platform/animation/animation.h"
 #include "buildings/drop_box_trigger.h"
-#include "combat/bullet.h"
 #include "combat/bullet_enviroment.h"
 #include "combat/weapon.h"
 #include "combat/weapon_kinds.h"
@@ -178,10 +177,8 @@ float BlastEffectSize(const content::GameContent& content, std::string_view weap
     return fallback;
 }
 
-void AddProjectile(GameObject& root, std::string_view templateName, const content::GameContent& content) {
+void AddProjectile(GameObject& root, std::string_view templateName, const content::GameContent&) {
     models::Build(root, ProjectileLook(templateName));
-    auto* bullet = root.AddComponent<Bullet>();
-    bullet->animationCurve = HeightCurve(content, templateName);
 }
 
 engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene) {
@@ -265,11 +262,6 @@ void BuildFireSource(GameObject& group, const content::FireSourceContent& source
     GameObject* to = Child(*root, "To");
     to->transform().setPosition(source.to);
     const auto type = EnumByName(content::kWeaponTypes, source.weapon, WeaponType::Riffle);
-    const std::string_view look = WeaponKindOf(type).projectileModel;
-    GameObject* projectile = Child(*root, "Projectile");
-    projectile->transform().setPosition(source.from);
-    AddProjectile(*projectile, look, content);
-    projectile->SetActive(false);
     auto* env = root->AddComponent<BulletEnviroment>();
     env->damage = source.damage;
     env->recharge = source.recharge;
@@ -277,7 +269,8 @@ void BuildFireSource(GameObject& group, const content::FireSourceContent& source
     env->radius = source.radius;
     env->points = {&from->transform(), &to->transform()};
     env->weaponType = type;
-    env->bullet = projectile->GetComponent<Bullet>();
+    // Its projectile flies with the others (projectile_system.h), drawn in its kind's look.
+    env->restPosition = source.from;
 }
 
 GameObject* BuildMedic(engine::World& world, const content::GameContent& content, int soldierLayer) {

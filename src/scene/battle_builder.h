@@ -27,8 +27,8 @@ struct SceneContext;
 // shell never dips under the ground between two keys). An unknown template gives a flat 1.2.
 engine::AnimationCurve HeightCurve(const content::GameContent& content, std::string_view templateName);
 
-// Adds the projectile behaviour with its height curve to a projectile's root ("riffle_bullet",
-// "mortar_bullet" or "grenade_bullet" look and curve).
+// Builds a projectile's model on its root ("riffle_bullet", "mortar_bullet" or "grenade_bullet"
+// look): the prototype its flights are drawn from (projectile_system.h).
 void AddProjectile(engine::GameObject& root, std::string_view templateName, const content::GameContent& content);
 
 // How far a blast's fire and smoke reach from its centre, in start sizes of its emitter: the fire

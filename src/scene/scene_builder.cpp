@@ -23,6 +23,8 @@
 #include "core/level_manager.h"
 #include "core/level_storage.h"
 #include "core/line_animation.h"
+#include "combat/projectile_system.h"
+#include "combat/weapon_kinds.h"
 #include "core/object_pooler.h"
 #include "readout/capture_pointer.h"
 #include "readout/coin_flights.h"
@@ -293,10 +295,35 @@ void BuildCameras(engine::World& world, const content::CameraContent& c, SceneCo
     scene.cameraController = controller;
 }
 
+bool IsProjectileTag(std::string_view tag) {
+    for (const WeaponKind& kind : WeaponKinds())
+        if (kind.projectileTag == tag) return true;
+    return false;
+}
+
 void BuildPools(engine::World& world, const content::GameContent& c, SceneContext& scene) {
     GameObject* o = world.CreateGameObject("ObjectPooler");
     auto* pooler = o->AddComponent<ObjectPooler>();
+    // Projectiles fly as plain flights, not pooled copies: their pool rows become the racks of the
+    // projectile system, drawn from one hidden copy of each look.
+    auto* projectiles = o->AddComponent<ProjectileSystem>();
+    GameObject* looks = nullptr;
+    auto lookOf = [&](const std::string& templateName) {
+        if (const int known = projectiles->FindLook(templateName); known >= 0) return known;
+        if (!looks) {
+            looks = world.CreateGameObject("ProjectileLooks", &o->transform());
+            looks->SetActive(false);
+        }
+        GameObject* prototype = world.CreateGameObject(templateName, &looks->transform());
+        if (const content::PoolTemplateKind* kind = scene.registry->FindPoolTemplate(templateName); kind && kind->build)
+            kind->build(*prototype, scene);
+        return projectiles->AddLook(templateName, HeightCurve(c, templateName), prototype);
+    };
     for (const content::PoolContent& p : c.pools) {
+        if (IsProjectileTag(p.tag)) {
+            projectiles->AddRack(p.tag, lookOf(p.templateName), p.size);
+            continue;
+        }
         const content::PoolTemplateKind* kind = scene.registry->FindPoolTemplate(p.templateName);
         auto t = std::make_shared<engine::ObjectTemplate>();
         t->name = p.tag;
@@ -307,6 +334,9 @@ void BuildPools(engine::World& world, const content::GameContent& c, SceneContex
         }
         pooler->pools.push_back(Pool{p.tag, t, p.size});
     }
+    // The fire sources' own projectiles, in each kind's look.
+    for (const WeaponKind& kind : WeaponKinds())
+        if (kind.firesFromSources()) lookOf(std::string(kind.projectileModel));
     scene.pooler = pooler;
 }
 

@@ -12,7 +12,9 @@ using engine::Vector3;
 
 struct Source {
     BulletEnviroment* env = nullptr;
-    Bullet* bullet = nullptr;
+    engine::Ref<BulletEnviroment> handle;  // empty once the test has destroyed it
+    const ProjectileSystem* projectiles = nullptr;
+    Shot shot() const { return {projectiles, handle ? handle->projectilePlace() : -1}; }
     engine::Transform* from = nullptr;
     engine::Transform* to = nullptr;
     std::vector<double> shots;  // game times at which the projectile was seen launched
@@ -23,10 +25,10 @@ class BulletEnviromentTest : public CombatTest {
   protected:
     void SetUp() override { BuildPool(); }
 
-    // A source firing `type` from `from` to `to`, with its own projectile under `projectileParent`
-    // (the scene's top level when none). Made in one build scope, as a level template is.
+    // A source firing `type` from `from` to `to`, under `parent` (the scene's top level when none).
+    // Made in one build scope, as a level template is.
     Source& AddSource(WeaponType type, float recharge, float timeFly, Vector3 from, Vector3 to,
-                      engine::Transform* parent = nullptr, engine::Transform* projectileParent = nullptr) {
+                      engine::Transform* parent = nullptr) {
         world->BeginBuild();
         auto source = std::make_unique<Source>();
         engine::GameObject* o = world->CreateGameObject("Source" + std::to_string(sources.size()), parent);
@@ -34,10 +36,6 @@ class BulletEnviromentTest : public CombatTest {
         source->from->setPosition(from);
         source->to = &world->CreateGameObject("To", &o->transform())->transform();
         source->to->setPosition(to);
-        engine::GameObject* projectile = world->CreateGameObject("Projectile", projectileParent);
-        source->bullet = projectile->AddComponent<Bullet>();
-        source->bullet->animationCurve = type == WeaponType::Riffle ? BulletCurve() : ArcCurve();
-        projectile->SetActive(false);
         source->env = o->AddComponent<BulletEnviroment>();
         source->env->weaponType = type;
         source->env->recharge = recharge;
@@ -45,7 +43,9 @@ class BulletEnviromentTest : public CombatTest {
         source->env->radius = 2.0f;
         source->env->damage = 30;
         source->env->points = {source->from, source->to};
-        source->env->bullet = source->bullet;
+        source->env->restPosition = from;
+        source->projectiles = projectiles;
+        source->handle = source->env;
         world->EndBuild();
         sources.push_back(std::move(source));
         return *sources.back();
@@ -67,7 +67,7 @@ class BulletEnviromentTest : public CombatTest {
         for (int i = 0; i < frames; ++i) {
             world->StepFrames(1);
             for (auto& s : sources) {
-                const bool active = s->bullet->gameObject().activeSelf();
+                const bool active = s->shot().flying();
                 if (active && !s->wasActive) s->shots.push_back(world->time());
                 s->wasActive = active;
             }
@@ -107,7 +107,7 @@ TEST_F(BulletEnviromentTest, MachineGunSourceNeverFiresThoughItsScheduleRuns) {
     Run(10.0f);
     EXPECT_TRUE(s.env->IsInvoking(BulletEnviroment::SpawnBulletMethod));
     EXPECT_TRUE(s.shots.empty());
-    EXPECT_FALSE(s.bullet->gameObject().activeSelf());
+    EXPECT_FALSE(s.shot().flying());
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -117,12 +117,11 @@ TEST_F(BulletEnviromentTest, RiffleSourceTracesAlongItsMarkersAndHurtsNobody) {
     Source& s = AddSource(WeaponType::Riffle, 3.0f, 0.5f, Vector3(-5.0f, 1.0f, 30.0f), Vector3(5.0f, 1.0f, 30.0f));
     RunUntilShot(s, 4.0f);
     ASSERT_EQ(s.shots.size(), 1u);
-    const Vector3 p = s.bullet->transform().position();
+    const Vector3 p = s.shot().position();
     EXPECT_NEAR(p.y, 1.0f, 1e-4f);  // straight between the markers, not on its curve
     EXPECT_GT(p.x, -5.0f);
     Run(1.0f);
-    EXPECT_FALSE(s.bullet->gameObject().activeSelf());
-    EXPECT_NEAR(s.bullet->transform().position().x, 5.0f, 1e-4f);
+    EXPECT_FALSE(s.shot().flying());
     EXPECT_EQ(inTheWay->health, 1000);
     EXPECT_EQ(player->health, 100);
 }
@@ -144,11 +143,11 @@ TEST_F(BulletEnviromentTest, GrenadeSourceWarnsAtTheMarkersSpotNowAndBurstsThere
     EXPECT_NEAR(marker->transform().position().z, 28.0f, 1e-4f);
 
     Run(2.4f);  // 1.5 s of flight and most of the second on the ground
-    EXPECT_TRUE(s.bullet->gameObject().activeSelf());
+    EXPECT_TRUE(s.shot().flying());
     EXPECT_EQ(near->health, 1000);
     EXPECT_EQ(player->health, 100);
     Run(0.2f);
-    EXPECT_FALSE(s.bullet->gameObject().activeSelf());
+    EXPECT_FALSE(s.shot().flying());
     EXPECT_EQ(near->health, 970);
     EXPECT_EQ(far->health, 1000);
     EXPECT_EQ(player->health, 70);
@@ -162,7 +161,7 @@ TEST_F(BulletEnviromentTest, MortarSourceBurstsOnLandingAndHurtsThePlayer) {
     ASSERT_EQ(s.shots.size(), 1u);
     EXPECT_EQ(ActiveCopies("DangerZoneParticle"), 1);
     Run(1.1f);
-    EXPECT_FALSE(s.bullet->gameObject().activeSelf());
+    EXPECT_FALSE(s.shot().flying());
     EXPECT_EQ(player->health, 70);
     EXPECT_EQ(ActiveCopies(ObjectPooler::MortarExplosion), 1);
 }
@@ -187,25 +186,26 @@ TEST_F(BulletEnviromentTest, CompletingTheLevelSilencesEverySourceAtOnce) {
     for (Source* s : {&tracer, &grenades, &shells}) EXPECT_TRUE(s->shots.empty());
 }
 
-TEST_F(BulletEnviromentTest, AShotInFlightAtTheLevelsEndStillLandsUnlessItsProjectileLiesInTheGroup) {
+// A source's projectile belongs to it: switched off with the level's fire group, its shot in flight
+// ends too, while a shell a soldier fired in the same frame still lands.
+TEST_F(BulletEnviromentTest, AShotInFlightAtTheLevelsEndEndsWithItsSourceWhileASoldiersShellLands) {
     engine::Transform* group = AddLevelFireGroup();
-    TestSoldier* underOutside = AddSoldier(Vector3(0.0f, 0.0f, 30.0f));
-    TestSoldier* underInside = AddSoldier(Vector3(20.0f, 0.0f, 30.0f));
-    Source& outside =
-        AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(0.0f, 2.0f, 40.0f), Vector3(0.0f, 0.0f, 30.0f), group);
-    Source& inside = AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(20.0f, 2.0f, 40.0f),
-                               Vector3(20.0f, 0.0f, 30.0f), group, group);
+    TestSoldier* underSoldiersShell = AddSoldier(Vector3(0.0f, 0.0f, 30.0f));
+    TestSoldier* underSource = AddSoldier(Vector3(20.0f, 0.0f, 30.0f));
+    Source& source =
+        AddSource(WeaponType::Mortar, 100.0f, 1.0f, Vector3(20.0f, 2.0f, 40.0f), Vector3(20.0f, 0.0f, 30.0f), group);
     Run(kFrame);
     // Both fire in the very frame the level is completed.
-    outside.env->SpawnBullet();
-    inside.env->SpawnBullet();
-    ASSERT_TRUE(outside.bullet->gameObject().activeSelf());
-    ASSERT_TRUE(inside.bullet->gameObject().activeInHierarchy());
+    source.env->SpawnBullet();
+    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 2.0f, 40.0f), underSoldiersShell, 10.0f, 30,
+                             2.0f, false, false);
+    ASSERT_TRUE(source.shot().flying());
 
     GlobalEventManager::LevelComplete();
+    EXPECT_FALSE(source.shot().flying());
     Run(1.5f);
-    EXPECT_EQ(underOutside->health, 970);
-    EXPECT_EQ(underInside->health, 1000);
+    EXPECT_EQ(underSoldiersShell->health, 970);
+    EXPECT_EQ(underSource->health, 1000);
 }
 
 TEST_F(BulletEnviromentTest, ASourceSwitchedOffAndOnAgainStaysSilent) {

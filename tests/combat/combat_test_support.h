@@ -1,17 +1,19 @@
 #pragma once
-// Small battlefields for the weapon, projectile and fire-source tests: the object pool with the
-// three projectile pools, their explosions and the danger-zone markers; soldiers on the soldier
+// Small battlefields for the weapon, projectile and fire-source tests: the projectiles with their
+// three racks and looks, the object pool with their explosions and the danger-zone markers; soldiers on the soldier
 // layer; the player's body on the player layer with its health. Static game state is reset
 // before and after every test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "combat/bullet.h"
 #include "combat/bullet_enviroment.h"
+#include "combat/projectile_system.h"
 #include "combat/grenade.h"
 #include "combat/mortar.h"
 #include "combat/riffle.h"
@@ -60,12 +62,18 @@ class TestSoldier : public Soldier {
     void Death() override { ++deaths; }
 };
 
-inline engine::TemplatePtr ProjectileTemplate(std::string name, engine::AnimationCurve curve) {
-    auto t = std::make_shared<engine::ObjectTemplate>();
-    t->name = std::move(name);
-    t->build = [curve](engine::GameObject& root) { root.AddComponent<Bullet>()->animationCurve = curve; };
-    return t;
-}
+// One projectile followed by its place among the flights, read like the object it once was.
+struct Shot {
+    const ProjectileSystem* projectiles = nullptr;
+    int place = -1;
+    std::optional<ProjectileSystem::FlightView> flight() const {
+        return projectiles ? projectiles->FlightOn(place) : std::nullopt;
+    }
+    bool flying() const { return flight().has_value(); }
+    engine::Vector3 position() const { return flight() ? flight()->position : engine::Vector3(NAN); }
+    engine::Quaternion rotation() const { return flight() ? flight()->rotation : engine::Quaternion(); }
+    engine::Vector3 forward() const { return rotation() * engine::Vector3(0.0f, 0.0f, 1.0f); }
+};
 
 inline engine::TemplatePtr EffectTemplate(std::string name) {
     auto t = std::make_shared<engine::ObjectTemplate>();
@@ -97,20 +105,33 @@ class CombatTest : public ::testing::Test {
 
     static void ResetStatics() { ResetGameStatics(); }
 
-    // The pool as the game configures it, made at once (its copies exist before the first frame).
+    // The projectiles and the pool as the game configures them, made at once (before the first frame).
     ObjectPooler* BuildPool(PoolSizes sizes = {}) {
         world->BeginBuild();
-        pooler = world->CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>();
-        pooler->pools.push_back(
-            {ObjectPooler::RiffleBullet, ProjectileTemplate("Bullet", BulletCurve()), sizes.riffle});
-        pooler->pools.push_back({ObjectPooler::MortarBullet, ProjectileTemplate("Shell", ArcCurve()), sizes.mortar});
-        pooler->pools.push_back(
-            {ObjectPooler::GrenadeBullet, ProjectileTemplate("Grenade", ArcCurve()), sizes.grenade});
+        engine::GameObject* o = world->CreateGameObject("ObjectPooler");
+        pooler = o->AddComponent<ObjectPooler>();
+        projectiles = o->AddComponent<ProjectileSystem>();
+        const int bullet = projectiles->AddLook("riffle_bullet", BulletCurve(), nullptr);
+        const int shell = projectiles->AddLook("mortar_bullet", ArcCurve(), nullptr);
+        const int grenade = projectiles->AddLook("grenade_bullet", ArcCurve(), nullptr);
+        projectiles->AddRack(ObjectPooler::RiffleBullet, bullet, sizes.riffle);
+        projectiles->AddRack(ObjectPooler::MortarBullet, shell, sizes.mortar);
+        projectiles->AddRack(ObjectPooler::GrenadeBullet, grenade, sizes.grenade);
         pooler->pools.push_back({ObjectPooler::MortarExplosion, EffectTemplate("MortarBoom"), 2});
         pooler->pools.push_back({ObjectPooler::GrenadeExplosion, EffectTemplate("GrenadeBoom"), 2});
         pooler->pools.push_back({"DangerZoneParticle", EffectTemplate("DangerZone"), 2});
         world->EndBuild();
         return pooler;
+    }
+
+    // The projectile launched last from the tag's rack.
+    Shot Last(const std::string& tag) const {
+        const auto flights = projectiles->Flights(tag);
+        return {projectiles, flights.empty() ? -1 : flights.back().place};
+    }
+    // A fire source's own projectile, resting at `rest` until launched.
+    Shot OwnProjectile(const std::string& look, engine::Vector3 rest = engine::Vector3(0.0f)) {
+        return {projectiles, projectiles->AddSourcePlace(projectiles->FindLook(look), rest)};
     }
 
     // A soldier standing at `position` with a collider on the soldier layer.
@@ -165,7 +186,9 @@ class CombatTest : public ::testing::Test {
             out.push_back(&group->transform().GetChild(i)->gameObject());
         return out;
     }
+    // Projectiles in flight from the tag's rack, or the tag's pool copies that are out.
     int ActiveCopies(const std::string& tag) const {
+        if (projectiles && projectiles->HasRack(tag)) return static_cast<int>(projectiles->InFlight(tag));
         int n = 0;
         for (engine::GameObject* c : Copies(tag)) n += c->activeSelf() ? 1 : 0;
         return n;
@@ -177,6 +200,7 @@ class CombatTest : public ::testing::Test {
 
     std::unique_ptr<engine::World> world;
     ObjectPooler* pooler = nullptr;
+    ProjectileSystem* projectiles = nullptr;
     std::vector<TestSoldier*> soldiers;
 };
 

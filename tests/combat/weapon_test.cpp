@@ -124,20 +124,17 @@ TYPED_TEST(SingleBulletWeaponTest, FiresOneBulletFromTheMuzzleThatHurtsOnlyItsTa
     EXPECT_EQ(this->ActiveCopies(ObjectPooler::RiffleBullet), 0);
 }
 
-TYPED_TEST(SingleBulletWeaponTest, TwoQuickShotsTakeTwoCopiesThatEachFlyOnTheirOwn) {
+TYPED_TEST(SingleBulletWeaponTest, TwoQuickShotsLaunchTwoBulletsThatEachFlyOnTheirOwn) {
     TestSoldier* nearTarget = this->AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
     TestSoldier* farTarget = this->AddSoldier(Vector3(0.0f, 0.0f, 40.0f));
     auto* weapon = this->template AddWeapon<TypeParam>(Vector3(0.0f));
     weapon->Shot(nearTarget);
     weapon->Shot(farTarget);
-    const auto copies = this->Copies(ObjectPooler::RiffleBullet);
-    EXPECT_TRUE(copies[0]->activeSelf());
-    EXPECT_TRUE(copies[1]->activeSelf());
-    EXPECT_FALSE(copies[2]->activeSelf());
+    EXPECT_EQ(this->ActiveCopies(ObjectPooler::RiffleBullet), 2);
     this->world->StepSeconds(0.3f);
     EXPECT_EQ(nearTarget->health, 975);
     EXPECT_EQ(farTarget->health, 1000);
-    EXPECT_TRUE(copies[1]->activeSelf());
+    EXPECT_EQ(this->ActiveCopies(ObjectPooler::RiffleBullet), 1);
     this->world->StepSeconds(0.6f);
     EXPECT_EQ(farTarget->health, 975);
 }
@@ -238,8 +235,11 @@ TEST_F(WeaponTest, ShotWithoutItsPoolFlashesAndEndsWithThePoolsWarning) {
     // A pooler with no projectile pools at all.
     engine::Destroy(&pooler->gameObject());
     world->StepFrames(1);
-    auto* bare = world->CreateGameObject("BarePooler")->AddComponent<ObjectPooler>();
+    engine::GameObject* bareObject = world->CreateGameObject("BarePooler");
+    auto* bare = bareObject->AddComponent<ObjectPooler>();
+    auto* bareProjectiles = bareObject->AddComponent<ProjectileSystem>();
     ASSERT_EQ(ObjectPooler::Instance, bare);
+    ASSERT_EQ(ProjectileSystem::Instance, bareProjectiles);
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
     auto* rifle = AddWeapon<Riffle>(Vector3(0.0f));
     auto* mortar = AddWeapon<Mortar>(Vector3(0.0f));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "buildings/drop_box_trigger.h"
-#include "combat/bullet.h"
+#include "combat/projectile_system.h"
 #include "combat/grenade.h"
 #include "combat/mortar.h"
 #include "combat/riffle.h"
@@ -259,14 +259,10 @@ inline std::vector<engine::TemplatePtr> RealWeaponTemplates() {
     return out;
 }
 
-inline engine::TemplatePtr ProjectileTemplate(const char* name, float arcHeight) {
-    auto t = std::make_shared<engine::ObjectTemplate>();
-    t->name = name;
-    t->build = [arcHeight](engine::GameObject& root) {
-        auto* b = root.AddComponent<Bullet>();
-        b->animationCurve = engine::AnimationCurve({{0.0f, 1.2f}, {0.5f, 1.2f + arcHeight}, {1.0f, 0.0f}});
-    };
-    return t;
+// A projectile look with no model: up from 1.2 by `arcHeight` at half way, down to the ground.
+inline int AddProjectileLook(ProjectileSystem& projectiles, const char* name, float arcHeight) {
+    return projectiles.AddLook(name, engine::AnimationCurve({{0.0f, 1.2f}, {0.5f, 1.2f + arcHeight}, {1.0f, 0.0f}}),
+                               nullptr);
 }
 
 inline engine::TemplatePtr EffectTemplate(const char* name) {
@@ -304,6 +300,7 @@ struct BattleScene {
     LevelManager* levelManager = nullptr;
     UnitsManager* units = nullptr;
     ObjectPooler* pooler = nullptr;
+    ProjectileSystem* projectiles = nullptr;  // with the real weapons only
     WinBar* winBar = nullptr;
     engine::Image* winFill = nullptr;
     HelpIndicators* helpIndicators = nullptr;
@@ -358,12 +355,13 @@ inline BattleScene BuildBattle(engine::World& w, const BattleOptions& options) {
     s.pooler->pools.push_back({ObjectPooler::SpawnEffect, EffectTemplate("SpawnEffect"), 8});
     s.pooler->pools.push_back({ObjectPooler::ExplosionClouds, EffectTemplate("Clouds"), 2});
     if (options.realWeapons) {
-        s.pooler->pools.push_back(
-            {ObjectPooler::RiffleBullet, ProjectileTemplate("Bullet", 0.0f), options.projectilePool});
-        s.pooler->pools.push_back(
-            {ObjectPooler::GrenadeBullet, ProjectileTemplate("GrenadeShell", 3.0f), options.projectilePool});
-        s.pooler->pools.push_back(
-            {ObjectPooler::MortarBullet, ProjectileTemplate("MortarShell", 8.0f), options.projectilePool});
+        s.projectiles = poolerObject->AddComponent<ProjectileSystem>();
+        s.projectiles->AddRack(ObjectPooler::RiffleBullet, AddProjectileLook(*s.projectiles, "riffle_bullet", 0.0f),
+                               options.projectilePool);
+        s.projectiles->AddRack(ObjectPooler::GrenadeBullet, AddProjectileLook(*s.projectiles, "grenade_bullet", 3.0f),
+                               options.projectilePool);
+        s.projectiles->AddRack(ObjectPooler::MortarBullet, AddProjectileLook(*s.projectiles, "mortar_bullet", 8.0f),
+                               options.projectilePool);
         s.pooler->pools.push_back(
             {ObjectPooler::GrenadeExplosion, EffectTemplate("GrenadeBurst"), options.projectilePool});
         s.pooler->pools.push_back(
