@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/weapon_kinds.h"
 #include "core/object_pooler.h"
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
@@ -25,9 +26,11 @@ void ScreenShake::Kick(float size) {
 void ScreenShake::WatchBlasts() {
     if (!pooler || !player) return;
     // A blast is new when its pool handed the copy out since the last look and it still shows.
-    const std::string* tags[2] = {&ObjectPooler::MortarExplosion, &ObjectPooler::GrenadeExplosion};
-    for (int k = 0; k < 2; ++k) {
-        const auto it = pooler->poolDictionary.find(*tags[k]);
+    const std::vector<WeaponKind>& kinds = WeaponKinds();
+    handedOut_.resize(kinds.size(), 0);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        if (!kinds[k].blast()) continue;
+        const auto it = pooler->poolDictionary.find(*kinds[k].blastTag);
         if (it == pooler->poolDictionary.end()) continue;
         const PoolQueue& queue = it->second;
         const std::uint64_t since = queue.handedOut() - handedOut_[k];

@@ -38,7 +38,7 @@ class ScreenShake : public engine::Behaviour {
     std::int32_t lastHealth_ = -1;
     // Per explosion pool: how many copies it had handed out at the last look, so that only the
     // copies handed out since are looked at.
-    std::uint64_t handedOut_[2] = {0, 0};
+    std::vector<std::uint64_t> handedOut_;  // per weapon kind, in the rows' order
 };
 
 }  // namespace outpost
