@@ -197,9 +197,9 @@ struct Renderer::Impl {
     // Two builds of the model shader: opaque parts never discard, so the depth test can reject
     // hidden fragments before they are shaded; see-through parts cut out their clear texels.
     // The ground has a third build with its constant normal folded in: it covers most of the screen.
-    // Opaque parts without a texture (most of every figure) have a fourth that never samples one:
-    // a software renderer runs both sides of a branch, so the fetch would cost them as much as a
-    // textured part pays for it.
+    // Opaque parts without a texture (most of every figure) have a fourth that never samples one
+    // (a software renderer runs both sides of a branch, so the fetch would cost them as much as a
+    // textured part pays for it) and gets its colour's terms as colours from the vertices.
     GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, plainProgram = 0, shadowProgram = 0, skyProgram = 0,
            billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
     // The interface shader's builds, by UiShaderBuild: glyphs, plain shapes, every shape.
@@ -319,7 +319,8 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     const std::string groundVertex = WithDefine(shaders::kMeshVertex, "FLAT_GROUND");
     groundProgram = cutoutProgram ? Program(groundVertex.c_str(), ground.c_str(), error) : 0;
     const std::string plain = WithDefine(shaders::kMeshFragment, "UNTEXTURED");
-    plainProgram = groundProgram ? Program(shaders::kMeshVertex, plain.c_str(), error) : 0;
+    const std::string plainVertex = WithDefine(shaders::kMeshVertex, "UNTEXTURED");
+    plainProgram = groundProgram ? Program(plainVertex.c_str(), plain.c_str(), error) : 0;
     shadowProgram = plainProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
     skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
