@@ -27,6 +27,7 @@
 #include "render/shader_dialect.h"
 #include "render/shaders.h"
 #include "render/sky_band.h"
+#include "render/stream_ring.h"
 #include "render/texture_library.h"
 #include "render/ui_builder.h"
 #include "render/ui_runs.h"
@@ -188,7 +189,6 @@ struct Frustum {
 
 // The model passes of a frame, each with its own instance buffer.
 enum class Pass { Shadow, OpaquePlain, OpaqueTextured, Ground, Focus, SeeThrough };
-constexpr std::size_t kPassCount = 6;
 
 }  // namespace
 
@@ -218,11 +218,10 @@ struct Renderer::Impl {
     std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
     std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
     std::array<GpuMesh, kPrimitiveCount>& coarseMeshes = meshesAt[1];
-    // One instance buffer per pass, so no pass refills a buffer an earlier pass of the frame still
-    // reads; each is given a fresh store of its largest size every frame (orphaned, see DrawBuckets).
-    std::array<GLuint, kPassCount> instanceVbos{};
-    std::array<std::size_t, kPassCount> instanceCapacity{};  // [instances]
-    GLuint instanceVbo = 0;                                  // the pass's buffer being drawn from
+    // Every pass's instances, the effect quads and the interface's vertices go one after another
+    // into the frame's buffer of a ring, so nothing is written where a draw may still read.
+    StreamRing stream;
+    std::size_t instanceBase = 0;  // [bytes] where the pass being drawn starts in the frame's buffer
     GLuint textureArray = 0, whiteLayer = 0;
     // The texture registrations the array holds: the game registers its textures when it builds a
     // scene, which may come after the renderer starts (and again at each level), so the array is
@@ -234,8 +233,8 @@ struct Renderer::Impl {
     GLuint groundSampler = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
-    GLuint billboardVao = 0, billboardVbo = 0;
-    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, fontTex = 0;
+    GLuint billboardVao = 0;
+    GLuint uiVao = 0, uiIbo = 0, fontTex = 0;
     std::size_t uiIndexQuads = 0;
     FrameStats stats;
 
@@ -359,7 +358,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     silhouetteColor = loc(silhouetteProgram, "uColor");
     presentScene = loc(presentProgram, "uScene");
 
-    glGenBuffers(static_cast<GLsizei>(instanceVbos.size()), instanceVbos.data());
+    stream.Init();
     UploadMeshes();
     UploadTextures();
     UploadFont();
@@ -390,37 +389,20 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
 
     glGenVertexArrays(1, &emptyVao);
 
+    // The effect quads' and the interface's attributes are pointed into the frame's buffer as
+    // each frame writes them.
     glGenVertexArrays(1, &billboardVao);
-    glGenBuffers(1, &billboardVbo);
     glBindVertexArray(billboardVao);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
-                              reinterpret_cast<void*>(i * 4 * sizeof(float)));
         glVertexAttribDivisor(i, 1);
     }
 
     glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiVbo);
     glGenBuffers(1, &uiIbo);
     glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    const GLsizei stride = sizeof(UiVertex);
-    const struct {
-        GLint size;
-        std::size_t offset;
-    } uiAttrs[] = {{2, offsetof(UiVertex, x)},
-                   {2, offsetof(UiVertex, u)},
-                   {4, offsetof(UiVertex, r)},
-                   {2, offsetof(UiVertex, w)},
-                   {4, offsetof(UiVertex, shape)}};
-    for (GLuint i = 0; i < 5; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(uiAttrs[i].offset));
-    }
+    for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error) *error = "OpenGL reported error " + std::to_string(e) + " while setting up";
@@ -524,8 +506,8 @@ void Renderer::Impl::UploadChangedGlyphs() {
 // GL 3.3 has no base instance: the instance attributes are pointed at the batch's first record.
 void Renderer::Impl::PointInstances(GLuint vao, std::size_t first) {
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const std::size_t base = first * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.buffer());
+    const std::size_t base = instanceBase + first * sizeof(Instance);
     for (GLuint a = 0; a < 6; ++a)
         glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
@@ -704,16 +686,7 @@ void Renderer::Impl::DrawBuckets(Pass pass) {
         }
     }
     if (upload.empty()) return;
-    const auto slot = static_cast<std::size_t>(pass);
-    instanceVbo = instanceVbos[slot];
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    if (upload.size() > instanceCapacity[slot])
-        instanceCapacity[slot] = std::max(upload.size() + upload.size() / 4, std::size_t{256});
-    // A fresh store every frame (orphaning): the last frame's draws may still read the old one, and
-    // writing into it would make the driver wait for them.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[slot] * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data());
+    instanceBase = stream.Write(upload.data(), upload.size() * sizeof(Instance));
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
@@ -776,6 +749,7 @@ void Renderer::Impl::ObserveMotion() {
 void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                             const ScreenNotice* notice) {
     stats = FrameStats{};
+    stream.BeginFrame();
     focusRoot = nullptr;  // found again below, for this frame's world
     if (!texturesUploaded || engine::TextureRegistrations() != texturesAt) UploadTextures();
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
@@ -1031,9 +1005,10 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             glUniform3f(bu.camUp, up.x, up.y, up.z);
             glUniform3f(bu.cameraPos, camPos.x, camPos.y, camPos.z);
             glBindVertexArray(billboardVao);
-            glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardUpload.size() * sizeof(BillboardGpu)),
-                         billboardUpload.data(), GL_STREAM_DRAW);
+            const std::size_t at = stream.Write(billboardUpload.data(), billboardUpload.size() * sizeof(BillboardGpu));
+            for (GLuint i = 0; i < 4; ++i)
+                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
+                                      reinterpret_cast<void*>(at + i * 4 * sizeof(float)));
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboardUpload.size()));
             ++stats.drawCalls;
             stats.billboards = static_cast<int>(billboardUpload.size());
@@ -1087,9 +1062,18 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                          idx.data(), GL_STATIC_DRAW);
         }
         const std::size_t drawn = std::min(quads, uiIndexQuads);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn * 4 * sizeof(UiVertex)), ui.vertices.data(),
-                     GL_STREAM_DRAW);
+        const std::size_t at = stream.Write(ui.vertices.data(), drawn * 4 * sizeof(UiVertex));
+        const struct {
+            GLint size;
+            std::size_t offset;
+        } uiAttrs[] = {{2, offsetof(UiVertex, x)},
+                       {2, offsetof(UiVertex, u)},
+                       {4, offsetof(UiVertex, r)},
+                       {2, offsetof(UiVertex, w)},
+                       {4, offsetof(UiVertex, shape)}};
+        for (GLuint i = 0; i < 5; ++i)
+            glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                                  reinterpret_cast<void*>(at + uiAttrs[i].offset));
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -1122,6 +1106,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    stream.EndFrame();
 }
 
 }  // namespace outpost::render
