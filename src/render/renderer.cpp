@@ -189,6 +189,8 @@ struct Frustum {
 
 // The model passes of a frame, each with its own instance buffer.
 enum class Pass { Shadow, OpaquePlain, OpaqueTextured, Ground, Focus, SeeThrough };
+// What a frame streams to GL, each into a buffer of its own: every pass's instances, then these.
+constexpr int kBillboardStream = 6, kUiStream = 7, kStreamCount = 8;
 
 }  // namespace
 
@@ -200,8 +202,10 @@ struct Renderer::Impl {
     // Opaque parts without a texture (most of every figure) have a fourth that never samples one
     // (a software renderer runs both sides of a branch, so the fetch would cost them as much as a
     // textured part pays for it) and gets its colour's terms as colours from the vertices.
-    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, plainProgram = 0, shadowProgram = 0, skyProgram = 0,
-           billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // The ground nearer than the fog begins (most of it, seen from above) has a fifth, which leaves
+    // the fog out; it is drawn in the rows below the first that may see ground that far.
+    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, nearGroundProgram = 0, plainProgram = 0,
+           shadowProgram = 0, skyProgram = 0, billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
     // The interface shader's builds, by UiShaderBuild: glyphs, plain shapes, every shape.
     std::array<GLuint, 3> uiPrograms{};
     struct UiUniforms {
@@ -218,10 +222,10 @@ struct Renderer::Impl {
     std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
     std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
     std::array<GpuMesh, kPrimitiveCount>& coarseMeshes = meshesAt[1];
-    // Every pass's instances, the effect quads and the interface's vertices go one after another
-    // into the frame's buffer of a ring, so nothing is written where a draw may still read.
+    // Every pass's instances, the effect quads and the interface's vertices go into buffers of
+    // a ring, so nothing is written where a draw may still read.
     StreamRing stream;
-    std::size_t instanceBase = 0;  // [bytes] where the pass being drawn starts in the frame's buffer
+    GLuint instanceVbo = 0;  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
     // The texture registrations the array holds: the game registers its textures when it builds a
     // scene, which may come after the renderer starts (and again at each level), so the array is
@@ -262,7 +266,7 @@ struct Renderer::Impl {
         GLint viewProj, shadowMatrix, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
             cameraPos, fogColor, fogRange;
     };
-    MeshUniforms mu{}, cu{}, gu{}, pu{};
+    MeshUniforms mu{}, cu{}, gu{}, nu{}, pu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
     struct {
         GLint viewProj, camRight, camUp, cameraPos;
@@ -287,7 +291,9 @@ struct Renderer::Impl {
     // `shadowTexel`: the world size of one shadow map texel.
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
                  float shadowTexel);
-    void DrawBuckets(Pass pass);
+    // `again`: the pass's instances drawn a second time (into another part of the picture), not
+    // counted twice.
+    void DrawBuckets(Pass pass, bool again = false);
     bool EnsureSceneTarget(int width, int height);
     void FindFocus();
     // The model matrices of this frame's ground planes (collected for the ground pass).
@@ -319,7 +325,9 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     groundProgram = cutoutProgram ? Program(groundVertex.c_str(), ground.c_str(), error) : 0;
     const std::string plain = WithDefine(shaders::kMeshFragment, "UNTEXTURED");
     const std::string plainVertex = WithDefine(shaders::kMeshVertex, "UNTEXTURED");
-    plainProgram = groundProgram ? Program(plainVertex.c_str(), plain.c_str(), error) : 0;
+    const std::string nearGround = WithDefine(ground.c_str(), "BEFORE_FOG");
+    nearGroundProgram = groundProgram ? Program(groundVertex.c_str(), nearGround.c_str(), error) : 0;
+    plainProgram = nearGroundProgram ? Program(plainVertex.c_str(), plain.c_str(), error) : 0;
     shadowProgram = plainProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
     skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
@@ -346,6 +354,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     mu = meshLocations(meshProgram);
     cu = meshLocations(cutoutProgram);
     gu = meshLocations(groundProgram);
+    nu = meshLocations(nearGroundProgram);
     pu = meshLocations(plainProgram);
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
@@ -358,7 +367,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     silhouetteColor = loc(silhouetteProgram, "uColor");
     presentScene = loc(presentProgram, "uScene");
 
-    stream.Init();
+    stream.Init(kStreamCount);
     UploadMeshes();
     UploadTextures();
     UploadFont();
@@ -506,8 +515,8 @@ void Renderer::Impl::UploadChangedGlyphs() {
 // GL 3.3 has no base instance: the instance attributes are pointed at the batch's first record.
 void Renderer::Impl::PointInstances(GLuint vao, std::size_t first) {
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, stream.buffer());
-    const std::size_t base = instanceBase + first * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t base = first * sizeof(Instance);
     for (GLuint a = 0; a < 6; ++a)
         glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
@@ -632,7 +641,7 @@ void Renderer::Impl::FindFocus() {
     focusRoot = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
 }
 
-void Renderer::Impl::DrawBuckets(Pass pass) {
+void Renderer::Impl::DrawBuckets(Pass pass, bool again) {
     // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
     // are drawn with the coarse or tiny shapes: their outline on the ground is all that shows.
     upload.clear();
@@ -686,11 +695,14 @@ void Renderer::Impl::DrawBuckets(Pass pass) {
         }
     }
     if (upload.empty()) return;
-    instanceBase = stream.Write(upload.data(), upload.size() * sizeof(Instance));
+    // Drawn again, the pass's instances are already in its buffer.
+    if (!again) stream.Write(static_cast<int>(pass), upload.data(), upload.size() * sizeof(Instance));
+    instanceVbo = stream.buffer(static_cast<int>(pass));
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
     }
+    if (again) return;
     if (pass == Pass::Shadow) stats.shadowCasters += static_cast<int>(upload.size());
     else stats.instances += static_cast<int>(upload.size());
 }
@@ -891,8 +903,9 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f)) * lightViewProj;
         // Fog from 45 units out to most of the far clip, as a scale and offset of the distance.
         const float fogNear = 45.0f, fogFar = std::max(cam->farClip, 120.0f) * 0.8f;
-        for (const auto& [program, u] : {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu},
-                                         std::pair{groundProgram, gu}, std::pair{plainProgram, pu}}) {
+        for (const auto& [program, u] :
+             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundProgram, gu},
+              std::pair{nearGroundProgram, nu}, std::pair{plainProgram, pu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
@@ -930,11 +943,24 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUseProgram(meshProgram);
         DrawBuckets(Pass::Focus);
         // The ground last of the opaque things: what stands on it has already claimed its pixels.
-        glUseProgram(groundProgram);
+        // Below the first row that may see ground as far as the fog, without the fog.
+        const std::vector<Matrix4>& planes = GroundPlanes();
+        const int nearRows = RowsWithin(viewProj, camPos, planes, fogNear, sceneHeight);
         glBindSampler(0, groundSampler);
-        DrawBuckets(Pass::Ground);
+        if (nearRows > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, sceneWidth, nearRows);
+            glUseProgram(nearGroundProgram);
+            DrawBuckets(Pass::Ground);
+            glScissor(0, nearRows, sceneWidth, sceneHeight - nearRows);
+        }
+        if (nearRows < sceneHeight) {
+            glUseProgram(groundProgram);
+            DrawBuckets(Pass::Ground, nearRows > 0);
+        }
+        glDisable(GL_SCISSOR_TEST);
         glBindSampler(0, 0);
-        drawSky(SkyStartRow(viewProj, GroundPlanes(), sceneHeight));
+        drawSky(SkyStartRow(viewProj, planes, sceneHeight));
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1005,10 +1031,10 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             glUniform3f(bu.camUp, up.x, up.y, up.z);
             glUniform3f(bu.cameraPos, camPos.x, camPos.y, camPos.z);
             glBindVertexArray(billboardVao);
-            const std::size_t at = stream.Write(billboardUpload.data(), billboardUpload.size() * sizeof(BillboardGpu));
+            stream.Write(kBillboardStream, billboardUpload.data(), billboardUpload.size() * sizeof(BillboardGpu));
             for (GLuint i = 0; i < 4; ++i)
                 glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
-                                      reinterpret_cast<void*>(at + i * 4 * sizeof(float)));
+                                      reinterpret_cast<void*>(i * 4 * sizeof(float)));
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboardUpload.size()));
             ++stats.drawCalls;
             stats.billboards = static_cast<int>(billboardUpload.size());
@@ -1062,7 +1088,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                          idx.data(), GL_STATIC_DRAW);
         }
         const std::size_t drawn = std::min(quads, uiIndexQuads);
-        const std::size_t at = stream.Write(ui.vertices.data(), drawn * 4 * sizeof(UiVertex));
+        stream.Write(kUiStream, ui.vertices.data(), drawn * 4 * sizeof(UiVertex));
         const struct {
             GLint size;
             std::size_t offset;
@@ -1073,7 +1099,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                        {4, offsetof(UiVertex, shape)}};
         for (GLuint i = 0; i < 5; ++i)
             glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                                  reinterpret_cast<void*>(at + uiAttrs[i].offset));
+                                  reinterpret_cast<void*>(uiAttrs[i].offset));
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);

@@ -109,7 +109,8 @@ void main() {
 // Lit models: opaque parts (no discard, so the depth test rejects hidden fragments before they
 // are shaded), opaque parts in their colour alone (UNTEXTURED: no texture fetch, the colour's terms
 // come as colours from the vertices), see-through parts (ALPHA_CUTOUT) and the ground (FLAT_GROUND:
-// a lit plane facing up, so its normal, ambient and sun angle are constants).
+// a lit plane facing up, so its normal, ambient and sun angle are constants; BEFORE_FOG for the rows
+// where no ground lies far enough for fog).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 #if defined(FLAT_GROUND)
 in vec3 vWorld;
@@ -167,8 +168,12 @@ void main() {
     albedo *= texture(uTextures, vec3(vUv, vLayer));
     vec3 toCamera = uCameraPos - vWorld;
     float dist = length(toCamera);
+#ifdef BEFORE_FOG
+    float fog = 0.0;  // drawn only where the whole ground lies nearer than the fog begins
+#else
     float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
     fog *= fog;
+#endif
     float edge = 1.0 - clamp(toCamera.y / dist, 0.0, 1.0);
     float rim = edge * edge * edge * 0.22;
     float direct = max(uToLight.y, 0.0) * Shadow();

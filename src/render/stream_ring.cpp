@@ -5,52 +5,64 @@
 namespace outpost::render {
 namespace {
 
-constexpr std::size_t kAlignment = 16;             // [bytes] every copy starts on a vec4
-constexpr std::size_t kFirstCapacity = 64 * 1024;  // [bytes]
+constexpr std::size_t kFirstCapacity = 16 * 1024;  // [bytes]
 
 }  // namespace
 
-void StreamRing::Init() {
-    for (Slot& s : slots_) glGenBuffers(1, &s.buffer);
+void StreamRing::Init(int streams) {
+    for (Set& set : sets_) {
+        set.buffers.resize(static_cast<std::size_t>(std::max(streams, 0)));
+        for (Buffer& b : set.buffers) glGenBuffers(1, &b.name);
+    }
+    current_ = kFrames - 1;
 }
 
 void StreamRing::BeginFrame() {
-    current_ = (current_ + 1) % kBuffers;
-    used_ = 0;
-    Slot& s = slots_[static_cast<std::size_t>(current_)];
-    if (!s.fence) return;
-    const GLenum state = glClientWaitSync(s.fence, 0, 0);
-    glDeleteSync(s.fence);
-    s.fence = nullptr;
-    if (state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED || s.capacity == 0) return;
-    // Still read by a frame in flight: a fresh store, as writing into it would wait for that frame.
-    glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
-    ++freshStores_;
+    current_ = (current_ + 1) % kFrames;
+    Set& set = sets_[static_cast<std::size_t>(current_)];
+    bool busy = false;
+    if (set.fence) {
+        const GLenum state = glClientWaitSync(set.fence, 0, 0);
+        busy = state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED;
+        glDeleteSync(set.fence);
+        set.fence = nullptr;
+    }
+    for (Buffer& b : set.buffers) {
+        b.written = false;
+        if (!busy || b.capacity == 0) continue;
+        // Still read by a frame in flight: a fresh store, as writing into it would wait for that frame.
+        glBindBuffer(GL_ARRAY_BUFFER, b.name);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+        ++freshStores_;
+    }
 }
 
-std::size_t StreamRing::Write(const void* data, std::size_t bytes) {
-    if (current_ < 0) BeginFrame();
-    Slot& s = slots_[static_cast<std::size_t>(current_)];
-    glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
-    std::size_t at = (used_ + kAlignment - 1) / kAlignment * kAlignment;
-    if (at + bytes > s.capacity) {
-        // A larger store. This frame's earlier draws keep the old one (GL keeps it alive for them),
-        // so the new one is filled from its start.
-        s.capacity = std::max({s.capacity * 2, bytes + bytes / 4, kFirstCapacity});
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
-        at = 0;
+void StreamRing::Write(int stream, const void* data, std::size_t bytes) {
+    Set& set = sets_[static_cast<std::size_t>(current_)];
+    Buffer& b = set.buffers.at(static_cast<std::size_t>(stream));
+    glBindBuffer(GL_ARRAY_BUFFER, b.name);
+    if (bytes > b.capacity || b.written) {
+        // A larger store, or a second write this frame: the frame's earlier draws keep the old store
+        // (GL keeps it alive for them).
+        if (bytes > b.capacity) b.capacity = std::max({b.capacity * 2, bytes + bytes / 4, kFirstCapacity});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+        if (b.written) ++freshStores_;
     }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
-    used_ = at + bytes;
-    return at;
+    b.written = true;
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void StreamRing::EndFrame() {
-    if (current_ < 0) return;
-    Slot& s = slots_[static_cast<std::size_t>(current_)];
-    if (s.fence) glDeleteSync(s.fence);
-    s.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    Set& set = sets_[static_cast<std::size_t>(current_)];
+    if (set.fence) glDeleteSync(set.fence);
+    set.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+GLuint StreamRing::buffer(int stream) const {
+    const Set& set = sets_[static_cast<std::size_t>(current_)];
+    return stream >= 0 && static_cast<std::size_t>(stream) < set.buffers.size()
+               ? set.buffers[static_cast<std::size_t>(stream)].name
+               : 0;
 }
 
 }  // namespace outpost::render

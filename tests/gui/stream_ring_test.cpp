@@ -1,5 +1,5 @@
-// The ring of per-frame vertex buffers on a real GL context: where a frame's copies land, how a
-// buffer grows inside a frame, and that a frame's buffer comes round again once GL is done with it.
+// The ring of per-frame vertex buffers on a real GL context: each stream of a frame has a buffer of
+// its own, and a frame's set comes round again, written in place, once GL is done with it.
 #include "render/stream_ring.h"
 
 #include <gtest/gtest.h>
@@ -11,61 +11,48 @@
 
 namespace {
 
-TEST(StreamRing, CopiesOfAFrameFollowEachOtherOnVec4Boundaries) {
+using outpost::render::StreamRing;
+
+TEST(StreamRing, EachStreamOfAFrameHasItsOwnBufferLeftBound) {
     GUI_REQUIRE_GPU();
-    outpost::render::StreamRing ring;
-    ring.Init();
+    StreamRing ring;
+    ring.Init(3);
     ring.BeginFrame();
-    const std::vector<float> a(5, 1.0f), b(64, 2.0f);
-    const struct {
-        std::size_t bytes;
-        std::size_t at;
-    } cases[] = {{5 * sizeof(float), 0}, {64 * sizeof(float), 32}, {3, 288}, {0, 304}, {1, 304}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(ring.Write(c.bytes > 20 ? b.data() : a.data(), c.bytes), c.at);
+    const std::vector<char> data(100 * 1024, 1);
+    std::set<GLuint> buffers;
+    for (int stream = 0; stream < 3; ++stream) {
+        ring.Write(stream, data.data(), static_cast<std::size_t>(stream + 1) * 1000);
+        GLint bound = 0;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), ring.buffer(stream)) << "left bound for the attribute pointers";
+        buffers.insert(ring.buffer(stream));
     }
-    GLint bound = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), ring.buffer()) << "left bound for the attribute pointers";
+    EXPECT_EQ(buffers.size(), 3u);
+    ring.Write(1, data.data(), data.size());  // larger than its store: a new one, in the same name
+    EXPECT_EQ(ring.freshStores(), 1) << "a second write in a frame never lands where a draw reads";
     ring.EndFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST(StreamRing, ACopyLargerThanTheStoreStartsAFreshLargerOne) {
+TEST(StreamRing, FramesTakeTheSetsInTurnAndReuseThemOnceGlIsDone) {
     GUI_REQUIRE_GPU();
-    outpost::render::StreamRing ring;
-    ring.Init();
-    ring.BeginFrame();
-    const std::vector<char> small(1000, 1), large(200 * 1024, 2);
-    EXPECT_EQ(ring.Write(small.data(), small.size()), 0u);
-    const std::size_t before = ring.capacity();
-    EXPECT_EQ(ring.Write(large.data(), large.size()), 0u) << "the larger store is filled from its start";
-    EXPECT_GE(ring.capacity(), large.size());
-    EXPECT_GT(ring.capacity(), before);
-    EXPECT_EQ(ring.Write(small.data(), small.size()), large.size()) << "and goes on after it";
-    ring.EndFrame();
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST(StreamRing, FramesTakeTheBuffersInTurnAndReuseThemOnceGlIsDone) {
-    GUI_REQUIRE_GPU();
-    outpost::render::StreamRing ring;
-    ring.Init();
+    StreamRing ring;
+    ring.Init(2);
     const std::vector<char> data(4096, 3);
     std::vector<GLuint> order;
-    for (int frame = 0; frame < 3 * outpost::render::StreamRing::kBuffers; ++frame) {
+    for (int frame = 0; frame < 3 * StreamRing::kFrames; ++frame) {
         ring.BeginFrame();
-        ring.Write(data.data(), data.size());
-        order.push_back(ring.buffer());
+        ring.Write(0, data.data(), data.size());
+        ring.Write(1, data.data(), data.size() / 2);
+        order.push_back(ring.buffer(0));
         ring.EndFrame();
-        glFinish();  // every fence passed: no buffer is still in use when its turn comes
+        glFinish();  // every fence passed: no set is still in use when its turn comes
     }
     const std::set<GLuint> distinct(order.begin(), order.end());
-    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(outpost::render::StreamRing::kBuffers));
-    for (std::size_t i = outpost::render::StreamRing::kBuffers; i < order.size(); ++i)
-        EXPECT_EQ(order[i], order[i - outpost::render::StreamRing::kBuffers]);
-    EXPECT_EQ(ring.freshStores(), 0) << "a finished frame's buffer is written again, not replaced";
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(StreamRing::kFrames));
+    for (std::size_t i = StreamRing::kFrames; i < order.size(); ++i)
+        EXPECT_EQ(order[i], order[i - StreamRing::kFrames]);
+    EXPECT_EQ(ring.freshStores(), 0) << "a finished frame's buffers are written again, not replaced";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
