@@ -84,7 +84,7 @@ int KillWave(BattleScene& s, int perSide) {
             ++killed;
         };
         if (side == 0) {
-            for (const auto& enemy : s.Level()->enemySoldiers) kill(enemy.get());
+            for (const auto& enemy : s.Level()->enemySoldiers) kill(dynamic_cast<Soldier*>(enemy.get()));
         } else {
             for (const auto& ally : s.units->alliedSoldiers)
                 if (ally && ally->IsShow()) kill(ally.get());

@@ -4,6 +4,7 @@
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/plan_view_command.h"
+#include "app/schema_command.h"
 #include "platform/exit_code.h"
 
 namespace outpost::app {
@@ -16,6 +17,8 @@ int RunDesignerCommand(const CommandLine& line) {
             return RunBalance(line);
         case DesignerCommand::PlanView:
             return RunPlanView(line);
+        case DesignerCommand::WriteSchemas:
+            return RunWriteSchemas(line);
         case DesignerCommand::None:
             break;
     }

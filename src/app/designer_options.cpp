@@ -23,7 +23,8 @@ constexpr int kMostJobs = 256;
 }  // namespace
 
 std::optional<bool> DesignerFlag(std::string_view flag) {
-    if (flag == "--check" || flag == "--watch" || flag == "--balance" || flag == "--json") return false;
+    if (flag == "--check" || flag == "--watch" || flag == "--balance" || flag == "--json" || flag == "--write-schemas")
+        return false;
     if (flag == "--seeds" || flag == "--jobs" || flag == "--skill" || flag == "--plan-view") return true;
     return std::nullopt;
 }
@@ -31,12 +32,13 @@ std::optional<bool> DesignerFlag(std::string_view flag) {
 std::string ApplyDesignerFlag(const std::string& flag, const std::optional<std::string>& value, DesignerOptions& o) {
     auto command = [&](DesignerCommand c) -> std::string {
         if (o.command != DesignerCommand::None && o.command != c)
-            return "--check, --balance and --plan-view cannot be used together";
+            return "--check, --balance, --plan-view and --write-schemas cannot be used together";
         o.command = c;
         return {};
     };
     if (flag == "--check") return command(DesignerCommand::Check);
     if (flag == "--balance") return command(DesignerCommand::Balance);
+    if (flag == "--write-schemas") return command(DesignerCommand::WriteSchemas);
     if (flag == "--watch") return o.watch = true, std::string();
     if (flag == "--json") return o.json = true, std::string();
     const std::string& v = *value;
@@ -79,14 +81,20 @@ std::string CheckDesignerFlags(const CommandLine& c, bool headless, bool screens
     if ((o.seedsGiven || o.jobs > 0 || o.json) && !balance) return "--seeds, --jobs and --json need --balance";
     if (o.skill && !balance && !c.autoplay) return "--skill needs --balance or --autoplay";
     if (o.command != DesignerCommand::None) {
-        const char* name = o.command == DesignerCommand::Check ? "--check" : balance ? "--balance" : "--plan-view";
+        const char* name = o.command == DesignerCommand::Check          ? "--check"
+                           : balance                                    ? "--balance"
+                           : o.command == DesignerCommand::WriteSchemas ? "--write-schemas"
+                                                                        : "--plan-view";
+        const bool levelGoes = o.command == DesignerCommand::Balance || o.command == DesignerCommand::PlanView;
         // Only the content folder (and for some, the level) goes with a designers' command.
         if (headless || screenshot || o.watch || c.seconds || c.seed || c.inputFile || c.autoplay || c.traceEvery ||
             c.audioOut || c.frameProfile || c.recordFile || c.replayFile || c.minuteHashes)
-            return std::string(name) + " plays nothing itself: only --content" +
-                   (o.command == DesignerCommand::Check ? "" : ", --level") + " and its own flags go with it";
+            return std::string(name) + " plays nothing itself: only --content" + (levelGoes ? ", --level" : "") +
+                   " and its own flags go with it";
         if (o.command == DesignerCommand::Check && c.startLevel)
             return "--check checks every level: --level does not go with it";
+        if (o.command == DesignerCommand::WriteSchemas && c.startLevel)
+            return "--write-schemas writes the content's schemas: --level does not go with it";
         if (o.command == DesignerCommand::PlanView) {
             const bool png = o.planPath.size() > 4 && o.planPath.compare(o.planPath.size() - 4, 4, ".png") == 0;
             if (png && !c.startLevel) return "--plan-view FILE.png needs --level N (or give a folder for every level)";
@@ -120,7 +128,10 @@ std::string DesignerUsageText() {
            "  --plan-view FILE.png  with --level N, draw the level from straight above with a legend\n"
            "  --plan-view DIR       draw every level into DIR, named after its file (01-first-line.png, "
            "...)\n"
-           "  --level N             with --balance or --plan-view, only level index N\n";
+           "  --level N             with --balance or --plan-view, only level index N\n"
+           "  --write-schemas       put the parts of the JSON Schemas in content/schema/ (or DIR/schema/\n"
+           "                        with --content DIR) that follow this build's weapon, pool and\n"
+           "                        building kinds into the files; the rest stays as written\n";
 }
 
 }  // namespace outpost::app

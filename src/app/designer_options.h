@@ -4,6 +4,7 @@
 //   outpost --watch [--content DIR]                 the window reloads the content when a file changes
 //   outpost --balance [--seeds A-B] [--jobs N] [--skill S] [--level N] [--json]
 //   outpost --plan-view FILE.png --level N | --plan-view DIR
+//   outpost --write-schemas [--content DIR]          the schemas' parts that follow the game's rows
 // The parser in command_line.cpp hands these flags here, so the rest of it stays as it was.
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,7 @@ namespace outpost::app {
 
 struct CommandLine;
 
-enum class DesignerCommand { None, Check, Balance, PlanView };
+enum class DesignerCommand { None, Check, Balance, PlanView, WriteSchemas };
 
 struct DesignerOptions {
     DesignerCommand command = DesignerCommand::None;

@@ -10,6 +10,7 @@ BarracksSettings ReadBarracksSettings(SettingsReader& settings) {
     BarracksSettings out;
     out.spawnClass = EnumFromName<SoldierClass>(settings.Enum("spawnClass", kClasses)).value_or(out.spawnClass);
     out.maxSoldiers = settings.OptInt("maxSoldiers", 0, INT32_MAX);
+    settings.Describe("maxSoldiers", "Soldiers it makes in a level.");
     return out;
 }
 

@@ -5,7 +5,6 @@
 
 #include "buildings/buy_zone.h"
 #include "buildings/token_trigger.h"
-#include "core/game_manager.h"
 #include "core/game_sound.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
@@ -119,7 +118,7 @@ void Building::CreateTokens() {
 
 void Building::FlyToken() {
     if (curTokens >= maxSlots) return;
-    PlayerController* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    PlayerController* player = ThePlayer();
     if (!player || !player->UnloadToken(tokenPoint.get(), curTokens, GlobalVar::TokenFlyUnload, false, false)) return;
     // The label changes half-way through the flight; the slot is counted and shown at once.
     StartCoroutine(Delay([this] { UpdateSlotsText(); }, 0.5f * GlobalVar::TokenFlyUnload));

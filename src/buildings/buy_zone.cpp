@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/game_manager.h"
 #include "core/game_haptics.h"
 #include "core/game_sound.h"
 #include "core/global_var.h"
@@ -21,7 +20,7 @@ void BuyZone::Init() {
 
 bool BuyZone::TickPurcase() {
     if (curPrice <= 0) return false;
-    PlayerController* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    PlayerController* player = ThePlayer();
     // Every paid token flies to the same place, one step above the pay point.
     if (!player || !player->UnloadToken(tokenBuyPoint.get(), 1, GlobalVar::TokenFlyUnload, false, false)) return false;
     curPrice -= 1;

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 
-#include "core/game_manager.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "hud/help_icon.h"
@@ -41,7 +40,7 @@ void Hospital::PlayerUnloadAllBody() {
 }
 
 void Hospital::BuyZoneOpen() {
-    PlayerController* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    PlayerController* player = ThePlayer();
     if (!player || !player->CheckAvailableBody()) return;
     if (static_cast<std::int32_t>(sicksSoldiers.size()) >= maxSlots) return;
     // The timer is not restarted by later arrivals: it runs on from where it is.

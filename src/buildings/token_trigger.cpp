@@ -1,6 +1,5 @@
 #include "buildings/token_trigger.h"
 
-#include "core/game_manager.h"
 #include "player/player_controller.h"
 
 namespace outpost {
@@ -17,7 +16,7 @@ void TokenTrigger::Awake() { VolumeOf(*this); }
 
 void TokenTrigger::OnTriggerStay(engine::Collider&) {
     if (isDeactivated) return;
-    PlayerController* player = GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
+    PlayerController* player = ThePlayer();
     if (!player) return;
     // Refused (full stack or cooldown): stay collectable and try again at the next step.
     if (player->LoadToken(&transform())) {

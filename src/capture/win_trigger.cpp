@@ -1,6 +1,5 @@
 #include "capture/win_trigger.h"
 
-#include "core/game_manager.h"
 #include "capture/fucking_flag.h"
 #include "player/player_controller.h"
 
@@ -10,8 +9,7 @@ void WinTrigger::OnTriggerStay(engine::Collider&) {
     // A switched-off volume stops reporting at once, even later in the same delivery, so only the
     // first contact gets here.
     if (fuckingFlag) fuckingFlag->StartCapture();
-    if (GameManager::instance && GameManager::instance->playerController)
-        GameManager::instance->playerController->CanControl(false);
+    if (PlayerController* player = ThePlayer()) player->CanControl(false);
     DeactivateTrigger();
 }
 

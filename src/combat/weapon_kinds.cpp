@@ -51,21 +51,48 @@ void LaunchShell(Bullet& bullet, engine::Vector3 a, engine::Vector3 b, float tim
     bullet.SpawnEnviromentMortar(a, b, time, radius, damage);
 }
 
+// The bursts of the two blast kinds: a grenade's short and yellow, a shell's longer and redder.
+constexpr BlastLook kGrenadeBurst{"grenade_explosion", 0.8f, {1.0f, 0.7f, 0.2f, 1.0f}};
+constexpr BlastLook kMortarBurst{"mortar_explosion", 1.0f, {1.0f, 0.55f, 0.15f, 1.0f}};
+
 }  // namespace
 
 const std::vector<WeaponKind>& WeaponKinds() {
     static const std::vector<WeaponKind> kinds = [] {
         std::vector<WeaponKind> k{
-            {WeaponType::Riffle, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f, CreateRiffle,
-             LaunchTracer, GameSound::RifleShot, nullptr},
-            {WeaponType::Grenade, "", "grenade_bullet", ObjectPooler::GrenadeBullet, &ObjectPooler::GrenadeExplosion,
-             Grenade::kDefaultRadius, Grenade::kDefaultDelayExplosion, CreateGrenade, LaunchGrenade,
-             GameSound::GrenadeThrow, ReadBlastSettings},
-            {WeaponType::Mortar, "", "mortar_bullet", ObjectPooler::MortarBullet, &ObjectPooler::MortarExplosion,
-             Mortar::kDefaultRadius, 0.0f, CreateMortar, LaunchShell, GameSound::MortarLaunch, ReadBlastSettings},
+            {.type = WeaponType::Riffle,
+             .projectileModel = "riffle_bullet",
+             .projectileTag = ObjectPooler::RiffleBullet,
+             .create = CreateRiffle,
+             .launchFromSource = LaunchTracer,
+             .shotSound = GameSound::RifleShot},
+            {.type = WeaponType::Grenade,
+             .projectileModel = "grenade_bullet",
+             .projectileTag = ObjectPooler::GrenadeBullet,
+             .blastTag = &ObjectPooler::GrenadeExplosion,
+             .blastLook = kGrenadeBurst,
+             .defaultRadius = Grenade::kDefaultRadius,
+             .lying = Grenade::kDefaultDelayExplosion,
+             .create = CreateGrenade,
+             .launchFromSource = LaunchGrenade,
+             .shotSound = GameSound::GrenadeThrow,
+             .readSettings = ReadBlastSettings},
+            {.type = WeaponType::Mortar,
+             .projectileModel = "mortar_bullet",
+             .projectileTag = ObjectPooler::MortarBullet,
+             .blastTag = &ObjectPooler::MortarExplosion,
+             .blastLook = kMortarBurst,
+             .defaultRadius = Mortar::kDefaultRadius,
+             .create = CreateMortar,
+             .launchFromSource = LaunchShell,
+             .shotSound = GameSound::MortarLaunch,
+             .readSettings = ReadBlastSettings},
             // Its shots are rifle bullets; scripted machine-gun fire has no projectile of its own.
-            {WeaponType::MachineGun, "", "riffle_bullet", ObjectPooler::RiffleBullet, nullptr, 0.0f, 0.0f,
-             CreateMachineGun, nullptr, GameSound::MachineGunShot, nullptr},
+            {.type = WeaponType::MachineGun,
+             .projectileModel = "riffle_bullet",
+             .projectileTag = ObjectPooler::RiffleBullet,
+             .create = CreateMachineGun,
+             .shotSound = GameSound::MachineGunShot},
         };
         for (WeaponKind& kind : k) kind.name = EnumName(kind.type);
         return k;

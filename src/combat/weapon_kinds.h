@@ -1,7 +1,9 @@
 #pragma once
 // Every weapon kind in one row: the behaviour class it is, the projectile it fires and the pools
-// that serve it, its blast, and which soldier class carries it. A new kind is a WeaponType value
-// (core/game_types.h), a row here, its entry in the content's weapon list and its models.
+// that serve it, its blast and the look of its bursts, and which soldier class carries it. A new
+// kind is a WeaponType value (core/game_types.h), a row here, its entry in the content's weapon
+// list and its models; the content's pool tags and pool templates, and the JSON Schemas of the
+// content, take its part from the row.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,12 +31,21 @@ struct WeaponSetup : WeaponSettings {
     std::function<engine::ParticleSystem*()> muzzleFlash;
 };
 
+// How a blast kind's bursts look: the pool template its explosions are copies of, which the scene
+// makes from this row (a burst sized to the kind's blast radius).
+struct BlastLook {
+    std::string_view poolTemplate;  // the template's name, as content's pools list names it
+    float duration = 0.0f;          // [seconds] one burst
+    engine::Color color{};
+};
+
 struct WeaponKind {
     WeaponType type;
     std::string_view name;             // as code and content spell it
     std::string_view projectileModel;  // the look of its projectile (the pool template of that name)
     const std::string& projectileTag;  // the pool its projectiles come from
     const std::string* blastTag;       // the pool of its explosions; null: no blast
+    BlastLook blastLook;               // what that pool copies; blast kinds only
     float defaultRadius;               // [world units] blast radius when the content gives none; 0: no blast
     float lying;                       // [seconds] on the ground after landing, before the burst
     // Adds the kind's behaviour to `root` and sets its own fields from `setup`.

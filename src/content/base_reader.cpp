@@ -112,6 +112,12 @@ void ReadVirtualCamera(ObjectReader r, VirtualCameraContent& c) {
 
 }  // namespace
 
+std::string CountInWords(std::size_t n) {
+    static constexpr const char* kWords[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
+                                             "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+    return n < std::size(kWords) ? kWords[n] : std::to_string(n);
+}
+
 void ReadCameras(ObjectReader r, CameraContent& c) {
     if (!r.ok()) return;
     ReadVirtualCamera(r.Object("player"), c.player);
@@ -128,7 +134,7 @@ void ReadPools(ObjectReader& root, GameContent& g, const ContentRegistry& regist
         ObjectReader r(v, path, sink);
         if (!r.ok()) return;
         PoolContent p;
-        p.tag = r.Enum("tag", kPoolTags);
+        p.tag = r.Enum("tag", PoolTags());
         p.templateName = r.Enum("template", templates);
         // Every copy is made when the game starts: a size past this would never finish loading.
         p.size = r.Int("size", IntBetween(1, kMaxPoolSize), 1);
@@ -139,10 +145,10 @@ void ReadPools(ObjectReader& root, GameContent& g, const ContentRegistry& regist
         g.pools.push_back(std::move(p));
     });
     if (!root.Has("pools") || !root.Raw("pools")->is_array()) return;
-    for (auto tag : kPoolTags)
+    for (auto tag : PoolTags())
         if (!firstPathOfTag.count(std::string(tag)))
-            sink.Add("/pools",
-                     "has no pool for the tag \"" + std::string(tag) + "\" (the game takes copies of all nine)");
+            sink.Add("/pools", "has no pool for the tag \"" + std::string(tag) + "\" (the game takes copies of all " +
+                                   CountInWords(PoolTags().size()) + ")");
 }
 
 void CheckPoolSizes(GameContent& g, ErrorSink& sink) {

@@ -33,14 +33,14 @@ int SoldierAnimationValue(std::string_view name) {
     return -1;
 }
 
-namespace {
-
 std::vector<std::string_view> WeaponModelNames() {
     std::vector<std::string_view> out;
     for (std::string_view k : models::Kinds())
         if (k.starts_with("weapon_") && k != "weapon_box") out.push_back(k);
     return out;
 }
+
+namespace {
 
 void ReadSoldierTemplate(ObjectReader r, SoldierTemplateContent& t, bool pickedUp) {
     if (!r.ok()) return;

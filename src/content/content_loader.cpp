@@ -1,19 +1,35 @@
 #include "content/content_loader.h"
 #include "content/pace_reader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "content/animation_loader.h"
 #include "content/reader_parts.h"
+#include "combat/weapon_kinds.h"
 #include "core/game_types.h"
 
 namespace fs = std::filesystem;
 
 namespace outpost::content {
 
-const std::vector<std::string_view> kPoolTags = {"RiffleBullet",    "MortarBullet",       "GrenadeBullet",
-                                                 "MortarExplosion", "GrenadeExplosion",   "ExplosionClouds",
-                                                 "SpawnEffect",     "DangerZoneParticle", "Token"};
+std::vector<std::string_view> PoolTagsOf(std::span<const WeaponKind> weapons) {
+    std::vector<std::string_view> out;
+    auto add = [&](std::string_view tag) {
+        if (std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
+    };
+    for (const WeaponKind& kind : weapons) add(kind.projectileTag);
+    for (const WeaponKind& kind : weapons)
+        if (kind.blast()) add(*kind.blastTag);
+    for (std::string_view tag : {"ExplosionClouds", "SpawnEffect", "DangerZoneParticle", "Token"}) add(tag);
+    return out;
+}
+
+const std::vector<std::string_view>& PoolTags() {
+    static const std::vector<std::string_view> tags = PoolTagsOf(WeaponKinds());
+    return tags;
+}
+
 const std::vector<std::string_view> kSoldierClasses = EnumNames<SoldierClass>();
 const std::vector<std::string_view> kWeaponTypes = EnumNames<WeaponType>();
 

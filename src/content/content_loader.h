@@ -1,11 +1,12 @@
 #pragma once
 // Reads content/game.json and the level files it lists, and checks them against what the game's
-// code needs: types, ranges, references between entries, the nine pools, the physics layers the
+// code needs: types, ranges, references between entries, every pool, the physics layers the
 // code relies on, positions on the ground, and unknown keys (typos). A fault names the file, the
 // JSON path and what is wrong:
 //   content/game.json: /pools/3/size: must be an integer ≥ 1 (got -2)
 // The game does not start while any fault is left.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "content/game_content.h"
 #include "platform/navigation/nav_mesh.h"
 #include "content/json_reader.h"
+
+namespace outpost {
+struct WeaponKind;
+}
 
 namespace outpost::content {
 
@@ -42,7 +47,9 @@ void CheckLevel(const GameContent& game, const LevelContent& level, ErrorSink& s
 std::vector<engine::NavMesh::BakeInputs> LevelCheckNavInputs(const GameContent& game);
 
 // Names the content uses for the game's enumerations and tags, exactly as the code spells them.
-extern const std::vector<std::string_view> kPoolTags;        // the nine pool tags
+// The pool tags: every weapon kind's projectile and blast pools (from its row), the effects', the tokens'.
+const std::vector<std::string_view>& PoolTags();
+std::vector<std::string_view> PoolTagsOf(std::span<const WeaponKind> weapons);
 extern const std::vector<std::string_view> kSoldierClasses;  // SoldierClass values by name
 extern const std::vector<std::string_view> kWeaponTypes;     // WeaponType values by name
 

@@ -15,17 +15,18 @@
 namespace outpost {
 
 class LevelManager;
-class PlayerController;
 class LineAnimation;
 
 class GameManager : public engine::Behaviour {
   public:
     static engine::Ref<GameManager> instance;  // empty once it is destroyed
 
-    engine::Ref<LevelManager> levelManager;          // content: the level cycle
-    engine::Ref<PlayerController> playerController;  // content: the player; everyone reaches it here
-    engine::Ref<LineAnimation> lineAnimation;        // content: the scrolling line
-    ::outpost::SaveData saveData;                    // last index read from or written to the file
+    engine::Ref<LevelManager> levelManager;  // content: the level cycle
+    // content: the player. Its behaviour (PlayerController) lives above the core, which only keeps
+    // it for everyone else: they reach it as ThePlayer() (player/player_controller.h).
+    engine::Ref<engine::Behaviour> playerController;
+    engine::Ref<LineAnimation> lineAnimation;  // content: the scrolling line
+    ::outpost::SaveData saveData;              // last index read from or written to the file
 
     void Awake() override;      // instance; Initialization(); LoadData()
     void Start() override;      // 60 fps, no vsync, first level

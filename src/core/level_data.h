@@ -3,6 +3,7 @@
 // manager and puts the level's scripted fire out when the level is completed.
 #include <vector>
 
+#include "core/damageable.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -11,11 +12,11 @@
 
 namespace outpost {
 
-class EnemySoldier;
-
 class LevelData : public engine::Behaviour {
   public:
-    std::vector<engine::Ref<EnemySoldier>> enemySoldiers;         // placed in the template
+    // The enemy soldiers placed in the template. Their behaviour (EnemySoldier) lives above the
+    // core; here they are what a projectile hurts, and the units manager readies them as enemies.
+    std::vector<engine::Ref<Damageable>> enemySoldiers;
     std::vector<engine::Ref<engine::Transform>> soldierTransPos;  // allied battle position markers
     std::vector<engine::Ref<engine::Transform>> mortarTransPos;   // allied mortar position markers
     std::vector<engine::Ref<engine::Transform>> dropTransPos;     // supply-drop landing markers
@@ -25,7 +26,7 @@ class LevelData : public engine::Behaviour {
     void Start() override;
 
     // The field itself, not a copy.
-    std::vector<engine::Ref<EnemySoldier>>& GetEnemySoldiers() { return enemySoldiers; }
+    std::vector<engine::Ref<Damageable>>& GetEnemySoldiers() { return enemySoldiers; }
     // World positions of the markers now, in marker order (a missing marker gives the origin).
     std::vector<engine::Vector3> GetSoldierPositions() const;
     std::vector<engine::Vector3> GetMortarPositions() const;

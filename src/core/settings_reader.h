@@ -24,6 +24,12 @@ class SettingsReader {
     virtual float PositiveFloat(std::string_view key, double max, float fallback) = 0;
     // A true or false, when the member is there.
     virtual std::optional<bool> OptBool(std::string_view key) = 0;
+    // What a member read just before is, in a line for designers' editors: the content's JSON
+    // Schema shows it beside the member. A reader of content ignores it.
+    virtual void Describe(std::string_view key, std::string_view about) {
+        (void)key;
+        (void)about;
+    }
 };
 
 }  // namespace outpost

@@ -194,4 +194,9 @@ void PlayerController::ChangeAnimation(AnimationType state) {
     if (animator) animator->SetInteger(AnimState, GlobalVar::IntValue(state));
 }
 
+PlayerController* ThePlayer() {
+    GameManager* manager = GameManager::instance.get();
+    return manager ? dynamic_cast<PlayerController*>(manager->playerController.get()) : nullptr;
+}
+
 }  // namespace outpost

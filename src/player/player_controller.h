@@ -24,8 +24,6 @@ class AlliedSoldier;
 class PlayerHealth;
 class PlayerStacking;
 
-;
-
 class PlayerController : public engine::Behaviour {
   public:
     // The animator's identifier of the parameter name "AnimState".
@@ -87,5 +85,9 @@ class PlayerController : public engine::Behaviour {
     void CheckWarZone();
     void ChangeAnimation(AnimationType state);
 };
+
+// The player the game manager keeps (GameManager::playerController); null while there is none, or
+// when what it keeps is no player.
+PlayerController* ThePlayer();
 
 }  // namespace outpost

@@ -6,6 +6,7 @@
 #include "buildings/barracks_settings.h"
 #include "buildings/drop_off_pad.h"
 #include "buildings/hospital.h"
+#include "combat/weapon_kinds.h"
 #include "scene/effect_builder.h"
 #include "scene/battle_builder.h"
 #include "content/content_loader.h"
@@ -41,11 +42,13 @@ content::PoolTemplateKind EffectKind(std::string name, Kind kind, float duration
             }};
 }
 
-// A pooled blast: its size follows the blast radius of the weapon kind whose shells use it.
-content::PoolTemplateKind BlastKind(std::string name, std::string weaponType, float duration, engine::Color color) {
-    content::PoolTemplateKind kind = EffectKind(name, Kind::Burst, duration, 1.0f, color);
-    return {std::move(name),
-            [build = std::move(kind.build), weaponType](GameObject& root, content::BuildContext& scene) {
+// A weapon kind's pooled blast, as its row's blast look says: its size follows the kind's blast radius.
+content::PoolTemplateKind BlastKind(const WeaponKind& weapon) {
+    const BlastLook& look = weapon.blastLook;
+    std::string name(look.poolTemplate);
+    content::PoolTemplateKind kind = EffectKind(name, Kind::Burst, look.duration, 1.0f, look.color);
+    return {std::move(name), [build = std::move(kind.build), weaponType = std::string(weapon.name)](
+                                 GameObject& root, content::BuildContext& scene) {
                 build(root, scene);
                 if (auto* p = root.GetComponent<engine::ParticleSystem>(); p && scene.content)
                     p->startSize = BlastEffectSize(*scene.content, weaponType, p->startSize);
@@ -235,14 +238,19 @@ content::ContentRegistry GameRows() {
         Projectile("riffle_bullet"),
         Projectile("mortar_bullet"),
         Projectile("grenade_bullet"),
-        BlastKind("mortar_explosion", "Mortar", 1.0f, {1.0f, 0.55f, 0.15f, 1.0f}),
-        BlastKind("grenade_explosion", "Grenade", 0.8f, {1.0f, 0.7f, 0.2f, 1.0f}),
-        EffectKind("explosion_clouds", Kind::Smoke, 1.2f, 2.0f, {0.95f, 0.95f, 0.85f, 0.9f}),
-        EffectKind("spawn_effect", Kind::Ring, 0.8f, 1.6f, {0.4f, 0.8f, 1.0f, 0.9f}),
-        // SpawnDangerZone sets the marker's size and life on each use. A crimson leaning to magenta:
-        // a pure red ring on the grass is all but lost to red-green colour-blind players.
-        EffectKind("danger_zone", Kind::Ring, 2.0f, 3.0f, {0.88f, 0.0f, 0.68f, 0.9f}),
     };
+    // Each blast kind's bursts, from its weapon row.
+    for (const WeaponKind& weapon : WeaponKinds())
+        if (weapon.blast()) r.poolTemplates.push_back(BlastKind(weapon));
+    r.poolTemplates.insert(
+        r.poolTemplates.end(),
+        {
+            EffectKind("explosion_clouds", Kind::Smoke, 1.2f, 2.0f, {0.95f, 0.95f, 0.85f, 0.9f}),
+            EffectKind("spawn_effect", Kind::Ring, 0.8f, 1.6f, {0.4f, 0.8f, 1.0f, 0.9f}),
+            // SpawnDangerZone sets the marker's size and life on each use. A crimson leaning to magenta:
+            // a pure red ring on the grass is all but lost to red-green colour-blind players.
+            EffectKind("danger_zone", Kind::Ring, 2.0f, 3.0f, {0.88f, 0.0f, 0.68f, 0.9f}),
+        });
     r.obstacleModels = {"sandbag", "crate", "wall"};
     return r;
 }

@@ -1,7 +1,6 @@
 #include "scene/level_cycle_links.h"
 
 #include "core/camera_controller.h"
-#include "core/game_manager.h"
 #include "core/level_data.h"
 #include "core/level_manager.h"
 #include "hud/help_indicators.h"
@@ -10,14 +9,6 @@
 #include "units/units_manager.h"
 
 namespace outpost {
-
-namespace {
-
-PlayerController* ThePlayer() {
-    return GameManager::instance ? GameManager::instance->playerController.get() : nullptr;
-}
-
-}  // namespace
 
 void ConnectBodyCarrier() {
     BodyCarrier::player.where = []() -> const engine::Transform* {
@@ -36,8 +27,7 @@ void ConnectBodyCarrier() {
 void ConnectLevelCycle(LevelManager& levelManager, CameraController* cameraController) {
     ConnectBodyCarrier();
     levelManager.restartPlayer = [] {
-        if (GameManager::instance && GameManager::instance->playerController)
-            GameManager::instance->playerController->Restart();
+        if (PlayerController* player = ThePlayer()) player->Restart();
     };
     levelManager.loadUnits = [](LevelData& level) {
         if (UnitsManager::instance) UnitsManager::instance->LoadNewData(level);
@@ -48,8 +38,7 @@ void ConnectLevelCycle(LevelManager& levelManager, CameraController* cameraContr
     };
     if (cameraController)
         cameraController->givePlayerControl = [] {
-            if (GameManager::instance && GameManager::instance->playerController)
-                GameManager::instance->playerController->CanControl(true);
+            if (PlayerController* player = ThePlayer()) player->CanControl(true);
         };
 }
 

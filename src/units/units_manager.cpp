@@ -93,8 +93,8 @@ void UnitsManager::InitSoldiers(LevelData& levelData) {
 
     liveEnemySoldiers.clear();
     liveEnemySoldiers.reserve(levelData.GetEnemySoldiers().size());
-    for (engine::Ref<EnemySoldier>& enemy : levelData.GetEnemySoldiers()) {
-        EnemySoldier* e = enemy.get();
+    for (const engine::Ref<Damageable>& enemy : levelData.GetEnemySoldiers()) {
+        auto* e = dynamic_cast<EnemySoldier*>(enemy.get());
         if (!e) continue;
         liveEnemySoldiers.emplace_back(e);
         e->ReadyToBattle();

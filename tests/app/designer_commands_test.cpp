@@ -3,6 +3,7 @@
 // to the pace, and the test player's skills play the same way for the same seed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -62,12 +63,39 @@ TEST(CheckCommand, RefusesWhatItCannotCheckAndWhatDoesNotGoWithIt) {
         {"--seeds 1-3", 2, "need --balance"},
         {"--plan-view x.png", 2, "needs --level N"},
         {"--headless --seconds 1 --skill casual", 2, "--skill needs --balance or --autoplay"},
+        {"--write-schemas --level 1", 2, "--level does not go with it"},
+        {"--write-schemas --check", 2, "cannot be used together"},
+        {"--write-schemas --content /nonexistent-outpost-folder", 2, "/nonexistent-outpost-folder/schema/"},
     };
     for (const Case& c : cases) {
         const GameRun r = RunGame(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.args << "\n" << r.out << r.err;
     }
+}
+
+TEST(WriteSchemasCommand, PutsTheRowsPartsIntoAStaleSchemaAndLeavesTheRestAsWritten) {
+    ContentCopy content("outpost-write-schemas");
+    const std::filesystem::path schema = content.dir() / "schema" / "game.schema.json";
+    Json stale;
+    std::ifstream(schema) >> stale;
+    const Json shipped = stale;
+    stale["properties"]["weapons"]["maxItems"] = 3;                     // a kind short
+    stale["$defs"]["building"]["properties"]["type"]["enum"].erase(1);  // the armory gone
+    stale["$defs"]["weapon"]["properties"]["damage"]["description"] = "Hand-written.";
+    std::ofstream(schema) << stale.dump(2) << "\n";
+    const GameRun r = RunGame("--write-schemas --content " + Quoted(content.dir()));
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("game.schema.json: its weapon, pool and building parts rewritten"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("level.schema.json: follows the rows"), std::string::npos) << r.out;
+    Json written;
+    std::ifstream(schema) >> written;
+    EXPECT_EQ(written["properties"]["weapons"], shipped["properties"]["weapons"]);
+    EXPECT_EQ(written["$defs"]["building"]["properties"]["type"], shipped["$defs"]["building"]["properties"]["type"]);
+    EXPECT_EQ(written["$defs"]["weapon"]["properties"]["damage"]["description"], "Hand-written.");
+    const GameRun again = RunGame("--write-schemas --content " + Quoted(content.dir()));
+    EXPECT_NE(again.out.find("game.schema.json: follows the rows"), std::string::npos) << again.out;
 }
 
 // expectedExit -1: either verdict (a poorer skill may well play a level out of its pace).

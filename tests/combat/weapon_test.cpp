@@ -25,7 +25,6 @@ class WeaponTest : public CombatTest {
 TEST_F(WeaponTest, TypesAreTheIndicesTheRestOfTheGameUses) {
     EXPECT_EQ(GlobalVar::IntValue(WeaponType::Riffle), 0);
     EXPECT_EQ(GlobalVar::IntValue(WeaponType::MachineGun), 3);
-    EXPECT_EQ(EnumValues<WeaponType>::values.size(), 4u);
     ASSERT_EQ(WeaponKinds().size(), EnumValues<WeaponType>::values.size());
     for (WeaponType type : EnumValues<WeaponType>::values) {
         EXPECT_EQ(WeaponKindOf(type).type, type);

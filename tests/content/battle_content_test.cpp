@@ -18,6 +18,7 @@
 #include "content/content_loader.h"
 #include "content/content_registry.h"
 #include "session/game_session.h"
+#include "core/game_types.h"
 #include "core/object_pooler.h"
 #include "support/content_copy.h"
 #include "platform/animation/particle_system.h"
@@ -167,12 +168,17 @@ Json Curve(std::initializer_list<std::pair<double, double>> keys) {
     return a;
 }
 
+// The weapon list holds one entry per WeaponType, however many kinds there are.
+const std::string kAllWeapons = "at least " + std::to_string(EnumValues<WeaponType>::values.size());
+const std::string kPastTheLastWeapon = "/weapons/" + std::to_string(EnumValues<WeaponType>::values.size());
+
 const BadCase kBadCases[] = {
     {"WeaponOutOfOrder", "game.json", [](Json& j) { std::swap(j["weapons"][1], j["weapons"][2]); }, "/weapons/1/type",
      "must be \"Grenade\""},
-    {"WeaponListShort", "game.json", [](Json& j) { j["weapons"].erase(3); }, "/weapons", "at least 4"},
-    {"WeaponListLong", "game.json", [](Json& j) { j["weapons"].push_back(j["weapons"][0]); }, "/weapons/4",
-     "one too many"},
+    {"WeaponListShort", "game.json", [](Json& j) { j["weapons"].erase(j["weapons"].size() - 1); }, "/weapons",
+     kAllWeapons.c_str()},
+    {"WeaponListLong", "game.json", [](Json& j) { j["weapons"].push_back(j["weapons"][0]); },
+     kPastTheLastWeapon.c_str(), "one too many"},
     {"WeaponPlaysNoFiringAnimation", "game.json", [](Json& j) { j["weapons"][0]["animation"] = "Run"; },
      "/weapons/0/animation", "firing animation"},
     {"WeaponUnknownModel", "game.json", [](Json& j) { j["weapons"][3]["model"] = "weapon_laser"; }, "/weapons/3/model",

@@ -312,7 +312,7 @@ struct BattleScene {
     std::shared_ptr<Storage> storage;
 
     LevelData* Level() const { return levelManager->levelData.get(); }
-    EnemySoldier* Enemy(std::size_t i) const { return Level()->enemySoldiers.at(i).get(); }
+    EnemySoldier* Enemy(std::size_t i) const { return dynamic_cast<EnemySoldier*>(Level()->enemySoldiers.at(i).get()); }
     AlliedSoldier* Ally(std::size_t i) const { return units->alliedSoldiers.at(i).get(); }
     int AlliesInPlay() const {
         int n = 0;

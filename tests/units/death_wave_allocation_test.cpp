@@ -76,7 +76,7 @@ class DeathWaveTest : public UnitsTest {
             ++killed;
         };
         int enemiesLeft = wave, alliesLeft = wave;
-        for (const auto& enemy : scene.Level()->enemySoldiers) kill(enemy.get(), enemiesLeft);
+        for (const auto& enemy : scene.Level()->enemySoldiers) kill(dynamic_cast<Soldier*>(enemy.get()), enemiesLeft);
         for (const auto& ally : scene.units->alliedSoldiers)
             if (ally && ally->IsShow()) kill(ally.get(), alliesLeft);
         return killed;
