@@ -20,18 +20,27 @@ add_custom_command(OUTPUT ${OUTPOST_WEB_FONT}
   VERBATIM)
 add_custom_target(outpost_web_font DEPENDS ${OUTPOST_WEB_FONT})
 
-# The page and its scripts; the app's manifest.
+# The page and its scripts; the app's manifest. page.js goes through terser (web/package.json)
+# where it is installed, as the glue does below: its comments are for this folder, not the download.
+find_program(OUTPOST_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(OUTPOST_TERSER ${OUTPOST_WEB_DIR}/node_modules/terser/bin/terser)
 set(OUTPOST_WEB_PAGE_FILES index.html page.js manifest.webmanifest)
 set(copied)
 foreach(f ${OUTPOST_WEB_PAGE_FILES})
-  add_custom_command(OUTPUT ${OUTPOST_SITE_DIR}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${OUTPOST_WEB_DIR}/${f} ${OUTPOST_SITE_DIR}/${f}
-    DEPENDS ${OUTPOST_WEB_DIR}/${f} VERBATIM)
+  if(f STREQUAL "page.js" AND EXISTS ${OUTPOST_TERSER})
+    add_custom_command(OUTPUT ${OUTPOST_SITE_DIR}/${f}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${OUTPOST_SITE_DIR}
+      COMMAND ${OUTPOST_NODE} ${OUTPOST_TERSER} ${OUTPOST_WEB_DIR}/${f} --compress --mangle -o ${OUTPOST_SITE_DIR}/${f}
+      DEPENDS ${OUTPOST_WEB_DIR}/${f} VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${OUTPOST_SITE_DIR}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${OUTPOST_WEB_DIR}/${f} ${OUTPOST_SITE_DIR}/${f}
+      DEPENDS ${OUTPOST_WEB_DIR}/${f} VERBATIM)
+  endif()
   list(APPEND copied ${OUTPOST_SITE_DIR}/${f})
 endforeach()
 # The app's icons, drawn from the game's look, and the service worker that keeps the build for
 # offline play under a cache named after its files' contents (so it follows every byte of them).
-find_program(OUTPOST_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(OUTPOST_WEB_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png favicon.png)
 list(TRANSFORM OUTPOST_WEB_ICONS PREPEND ${OUTPOST_SITE_DIR}/)
 add_custom_command(OUTPUT ${OUTPOST_WEB_ICONS}
@@ -81,7 +90,6 @@ endif()
 # Then terser (web/package.json too) goes over it once more: a little of what the closure compiler
 # leaves is still shortened; without the closure compiler it is what shrinks the glue (a sixth).
 # Without either package the glue ships as emscripten wrote it.
-set(OUTPOST_TERSER ${OUTPOST_WEB_DIR}/node_modules/terser/bin/terser)
 if(EXISTS ${OUTPOST_TERSER})
   add_custom_command(TARGET outpost POST_BUILD
     COMMAND ${OUTPOST_NODE} ${OUTPOST_TERSER} ${OUTPOST_SITE_DIR}/outpost.js --compress --mangle

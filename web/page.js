@@ -26,7 +26,7 @@
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    onRuntimeInitialized: function () { ready = true; },
+    onRuntimeInitialized: function () { ready = true; performance.mark('outpost:runtime'); },
     // Without the worker (a browser with no WebGL in workers), the page asks for the context here,
     // once the game's code and data are on their way, so the wait runs while they download; the
     // game's own request, with exactly these attributes, then gets this same context.
@@ -37,7 +37,28 @@
           alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
           preserveDrawingBuffer: false, powerPreference: 'default', failIfMajorPerformanceCaveat: false,
         });
+        // The game's own request now gets this context at once (render/web_view.cpp).
+        window.outpostGraphicsWarm = true;
       } catch (e) { /* the game's own request says what is missing */ }
+    },
+    // The module index.html began compiling as it downloaded; where it could not, or that failed,
+    // the code is fetched and compiled here as emscripten would.
+    instantiateWasm: function (imports, receive) {
+      var fetched = function () {
+        return fetch('outpost.wasm', { credentials: 'same-origin' })
+          .then(function (response) {
+            if (!response.ok) throw new Error('outpost.wasm: HTTP ' + response.status);
+            return response.arrayBuffer();
+          })
+          .then(function (bytes) { return WebAssembly.compile(bytes); });
+      };
+      var compiled = window.outpostCode ? window.outpostCode.catch(fetched) : fetched();
+      compiled
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        })
+        .catch(function (e) { showError('The game could not load: ' + (e && e.message ? e.message : e)); });
+      return {};
     },
     onAbort: function (what) { showError('The game stopped: ' + what); },
     outpostShowError: showError,

@@ -4,16 +4,24 @@
 // called from the storage layer): the IndexedDB request and its commit leave in the same task as
 // the save, so a tab closed right after a win still keeps it. A save counts as written only when
 // IndexedDB says its transaction is complete (on disk, where the browser offers strict durability).
+performance.mark('outpost:script');
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  performance.mark('outpost:prerun');
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('outpost-data');
-  FS.syncfs(true, function (err) {
-    // A browser that refuses storage (private mode) still plays; the save then lasts one visit.
-    if (err) console.warn('outpost: the saved data could not be read from this browser\'s storage: ' + err);
-    else Module['outpostStored'] = outpostLocalFiles();
-    removeRunDependency('outpost-data');
+  // The database web/index.html opened early, when it could; else IDBFS opens it now.
+  var early = window['outpostStorage'] || Promise.resolve(null);
+  early.then(function (db) {
+    if (db && !IDBFS.dbs['/data']) IDBFS.dbs['/data'] = db;
+    FS.syncfs(true, function (err) {
+      // A browser that refuses storage (private mode) still plays; the save then lasts one visit.
+      if (err) console.warn('outpost: the saved data could not be read from this browser\'s storage: ' + err);
+      else Module['outpostStored'] = outpostLocalFiles();
+      performance.mark('outpost:stored');
+      removeRunDependency('outpost-data');
+    });
   });
 });
 

@@ -50,3 +50,18 @@ void BM_MixFrame(benchmark::State& state) {
 BENCHMARK(BM_MixFrame)->ArgsProduct({{1, 40, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// What starting the sound costs before anything is heard: each of the bank's sounds and each
+// piece of music made at the mix rate (range(0): the music piece's index, or -1 for every sound).
+void BM_MakeSoundBank(benchmark::State& state) {
+    const int piece = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (piece < 0) {
+            for (std::size_t i = 0; i < kGameSoundCount; ++i)
+                benchmark::DoNotOptimize(models::MakeSound(static_cast<GameSound>(i), 48000));
+        } else {
+            benchmark::DoNotOptimize(models::MakeMusic(static_cast<GameMusic>(piece), 48000));
+        }
+    }
+}
+BENCHMARK(BM_MakeSoundBank)->DenseRange(-1, static_cast<int>(kGameMusicCount) - 1)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@
 #include "platform/vibration.h"
 #include "platform/world.h"
 #include "render/play_controls.h"
+#include "render/web_startup_marks.h"
 #include "render/web_view.h"
 #include "scene/game_registry.h"
 
@@ -113,6 +114,7 @@ struct WebGame {
     outpost::render::WebView view;
     bool playerSteers = true;  // false: the test player's demo (autoplay)
     bool firstFrameShown = false;
+    bool soundStarted = false;
     bool pausedFrameDrawn = false;  // the paused scene with its panel has been drawn
     double nextDrawMs = 0.0;        // [ms, the page's clock] when the next frame is due
     std::string summary;            // the last text outpost_summary or outpost_pause_buttons gave out
@@ -144,6 +146,7 @@ void Frame(void* user) {
     if (const auto length =
             controls.BeginFrame(outpost::render::PlayControls::Clock::now(), game.session->world().targetFrameRate)) {
         game.session->StepFrame(*length);
+        if (!game.firstFrameShown) outpost::render::MarkStartup("stepped");
         game.view.ObserveMotion();
         game.pausedFrameDrawn = false;
     } else if (game.pausedFrameDrawn && !resized) {
@@ -155,13 +158,17 @@ void Frame(void* user) {
     if (!game.firstFrameShown) {
         game.firstFrameShown = true;
         outpost_page_first_frame();
-        // Through the browser's Web Audio, once the first frame is up (opening it and making the
-        // sounds would hold the picture back); pages start their sound at the player's first touch.
+    } else if (!game.soundStarted) {
+        // Through the browser's Web Audio, from the frame after the first: the browser shows a
+        // frame only once its callback returns, so opening the sound in the first would hold the
+        // picture back. Pages start their sound at the player's first touch.
+        game.soundStarted = true;
         session::StartDeviceSound();
     }
 }
 
 int Start() {
+    outpost::render::MarkStartup("main");
     std::vector<std::string> args;
     if (!PageArguments(args)) {
         Fail("the page's address: the seed or level option is too long");
@@ -193,6 +200,7 @@ int Start() {
         Fail(std::to_string(errors.size()) + " content fault(s); the game does not start");
         return 2;
     }
+    outpost::render::MarkStartup("session");
     if (cl.autoplay) game->session->SetAutoPlay();
     game->playerSteers = !cl.autoplay;
     if (cl.recordFile) game->session->StartRecording();

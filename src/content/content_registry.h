@@ -3,8 +3,9 @@
 // reader, factory, model, slot icon, sounds, part in the battle, role and buy rank for the test
 // player), pool template kinds and obstacle looks. The loader checks names against them; the scene
 // builder, the battle and the test player read the rows. The game's rows are filled in
-// scene/game_registry.cpp (`scene::GameRows()`); a new kind is a row there, without touching the
-// loader.
+// scene/game_registry.cpp (`scene::GameRows()`), which takes the building kinds' rows from
+// building_kinds/ (`building_kinds::BuildingKinds()`); a new kind is a file there, without
+// touching the loader.
 #include <any>
 #include <functional>
 #include <optional>
@@ -21,7 +22,8 @@
 
 namespace engine {
 class GameObject;
-}
+class World;
+}  // namespace engine
 
 namespace outpost {
 class Building;
@@ -37,6 +39,9 @@ namespace outpost::content {
 struct BuildContext {
     const GameContent* content = nullptr;  // valid while the caller keeps the content alive
     engine::TemplatePtr tokenTemplate;     // a field token (pickup on layer 11), also the slot token
+    // Makes a medic of the allied soldiers (figure, animator, agent), a root object of `world`; the
+    // scene fills it in, since the soldiers' figures are built there. Null: no medic can be made.
+    std::function<engine::GameObject*(engine::World& world)> makeMedic;
 
     // Layer numbers from content ("Building", "Pickup", ...); 0 when absent.
     int Layer(const std::string& name) const;

@@ -47,8 +47,43 @@ class Score {
 
     float beat() const { return beat_; }
 
+    // The piece is written first and played into samples afterwards, a few notes at a time when
+    // the caller wants it spread out; either way the same notes are added in the same order.
     // One note: `start` and `beats` on the grid, `note` a MIDI number.
     void Note(float start, float beats, int note, float gain, Timbre timbre) {
+        written_.push_back({Part::Note, start, beats, note, gain, timbre, 0.0f, {}});
+    }
+    void Chord(float start, float beats, std::initializer_list<int> notes, float gain, Timbre timbre) {
+        for (int n : notes) Note(start, beats, n, gain, timbre);
+    }
+    void Kick(float start, float gain) {
+        written_.push_back({Part::Kick, start, 0.0f, 0, gain, Timbre::Pad, 0.0f, {}});
+    }
+    void Noise(float start, float seconds, float gain, engine::synth::FilterKind filter, float corner) {
+        written_.push_back({Part::Noise, start, seconds, 0, gain, Timbre::Pad, corner, filter});
+    }
+
+    // Plays up to `count` more of the written parts into the samples; true once all are played.
+    bool Play(std::size_t count) {
+        for (; played_ < written_.size() && count > 0; ++played_, --count) {
+            const Written& w = written_[played_];
+            switch (w.part) {
+                case Part::Note:
+                    PlayNote(w.start, w.length, w.note, w.gain, w.timbre);
+                    break;
+                case Part::Kick:
+                    PlayKick(w.start, w.gain);
+                    break;
+                case Part::Noise:
+                    PlayNoise(w.start, w.length, w.gain, w.filter, w.corner);
+                    break;
+            }
+        }
+        return played_ == written_.size();
+    }
+
+  private:
+    void PlayNote(float start, float beats, int note, float gain, Timbre timbre) {
         const float hz = Hz(note);
         const auto first = static_cast<std::size_t>(start * beat_ * static_cast<float>(rate_));
         const float seconds = beats * beat_;
@@ -97,11 +132,8 @@ class Score {
             phase -= std::floor(phase);
         }
     }
-    void Chord(float start, float beats, std::initializer_list<int> notes, float gain, Timbre timbre) {
-        for (int n : notes) Note(start, beats, n, gain, timbre);
-    }
     // A soft drum: a falling sine for the kick, noise for the snare and the hat.
-    void Kick(float start, float gain) {
+    void PlayKick(float start, float gain) {
         const auto first = static_cast<std::size_t>(start * beat_ * static_cast<float>(rate_));
         const float rate = static_cast<float>(rate_);
         float phase = 0.0f, sweep = 1.0f, level = gain;
@@ -114,7 +146,7 @@ class Score {
             level *= levelFall;
         }
     }
-    void Noise(float start, float seconds, float gain, engine::synth::FilterKind filter, float corner) {
+    void PlayNoise(float start, float seconds, float gain, engine::synth::FilterKind filter, float corner) {
         engine::synth::Noise hit;
         hit.start = 0.0f;
         hit.length = seconds;
@@ -130,8 +162,10 @@ class Score {
         for (std::size_t i = 0; i < buffer.size(); ++i) Put(first + i, buffer[i]);
     }
 
-    // The piece: a loop folds what rang past its end back into its start.
+  public:
+    // The piece, every part played: a loop folds what rang past its end back into its start.
     std::vector<float> Finish(float peak) {
+        Play(written_.size());
         if (loop_) {
             for (std::size_t i = length_; i < out_.size(); ++i) out_[i - length_] += out_[i];
             out_.resize(length_);
@@ -143,6 +177,17 @@ class Score {
     }
 
   private:
+    enum class Part { Note, Kick, Noise };
+    struct Written {
+        Part part;
+        float start, length;  // [beats] for a note, [seconds] for a noise
+        int note;
+        float gain;
+        Timbre timbre;
+        float corner;
+        engine::synth::FilterKind filter;
+    };
+
     static float Triangle(float phase) {
         phase -= std::floor(phase);
         return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
@@ -157,12 +202,13 @@ class Score {
     std::size_t length_;
     bool loop_;
     std::vector<float> out_;
+    std::vector<Written> written_;
+    std::size_t played_ = 0;
     engine::Pcg32 noise_{0x6d757369ULL};  // the bank's own: the game's generators are never drawn
 };
 
 // C major, unhurried: pad chords, a walking bass and a plucked pentatonic line, 8 bars at 92.
-std::vector<float> BaseLoop(int rate) {
-    Score s(rate, 92.0f, 32, true);
+void WriteBaseLoop(Score& s) {
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};  // C Am F G
     const int roots[4] = {36, 33, 29, 31};
     const int line[16] = {72, 76, 79, 76, 72, 69, 72, 76, 77, 72, 69, 72, 74, 79, 74, 71};
@@ -178,14 +224,12 @@ std::vector<float> BaseLoop(int rate) {
             s.Note(at + 1.5f + 2.0f * static_cast<float>(k), 0.5f, note - 5, 0.12f, Timbre::Pluck);
         }
     }
-    return s.Finish(0.8f);
 }
 
 // A minor, driving: eighth-note bass, kick on every beat, snare on two and four, a lead that
 // climbs over the last bars; 8 bars at 128.
-std::vector<float> BattleLoop(int rate) {
+void WriteBattleLoop(Score& s) {
     using engine::synth::FilterKind;
-    Score s(rate, 128.0f, 32, true);
     const int roots[4] = {33, 29, 36, 31};  // Am F C G
     const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};
     const int lead[8] = {76, 74, 72, 71, 72, 74, 76, 79};
@@ -205,33 +249,66 @@ std::vector<float> BattleLoop(int rate) {
         s.Note(at + 2.0f, 0.9f, lead[bar] - 3, 0.16f, Timbre::Lead);
         s.Note(at + 3.0f, 0.9f, lead[bar] - 5, 0.14f, Timbre::Lead);
     }
-    return s.Finish(0.8f);
 }
 
 // A bright rising call and a held major chord: the level is won.
-std::vector<float> WinSting(int rate) {
-    Score s(rate, 150.0f, 8, false);
+void WriteWinSting(Score& s) {
     const int rise[4] = {60, 64, 67, 72};
     for (int i = 0; i < 4; ++i) s.Note(0.5f * static_cast<float>(i), 0.5f, rise[i], 0.3f, Timbre::Lead);
     s.Chord(2.0f, 3.0f, {60, 64, 67, 72, 76}, 0.16f, Timbre::Lead);
     s.Note(2.0f, 3.0f, 36, 0.5f, Timbre::Bass);
     s.Kick(2.0f, 0.5f);
-    return s.Finish(0.9f);
 }
+
+// How each piece is set: its tempo, length in beats, whether it loops, and its loudest sample.
+struct Sheet {
+    float bpm;
+    int beats;
+    bool loop;
+    float peak;
+    void (*write)(Score&);
+};
+
+Sheet SheetOf(GameMusic music) {
+    switch (music) {
+        case GameMusic::Base:
+            return {92.0f, 32, true, 0.8f, WriteBaseLoop};
+        case GameMusic::Battle:
+            return {128.0f, 32, true, 0.8f, WriteBattleLoop};
+        case GameMusic::WinSting:
+            break;
+    }
+    return {150.0f, 8, false, 0.9f, WriteWinSting};
+}
+
+int RateOr48k(int sampleRate) { return sampleRate > 0 ? sampleRate : 48000; }
 
 }  // namespace
 
-std::vector<float> MakeMusic(GameMusic music, int sampleRate) {
-    const int rate = sampleRate > 0 ? sampleRate : 48000;
-    switch (music) {
-        case GameMusic::Base:
-            return BaseLoop(rate);
-        case GameMusic::Battle:
-            return BattleLoop(rate);
-        case GameMusic::WinSting:
-            return WinSting(rate);
-    }
-    return {};
+struct MusicInProgress::Piece {
+    Score score;
+    float peak;
+};
+
+MusicInProgress::MusicInProgress(GameMusic music, int sampleRate) {
+    const Sheet sheet = SheetOf(music);
+    piece_.reset(new Piece{Score(RateOr48k(sampleRate), sheet.bpm, sheet.beats, sheet.loop), sheet.peak});
+    sheet.write(piece_->score);
 }
+
+MusicInProgress::~MusicInProgress() = default;
+MusicInProgress::MusicInProgress(MusicInProgress&&) noexcept = default;
+MusicInProgress& MusicInProgress::operator=(MusicInProgress&&) noexcept = default;
+
+bool MusicInProgress::Continue(std::size_t notes) { return !piece_ || piece_->score.Play(notes); }
+
+std::vector<float> MusicInProgress::Take() {
+    if (!piece_) return {};
+    std::vector<float> samples = piece_->score.Finish(piece_->peak);
+    piece_.reset();
+    return samples;
+}
+
+std::vector<float> MakeMusic(GameMusic music, int sampleRate) { return MusicInProgress(music, sampleRate).Take(); }
 
 }  // namespace outpost::models

@@ -23,8 +23,8 @@
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
 #include "render/pause_panel.h"
+#include "render/pending_program.h"
 #include "render/screen_notice.h"
-#include "render/shader_dialect.h"
 #include "render/shaders.h"
 #include "render/sky_band.h"
 #include "render/stream_ring.h"
@@ -83,50 +83,6 @@ struct BillboardGpu {
     float axisShape[4];
     float params[4];
 };
-
-GLuint Compile(GLenum type, const char* src, std::string* error) {
-    GLuint s = glCreateShader(type);
-    const std::string text = ShaderForThisGl(src);
-    const char* source = text.c_str();
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string("a shader did not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Program(const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("a shader program did not link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 // The shader source with `#define name` put right after its #version line.
 std::string WithDefine(const char* source, const char* name) {
@@ -278,7 +234,15 @@ struct Renderer::Impl {
         ++stats.drawCalls;
     }
 
+    // The shader programs handed to GL by StartShaders, compiling until Init takes them.
+    struct PendingBuild {
+        GLuint* into;
+        PendingProgram program;
+    };
+    std::vector<PendingBuild> pending;
+    void StartShaders();
     bool Init(const std::string& fontPath, std::string* error);
+    bool SetUpTargetsAndBuffers(std::string* error);
     void UploadMeshes();
     void UploadTextures();
     void UploadFont();
@@ -307,6 +271,7 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 const FrameStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::StartShaders() { impl_->StartShaders(); }
 bool Renderer::Init(const std::string& fontPath, std::string* error) { return impl_->Init(fontPath, error); }
 void Renderer::ObserveMotion() { impl_->ObserveMotion(); }
 void Renderer::SetSceneScale(float scale) { impl_->sceneScale = std::clamp(scale, 0.25f, 1.0f); }
@@ -315,34 +280,42 @@ void Renderer::Render(int width, int height, const FloatingJoystick* joystick, c
     impl_->Render(width, height, joystick, pause, notice);
 }
 
+void Renderer::Impl::StartShaders() {
+    if (!pending.empty()) return;
+    const auto start = [this](GLuint* into, const std::string& vertex, const std::string& fragment) {
+        pending.push_back({into, PendingProgram(vertex, fragment)});
+    };
+    start(&meshProgram, shaders::kMeshVertex, shaders::kMeshFragment);
+    start(&cutoutProgram, shaders::kMeshVertex, WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT"));
+    start(&groundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
+          WithDefine(shaders::kMeshFragment, "FLAT_GROUND"));
+    start(&nearGroundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
+          WithDefine(WithDefine(shaders::kMeshFragment, "FLAT_GROUND").c_str(), "BEFORE_FOG"));
+    start(&plainProgram, WithDefine(shaders::kMeshVertex, "UNTEXTURED"),
+          WithDefine(shaders::kMeshFragment, "UNTEXTURED"));
+    start(&shadowProgram, shaders::kShadowVertex, shaders::kShadowFragment);
+    start(&skyProgram, shaders::kSkyVertex, shaders::kSkyFragment);
+    start(&billboardProgram, shaders::kBillboardVertex, shaders::kBillboardFragment);
+    static constexpr const char* kUiDefines[] = {"GLYPHS", "PLAIN_SHAPES", nullptr};
+    for (std::size_t k = 0; k < uiPrograms.size(); ++k)
+        start(&uiPrograms[k], shaders::kUiVertex,
+              kUiDefines[k] ? WithDefine(shaders::kUiFragment, kUiDefines[k]) : std::string(shaders::kUiFragment));
+    start(&silhouetteProgram, WithDefine(shaders::kMeshVertex, "SILHOUETTE"), shaders::kSilhouetteFragment);
+    start(&presentProgram, shaders::kPresentVertex, shaders::kPresentFragment);
+}
+
 bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
+    // The shaders compile while the rest is made and uploaded; their results are taken last.
+    StartShaders();
     if (!font.Load(fontPath, error)) return false;
-    meshProgram = Program(shaders::kMeshVertex, shaders::kMeshFragment, error);
-    const std::string cutout = WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT");
-    cutoutProgram = meshProgram ? Program(shaders::kMeshVertex, cutout.c_str(), error) : 0;
-    const std::string ground = WithDefine(shaders::kMeshFragment, "FLAT_GROUND");
-    const std::string groundVertex = WithDefine(shaders::kMeshVertex, "FLAT_GROUND");
-    groundProgram = cutoutProgram ? Program(groundVertex.c_str(), ground.c_str(), error) : 0;
-    const std::string plain = WithDefine(shaders::kMeshFragment, "UNTEXTURED");
-    const std::string plainVertex = WithDefine(shaders::kMeshVertex, "UNTEXTURED");
-    const std::string nearGround = WithDefine(ground.c_str(), "BEFORE_FOG");
-    nearGroundProgram = groundProgram ? Program(groundVertex.c_str(), nearGround.c_str(), error) : 0;
-    plainProgram = nearGroundProgram ? Program(plainVertex.c_str(), plain.c_str(), error) : 0;
-    shadowProgram = plainProgram ? Program(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
-    skyProgram = shadowProgram ? Program(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
-    billboardProgram = skyProgram ? Program(shaders::kBillboardVertex, shaders::kBillboardFragment, error) : 0;
-    GLuint uiBuilt = billboardProgram;
-    for (std::size_t k = 0; k < uiPrograms.size(); ++k) {
-        static constexpr const char* kUiDefines[] = {"GLYPHS", "PLAIN_SHAPES", nullptr};
-        const std::string fragment =
-            kUiDefines[k] ? WithDefine(shaders::kUiFragment, kUiDefines[k]) : std::string(shaders::kUiFragment);
-        uiBuilt = uiBuilt ? Program(shaders::kUiVertex, fragment.c_str(), error) : 0;
-        uiPrograms[k] = uiBuilt;
-    }
-    const std::string silhouetteVertex = WithDefine(shaders::kMeshVertex, "SILHOUETTE");
-    silhouetteProgram = uiBuilt ? Program(silhouetteVertex.c_str(), shaders::kSilhouetteFragment, error) : 0;
-    presentProgram = silhouetteProgram ? Program(shaders::kPresentVertex, shaders::kPresentFragment, error) : 0;
-    if (!presentProgram) return false;
+    stream.Init(kStreamCount);
+    UploadMeshes();
+    UploadTextures();
+    UploadFont();
+    if (!SetUpTargetsAndBuffers(error)) return false;
+    for (PendingBuild& build : pending)
+        if (!(*build.into = build.program.Take(error))) return false;
+    pending.clear();
 
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     auto meshLocations = [&loc](GLuint p) {
@@ -366,12 +339,15 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
     silhouetteColor = loc(silhouetteProgram, "uColor");
     presentScene = loc(presentProgram, "uScene");
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "OpenGL reported error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    return true;
+}
 
-    stream.Init(kStreamCount);
-    UploadMeshes();
-    UploadTextures();
-    UploadFont();
-
+// The shadow map and its framebuffer, and the vertex arrays of the effects and the interface.
+bool Renderer::Impl::SetUpTargetsAndBuffers(std::string* error) {
     // Shadow map: depth compared in hardware, filtered, so each tap is already a 2 x 2 blend.
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -413,10 +389,6 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
-    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
-        if (error) *error = "OpenGL reported error " + std::to_string(e) + " while setting up";
-        return false;
-    }
     return true;
 }
 

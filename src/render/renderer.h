@@ -28,8 +28,12 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders, uploads shapes, textures and the font atlas read from `fontPath`.
-    // False with a reason when the font cannot be read or GL refuses something.
+    // Hands GL the shader programs to compile, without waiting for them: a caller with other work
+    // before Init (painting the textures) calls it first, so that the compiling runs beside that.
+    void StartShaders();
+    // Compiles the shaders (unless StartShaders already began), uploads shapes, textures and the
+    // font atlas read from `fontPath`, then takes the compiled programs. False with a reason when
+    // the font cannot be read, a shader does not build or GL refuses something.
     bool Init(const std::string& fontPath, std::string* error);
 
     // Records where glowing models are, once per stepped frame, so fast ones (bullets, shells)

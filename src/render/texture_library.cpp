@@ -40,10 +40,14 @@ TextureImage Paint(const engine::TextureRecipe& recipe) {
     t.worldTiling = recipe.worldTiling;
     t.translucent = recipe.translucent;
     t.rgba.resize(static_cast<std::size_t>(N) * N * 4);
-    // As std::lround would round it (halves away from zero), without a call per channel: the sum
-    // of a float and 0.5 is exact in double.
+    // As std::lround would round it (halves away from zero), without a call per channel: the
+    // fraction of a float below 256 is exact, so comparing it with a half rounds as the exact sum
+    // would, in single floats and integers alone (a browser's code pays for each double and for
+    // each checked conversion).
     auto to8 = [](float f) {
-        return static_cast<std::uint8_t>(static_cast<double>(std::clamp(f, 0.0f, 1.0f) * 255.f) + 0.5);
+        const float scaled = std::clamp(f, 0.0f, 1.0f) * 255.f;
+        const int whole = static_cast<int>(scaled);
+        return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
     };
     std::uint8_t* out = t.rgba.data();
     for (int y = 0; y < N; ++y)

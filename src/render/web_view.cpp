@@ -16,10 +16,20 @@
 #include "render/scene_resolution.h"
 #include "render/texture_library.h"
 #include "render/web_gl_loader.h"
+#include "render/web_startup_marks.h"
 #include "render/window_input.h"
 
 namespace outpost::render {
 namespace {
+
+// clang-format off
+// True once the browser's GPU side has started (web/index.html's worker got its context, or
+// web/page.js asked for the game's own): a context asked for now comes without a long wait.
+// Quoted, so the closure compiler keeps the name the page sets.
+EM_JS(int, outpost_page_graphics_warm, (), {
+    return window['outpostGraphicsWarm'] ? 1 : 0;
+});
+// clang-format on
 
 engine::KeyCode KeyOfCode(const char* code) {
     using engine::KeyCode;
@@ -82,7 +92,24 @@ struct WebView::Impl {
     }
 
     void InstallCallbacks();
+    bool MakeContext(const EmscriptenWebGLContextAttributes& attrs, std::string* error);
 };
+
+bool WebView::Impl::MakeContext(const EmscriptenWebGLContextAttributes& attrs, std::string* error) {
+    // web/page.js may ask for this context early, with these same attributes: keep both alike.
+    context = emscripten_webgl_create_context(selector.c_str(), &attrs);
+    if (context <= 0) {
+        if (error) *error = "this browser cannot draw WebGL 2 on the page (the game needs it)";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    const char* missing = nullptr;
+    if (!gl::Load(WebGlSymbol, &missing)) {
+        if (error) *error = std::string("the browser's WebGL 2 lacks ") + (missing ? missing : "a needed function");
+        return false;
+    }
+    return true;
+}
 
 void WebView::Impl::InstallCallbacks() {
     const char* canvas = selector.c_str();
@@ -236,25 +263,28 @@ bool WebView::Open(const std::string& selector, const std::string& fontPath, std
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;  // as the desktop window: the renderer's own shapes are drawn smooth
-    // The textures are painted first: the page's first context waits for the browser's GPU side to
-    // start (web/page.js starts it from a worker), and the painting fills that wait instead of
-    // following it. The renderer then finds them painted.
-    TextureLibrary();
-    // web/page.js may ask for this context early, with these same attributes: keep both alike.
-    s.context = emscripten_webgl_create_context(selector.c_str(), &attrs);
-    if (s.context <= 0) {
-        if (error) *error = "this browser cannot draw WebGL 2 on the page (the game needs it)";
-        return false;
-    }
-    emscripten_webgl_make_context_current(s.context);
-    const char* missing = nullptr;
-    if (!gl::Load(WebGlSymbol, &missing)) {
-        if (error) *error = std::string("the browser's WebGL 2 lacks ") + (missing ? missing : "a needed function");
-        return false;
-    }
+    // Only WebGL 2 itself: emscripten would otherwise switch on every extension the browser
+    // offers, one round trip to its GPU process each (some thirty), and the renderer needs none.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     s.fontPath = fontPath;
     s.renderer = std::make_unique<Renderer>();
+    // The textures are painted while something else runs beside: before the context while the
+    // browser's GPU side is still starting (asking for the context then would wait it out), else
+    // after handing the shaders to the GPU side, which compiles them meanwhile.
+    const bool gpuUp = outpost_page_graphics_warm() != 0;
+    if (!gpuUp) {
+        TextureLibrary();
+        MarkStartup("textures");
+    }
+    if (!s.MakeContext(attrs, error)) return false;
+    MarkStartup("context");
+    if (gpuUp) {
+        s.renderer->StartShaders();
+        TextureLibrary();
+        MarkStartup("textures");
+    }
     if (!s.renderer->Init(fontPath, error)) return false;
+    MarkStartup("renderer");
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) s.hidden = visibility.hidden != 0;
     s.InstallCallbacks();

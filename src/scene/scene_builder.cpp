@@ -721,6 +721,9 @@ std::unique_ptr<SceneContext> BuildGameScene(engine::World& world, const content
     scene->navSettings.groundMax = content.ground.max;
     scene->navSettings.groundY = content.ground.y;
     scene->tokenTemplate = MakeTokenTemplate(scene->Layer("Token"), content.animations.FindClip("TokenSpin"));
+    scene->makeMedic = [&content, layer = scene->Layer("Soldier")](engine::World& w) {
+        return BuildMedic(w, content, layer);
+    };
 
     world.BeginBuild();
     BuildGround(world, content);

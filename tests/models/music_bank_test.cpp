@@ -35,3 +35,33 @@ TEST(MusicBank, EveryPieceIsMadeAlikeEachTimeAndLoopsWithoutASeam) {
 
 }  // namespace
 }  // namespace outpost
+
+namespace outpost {
+namespace {
+
+// Made a few notes at a time, as the sound start spreads it over frames, a piece is the very
+// piece made at once, however few notes each step plays.
+TEST(MusicBank, APieceMadeAFewNotesAtATimeIsThePieceMadeAtOnce) {
+    for (std::size_t i = 0; i < kGameMusicCount; ++i) {
+        const auto music = static_cast<GameMusic>(i);
+        const std::vector<float> whole = models::MakeMusic(music, 48000);
+        for (std::size_t notes : {1u, 7u, 100000u}) {
+            SCOPED_TRACE(testing::Message() << "piece " << i << ", " << notes << " notes a step");
+            models::MusicInProgress piece(music, 48000);
+            std::size_t steps = 1;
+            while (!piece.Continue(notes)) ++steps;
+            if (notes == 1) {
+                EXPECT_GT(steps, 10u) << "a piece has more than a handful of notes";
+            }
+            EXPECT_EQ(piece.Take(), whole);
+            EXPECT_TRUE(piece.Take().empty()) << "taken once";
+        }
+    }
+    // Taken before every note was played: the rest is played then.
+    models::MusicInProgress early(GameMusic::Battle, 48000);
+    early.Continue(3);
+    EXPECT_EQ(early.Take(), models::MakeMusic(GameMusic::Battle, 48000));
+}
+
+}  // namespace
+}  // namespace outpost

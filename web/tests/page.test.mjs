@@ -438,6 +438,39 @@ describe('the browser version', () => {
     assert.equal(run.status, 0, `outpost --replay: exit ${run.status}: ${run.stderr}${run.stdout}`);
   });
 
+  test('the page starts however its code arrives: compiled as it downloads, or fetched whole where it cannot be', async () => {
+    // As it downloads: the start-up's moments are on the browser's timeline in their order, and the
+    // first frame follows the last of them.
+    const page = await openGame('?seed=2');
+    const marks = await page.evaluate(() => performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
+    const order = ['script', 'main', 'session', 'context', 'renderer', 'stepped'].map((name) => {
+      const mark = marks.find(([n]) => n === 'outpost:' + name);
+      assert.ok(mark, `the mark outpost:${name} is on the timeline: ${JSON.stringify(marks)}`);
+      return mark[1];
+    });
+    assert.deepEqual([...order].sort((a, b) => a - b), order, `in their order: ${JSON.stringify(marks)}`);
+    assert.ok(await page.evaluate(() => window.outpostFirstFrameMs) >= order[order.length - 1]);
+    const seeded = await summaryOf(page);
+    await page.close();
+    // A browser without streaming compilation, and one whose streaming fails (a host that serves
+    // the code as another type): the code is fetched whole and the same game starts.
+    for (const [why, breakIt] of [
+      ['no streaming compile', () => { delete WebAssembly.compileStreaming; }],
+      ['the streaming compile fails', () => { WebAssembly.compileStreaming = () => Promise.reject(new TypeError('Incorrect response MIME type')); }],
+    ]) {
+      const other = await env.browser.newPage();
+      other.on('pageerror', (e) => pageErrors.push(`${why}: ${e.message}`));
+      await other.evaluateOnNewDocument(breakIt);
+      await other.setViewport(PHONE);
+      await other.goto(env.url + '?seed=2');
+      await other.waitForFunction(() => window.outpostFirstFrameMs > 0, { timeout: 30000 });
+      const summary = await summaryOf(other);
+      assert.equal(summary.level, seeded.level, why);
+      await waitForGameTime(other, 0.5);
+      await other.close();
+    }
+  });
+
   test('no page raised an error', () => {
     assert.deepEqual(pageErrors, []);
   });

@@ -34,10 +34,14 @@ float Noise(float u, float v, int cells, std::uint32_t seed) {
     const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    auto at = [&](int i, int j) { return Rand(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    // The cell's four corners, each drawn once (a texture paints hundreds of thousands of texels).
+    const auto wrap = [cells](int i) { return i >= 0 && i < cells ? i : ((i % cells) + cells) % cells; };
+    const int left = wrap(x0), right = wrap(x0 + 1), bottom = wrap(y0), top = wrap(y0 + 1);
+    const float c00 = Rand(left, bottom, seed), c10 = Rand(right, bottom, seed);
+    const float c01 = Rand(left, top, seed), c11 = Rand(right, top, seed);
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
-    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    const float a = c00 + (c10 - c00) * sx;
+    const float b = c01 + (c11 - c01) * sx;
     return a + (b - a) * sy;
 }
 

@@ -1,7 +1,8 @@
-// Adding a building kind takes its behaviour class, one row in the content registry and its entry
-// in game.json, nothing more: here a watchtower (a building that only keeps the tokens paid into
-// it) joins the shipped base. The scene builds it with its row's model, slot icon and opening sound,
-// and the test player buys it by its row's rank, in a headless run of the shipped campaign.
+// Adding a building kind takes a file of src/building_kinds/ (its behaviour class and its row), its
+// entry in that folder's list and its entry in game.json, nothing more: here a watchtower (a
+// building that only keeps the tokens paid into it) joins the shipped base. The scene builds it with its row's model,
+// slot icon and opening sound, and the test player buys it by its row's rank, in a headless run of the shipped
+// campaign.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "building_kinds/building_kinds.h"
 #include "buildings/building.h"
 #include "content/content_registry.h"
 #include "core/game_sound.h"
@@ -21,11 +23,12 @@
 #include "support/content_copy.h"
 #include "scene/game_registry.h"
 
-namespace outpost::scene {
+namespace outpost::building_kinds {
 namespace {
 
 namespace fs = std::filesystem;
 
+// src/building_kinds/watchtower.{h,cpp}, as the kind's own files would hold them.
 // The whole behaviour of the new kind: it takes the player's tokens into its slots.
 class Watchtower : public Building {
   public:
@@ -37,7 +40,7 @@ class Watchtower : public Building {
     void LevelRestart() override { Restart(); }
 };
 
-// The row, as a kind's own file would hold it.
+// The row.
 content::BuildingType WatchtowerKind() {
     content::BuildingType tower{"watchtower", models::BarracksModel, nullptr,
                                 [](engine::GameObject& root, const content::BuildingContent&, const models::ModelNodes&,
@@ -60,8 +63,12 @@ TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
                                      {"progressTime", 5},
                                      {"tokenStock", true}});
     });
+    // The kind's entry in BuildingKinds() (src/building_kinds/building_kinds.cpp), after the others;
+    // the scene's rows take that list as it stands.
+    std::vector<content::BuildingType> kinds = BuildingKinds();
+    kinds.push_back(WatchtowerKind());
     content::ContentRegistry registry = scene::GameRows();
-    registry.buildingTypes.push_back(WatchtowerKind());
+    registry.buildingTypes = kinds;
 
     const fs::path data = fs::temp_directory_path() / ("outpost-new-kind-data-" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -74,7 +81,7 @@ TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
     ASSERT_TRUE(session) << (errors.empty() ? std::string("no session") : errors[0].ToString());
     ASSERT_TRUE(session->SetStartLevel(0));
 
-    const SceneContext& scene = session->scene();
+    const scene::SceneContext& scene = session->scene();
     ASSERT_EQ(scene.buildings.size(), session->content().buildings.size());
     Watchtower* tower = dynamic_cast<Watchtower*>(scene.buildings.back().get());
     ASSERT_TRUE(tower) << "the row's factory made the building";
@@ -104,5 +111,16 @@ TEST(NewBuildingKind, ARowAndAGameJsonEntryBuildItAndTheTestPlayerBuysIt) {
     fs::remove_all(data, ec);
 }
 
+// The scene keeps no building kind of its own: its rows are this folder's list, in its order, so a
+// kind added to the list is a kind of the game.
+TEST(NewBuildingKind, TheGameRowsAreTheFoldersList) {
+    std::vector<std::string> listed;
+    for (const content::BuildingType& t : BuildingKinds()) listed.push_back(t.name);
+    std::vector<std::string> rows;
+    for (const content::BuildingType& t : scene::GameRows().buildingTypes) rows.push_back(t.name);
+    EXPECT_EQ(rows, listed);
+    EXPECT_FALSE(listed.empty());
+}
+
 }  // namespace
-}  // namespace outpost::scene
+}  // namespace outpost::building_kinds
