@@ -29,6 +29,9 @@
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
     X(PFNGLBUFFERDATAPROC, glBufferData)                           \
     X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                     \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                             \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                   \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                           \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
@@ -124,6 +127,9 @@ bool Load(LoaderFunction loader, const char** missing);
 #define glBindBuffer ::outpost::render::gl::p_glBindBuffer
 #define glBufferData ::outpost::render::gl::p_glBufferData
 #define glBufferSubData ::outpost::render::gl::p_glBufferSubData
+#define glFenceSync ::outpost::render::gl::p_glFenceSync
+#define glClientWaitSync ::outpost::render::gl::p_glClientWaitSync
+#define glDeleteSync ::outpost::render::gl::p_glDeleteSync
 #define glGenVertexArrays ::outpost::render::gl::p_glGenVertexArrays
 #define glDeleteVertexArrays ::outpost::render::gl::p_glDeleteVertexArrays
 #define glBindVertexArray ::outpost::render::gl::p_glBindVertexArray

@@ -28,6 +28,7 @@
 #include "render/screen_notice.h"
 #include "render/shaders.h"
 #include "render/sky_band.h"
+#include "render/stream_ring.h"
 #include "render/texture_library.h"
 #include "render/ui_builder.h"
 #include "render/ui_runs.h"
@@ -145,7 +146,8 @@ struct Frustum {
 
 // The model passes of a frame, each with its own instance buffer.
 enum class Pass { Shadow, OpaquePlain, OpaqueTextured, Ground, Focus, SeeThrough };
-constexpr std::size_t kPassCount = 6;
+// What a frame streams to GL, each into a buffer of its own: every pass's instances, then these.
+constexpr int kBillboardStream = 6, kUiStream = 7, kStreamCount = 8;
 
 }  // namespace
 
@@ -154,11 +156,13 @@ struct Renderer::Impl {
     // Two builds of the model shader: opaque parts never discard, so the depth test can reject
     // hidden fragments before they are shaded; see-through parts cut out their clear texels.
     // The ground has a third build with its constant normal folded in: it covers most of the screen.
-    // Opaque parts without a texture (most of every figure) have a fourth that never samples one:
-    // a software renderer runs both sides of a branch, so the fetch would cost them as much as a
-    // textured part pays for it.
-    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, plainProgram = 0, shadowProgram = 0, skyProgram = 0,
-           billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // Opaque parts without a texture (most of every figure) have a fourth that never samples one
+    // (a software renderer runs both sides of a branch, so the fetch would cost them as much as a
+    // textured part pays for it) and gets its colour's terms as colours from the vertices.
+    // The ground nearer than the fog begins (most of it, seen from above) has a fifth, which leaves
+    // the fog out; it is drawn in the rows below the first that may see ground that far.
+    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, nearGroundProgram = 0, plainProgram = 0,
+           shadowProgram = 0, skyProgram = 0, billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
     // The interface shader's builds, by UiShaderBuild: glyphs, plain shapes, every shape.
     std::array<GLuint, 3> uiPrograms{};
     struct UiUniforms {
@@ -175,11 +179,10 @@ struct Renderer::Impl {
     std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetailCount> meshesAt{};
     std::array<GpuMesh, kPrimitiveCount>& meshes = meshesAt[0];
     std::array<GpuMesh, kPrimitiveCount>& coarseMeshes = meshesAt[1];
-    // One instance buffer per pass, so no pass refills a buffer an earlier pass of the frame still
-    // reads; each is given a fresh store of its largest size every frame (orphaned, see DrawBuckets).
-    std::array<GLuint, kPassCount> instanceVbos{};
-    std::array<std::size_t, kPassCount> instanceCapacity{};  // [instances]
-    GLuint instanceVbo = 0;                                  // the pass's buffer being drawn from
+    // Every pass's instances, the effect quads and the interface's vertices go into buffers of
+    // a ring, so nothing is written where a draw may still read.
+    StreamRing stream;
+    GLuint instanceVbo = 0;  // the pass's buffer being drawn from
     GLuint textureArray = 0, whiteLayer = 0;
     // The texture registrations the array holds: the game registers its textures when it builds a
     // scene, which may come after the renderer starts (and again at each level), so the array is
@@ -191,8 +194,8 @@ struct Renderer::Impl {
     GLuint groundSampler = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint emptyVao = 0;
-    GLuint billboardVao = 0, billboardVbo = 0;
-    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, fontTex = 0;
+    GLuint billboardVao = 0;
+    GLuint uiVao = 0, uiIbo = 0, fontTex = 0;
     std::size_t uiIndexQuads = 0;
     FrameStats stats;
 
@@ -220,7 +223,7 @@ struct Renderer::Impl {
         GLint viewProj, shadowMatrix, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
             cameraPos, fogColor, fogRange;
     };
-    MeshUniforms mu{}, cu{}, gu{}, pu{};
+    MeshUniforms mu{}, cu{}, gu{}, nu{}, pu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
     struct {
         GLint viewProj, camRight, camUp, cameraPos;
@@ -253,7 +256,9 @@ struct Renderer::Impl {
     // `shadowTexel`: the world size of one shadow map texel.
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
                  float shadowTexel);
-    void DrawBuckets(Pass pass);
+    // `again`: the pass's instances drawn a second time (into another part of the picture), not
+    // counted twice.
+    void DrawBuckets(Pass pass, bool again = false);
     bool EnsureSceneTarget(int width, int height);
     void FindFocus();
     // The model matrices of this frame's ground planes (collected for the ground pass).
@@ -285,7 +290,10 @@ void Renderer::Impl::StartShaders() {
     start(&cutoutProgram, shaders::kMeshVertex, WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT"));
     start(&groundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
           WithDefine(shaders::kMeshFragment, "FLAT_GROUND"));
-    start(&plainProgram, shaders::kMeshVertex, WithDefine(shaders::kMeshFragment, "UNTEXTURED"));
+    start(&nearGroundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
+          WithDefine(WithDefine(shaders::kMeshFragment, "FLAT_GROUND").c_str(), "BEFORE_FOG"));
+    start(&plainProgram, WithDefine(shaders::kMeshVertex, "UNTEXTURED"),
+          WithDefine(shaders::kMeshFragment, "UNTEXTURED"));
     start(&shadowProgram, shaders::kShadowVertex, shaders::kShadowFragment);
     start(&skyProgram, shaders::kSkyVertex, shaders::kSkyFragment);
     start(&billboardProgram, shaders::kBillboardVertex, shaders::kBillboardFragment);
@@ -301,7 +309,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     // The shaders compile while the rest is made and uploaded; their results are taken last.
     StartShaders();
     if (!font.Load(fontPath, error)) return false;
-    glGenBuffers(static_cast<GLsizei>(instanceVbos.size()), instanceVbos.data());
+    stream.Init(kStreamCount);
     UploadMeshes();
     UploadTextures();
     UploadFont();
@@ -320,6 +328,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     mu = meshLocations(meshProgram);
     cu = meshLocations(cutoutProgram);
     gu = meshLocations(groundProgram);
+    nu = meshLocations(nearGroundProgram);
     pu = meshLocations(plainProgram);
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
@@ -366,37 +375,20 @@ bool Renderer::Impl::SetUpTargetsAndBuffers(std::string* error) {
 
     glGenVertexArrays(1, &emptyVao);
 
+    // The effect quads' and the interface's attributes are pointed into the frame's buffer as
+    // each frame writes them.
     glGenVertexArrays(1, &billboardVao);
-    glGenBuffers(1, &billboardVbo);
     glBindVertexArray(billboardVao);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
-                              reinterpret_cast<void*>(i * 4 * sizeof(float)));
         glVertexAttribDivisor(i, 1);
     }
 
     glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiVbo);
     glGenBuffers(1, &uiIbo);
     glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    const GLsizei stride = sizeof(UiVertex);
-    const struct {
-        GLint size;
-        std::size_t offset;
-    } uiAttrs[] = {{2, offsetof(UiVertex, x)},
-                   {2, offsetof(UiVertex, u)},
-                   {4, offsetof(UiVertex, r)},
-                   {2, offsetof(UiVertex, w)},
-                   {4, offsetof(UiVertex, shape)}};
-    for (GLuint i = 0; i < 5; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(uiAttrs[i].offset));
-    }
+    for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
     return true;
 }
@@ -631,7 +623,7 @@ void Renderer::Impl::FindFocus() {
     focusRoot = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
 }
 
-void Renderer::Impl::DrawBuckets(Pass pass) {
+void Renderer::Impl::DrawBuckets(Pass pass, bool again) {
     // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
     // are drawn with the coarse or tiny shapes: their outline on the ground is all that shows.
     upload.clear();
@@ -685,20 +677,14 @@ void Renderer::Impl::DrawBuckets(Pass pass) {
         }
     }
     if (upload.empty()) return;
-    const auto slot = static_cast<std::size_t>(pass);
-    instanceVbo = instanceVbos[slot];
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    if (upload.size() > instanceCapacity[slot])
-        instanceCapacity[slot] = std::max(upload.size() + upload.size() / 4, std::size_t{256});
-    // A fresh store every frame (orphaning): the last frame's draws may still read the old one, and
-    // writing into it would make the driver wait for them.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity[slot] * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)), upload.data());
+    // Drawn again, the pass's instances are already in its buffer.
+    if (!again) stream.Write(static_cast<int>(pass), upload.data(), upload.size() * sizeof(Instance));
+    instanceVbo = stream.buffer(static_cast<int>(pass));
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
     }
+    if (again) return;
     if (pass == Pass::Shadow) stats.shadowCasters += static_cast<int>(upload.size());
     else stats.instances += static_cast<int>(upload.size());
 }
@@ -757,6 +743,7 @@ void Renderer::Impl::ObserveMotion() {
 void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                             const ScreenNotice* notice) {
     stats = FrameStats{};
+    stream.BeginFrame();
     focusRoot = nullptr;  // found again below, for this frame's world
     if (!texturesUploaded || engine::TextureRegistrations() != texturesAt) UploadTextures();
     // The caller's target (the window, or an off-screen picture) is restored after the shadow pass.
@@ -898,8 +885,9 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f)) * lightViewProj;
         // Fog from 45 units out to most of the far clip, as a scale and offset of the distance.
         const float fogNear = 45.0f, fogFar = std::max(cam->farClip, 120.0f) * 0.8f;
-        for (const auto& [program, u] : {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu},
-                                         std::pair{groundProgram, gu}, std::pair{plainProgram, pu}}) {
+        for (const auto& [program, u] :
+             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundProgram, gu},
+              std::pair{nearGroundProgram, nu}, std::pair{plainProgram, pu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
@@ -937,11 +925,24 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUseProgram(meshProgram);
         DrawBuckets(Pass::Focus);
         // The ground last of the opaque things: what stands on it has already claimed its pixels.
-        glUseProgram(groundProgram);
+        // Below the first row that may see ground as far as the fog, without the fog.
+        const std::vector<Matrix4>& planes = GroundPlanes();
+        const int nearRows = RowsWithin(viewProj, camPos, planes, fogNear, sceneHeight);
         glBindSampler(0, groundSampler);
-        DrawBuckets(Pass::Ground);
+        if (nearRows > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, sceneWidth, nearRows);
+            glUseProgram(nearGroundProgram);
+            DrawBuckets(Pass::Ground);
+            glScissor(0, nearRows, sceneWidth, sceneHeight - nearRows);
+        }
+        if (nearRows < sceneHeight) {
+            glUseProgram(groundProgram);
+            DrawBuckets(Pass::Ground, nearRows > 0);
+        }
+        glDisable(GL_SCISSOR_TEST);
         glBindSampler(0, 0);
-        drawSky(SkyStartRow(viewProj, GroundPlanes(), sceneHeight));
+        drawSky(SkyStartRow(viewProj, planes, sceneHeight));
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1019,9 +1020,10 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             glUniform3f(bu.camUp, up.x, up.y, up.z);
             glUniform3f(bu.cameraPos, camPos.x, camPos.y, camPos.z);
             glBindVertexArray(billboardVao);
-            glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardUpload.size() * sizeof(BillboardGpu)),
-                         billboardUpload.data(), GL_STREAM_DRAW);
+            stream.Write(kBillboardStream, billboardUpload.data(), billboardUpload.size() * sizeof(BillboardGpu));
+            for (GLuint i = 0; i < 4; ++i)
+                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
+                                      reinterpret_cast<void*>(i * 4 * sizeof(float)));
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboardUpload.size()));
             ++stats.drawCalls;
             stats.billboards = static_cast<int>(billboardUpload.size());
@@ -1075,9 +1077,18 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
                          idx.data(), GL_STATIC_DRAW);
         }
         const std::size_t drawn = std::min(quads, uiIndexQuads);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn * 4 * sizeof(UiVertex)), ui.vertices.data(),
-                     GL_STREAM_DRAW);
+        stream.Write(kUiStream, ui.vertices.data(), drawn * 4 * sizeof(UiVertex));
+        const struct {
+            GLint size;
+            std::size_t offset;
+        } uiAttrs[] = {{2, offsetof(UiVertex, x)},
+                       {2, offsetof(UiVertex, u)},
+                       {4, offsetof(UiVertex, r)},
+                       {2, offsetof(UiVertex, w)},
+                       {4, offsetof(UiVertex, shape)}};
+        for (GLuint i = 0; i < 5; ++i)
+            glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                                  reinterpret_cast<void*>(uiAttrs[i].offset));
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -1110,6 +1121,7 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    stream.EndFrame();
 }
 
 }  // namespace outpost::render

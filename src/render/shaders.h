@@ -6,8 +6,9 @@ namespace outpost::render::shaders {
 // Models: one instance per MeshRenderer. The model matrix comes as three rows (the fourth is
 // always 0 0 0 1), then colour, texture (layer, offset, world tiling) and extras (capsule stretch,
 // unlit).
-// Built three ways: lit parts (their sun angle, ambient, rim and fog worked out at the vertices,
-// which on parts this size looks as per pixel), the ground (FLAT_GROUND: its two triangles span
+// Built four ways: lit parts (their sun angle, ambient, rim and fog worked out at the vertices,
+// which on parts this size looks as per pixel), parts in their colour alone (UNTEXTURED: the
+// colour folded into those terms here, see below), the ground (FLAT_GROUND: its two triangles span
 // the field, so distance-bound terms stay per pixel) and the followed figure's silhouette
 // (SILHOUETTE: the normal alone).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
@@ -30,19 +31,32 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec2 uFogRange;  // scale and offset: fog = clamp(distance * x + y, 0, 1), squared
+#ifdef UNTEXTURED
+uniform vec3 uLightColor;
+#endif
 
 #if defined(SILHOUETTE)
 out vec3 vNormal;
 #elif defined(FLAT_GROUND)
 out vec3 vWorld;
+#elif defined(UNTEXTURED)
+// With the colour known here, the lit sum below is linear in the sun's share (angle times shadow
+// tap), so it comes as two colours: the shade (ambient and the rim's share in shadow) and what
+// the sun adds at full strength. A pixel then adds the sun and finishes as the lit build does, to
+// the same colour, but with fewer values to interpolate and no colour product of its own.
+out vec3 vShade;
+out vec3 vSun;
+out vec2 vSunFog;  // sun angle (n . l), fog
 #else
 out vec3 vAmbient;
 out vec3 vTerms;  // sun angle (n . l), rim, fog
 #endif
+#ifndef UNTEXTURED
 out vec2 vUv;
 flat out vec4 vColor;
-out vec3 vShadow;
 flat out float vLayer;
+#endif
+out vec3 vShadow;
 flat out float vUnlit;
 
 void main() {
@@ -64,15 +78,27 @@ void main() {
     float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
     // A touch of rim light lifts silhouettes off the ground, as mobile games like to.
     float edge = 1.0 - clamp(dot(n, toCamera) / dist, 0.0, 1.0);
-    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vTerms = vec3(dot(n, uToLight), edge * edge * edge * 0.22, fog * fog);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float rim = edge * edge * edge * 0.22;
+#if defined(UNTEXTURED)
+    vec3 albedo = iColor.rgb;
+    bool unlit = iMisc.y > 0.5;
+    vShade = unlit ? albedo : albedo * ambient + rim * uSkyAmbient * 0.4;
+    vSun = unlit ? vec3(0.0) : albedo * uLightColor + rim * uSkyAmbient * 0.6;
+    vSunFog = vec2(dot(n, uToLight), unlit ? fog * fog * 0.5 : fog * fog);
+#else
+    vAmbient = ambient;
+    vTerms = vec3(dot(n, uToLight), rim, fog * fog);
 #endif
+#endif
+#ifndef UNTEXTURED
     vec2 uv = aUv;
     if (iTex.w > 0.0) uv = world.xz * iTex.w;
     else if (iTex.w < 0.0) uv.x *= length(m[0]) / max(length(m[2]), 1e-4);
     vUv = uv + iTex.yz;
     vColor = iColor;
     vLayer = iTex.x;
+#endif
     vUnlit = iMisc.y;
     // The sun's projection is orthographic: no divide per pixel.
     vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
@@ -81,20 +107,27 @@ void main() {
 )";
 
 // Lit models: opaque parts (no discard, so the depth test rejects hidden fragments before they
-// are shaded), opaque parts in their colour alone (UNTEXTURED: no texture fetch), see-through parts
-// (ALPHA_CUTOUT) and the ground (FLAT_GROUND: a lit plane facing up, so its normal, ambient and sun
-// angle are constants).
+// are shaded), opaque parts in their colour alone (UNTEXTURED: no texture fetch, the colour's terms
+// come as colours from the vertices), see-through parts (ALPHA_CUTOUT) and the ground (FLAT_GROUND:
+// a lit plane facing up, so its normal, ambient and sun angle are constants; BEFORE_FOG for the rows
+// where no ground lies far enough for fog).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
-#ifdef FLAT_GROUND
+#if defined(FLAT_GROUND)
 in vec3 vWorld;
+#elif defined(UNTEXTURED)
+in vec3 vShade;
+in vec3 vSun;
+in vec2 vSunFog;
 #else
 in vec3 vAmbient;
 in vec3 vTerms;
 #endif
+#ifndef UNTEXTURED
 in vec2 vUv;
 flat in vec4 vColor;
-in vec3 vShadow;
 flat in float vLayer;
+#endif
+in vec3 vShadow;
 flat in float vUnlit;
 
 uniform sampler2DArray uTextures;
@@ -117,22 +150,36 @@ float Shadow() {
     return any(outside) ? 1.0 : lit;
 }
 
+// A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
+// instead of burning out to flat white; everything darker is left as it is.
+vec3 Shoulder(vec3 color) {
+    vec3 over = max(color - 0.8, 0.0);
+    return min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
 void main() {
+#ifdef UNTEXTURED
+    vec3 color = vShade + vSun * (max(vSunFog.x, 0.0) * Shadow());
+    color = vUnlit > 0.5 ? vShade : Shoulder(color);
+    fragColor = vec4(mix(color, uFogColor, vSunFog.y), 1.0);
+#else
     vec4 albedo = vColor;
 #ifdef FLAT_GROUND
     albedo *= texture(uTextures, vec3(vUv, vLayer));
     vec3 toCamera = uCameraPos - vWorld;
     float dist = length(toCamera);
+#ifdef BEFORE_FOG
+    float fog = 0.0;  // drawn only where the whole ground lies nearer than the fog begins
+#else
     float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
     fog *= fog;
+#endif
     float edge = 1.0 - clamp(toCamera.y / dist, 0.0, 1.0);
     float rim = edge * edge * edge * 0.22;
     float direct = max(uToLight.y, 0.0) * Shadow();
     vec3 ambient = uSkyAmbient;
 #else
-#ifndef UNTEXTURED
     if (vLayer >= 0.0) albedo *= texture(uTextures, vec3(vUv, vLayer));
-#endif
 #ifdef ALPHA_CUTOUT
     if (albedo.a < 0.02) discard;
 #endif
@@ -146,12 +193,9 @@ void main() {
     vec3 ambient = vAmbient;
 #endif
     vec3 color = albedo.rgb * (ambient + uLightColor * direct) + rim * uSkyAmbient * (0.4 + 0.6 * direct);
-    // A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
-    // instead of burning out to flat white; everything darker is left as it is.
-    vec3 over = max(color - 0.8, 0.0);
-    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
-    color = mix(color, uFogColor, fog);
+    color = mix(Shoulder(color), uFogColor, fog);
     fragColor = vec4(color, albedo.a);
+#endif
 }
 )";
 

@@ -14,4 +14,10 @@ namespace outpost::render {
 // left for the sky.
 int SkyStartRow(const engine::Matrix4& viewProj, const std::vector<engine::Matrix4>& planes, int height);
 
+// How many rows from the bottom of a `height`-row picture see nothing of `planes` (as above)
+// farther from `camera` than `reach` [world units]: the ground there lies before the fog, so it is
+// drawn without working the fog out. 0 when not even the bottom rows are known to.
+int RowsWithin(const engine::Matrix4& viewProj, engine::Vector3 camera, const std::vector<engine::Matrix4>& planes,
+               float reach, int height);
+
 }  // namespace outpost::render

@@ -526,6 +526,59 @@ TEST_F(RenderedField, SmallPartsShowInTheirColourAndSpecksOnlyCastShadows) {
     EXPECT_GT(cyan.y, cyan.x + 0.2f);
 }
 
+// Parts in their colour alone and textured parts are lit by two builds of the model shader: a
+// white texture must leave a part as it would be without one, in the sun and in a shadow, bright
+// enough for the highlight's shoulder to matter; an unlit part shows its own colour.
+TEST_F(RenderedField, PartsInTheirColourAreLitAsTexturedOnesAre) {
+    const auto& registered = RegisteredTextures();
+    const auto found = std::find_if(registered.begin(), registered.end(),
+                                    [](const TextureRecipe& r) { return r.name == "flag_allied"; });
+    ASSERT_NE(found, registered.end());
+    struct Restore {
+        TextureRecipe original;
+        ~Restore() { RegisterTexture(original); }
+    } restore{*found};
+    TextureRecipe white = restore.original;
+    white.paint = [](float, float) { return Color{1, 1, 1, 1}; };
+    RegisterTexture(white);
+    auto whiteMaterial = std::make_shared<Material>();
+    whiteMaterial->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"flag_allied"}));
+
+    const Color sand{0.95f, 0.9f, 0.82f, 1};
+    // Slabs side by side: in the open, and along the post's shadow (it falls away to the right).
+    const struct {
+        const char* where;
+        Vector3 plain, textured;
+    } pairs[] = {{"in the sun", {-1.0f, 0.05f, -3.0f}, {-0.3f, 0.05f, -3.0f}},
+                 {"in the post's shadow", {-3.5f, 0.05f, 2.6f}, {-3.1f, 0.05f, 3.05f}}};
+    for (const auto& pair : pairs) {
+        AddShape(world, "PlainSlab", PrimitiveMesh::Box, pair.plain, {0.3f, 0.1f, 0.3f}, sand);
+        AddShape(world, "TexturedSlab", PrimitiveMesh::Box, pair.textured, {0.3f, 0.1f, 0.3f}, sand)->material =
+            whiteMaterial;
+    }
+    MeshRenderer* glow =
+        AddShape(world, "Glow", PrimitiveMesh::Box, {1.5f, 0.5f, -3.0f}, {0.5f, 0.5f, 0.5f}, {1.0f, 0.9f, 0.2f, 1});
+    glow->unlit = true;
+    const Picture p = gui_test::Render(kW, kH, "plain_and_textured");
+
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.where);
+        const Vector4 plain = Around(p, Project(pair.plain + Vector3(0, 0.05f, 0)), 1);
+        const Vector4 textured = Around(p, Project(pair.textured + Vector3(0, 0.05f, 0)), 1);
+        EXPECT_NEAR(plain.x, textured.x, 0.03f);
+        EXPECT_NEAR(plain.y, textured.y, 0.03f);
+        EXPECT_NEAR(plain.z, textured.z, 0.03f);
+    }
+    const Vector4 sunny = Around(p, Project(pairs[0].plain + Vector3(0, 0.05f, 0)), 1);
+    const Vector4 shaded = Around(p, Project(pairs[1].plain + Vector3(0, 0.05f, 0)), 1);
+    EXPECT_LT(Luma(shaded), 0.8f * Luma(sunny)) << "the second pair stands in the shadow";
+    EXPECT_GT(sunny.x, 0.82f) << "the sunlit slab is bright enough for the shoulder";
+    const Vector4 lamp = Around(p, Project({1.5f, 0.75f, -3.0f}), 2);
+    EXPECT_NEAR(lamp.x, 1.0f, 0.03f) << "an unlit part keeps its own colour";
+    EXPECT_NEAR(lamp.y, 0.9f, 0.03f);
+    EXPECT_NEAR(lamp.z, 0.2f, 0.03f);
+}
+
 }  // namespace
 
 TEST_F(RenderedField, AScaledSceneKeepsItsPictureAndTheHudStaysSharp) {
