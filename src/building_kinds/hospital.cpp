@@ -1,6 +1,10 @@
 #include "building_kinds/hospital.h"
 
+#include <array>
+#include <string>
+
 #include "building_kinds/kind_parts.h"
+#include "building_kinds/look_parts.h"
 #include "buildings/drop_off_pad.h"
 #include "buildings/hospital.h"
 #include "hud/help_icon.h"
@@ -12,6 +16,43 @@
 
 namespace outpost::building_kinds {
 namespace {
+
+using namespace models;
+
+ModelNodes BuildHospital(Builder& b) {
+    using enum PrimitiveMesh;
+    ModelNodes n;
+    GameObject& r = b.root();
+    GameObject& body = b.Node(r, "Body");
+    n.breathNode = &body.transform();
+    // Off-white: pure white walls in full sun burn out to a flat patch with no shading left.
+    b.Part(body, "Walls", Box, {0.0f, 1.4f, 0.0f}, {4.4f, 2.8f, 3.4f}, Rgb(0.80f, 0.83f, 0.86f));
+    b.Part(body, "Stripe", Box, {0.0f, 2.5f, 0.0f}, {4.42f, 0.14f, 3.42f}, kMedicalRed);
+    b.Part(body, "Footing", Box, {0.0f, 0.08f, 0.0f}, {4.5f, 0.16f, 3.5f}, kConcrete);
+    b.Part(body, "Roof", Box, {0.0f, 2.88f, 0.0f}, {4.6f, 0.16f, 3.6f}, Rgb(0.78f, 0.80f, 0.82f));
+    b.Part(body, "RoofCross", Plane, {0.0f, 2.97f, 0.0f}, {1.7f, 1.0f, 1.7f}, kWhite, kZero, TexturedMaterial("cross"));
+    b.Part(body, "FrontCross", Plane, {0.0f, 2.05f, 1.72f}, {0.9f, 1.0f, 0.9f}, kWhite, {90.0f, 0.0f, 0.0f},
+           TexturedMaterial("cross"));
+    b.Part(body, "Door", Box, {0.0f, 0.86f, 1.71f}, {1.2f, 1.6f, 0.05f}, Rgb(0.58f, 0.78f, 0.88f));
+    b.Part(body, "DoorSplit", Box, {0.0f, 0.86f, 1.735f}, {0.04f, 1.6f, 0.02f}, kGunMetal);
+    int w = 0;
+    for (float x : {-1.55f, 1.55f})
+        for (float y : {1.0f, 2.0f})
+            b.Part(body, "Window" + std::to_string(w++), Box, {x, y, 1.71f}, {0.7f, 0.5f, 0.05f}, kGlass);
+    b.Part(body, "Awning", Box, {0.0f, 1.92f, 2.15f}, {2.0f, 0.08f, 0.9f}, kMedicalRed, {-8.0f, 0.0f, 0.0f});
+    b.Part(body, "AwningPostL", Cylinder, {-0.95f, 0.95f, 2.5f}, {0.06f, 1.9f, 0.06f}, kWhite);
+    b.Part(body, "AwningPostR", Cylinder, {0.95f, 0.95f, 2.5f}, {0.06f, 1.9f, 0.06f}, kWhite);
+    n.unloadPoint = &b.Node(r, "UnloadPoint", {0.0f, 0.0f, 2.2f}).transform();
+    const std::array<Vector3, 3> spawns{Vector3{-1.6f, 0.0f, 2.9f}, Vector3{0.0f, 0.0f, 3.1f},
+                                        Vector3{1.6f, 0.0f, 2.9f}};
+    for (std::size_t i = 0; i < spawns.size(); ++i)
+        n.spawnPoints.push_back(&b.Node(r, "SpawnPosition" + std::to_string(i), spawns[i]).transform());
+    n.spawnPoint = n.spawnPoints.front();
+    TokenPedestal(b, r, {2.7f, 0.0f, 1.3f}, n);
+    n.labelPoint = &b.Node(r, "LabelPoint", {0.0f, 4.0f, 0.0f}).transform();
+    n.effectPoint = &b.Node(r, "EffectPoint", {0.0f, 0.05f, 2.3f}).transform();
+    return n;
+}
 
 using engine::GameObject;
 
@@ -54,8 +95,10 @@ Building* CreateHospital(GameObject& root, const content::BuildingContent& b, co
 
 }  // namespace
 
+models::ModelNodes HospitalLook(engine::GameObject& root) { return models::BuildWith<BuildHospital>(root); }
+
 content::BuildingType HospitalKind() {
-    content::BuildingType hospital{"hospital", models::HospitalModel, nullptr, CreateHospital};
+    content::BuildingType hospital{"hospital", HospitalLook, nullptr, CreateHospital};
     hospital.role = content::BuildingRole::Hospital;
     hospital.readySound = GameSound::SoldierHealed;
     hospital.buyRank = [](const Building&) { return 0; };

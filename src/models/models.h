@@ -85,13 +85,10 @@ ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team = kN
 // Every kind Build knows, for the content loader's validation and for tests.
 std::span<const std::string_view> Kinds();
 
-// The buildings' models, which their kind rows name (a building is known by its row, not by a name
-// here). Each adds the model under `root` and returns its nodes, as Build does.
+// A building's look, which its kind row names (the looks live beside their kinds, in
+// src/building_kinds/, built with model_builder.h). It adds the model under `root` and returns
+// its nodes, as Build does.
 using BuildingModel = ModelNodes (*)(engine::GameObject& root);
-ModelNodes BarracksModel(engine::GameObject& root);
-ModelNodes ArmoryModel(engine::GameObject& root);  // with helipad, helicopter, rotors and weapon boxes
-ModelNodes HospitalModel(engine::GameObject& root);
-ModelNodes MedicalCarModel(engine::GameObject& root);
 
 // Flag textures by team ("flag_enemy", "flag_allied"); the renderer knows them by name.
 engine::TexturePtr FlagTexture(Team team);

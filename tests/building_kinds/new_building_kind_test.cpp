@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "building_kinds/barracks.h"
 #include "building_kinds/building_kinds.h"
 #include "buildings/building.h"
 #include "content/content_registry.h"
@@ -42,7 +43,7 @@ class Watchtower : public Building {
 
 // The row.
 content::BuildingType WatchtowerKind() {
-    content::BuildingType tower{"watchtower", models::BarracksModel, nullptr,
+    content::BuildingType tower{"watchtower", BarracksLook, nullptr,
                                 [](engine::GameObject& root, const content::BuildingContent&, const models::ModelNodes&,
                                    content::BuildContext&) -> Building* { return root.AddComponent<Watchtower>(); }};
     tower.slotIcon = {"star", {0.9f, 0.9f, 0.3f, 1.0f}};

@@ -11,6 +11,10 @@
 #include <vector>
 #include <ostream>
 
+#include "building_kinds/armory.h"
+#include "building_kinds/auto_medic.h"
+#include "building_kinds/barracks.h"
+#include "building_kinds/hospital.h"
 #include "content/animation_loader.h"
 #include "models/models.h"
 #include "platform/animation/animator.h"
@@ -261,11 +265,11 @@ TEST_P(ShippedPropClips, MoveTheirModelsNode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShippedPropClips,
-    ::testing::Values(PropClipCase{"HelicopterArmory", "armory", "Helicopter", models::ArmoryModel},
-                      PropClipCase{"HelicopterArmoryIdle", "armory", "Helicopter", models::ArmoryModel},
-                      PropClipCase{"BarracksBreath", "barracks", "Body", models::BarracksModel},
-                      PropClipCase{"HospitalBreath", "hospital", "Body", models::HospitalModel},
-                      PropClipCase{"MedicBreath", "medical_car", "Body", models::MedicalCarModel},
+    ::testing::Values(PropClipCase{"HelicopterArmory", "armory", "Helicopter", outpost::building_kinds::ArmoryLook},
+                      PropClipCase{"HelicopterArmoryIdle", "armory", "Helicopter", outpost::building_kinds::ArmoryLook},
+                      PropClipCase{"BarracksBreath", "barracks", "Body", outpost::building_kinds::BarracksLook},
+                      PropClipCase{"HospitalBreath", "hospital", "Body", outpost::building_kinds::HospitalLook},
+                      PropClipCase{"MedicBreath", "medical_car", "Body", outpost::building_kinds::MedicalCarLook},
                       PropClipCase{"BuyPadPulse", "buy_pad", "Pad"}, PropClipCase{"TokenSpin", "token", "Spin"},
                       PropClipCase{"TokenBob", "token", "Spin"}, PropClipCase{"FlagWave", "flag", "Cloth"},
                       PropClipCase{"SupplyDropIdle", "supply_drop", "Beacon"}),
