@@ -43,6 +43,24 @@ Vector4 Around(const Picture& p, Vector3 screen, int r = 3) {
     return n ? sum / static_cast<float>(n) : sum;
 }
 
+// The allied flag's registered paint, lent to a test that repaints it and registered back however
+// the test ends, so the tests after it see the game's textures.
+struct BorrowedFlagPaint {
+    TextureRecipe original;
+    bool found = false;
+    BorrowedFlagPaint() {
+        for (const TextureRecipe& r : RegisteredTextures()) {
+            if (r.name != "flag_allied") continue;
+            original = r;
+            found = true;
+            break;
+        }
+    }
+    ~BorrowedFlagPaint() {
+        if (found) RegisterTexture(original);
+    }
+};
+
 // The field the tests share: ground, a red box in the middle, a blue one to the right, a tall
 // yellow post that throws a long shadow, a camera like the game's, and a HUD. A phone held
 // upright sees a narrow strip of the field (50 degrees tall, about 29 wide), so everything the
@@ -214,16 +232,8 @@ TEST_F(RenderedField, NamedTexturesAreDrawnAndUnknownNamesAreReportedOnce) {
 // The game registers its textures as it builds a scene, after the renderer has started, and may
 // paint a name anew: the box shows whichever paint is registered when the frame is drawn.
 TEST_F(RenderedField, TexturesRegisteredAfterTheRendererStartsAreDrawn) {
-    // The allied flag is repainted for the test and given its own paint back however it ends, so
-    // the tests after it see the game's textures.
-    const auto& registered = RegisteredTextures();
-    const auto found = std::find_if(registered.begin(), registered.end(),
-                                    [](const TextureRecipe& r) { return r.name == "flag_allied"; });
-    ASSERT_NE(found, registered.end());
-    struct Restore {
-        TextureRecipe original;
-        ~Restore() { RegisterTexture(original); }
-    } restore{*found};
+    const BorrowedFlagPaint restore;
+    ASSERT_TRUE(restore.found);
     auto flag = std::make_shared<Material>();
     flag->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"flag_allied"}));
     red->material = flag;
@@ -530,14 +540,8 @@ TEST_F(RenderedField, SmallPartsShowInTheirColourAndSpecksOnlyCastShadows) {
 // white texture must leave a part as it would be without one, in the sun and in a shadow, bright
 // enough for the highlight's shoulder to matter; an unlit part shows its own colour.
 TEST_F(RenderedField, PartsInTheirColourAreLitAsTexturedOnesAre) {
-    const auto& registered = RegisteredTextures();
-    const auto found = std::find_if(registered.begin(), registered.end(),
-                                    [](const TextureRecipe& r) { return r.name == "flag_allied"; });
-    ASSERT_NE(found, registered.end());
-    struct Restore {
-        TextureRecipe original;
-        ~Restore() { RegisterTexture(original); }
-    } restore{*found};
+    const BorrowedFlagPaint restore;
+    ASSERT_TRUE(restore.found);
     TextureRecipe white = restore.original;
     white.paint = [](float, float) { return Color{1, 1, 1, 1}; };
     RegisterTexture(white);
