@@ -169,8 +169,7 @@ void AlliedSoldier::CombatState(SoldierOwn soldierOwn) {
     // Back to his weapon once a later search finds someone, as the enemy does when he leaves his
     // wait: otherwise he would stand at ease with a target and never fire again.
     if (!armed_) ArmForCombat();
-    if (const Soldier* target = targetSoldier.get()) RotateTo(TargetPosition(*target));
-    CheckTargetIsDead();
+    FaceTargetOrDropTheFallen();
 }
 
 void AlliedSoldier::Death() {

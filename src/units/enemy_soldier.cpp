@@ -78,8 +78,7 @@ void EnemySoldier::CombatState(SoldierOwn soldierOwn) {
         GoToIdleState();
         return;
     }
-    if (const Soldier* target = targetSoldier.get()) RotateTo(TargetPosition(*target));
-    CheckTargetIsDead();
+    FaceTargetOrDropTheFallen();
 }
 
 }  // namespace outpost

@@ -157,6 +157,14 @@ void Soldier::CheckTargetIsDead() {
     if (r ? r->dead : target->dead_) targetSoldier.reset();
 }
 
+void Soldier::FaceTargetOrDropTheFallen() {
+    const Soldier* target = targetSoldier.get();
+    if (!target) return;
+    const SoldierRecord* r = TargetRecord(*target);
+    RotateTo(PlaceOf(*target, r));
+    if (r ? r->dead : target->dead_) targetSoldier.reset();
+}
+
 void Soldier::Rotator(engine::Quaternion rotation) {
     if (rotator) rotator->setLocalRotation(rotation);
 }

@@ -101,18 +101,16 @@ class alignas(64) Soldier : public Damageable {
   protected:
     // Where the target stands and where he himself stands: their nodes' world positions, read
     // from the roster records while those are fresh.
-    engine::Vector3 TargetPosition(const Soldier& target) {
-        const SoldierRecord* r = TargetRecord(target);
-        return r && r->place.fresh ? r->place.position : target.transform().position();
-    }
-    engine::Vector3 OwnPosition() const {
-        return record_ && record_->place.fresh ? record_->place.position : transform().position();
-    }
+    engine::Vector3 TargetPosition(const Soldier& target) { return PlaceOf(target, TargetRecord(target)); }
+    engine::Vector3 OwnPosition() const { return PlaceOf(*this, record_); }
     // True when a target is held or a fresh one was drawn and accepted; false (idle animation)
     // when no opponent lives or the one drawn is already aimed at by aimAtMeMax soldiers.
     bool SearchTarget(SoldierOwn soldierOwn);
     void RotateTo(engine::Vector3 enemyPos);
     void CheckTargetIsDead();
+    // A fighting frame's end: turns toward the held target, then drops him if he has fallen
+    // (RotateTo at his place, then CheckTargetIsDead, with one look at his record).
+    void FaceTargetOrDropTheFallen();
     void Rotator(engine::Quaternion rotation);
     void MinusAim(bool isAll);
     // The animation through the soldier's animation driver (nothing without one).
@@ -124,6 +122,9 @@ class alignas(64) Soldier : public Damageable {
     const SoldierRecord* TargetRecord(const Soldier& target) {
         if (!targetRecord_ || targetRecord_->owner != &target) targetRecord_ = target.record_;
         return targetRecord_;
+    }
+    static engine::Vector3 PlaceOf(const Soldier& soldier, const SoldierRecord* record) {
+        return record && record->place.fresh ? record->place.position : soldier.transform().position();
     }
     bool CheckMaxAim();
     void PlusAim();
