@@ -33,7 +33,7 @@ class SoldierRoster {
 
     // [records] how far on a soldier asks for the lines of another (the records past a block's
     // last are kept empty for it).
-    static constexpr std::size_t kAhead = 4;
+    static constexpr std::size_t kAhead = 8;
 
     // A record for `soldier` whose place his node `node` keeps: the freed one lowest in memory
     // when there is one, so that soldiers made one after another take records side by side.
