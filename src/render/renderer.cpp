@@ -20,6 +20,7 @@
 #include "platform/world.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
+#include "render/ground_bands.h"
 #include "render/instanced_parts.h"
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
@@ -159,10 +160,13 @@ struct Renderer::Impl {
     // Opaque parts without a texture (most of every figure) have a fourth that never samples one
     // (a software renderer runs both sides of a branch, so the fetch would cost them as much as a
     // textured part pays for it) and gets its colour's terms as colours from the vertices.
-    // The ground nearer than the fog begins (most of it, seen from above) has a fifth, which leaves
-    // the fog out; it is drawn in the rows below the first that may see ground that far.
-    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, nearGroundProgram = 0, plainProgram = 0,
-           shadowProgram = 0, skyProgram = 0, billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // The ground is drawn in bands of rows (see ground_bands.h), each with the build that leaves out
+    // what its rows cannot see: the fog below the first row that may see ground that far, the
+    // shadow tap in rows no caster's shadow reaches; by GroundBuild.
+    GLuint meshProgram = 0, cutoutProgram = 0, plainProgram = 0, shadowProgram = 0, skyProgram = 0,
+           billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    std::array<GLuint, 4> groundPrograms{};
+    static std::size_t GroundBuild(const GroundBand& band) { return (band.fog ? 0 : 1) + (band.shadow ? 0 : 2); }
     // The interface shader's builds, by UiShaderBuild: glyphs, plain shapes, every shape.
     std::array<GLuint, 3> uiPrograms{};
     struct UiUniforms {
@@ -223,7 +227,8 @@ struct Renderer::Impl {
         GLint viewProj, shadowMatrix, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
             cameraPos, fogColor, fogRange;
     };
-    MeshUniforms mu{}, cu{}, gu{}, nu{}, pu{};
+    MeshUniforms mu{}, cu{}, pu{};
+    std::array<MeshUniforms, 4> gu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
     struct {
         GLint viewProj, camRight, camUp, cameraPos;
@@ -264,6 +269,15 @@ struct Renderer::Impl {
     // The model matrices of this frame's ground planes (collected for the ground pass).
     const std::vector<Matrix4>& GroundPlanes();
     std::vector<Matrix4> groundPlanes;
+    // The lowest and highest point of `planes` (unit planes under their model matrices).
+    static void GroundHeights(const std::vector<Matrix4>& planes, float& low, float& high);
+    // Where this frame's shadow casters are, and so which rows of ground their shadows may reach.
+    std::vector<CasterBound> casterBounds;
+    // By shape: the box around the unit shape at every detail (a caster is drawn coarse or tiny),
+    // before a capsule's stretch.
+    std::array<std::pair<Vector3, Vector3>, kPrimitiveCount> castBox{};
+    ShadowedGroundRows shadowedRows;
+    std::vector<GroundBand> groundBands;
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                 const ScreenNotice* notice);
@@ -288,10 +302,12 @@ void Renderer::Impl::StartShaders() {
     };
     start(&meshProgram, shaders::kMeshVertex, shaders::kMeshFragment);
     start(&cutoutProgram, shaders::kMeshVertex, WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT"));
-    start(&groundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
-          WithDefine(shaders::kMeshFragment, "FLAT_GROUND"));
-    start(&nearGroundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
-          WithDefine(WithDefine(shaders::kMeshFragment, "FLAT_GROUND").c_str(), "BEFORE_FOG"));
+    for (std::size_t k = 0; k < groundPrograms.size(); ++k) {
+        std::string fragment = WithDefine(shaders::kMeshFragment, "FLAT_GROUND");
+        if (k & 1) fragment = WithDefine(fragment.c_str(), "BEFORE_FOG");
+        if (k & 2) fragment = WithDefine(fragment.c_str(), "IN_THE_SUN");
+        start(&groundPrograms[k], WithDefine(shaders::kMeshVertex, "FLAT_GROUND"), fragment);
+    }
     start(&plainProgram, WithDefine(shaders::kMeshVertex, "UNTEXTURED"),
           WithDefine(shaders::kMeshFragment, "UNTEXTURED"));
     start(&shadowProgram, shaders::kShadowVertex, shaders::kShadowFragment);
@@ -327,8 +343,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     };
     mu = meshLocations(meshProgram);
     cu = meshLocations(cutoutProgram);
-    gu = meshLocations(groundProgram);
-    nu = meshLocations(nearGroundProgram);
+    for (std::size_t k = 0; k < groundPrograms.size(); ++k) gu[k] = meshLocations(groundPrograms[k]);
     pu = meshLocations(plainProgram);
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
@@ -425,6 +440,13 @@ void Renderer::Impl::UploadMeshes() {
         float r = 0;
         for (const MeshVertex& v : data.vertices) r = std::max(r, std::sqrt(v.px * v.px + v.py * v.py + v.pz * v.pz));
         m.boundRadius = r;
+        auto& [lo, hi] = castBox[static_cast<std::size_t>(i)];
+        if (detail == 0)
+            lo = hi = Vector3(data.vertices.front().px, data.vertices.front().py, data.vertices.front().pz);
+        for (const MeshVertex& v : data.vertices) {
+            lo = glm::min(lo, Vector3(v.px, v.py, v.pz));
+            hi = glm::max(hi, Vector3(v.px, v.py, v.pz));
+        }
     }
     glBindVertexArray(0);
 }
@@ -510,6 +532,7 @@ int Renderer::Impl::LayerOf(const engine::Material* m) {
 void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix,
                              float pixelsAtUnitDepth, float shadowTexel) {
     for (Bucket& b : buckets) b.Clear();
+    casterBounds.clear();
     const auto& textures = TextureLibrary();
     // One part of a scene object or of an instanced model (a projectile in flight), as seen by the
     // view and by the light.
@@ -570,8 +593,11 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
 
         Bucket& b = buckets[static_cast<std::size_t>(meshIndex)];
         const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
-        if (castsShadow && !seeThrough)
+        if (castsShadow && !seeThrough) {
             b.casters[radius < kTinyShadowBelowTexels * shadowTexel ? 1 : 0].push_back(inst);
+            const auto& [lo, hi] = castBox[static_cast<std::size_t>(meshIndex)];
+            casterBounds.push_back({model, lo - Vector3(0.0f, stretch, 0.0f), hi + Vector3(0.0f, stretch, 0.0f)});
+        }
         if (!inView || color.w <= 0.0f) return;
         if (!seeThrough && focusRoot && node && IsUnder(node, focusRoot)) {
             b.focus.push_back(inst);
@@ -613,6 +639,19 @@ const std::vector<Matrix4>& Renderer::Impl::GroundPlanes() {
             groundPlanes.push_back(m);
         }
     return groundPlanes;
+}
+
+void Renderer::Impl::GroundHeights(const std::vector<Matrix4>& planes, float& low, float& high) {
+    low = 1e30f;
+    high = -1e30f;
+    for (const Matrix4& m : planes)
+        for (float x : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) {
+                const float y = (m * Vector4(x, 0.0f, z, 1.0f)).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+    if (low > high) low = high = 0.0f;
 }
 
 void Renderer::Impl::FindFocus() {
@@ -886,8 +925,9 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         // Fog from 45 units out to most of the far clip, as a scale and offset of the distance.
         const float fogNear = 45.0f, fogFar = std::max(cam->farClip, 120.0f) * 0.8f;
         for (const auto& [program, u] :
-             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundProgram, gu},
-              std::pair{nearGroundProgram, nu}, std::pair{plainProgram, pu}}) {
+             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundPrograms[0], gu[0]},
+              std::pair{groundPrograms[1], gu[1]}, std::pair{groundPrograms[2], gu[2]},
+              std::pair{groundPrograms[3], gu[3]}, std::pair{plainProgram, pu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
@@ -925,20 +965,23 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUseProgram(meshProgram);
         DrawBuckets(Pass::Focus);
         // The ground last of the opaque things: what stands on it has already claimed its pixels.
-        // Below the first row that may see ground as far as the fog, without the fog.
+        // In bands of rows: without the fog below the first row that may see ground that far,
+        // without the shadow tap where no caster's shadow can fall.
         const std::vector<Matrix4>& planes = GroundPlanes();
         const int nearRows = RowsWithin(viewProj, camPos, planes, fogNear, sceneHeight);
+        float groundLow = 0.0f, groundHigh = 0.0f;
+        GroundHeights(planes, groundLow, groundHigh);
+        // A shadow reaches past its caster's outline by the filter's texel and the lookup's offset.
+        shadowedRows.Begin(viewProj, kToLight, groundLow, groundHigh, texel * 4.0f, sceneHeight);
+        for (const CasterBound& caster : casterBounds) shadowedRows.Add(caster);
+        SplitGroundBands(sceneHeight, nearRows, shadowedRows.Finish(), groundBands);
         glBindSampler(0, groundSampler);
-        if (nearRows > 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, sceneWidth, nearRows);
-            glUseProgram(nearGroundProgram);
-            DrawBuckets(Pass::Ground);
-            glScissor(0, nearRows, sceneWidth, sceneHeight - nearRows);
-        }
-        if (nearRows < sceneHeight) {
-            glUseProgram(groundProgram);
-            DrawBuckets(Pass::Ground, nearRows > 0);
+        glEnable(GL_SCISSOR_TEST);
+        for (std::size_t k = 0; k < groundBands.size(); ++k) {
+            const GroundBand& band = groundBands[k];
+            glScissor(0, band.begin, sceneWidth, band.end - band.begin);
+            glUseProgram(groundPrograms[GroundBuild(band)]);
+            DrawBuckets(Pass::Ground, k > 0);
         }
         glDisable(GL_SCISSOR_TEST);
         glBindSampler(0, 0);

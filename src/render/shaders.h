@@ -110,7 +110,7 @@ void main() {
 // are shaded), opaque parts in their colour alone (UNTEXTURED: no texture fetch, the colour's terms
 // come as colours from the vertices), see-through parts (ALPHA_CUTOUT) and the ground (FLAT_GROUND:
 // a lit plane facing up, so its normal, ambient and sun angle are constants; BEFORE_FOG for the rows
-// where no ground lies far enough for fog).
+// where no ground lies far enough for fog, IN_THE_SUN for the rows no shadow can reach).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 #if defined(FLAT_GROUND)
 in vec3 vWorld;
@@ -144,10 +144,14 @@ out vec4 fragColor;
 // One hardware-compared tap: the filter blends the 2 x 2 texels around the point, which softens
 // the edge by a texel. Outside the map (and beyond its far plane) everything is lit.
 float Shadow() {
+#ifdef IN_THE_SUN
+    return 1.0;
+#else
     float lit = texture(uShadowMap, vShadow);
     bvec3 outside = bvec3(any(lessThanEqual(vShadow.xy, vec2(0.0))), any(greaterThanEqual(vShadow.xy, vec2(1.0))),
                           vShadow.z >= 1.0);
     return any(outside) ? 1.0 : lit;
+#endif
 }
 
 // A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
