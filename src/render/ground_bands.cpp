@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/sky_band.h"
+
 namespace outpost::render {
 
 using engine::Matrix4;
@@ -102,6 +104,44 @@ const std::vector<RowRange>& ShadowedGroundRows::Finish() {
     }
     return rows_;
 }
+
+namespace {
+
+// The lowest and highest height of a unit plane's corners under `plane`.
+std::pair<float, float> Heights(const Matrix4& plane) {
+    float low = 1e30f, high = -1e30f;
+    for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f}) {
+            const float y = (plane * Vector4(x, 0.0f, z, 1.0f)).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    return {low, high};
+}
+
+}  // namespace
+
+CoveringPlane FindCoveringPlane(const Matrix4& viewProj, const std::vector<Matrix4>& planes, int height) {
+    // The plane that spares the most: the rows it hides times the planes lying under it (the
+    // land under the field hides nothing, however many rows it covers).
+    CoveringPlane best;
+    long bestSpared = 0;
+    std::vector<Matrix4> one(1);
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        const float lowest = Heights(planes[i]).first;
+        const long under = std::count_if(planes.begin(), planes.end(),
+                                         [&](const Matrix4& other) { return Heights(other).second < lowest; });
+        if (under == 0) continue;
+        one[0] = planes[i];
+        const int rows = SkyStartRow(viewProj, one, height);
+        if (rows == 0 || rows * under <= bestSpared) continue;
+        bestSpared = rows * under;
+        best = {static_cast<int>(i), rows, lowest};
+    }
+    return best;
+}
+
+bool LiesUnder(const Matrix4& plane, float height) { return Heights(plane).second < height; }
 
 void SplitGroundBands(int height, int nearRows, const std::vector<RowRange>& shadowed, std::vector<GroundBand>& out) {
     out.clear();

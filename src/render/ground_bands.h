@@ -44,6 +44,20 @@ class ShadowedGroundRows {
     std::vector<RowRange> rows_;
 };
 
+// Of `planes` (each the unit plane, 1 x 1 in x and z, under its model matrix), the one that hides
+// rows from the bottom of the picture edge to edge (the field, seen from above) with the most of
+// the others lying wholly under it: its index (-1 when none does), how many rows it hides and its
+// lowest point's height. A plane lying wholly under it shows nowhere in those rows.
+struct CoveringPlane {
+    int index = -1;
+    int rows = 0;
+    float lowest = 0.0f;  // [world units]
+};
+CoveringPlane FindCoveringPlane(const engine::Matrix4& viewProj, const std::vector<engine::Matrix4>& planes,
+                                int height);
+// Whether every point of `plane` (as above) lies lower than `height`.
+bool LiesUnder(const engine::Matrix4& plane, float height);
+
 // A band of rows drawn with one build of the ground's shader.
 struct GroundBand {
     int begin = 0, end = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -75,7 +76,7 @@ struct Instance {
     float row[3][4];
     float color[4];
     float tex[4];   // layer (-1 none), offset x, offset y, world tiling
-    float misc[4];  // capsule stretch, unlit, view depth (sorting only), -
+    float misc[4];  // capsule stretch, unlit, view depth (sorting only), ground under the covering plane (sorting)
 };
 static_assert(sizeof(Instance) == 24 * sizeof(float));
 
@@ -105,6 +106,7 @@ struct Bucket {
     // By the detail they are drawn at, then plain (colour alone) or textured.
     std::array<std::array<std::vector<Instance>, 2>, kMeshDetailCount> opaque;
     std::vector<Instance> ground;  // lit textured planes lying face up
+    std::size_t groundShown = 0;   // those first in `ground` that show in the rows the covering plane hides
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
     std::vector<Instance> focus;                   // opaque parts of the followed figure, drawn after its silhouette
@@ -262,8 +264,11 @@ struct Renderer::Impl {
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
                  float shadowTexel);
     // `again`: the pass's instances drawn a second time (into another part of the picture), not
-    // counted twice.
-    void DrawBuckets(Pass pass, bool again = false);
+    // counted twice. `shownOnly`: of the ground, only the planes that show where the covering plane is.
+    void DrawBuckets(Pass pass, bool again = false, bool shownOnly = false);
+    // Sorts the ground from the top down, the planes lying under the one that hides the most rows
+    // from the bottom (the field) last; returns how many rows it hides.
+    int ArrangeGround(const Matrix4& viewProj, int height);
     bool EnsureSceneTarget(int width, int height);
     void FindFocus();
     // The model matrices of this frame's ground planes (collected for the ground pass).
@@ -662,7 +667,29 @@ void Renderer::Impl::FindFocus() {
     focusRoot = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
 }
 
-void Renderer::Impl::DrawBuckets(Pass pass, bool again) {
+int Renderer::Impl::ArrangeGround(const Matrix4& viewProj, int height) {
+    const std::vector<Matrix4>& planes = GroundPlanes();
+    const CoveringPlane cover = FindCoveringPlane(viewProj, planes, height);
+    // The planes come in the order GroundPlanes lists them.
+    std::size_t k = 0;
+    for (engine::PrimitiveMesh shape : {engine::PrimitiveMesh::Plane, engine::PrimitiveMesh::Quad}) {
+        Bucket& b = buckets[static_cast<std::size_t>(PrimitiveIndex(shape))];
+        for (Instance& inst : b.ground) {
+            const bool under =
+                cover.index >= 0 && k != static_cast<std::size_t>(cover.index) && LiesUnder(planes[k], cover.lowest);
+            inst.misc[3] = under ? 1.0f : 0.0f;
+            ++k;
+        }
+        std::sort(b.ground.begin(), b.ground.end(), [](const Instance& x, const Instance& y) {
+            return x.misc[3] != y.misc[3] ? x.misc[3] < y.misc[3] : x.misc[2] < y.misc[2];
+        });
+        b.groundShown = static_cast<std::size_t>(
+            std::count_if(b.ground.begin(), b.ground.end(), [](const Instance& i) { return i.misc[3] == 0.0f; }));
+    }
+    return cover.index >= 0 ? cover.rows : 0;
+}
+
+void Renderer::Impl::DrawBuckets(Pass pass, bool again, bool shownOnly) {
     // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
     // are drawn with the coarse or tiny shapes: their outline on the ground is all that shows.
     upload.clear();
@@ -699,8 +726,12 @@ void Renderer::Impl::DrawBuckets(Pass pass, bool again) {
                 }
                 break;
             case Pass::Ground:
-                std::sort(b.ground.begin(), b.ground.end(), nearFirst);
+                // Sorted by ArrangeGround.
                 add(meshes[static_cast<std::size_t>(i)], b.ground);
+                if (shownOnly && !b.ground.empty()) {
+                    batches[batchCount - 1].count = b.groundShown;
+                    if (b.groundShown == 0) --batchCount;
+                }
                 break;
             case Pass::SeeThrough:
                 if (b.blended.empty()) break;
@@ -975,13 +1006,21 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         shadowedRows.Begin(viewProj, kToLight, groundLow, groundHigh, texel * 4.0f, sceneHeight);
         for (const CasterBound& caster : casterBounds) shadowedRows.Add(caster);
         SplitGroundBands(sceneHeight, nearRows, shadowedRows.Finish(), groundBands);
+        // Below the rows the field hides edge to edge, the land under it is left out.
+        const int coveredRows = ArrangeGround(viewProj, sceneHeight);
         glBindSampler(0, groundSampler);
         glEnable(GL_SCISSOR_TEST);
-        for (std::size_t k = 0; k < groundBands.size(); ++k) {
-            const GroundBand& band = groundBands[k];
-            glScissor(0, band.begin, sceneWidth, band.end - band.begin);
+        bool drawn = false;
+        for (const GroundBand& band : groundBands) {
             glUseProgram(groundPrograms[GroundBuild(band)]);
-            DrawBuckets(Pass::Ground, k > 0);
+            for (const auto& [begin, end, shownOnly] :
+                 {std::tuple{band.begin, std::min(band.end, coveredRows), true},
+                  std::tuple{std::max(band.begin, coveredRows), band.end, false}}) {
+                if (begin >= end) continue;
+                glScissor(0, begin, sceneWidth, end - begin);
+                DrawBuckets(Pass::Ground, drawn, shownOnly);
+                drawn = true;
+            }
         }
         glDisable(GL_SCISSOR_TEST);
         glBindSampler(0, 0);

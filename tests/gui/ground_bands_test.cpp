@@ -152,3 +152,36 @@ TEST(GroundBands, RowsAlikeShareABand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GroundBands, TheCoveringPlaneIsTheOneWithGroundUnderIt) {
+    auto plane = [](Vector3 centre, Vector3 size) { return glm::scale(glm::translate(Matrix4(1.0f), centre), size); };
+    const Matrix4 field = plane({0, 0, 0}, {40, 1, 80}), land = plane({0, -0.03f, 0}, {320, 1, 640});
+    const Matrix4 pad = plane({0, 0.02f, 0}, {2, 1, 2});
+    const Matrix4 below = glm::perspective(glm::radians(50.0f), 720.0f / kHeight, 0.3f, 300.0f) *
+                          glm::lookAt(Vector3(0, -5, -9), Vector3(0, -10, 0), Vector3(0, 1, 0));
+    const struct {
+        const char* name;
+        Matrix4 viewProj;
+        std::vector<Matrix4> planes;
+        int index;
+    } cases[] = {
+        {"the field over the land, the land listed first", GameViewProj(), {land, field}, 1},
+        {"a pad on the field hides no whole row", GameViewProj(), {pad, field, land}, 1},
+        {"the land alone has nothing under it", GameViewProj(), {land}, -1},
+        {"seen from under the ground nothing covers", below, {field, land}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const outpost::render::CoveringPlane cover = outpost::render::FindCoveringPlane(c.viewProj, c.planes, kHeight);
+        EXPECT_EQ(cover.index, c.index);
+        if (c.index < 0) continue;
+        EXPECT_EQ(cover.rows, kHeight) << "the field fills the game's view";
+        EXPECT_FALSE(outpost::render::LiesUnder(c.planes[static_cast<std::size_t>(c.index)], cover.lowest));
+        for (std::size_t k = 0; k < c.planes.size(); ++k)
+            EXPECT_EQ(outpost::render::LiesUnder(c.planes[k], cover.lowest), c.planes[k] == land) << k;
+    }
+}
+
+}  // namespace
