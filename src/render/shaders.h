@@ -156,9 +156,13 @@ float Shadow() {
 
 // A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
 // instead of burning out to flat white; everything darker is left as it is.
+// The curve is 0.2 (1 - exp(-over / 0.2)) for the part over 0.8, here as a ratio of polynomials
+// within a fifth of a colour step of it: a software renderer spent as much on exp() as on the rest
+// of the ground's lighting.
 vec3 Shoulder(vec3 color) {
-    vec3 over = max(color - 0.8, 0.0);
-    return min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    vec3 over = clamp(color - 0.8, 0.0, 1.2);
+    vec3 soft = over * (1.0 + 0.9071055 * over) / (1.0 + over * (3.2686386 + 5.3206441 * over));
+    return min(color, 0.8) + soft;
 }
 
 void main() {
