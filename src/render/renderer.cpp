@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "platform/animation/animation_system.h"
 #include "platform/world.h"
+#include "render/billboard_runs.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
 #include "render/ground_bands.h"
@@ -166,7 +167,14 @@ struct Renderer::Impl {
     // what its rows cannot see: the fog below the first row that may see ground that far, the
     // shadow tap in rows no caster's shadow reaches; by GroundBuild.
     GLuint meshProgram = 0, cutoutProgram = 0, plainProgram = 0, shadowProgram = 0, skyProgram = 0,
-           billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+           silhouetteProgram = 0, presentProgram = 0;
+    // The effect shader's builds: one per shape, then the one for every shape (see billboard_runs.h).
+    std::array<GLuint, kBillboardShapes + 1> billboardPrograms{};
+    static std::size_t BillboardBuild(int shape) {
+        return shape == kEveryShape ? kBillboardShapes : static_cast<std::size_t>(shape);
+    }
+    std::vector<int> billboardShapes;
+    std::vector<BillboardRun> billboardRuns;
     std::array<GLuint, 4> groundPrograms{};
     static std::size_t GroundBuild(const GroundBand& band) { return (band.fog ? 0 : 1) + (band.shadow ? 0 : 2); }
     // The interface shader's builds, by UiShaderBuild: glyphs, plain shapes, every shape.
@@ -232,9 +240,10 @@ struct Renderer::Impl {
     MeshUniforms mu{}, cu{}, pu{};
     std::array<MeshUniforms, 4> gu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
-    struct {
+    struct BillboardUniforms {
         GLint viewProj, camRight, camUp, cameraPos;
-    } bu{};
+    };
+    std::array<BillboardUniforms, kBillboardShapes + 1> bu{};
     GLint silhouetteViewProj = -1, silhouetteColor = -1;
 
     void Draw(GLenum mode, GLsizei count, GLsizei instances) {
@@ -317,7 +326,11 @@ void Renderer::Impl::StartShaders() {
           WithDefine(shaders::kMeshFragment, "UNTEXTURED"));
     start(&shadowProgram, shaders::kShadowVertex, shaders::kShadowFragment);
     start(&skyProgram, shaders::kSkyVertex, shaders::kSkyFragment);
-    start(&billboardProgram, shaders::kBillboardVertex, shaders::kBillboardFragment);
+    for (int shape = 0; shape <= kBillboardShapes; ++shape)
+        start(&billboardPrograms[static_cast<std::size_t>(shape)], shaders::kBillboardVertex,
+              shape < kBillboardShapes
+                  ? WithDefine(shaders::kBillboardFragment, ("ONE_SHAPE " + std::to_string(shape)).c_str())
+                  : std::string(shaders::kBillboardFragment));
     static constexpr const char* kUiDefines[] = {"GLYPHS", "PLAIN_SHAPES", nullptr};
     for (std::size_t k = 0; k < uiPrograms.size(); ++k)
         start(&uiPrograms[k], shaders::kUiVertex,
@@ -353,8 +366,10 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
     skyZenith = loc(skyProgram, "uZenith");
-    bu = {loc(billboardProgram, "uViewProj"), loc(billboardProgram, "uCamRight"), loc(billboardProgram, "uCamUp"),
-          loc(billboardProgram, "uCameraPos")};
+    for (std::size_t k = 0; k < billboardPrograms.size(); ++k) {
+        const GLuint p = billboardPrograms[k];
+        bu[k] = {loc(p, "uViewProj"), loc(p, "uCamRight"), loc(p, "uCamUp"), loc(p, "uCameraPos")};
+    }
     for (std::size_t k = 0; k < uiPrograms.size(); ++k)
         uiUniforms[k] = {loc(uiPrograms[k], "uScreen"), loc(uiPrograms[k], "uFont"), loc(uiPrograms[k], "uFontSpread")};
     silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
@@ -1085,8 +1100,10 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             std::sort(order.begin(), order.end(),
                       [&](std::uint32_t x, std::uint32_t y) { return depth[x] < depth[y]; });
             billboardUpload.clear();
+            billboardShapes.clear();
             for (std::uint32_t k : order) {
                 const Billboard& b = billboards[k];
+                billboardShapes.push_back(static_cast<int>(b.shape));
                 billboardUpload.push_back(
                     {{b.center.x, b.center.y, b.center.z, b.size},
                      {b.color.x, b.color.y, b.color.z, b.color.w},
@@ -1095,19 +1112,30 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             }
             glDisable(GL_CULL_FACE);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glUseProgram(billboardProgram);
-            glUniformMatrix4fv(bu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             const Vector3 right(camWorld[0]), up(camWorld[1]);
-            glUniform3f(bu.camRight, right.x, right.y, right.z);
-            glUniform3f(bu.camUp, up.x, up.y, up.z);
-            glUniform3f(bu.cameraPos, camPos.x, camPos.y, camPos.z);
             glBindVertexArray(billboardVao);
             stream.Write(kBillboardStream, billboardUpload.data(), billboardUpload.size() * sizeof(BillboardGpu));
-            for (GLuint i = 0; i < 4; ++i)
-                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
-                                      reinterpret_cast<void*>(i * 4 * sizeof(float)));
-            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboardUpload.size()));
-            ++stats.drawCalls;
+            // Each run with the build of its shape, in the quads' order.
+            SplitBillboardRuns(billboardShapes, billboardRuns);
+            std::array<bool, kBillboardShapes + 1> uniformsSet{};
+            for (const BillboardRun& run : billboardRuns) {
+                const std::size_t k = BillboardBuild(run.shape);
+                glUseProgram(billboardPrograms[k]);
+                if (!uniformsSet[k]) {
+                    uniformsSet[k] = true;
+                    glUniformMatrix4fv(bu[k].viewProj, 1, GL_FALSE, &viewProj[0][0]);
+                    glUniform3f(bu[k].camRight, right.x, right.y, right.z);
+                    glUniform3f(bu[k].camUp, up.x, up.y, up.z);
+                    glUniform3f(bu[k].cameraPos, camPos.x, camPos.y, camPos.z);
+                }
+                // GL 3.3 has no base instance: the attributes are pointed at the run's first quad.
+                const std::size_t base = run.first * sizeof(BillboardGpu);
+                for (GLuint i = 0; i < 4; ++i)
+                    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
+                                          reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+                glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+                ++stats.drawCalls;
+            }
             stats.billboards = static_cast<int>(billboardUpload.size());
         }
         glDepthMask(GL_TRUE);

@@ -327,7 +327,11 @@ void main() {
     float r = length(vUv);
     float a = 0.0;
     vec3 rgb = vColor.rgb;
+#ifdef ONE_SHAPE
+    const int shape = ONE_SHAPE;  // a build for the quads of one shape
+#else
     int shape = int(vShape + 0.5);
+#endif
     if (shape == 0) {            // glow
         float k = max(1.0 - r * r, 0.0);
         a = k * k;
