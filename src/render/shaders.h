@@ -175,14 +175,17 @@ void main() {
 #ifdef FLAT_GROUND
     albedo *= texture(uTextures, vec3(vUv, vLayer));
     vec3 toCamera = uCameraPos - vWorld;
-    float dist = length(toCamera);
+    // One reciprocal square root serves the rim and the fog: a root and a division cost a software
+    // renderer more than the rest of the sum on every ground pixel.
+    float square = dot(toCamera, toCamera);
+    float inverse = inversesqrt(square);
 #ifdef BEFORE_FOG
     float fog = 0.0;  // drawn only where the whole ground lies nearer than the fog begins
 #else
-    float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
+    float fog = clamp(square * inverse * uFogRange.x + uFogRange.y, 0.0, 1.0);
     fog *= fog;
 #endif
-    float edge = 1.0 - clamp(toCamera.y / dist, 0.0, 1.0);
+    float edge = 1.0 - clamp(toCamera.y * inverse, 0.0, 1.0);
     float rim = edge * edge * edge * 0.22;
     float direct = max(uToLight.y, 0.0) * Shadow();
     vec3 ambient = uSkyAmbient;
