@@ -212,6 +212,8 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiIbo = 0, fontTex = 0;
     std::size_t uiIndexQuads = 0;
     FrameStats stats;
+    // GL is Mesa's software rasteriser (see RastersOnTheCpu): the frame is handed over in parts.
+    bool rastersOnTheCpu = false;
 
     std::array<Bucket, kPrimitiveCount> buckets;
     std::vector<Instance> upload;
@@ -297,6 +299,11 @@ struct Renderer::Impl {
                 const ScreenNotice* notice);
 };
 
+bool RastersOnTheCpu(std::string_view rendererName) {
+    return rendererName.find("llvmpipe") != std::string_view::npos ||
+           rendererName.find("softpipe") != std::string_view::npos;
+}
+
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 const FrameStats& Renderer::stats() const { return impl_->stats; }
@@ -375,6 +382,8 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
     silhouetteColor = loc(silhouetteProgram, "uColor");
     presentScene = loc(presentProgram, "uScene");
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    rastersOnTheCpu = RastersOnTheCpu(rendererName ? reinterpret_cast<const char*>(rendererName) : "");
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error) *error = "OpenGL reported error " + std::to_string(e) + " while setting up";
         return false;
@@ -768,6 +777,10 @@ void Renderer::Impl::DrawBuckets(Pass pass, bool again, bool shownOnly) {
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
+        // On a renderer that rasterises on the CPU, each batch of the two passes with most of the
+        // frame's triangles is handed over as soon as it is set up, so its pixels are drawn while
+        // the next batch's triangles are set up, instead of after the whole frame's.
+        if (rastersOnTheCpu && (pass == Pass::Shadow || pass == Pass::OpaquePlain)) glFlush();
     }
     if (again) return;
     if (pass == Pass::Shadow) stats.shadowCasters += static_cast<int>(upload.size());
@@ -1157,7 +1170,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         ++stats.drawCalls;
     }
 
-    // 4. The interface on top.
+    // 4. The interface on top. A CPU rasteriser draws the scene while the interface is laid out.
+    if (rastersOnTheCpu) glFlush();
     engine::UiRegistry::Layout(width, height);
     BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui, focusRoot);
     if (pause && pause->paused()) pause->Build(font, ui);

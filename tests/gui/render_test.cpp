@@ -645,3 +645,24 @@ TEST_F(RenderedField, AScaledSceneKeepsItsPictureAndTheHudStaysSharp) {
     gui_test::Render(kW, kH, "scene_full_again");
     EXPECT_EQ(renderer.stats().sceneWidth, kW);
 }
+
+namespace {
+
+// Only Mesa's software rasterisers get the frame handed over in parts; a GPU's name never matches.
+TEST(RendererKind, OnlySoftwareRasterisersAreFlushedMidFrame) {
+    const struct {
+        const char* name;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mali-G78", false},
+        {"Adreno (TM) 650", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"WebKit WebGL", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outpost::render::RastersOnTheCpu(c.name), c.cpu) << c.name;
+}
+
+}  // namespace
