@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -213,7 +215,10 @@ struct Renderer::Impl {
     std::size_t uiIndexQuads = 0;
     FrameStats stats;
     // GL is Mesa's software rasteriser (see RastersOnTheCpu): the frame is handed over in parts.
-    bool rastersOnTheCpu = false;
+    // With one rasterising thread, batch by batch: it then draws while this thread sets up. With
+    // several, parts that small cost them more than the overlap gains (each part is shared out
+    // among them), so only the scene's big passes are handed over.
+    bool rastersOnTheCpu = false, flushEachBatch = false;
 
     std::array<Bucket, kPrimitiveCount> buckets;
     std::vector<Instance> upload;
@@ -298,6 +303,15 @@ struct Renderer::Impl {
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                 const ScreenNotice* notice);
 };
+
+int SoftwareRasterThreads() {
+    // llvmpipe takes its thread count from LP_NUM_THREADS, else one per core, and on a single
+    // core it draws in the calling thread.
+    const char* set = std::getenv("LP_NUM_THREADS");
+    if (set && *set) return std::max(0, std::atoi(set));
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return cores > 1 ? cores : 0;
+}
 
 bool RastersOnTheCpu(std::string_view rendererName) {
     return rendererName.find("llvmpipe") != std::string_view::npos ||
@@ -384,6 +398,7 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     presentScene = loc(presentProgram, "uScene");
     const GLubyte* rendererName = glGetString(GL_RENDERER);
     rastersOnTheCpu = RastersOnTheCpu(rendererName ? reinterpret_cast<const char*>(rendererName) : "");
+    flushEachBatch = rastersOnTheCpu && SoftwareRasterThreads() == 1;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error) *error = "OpenGL reported error " + std::to_string(e) + " while setting up";
         return false;
@@ -777,10 +792,12 @@ void Renderer::Impl::DrawBuckets(Pass pass, bool again, bool shownOnly) {
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
-        // On a renderer that rasterises on the CPU, each batch of the two passes with most of the
-        // frame's triangles is handed over as soon as it is set up, so its pixels are drawn while
-        // the next batch's triangles are set up, instead of after the whole frame's.
-        if (rastersOnTheCpu && (pass == Pass::Shadow || pass == Pass::OpaquePlain)) glFlush();
+        // On a renderer that rasterises on the CPU, the two passes with most of the frame's
+        // triangles are handed over as they are set up (batch by batch, or the plain parts as a
+        // whole), so their pixels are drawn while the rest of the frame is set up.
+        const bool heavy = pass == Pass::Shadow || pass == Pass::OpaquePlain;
+        if (heavy && (flushEachBatch || (rastersOnTheCpu && pass == Pass::OpaquePlain && k + 1 == batchCount)))
+            glFlush();
     }
     if (again) return;
     if (pass == Pass::Shadow) stats.shadowCasters += static_cast<int>(upload.size());

@@ -27,6 +27,8 @@ struct FrameStats {
 // the frame is flushed in parts. A GPU (and a tiling phone GPU above all) is never flushed
 // mid-frame.
 bool RastersOnTheCpu(std::string_view rendererName);
+// How many threads Mesa's software rasteriser draws with here (0 when it draws in the caller's).
+int SoftwareRasterThreads();
 
 class Renderer {
   public:
