@@ -245,6 +245,12 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// One timed frame of BM_BattleRenderOnly, kept out of line so that a profiler can count these
+// frames alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedRenderFrame*' ./build/bench_render \
+//       --benchmark_filter=BM_BattleRenderOnly/
+[[gnu::noipa]] void TimedRenderFrame(Battle& b) { b.RenderFrame(); }
+
 // Rendering alone, the world held still: what the GL side of a frame costs.
 void BM_BattleRenderOnly(benchmark::State& state) {
     Battle& b = Battle::Get();
@@ -252,7 +258,9 @@ void BM_BattleRenderOnly(benchmark::State& state) {
         state.SkipWithError(b.failure.c_str());
         return;
     }
-    for (auto _ : state) b.RenderFrame();
+    // Warm: the textures painted and uploaded, the buffers at their size.
+    for (int i = 0; i < 3; ++i) b.RenderFrame();
+    for (auto _ : state) TimedRenderFrame(b);
     Report(state, b);
 }
 BENCHMARK(BM_BattleRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -24,6 +24,7 @@
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
     X(PFNGLCOLORMASKPROC, glColorMask)                             \
     X(PFNGLFINISHPROC, glFinish)                                   \
+    X(PFNGLFLUSHPROC, glFlush)                                     \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
@@ -122,6 +123,7 @@ bool Load(LoaderFunction loader, const char** missing);
 #define glPolygonOffset ::outpost::render::gl::p_glPolygonOffset
 #define glColorMask ::outpost::render::gl::p_glColorMask
 #define glFinish ::outpost::render::gl::p_glFinish
+#define glFlush ::outpost::render::gl::p_glFlush
 #define glGenBuffers ::outpost::render::gl::p_glGenBuffers
 #define glDeleteBuffers ::outpost::render::gl::p_glDeleteBuffers
 #define glBindBuffer ::outpost::render::gl::p_glBindBuffer

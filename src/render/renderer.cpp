@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,8 +21,10 @@
 #include "platform/ui/ui.h"
 #include "platform/animation/animation_system.h"
 #include "platform/world.h"
+#include "render/billboard_runs.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
+#include "render/ground_bands.h"
 #include "render/instanced_parts.h"
 #include "render/mesh_library.h"
 #include "render/particle_builder.h"
@@ -74,7 +79,7 @@ struct Instance {
     float row[3][4];
     float color[4];
     float tex[4];   // layer (-1 none), offset x, offset y, world tiling
-    float misc[4];  // capsule stretch, unlit, view depth (sorting only), -
+    float misc[4];  // capsule stretch, unlit, view depth (sorting only), ground under the covering plane (sorting)
 };
 static_assert(sizeof(Instance) == 24 * sizeof(float));
 
@@ -104,6 +109,7 @@ struct Bucket {
     // By the detail they are drawn at, then plain (colour alone) or textured.
     std::array<std::array<std::vector<Instance>, 2>, kMeshDetailCount> opaque;
     std::vector<Instance> ground;  // lit textured planes lying face up
+    std::size_t groundShown = 0;   // those first in `ground` that show in the rows the covering plane hides
     std::vector<Instance> blended;
     std::vector<float> blendedDepth;
     std::vector<Instance> focus;                   // opaque parts of the followed figure, drawn after its silhouette
@@ -159,10 +165,20 @@ struct Renderer::Impl {
     // Opaque parts without a texture (most of every figure) have a fourth that never samples one
     // (a software renderer runs both sides of a branch, so the fetch would cost them as much as a
     // textured part pays for it) and gets its colour's terms as colours from the vertices.
-    // The ground nearer than the fog begins (most of it, seen from above) has a fifth, which leaves
-    // the fog out; it is drawn in the rows below the first that may see ground that far.
-    GLuint meshProgram = 0, cutoutProgram = 0, groundProgram = 0, nearGroundProgram = 0, plainProgram = 0,
-           shadowProgram = 0, skyProgram = 0, billboardProgram = 0, silhouetteProgram = 0, presentProgram = 0;
+    // The ground is drawn in bands of rows (see ground_bands.h), each with the build that leaves out
+    // what its rows cannot see: the fog below the first row that may see ground that far, the
+    // shadow tap in rows no caster's shadow reaches; by GroundBuild.
+    GLuint meshProgram = 0, cutoutProgram = 0, plainProgram = 0, shadowProgram = 0, skyProgram = 0,
+           silhouetteProgram = 0, presentProgram = 0;
+    // The effect shader's builds: one per shape, then the one for every shape (see billboard_runs.h).
+    std::array<GLuint, kBillboardShapes + 1> billboardPrograms{};
+    static std::size_t BillboardBuild(int shape) {
+        return shape == kEveryShape ? kBillboardShapes : static_cast<std::size_t>(shape);
+    }
+    std::vector<int> billboardShapes;
+    std::vector<BillboardRun> billboardRuns;
+    std::array<GLuint, 4> groundPrograms{};
+    static std::size_t GroundBuild(const GroundBand& band) { return (band.fog ? 0 : 1) + (band.shadow ? 0 : 2); }
     // The interface shader's builds, by UiShaderBuild: glyphs, plain shapes, every shape.
     std::array<GLuint, 3> uiPrograms{};
     struct UiUniforms {
@@ -198,6 +214,11 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiIbo = 0, fontTex = 0;
     std::size_t uiIndexQuads = 0;
     FrameStats stats;
+    // GL is Mesa's software rasteriser (see RastersOnTheCpu): the frame is handed over in parts.
+    // With one rasterising thread, batch by batch: it then draws while this thread sets up. With
+    // several, parts that small cost them more than the overlap gains (each part is shared out
+    // among them), so only the scene's big passes are handed over.
+    bool rastersOnTheCpu = false, flushEachBatch = false;
 
     std::array<Bucket, kPrimitiveCount> buckets;
     std::vector<Instance> upload;
@@ -223,11 +244,13 @@ struct Renderer::Impl {
         GLint viewProj, shadowMatrix, normalOffset, textures, shadowMap, toLight, lightColor, skyAmbient, groundAmbient,
             cameraPos, fogColor, fogRange;
     };
-    MeshUniforms mu{}, cu{}, gu{}, nu{}, pu{};
+    MeshUniforms mu{}, cu{}, pu{};
+    std::array<MeshUniforms, 4> gu{};
     GLint shadowLightViewProj = -1, skyHorizon = -1, skyZenith = -1;
-    struct {
+    struct BillboardUniforms {
         GLint viewProj, camRight, camUp, cameraPos;
-    } bu{};
+    };
+    std::array<BillboardUniforms, kBillboardShapes + 1> bu{};
     GLint silhouetteViewProj = -1, silhouetteColor = -1;
 
     void Draw(GLenum mode, GLsizei count, GLsizei instances) {
@@ -257,17 +280,43 @@ struct Renderer::Impl {
     void Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix, float pixelsAtUnitDepth,
                  float shadowTexel);
     // `again`: the pass's instances drawn a second time (into another part of the picture), not
-    // counted twice.
-    void DrawBuckets(Pass pass, bool again = false);
+    // counted twice. `shownOnly`: of the ground, only the planes that show where the covering plane is.
+    void DrawBuckets(Pass pass, bool again = false, bool shownOnly = false);
+    // Sorts the ground from the top down, the planes lying under the one that hides the most rows
+    // from the bottom (the field) last; returns how many rows it hides.
+    int ArrangeGround(const Matrix4& viewProj, int height);
     bool EnsureSceneTarget(int width, int height);
     void FindFocus();
     // The model matrices of this frame's ground planes (collected for the ground pass).
     const std::vector<Matrix4>& GroundPlanes();
     std::vector<Matrix4> groundPlanes;
+    // The lowest and highest point of `planes` (unit planes under their model matrices).
+    static void GroundHeights(const std::vector<Matrix4>& planes, float& low, float& high);
+    // Where this frame's shadow casters are, and so which rows of ground their shadows may reach.
+    std::vector<CasterBound> casterBounds;
+    // By shape: the box around the unit shape at every detail (a caster is drawn coarse or tiny),
+    // before a capsule's stretch.
+    std::array<std::pair<Vector3, Vector3>, kPrimitiveCount> castBox{};
+    ShadowedGroundRows shadowedRows;
+    std::vector<GroundBand> groundBands;
     void ObserveMotion();
     void Render(int width, int height, const FloatingJoystick* joystick, const PausePanel* pause,
                 const ScreenNotice* notice);
 };
+
+int SoftwareRasterThreads() {
+    // llvmpipe takes its thread count from LP_NUM_THREADS, else one per core, and on a single
+    // core it draws in the calling thread.
+    const char* set = std::getenv("LP_NUM_THREADS");
+    if (set && *set) return std::max(0, std::atoi(set));
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return cores > 1 ? cores : 0;
+}
+
+bool RastersOnTheCpu(std::string_view rendererName) {
+    return rendererName.find("llvmpipe") != std::string_view::npos ||
+           rendererName.find("softpipe") != std::string_view::npos;
+}
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
@@ -288,15 +337,21 @@ void Renderer::Impl::StartShaders() {
     };
     start(&meshProgram, shaders::kMeshVertex, shaders::kMeshFragment);
     start(&cutoutProgram, shaders::kMeshVertex, WithDefine(shaders::kMeshFragment, "ALPHA_CUTOUT"));
-    start(&groundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
-          WithDefine(shaders::kMeshFragment, "FLAT_GROUND"));
-    start(&nearGroundProgram, WithDefine(shaders::kMeshVertex, "FLAT_GROUND"),
-          WithDefine(WithDefine(shaders::kMeshFragment, "FLAT_GROUND").c_str(), "BEFORE_FOG"));
+    for (std::size_t k = 0; k < groundPrograms.size(); ++k) {
+        std::string fragment = WithDefine(shaders::kMeshFragment, "FLAT_GROUND");
+        if (k & 1) fragment = WithDefine(fragment.c_str(), "BEFORE_FOG");
+        if (k & 2) fragment = WithDefine(fragment.c_str(), "IN_THE_SUN");
+        start(&groundPrograms[k], WithDefine(shaders::kMeshVertex, "FLAT_GROUND"), fragment);
+    }
     start(&plainProgram, WithDefine(shaders::kMeshVertex, "UNTEXTURED"),
           WithDefine(shaders::kMeshFragment, "UNTEXTURED"));
     start(&shadowProgram, shaders::kShadowVertex, shaders::kShadowFragment);
     start(&skyProgram, shaders::kSkyVertex, shaders::kSkyFragment);
-    start(&billboardProgram, shaders::kBillboardVertex, shaders::kBillboardFragment);
+    for (int shape = 0; shape <= kBillboardShapes; ++shape)
+        start(&billboardPrograms[static_cast<std::size_t>(shape)], shaders::kBillboardVertex,
+              shape < kBillboardShapes
+                  ? WithDefine(shaders::kBillboardFragment, ("ONE_SHAPE " + std::to_string(shape)).c_str())
+                  : std::string(shaders::kBillboardFragment));
     static constexpr const char* kUiDefines[] = {"GLYPHS", "PLAIN_SHAPES", nullptr};
     for (std::size_t k = 0; k < uiPrograms.size(); ++k)
         start(&uiPrograms[k], shaders::kUiVertex,
@@ -327,19 +382,23 @@ bool Renderer::Impl::Init(const std::string& fontPath, std::string* error) {
     };
     mu = meshLocations(meshProgram);
     cu = meshLocations(cutoutProgram);
-    gu = meshLocations(groundProgram);
-    nu = meshLocations(nearGroundProgram);
+    for (std::size_t k = 0; k < groundPrograms.size(); ++k) gu[k] = meshLocations(groundPrograms[k]);
     pu = meshLocations(plainProgram);
     shadowLightViewProj = loc(shadowProgram, "uLightViewProj");
     skyHorizon = loc(skyProgram, "uHorizon");
     skyZenith = loc(skyProgram, "uZenith");
-    bu = {loc(billboardProgram, "uViewProj"), loc(billboardProgram, "uCamRight"), loc(billboardProgram, "uCamUp"),
-          loc(billboardProgram, "uCameraPos")};
+    for (std::size_t k = 0; k < billboardPrograms.size(); ++k) {
+        const GLuint p = billboardPrograms[k];
+        bu[k] = {loc(p, "uViewProj"), loc(p, "uCamRight"), loc(p, "uCamUp"), loc(p, "uCameraPos")};
+    }
     for (std::size_t k = 0; k < uiPrograms.size(); ++k)
         uiUniforms[k] = {loc(uiPrograms[k], "uScreen"), loc(uiPrograms[k], "uFont"), loc(uiPrograms[k], "uFontSpread")};
     silhouetteViewProj = loc(silhouetteProgram, "uViewProj");
     silhouetteColor = loc(silhouetteProgram, "uColor");
     presentScene = loc(presentProgram, "uScene");
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    rastersOnTheCpu = RastersOnTheCpu(rendererName ? reinterpret_cast<const char*>(rendererName) : "");
+    flushEachBatch = rastersOnTheCpu && SoftwareRasterThreads() == 1;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error) *error = "OpenGL reported error " + std::to_string(e) + " while setting up";
         return false;
@@ -425,6 +484,13 @@ void Renderer::Impl::UploadMeshes() {
         float r = 0;
         for (const MeshVertex& v : data.vertices) r = std::max(r, std::sqrt(v.px * v.px + v.py * v.py + v.pz * v.pz));
         m.boundRadius = r;
+        auto& [lo, hi] = castBox[static_cast<std::size_t>(i)];
+        if (detail == 0)
+            lo = hi = Vector3(data.vertices.front().px, data.vertices.front().py, data.vertices.front().pz);
+        for (const MeshVertex& v : data.vertices) {
+            lo = glm::min(lo, Vector3(v.px, v.py, v.pz));
+            hi = glm::max(hi, Vector3(v.px, v.py, v.pz));
+        }
     }
     glBindVertexArray(0);
 }
@@ -510,6 +576,7 @@ int Renderer::Impl::LayerOf(const engine::Material* m) {
 void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Matrix4& viewMatrix,
                              float pixelsAtUnitDepth, float shadowTexel) {
     for (Bucket& b : buckets) b.Clear();
+    casterBounds.clear();
     const auto& textures = TextureLibrary();
     // One part of a scene object or of an instanced model (a projectile in flight), as seen by the
     // view and by the light.
@@ -570,8 +637,11 @@ void Renderer::Impl::Collect(const Frustum& view, const Frustum& light, const Ma
 
         Bucket& b = buckets[static_cast<std::size_t>(meshIndex)];
         const bool seeThrough = color.w < 0.995f || (tex && tex->translucent);
-        if (castsShadow && !seeThrough)
+        if (castsShadow && !seeThrough) {
             b.casters[radius < kTinyShadowBelowTexels * shadowTexel ? 1 : 0].push_back(inst);
+            const auto& [lo, hi] = castBox[static_cast<std::size_t>(meshIndex)];
+            casterBounds.push_back({model, lo - Vector3(0.0f, stretch, 0.0f), hi + Vector3(0.0f, stretch, 0.0f)});
+        }
         if (!inView || color.w <= 0.0f) return;
         if (!seeThrough && focusRoot && node && IsUnder(node, focusRoot)) {
             b.focus.push_back(inst);
@@ -615,6 +685,19 @@ const std::vector<Matrix4>& Renderer::Impl::GroundPlanes() {
     return groundPlanes;
 }
 
+void Renderer::Impl::GroundHeights(const std::vector<Matrix4>& planes, float& low, float& high) {
+    low = 1e30f;
+    high = -1e30f;
+    for (const Matrix4& m : planes)
+        for (float x : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) {
+                const float y = (m * Vector4(x, 0.0f, z, 1.0f)).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+    if (low > high) low = high = 0.0f;
+}
+
 void Renderer::Impl::FindFocus() {
     // The live virtual camera is the highest priority one in the scene, as the brain picks it.
     const engine::VirtualCamera* live = nullptr;
@@ -623,7 +706,29 @@ void Renderer::Impl::FindFocus() {
     focusRoot = live ? (live->follow ? live->follow.get() : live->lookAt.get()) : nullptr;
 }
 
-void Renderer::Impl::DrawBuckets(Pass pass, bool again) {
+int Renderer::Impl::ArrangeGround(const Matrix4& viewProj, int height) {
+    const std::vector<Matrix4>& planes = GroundPlanes();
+    const CoveringPlane cover = FindCoveringPlane(viewProj, planes, height);
+    // The planes come in the order GroundPlanes lists them.
+    std::size_t k = 0;
+    for (engine::PrimitiveMesh shape : {engine::PrimitiveMesh::Plane, engine::PrimitiveMesh::Quad}) {
+        Bucket& b = buckets[static_cast<std::size_t>(PrimitiveIndex(shape))];
+        for (Instance& inst : b.ground) {
+            const bool under =
+                cover.index >= 0 && k != static_cast<std::size_t>(cover.index) && LiesUnder(planes[k], cover.lowest);
+            inst.misc[3] = under ? 1.0f : 0.0f;
+            ++k;
+        }
+        std::sort(b.ground.begin(), b.ground.end(), [](const Instance& x, const Instance& y) {
+            return x.misc[3] != y.misc[3] ? x.misc[3] < y.misc[3] : x.misc[2] < y.misc[2];
+        });
+        b.groundShown = static_cast<std::size_t>(
+            std::count_if(b.ground.begin(), b.ground.end(), [](const Instance& i) { return i.misc[3] == 0.0f; }));
+    }
+    return cover.index >= 0 ? cover.rows : 0;
+}
+
+void Renderer::Impl::DrawBuckets(Pass pass, bool again, bool shownOnly) {
     // Every batch of the pass goes into one upload, then one call per shape and detail. Shadows
     // are drawn with the coarse or tiny shapes: their outline on the ground is all that shows.
     upload.clear();
@@ -660,8 +765,12 @@ void Renderer::Impl::DrawBuckets(Pass pass, bool again) {
                 }
                 break;
             case Pass::Ground:
-                std::sort(b.ground.begin(), b.ground.end(), nearFirst);
+                // Sorted by ArrangeGround.
                 add(meshes[static_cast<std::size_t>(i)], b.ground);
+                if (shownOnly && !b.ground.empty()) {
+                    batches[batchCount - 1].count = b.groundShown;
+                    if (b.groundShown == 0) --batchCount;
+                }
                 break;
             case Pass::SeeThrough:
                 if (b.blended.empty()) break;
@@ -683,6 +792,12 @@ void Renderer::Impl::DrawBuckets(Pass pass, bool again) {
     for (std::size_t k = 0; k < batchCount; ++k) {
         PointInstances(batches[k].mesh->vao, batches[k].first);
         Draw(GL_TRIANGLES, batches[k].mesh->indexCount, static_cast<GLsizei>(batches[k].count));
+        // On a renderer that rasterises on the CPU, the two passes with most of the frame's
+        // triangles are handed over as they are set up (batch by batch, or the plain parts as a
+        // whole), so their pixels are drawn while the rest of the frame is set up.
+        const bool heavy = pass == Pass::Shadow || pass == Pass::OpaquePlain;
+        if (heavy && (flushEachBatch || (rastersOnTheCpu && pass == Pass::OpaquePlain && k + 1 == batchCount)))
+            glFlush();
     }
     if (again) return;
     if (pass == Pass::Shadow) stats.shadowCasters += static_cast<int>(upload.size());
@@ -886,8 +1001,9 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         // Fog from 45 units out to most of the far clip, as a scale and offset of the distance.
         const float fogNear = 45.0f, fogFar = std::max(cam->farClip, 120.0f) * 0.8f;
         for (const auto& [program, u] :
-             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundProgram, gu},
-              std::pair{nearGroundProgram, nu}, std::pair{plainProgram, pu}}) {
+             {std::pair{meshProgram, mu}, std::pair{cutoutProgram, cu}, std::pair{groundPrograms[0], gu[0]},
+              std::pair{groundPrograms[1], gu[1]}, std::pair{groundPrograms[2], gu[2]},
+              std::pair{groundPrograms[3], gu[3]}, std::pair{plainProgram, pu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
@@ -925,20 +1041,31 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         glUseProgram(meshProgram);
         DrawBuckets(Pass::Focus);
         // The ground last of the opaque things: what stands on it has already claimed its pixels.
-        // Below the first row that may see ground as far as the fog, without the fog.
+        // In bands of rows: without the fog below the first row that may see ground that far,
+        // without the shadow tap where no caster's shadow can fall.
         const std::vector<Matrix4>& planes = GroundPlanes();
         const int nearRows = RowsWithin(viewProj, camPos, planes, fogNear, sceneHeight);
+        float groundLow = 0.0f, groundHigh = 0.0f;
+        GroundHeights(planes, groundLow, groundHigh);
+        // A shadow reaches past its caster's outline by the filter's texel and the lookup's offset.
+        shadowedRows.Begin(viewProj, kToLight, groundLow, groundHigh, texel * 4.0f, sceneHeight);
+        for (const CasterBound& caster : casterBounds) shadowedRows.Add(caster);
+        SplitGroundBands(sceneHeight, nearRows, shadowedRows.Finish(), groundBands);
+        // Below the rows the field hides edge to edge, the land under it is left out.
+        const int coveredRows = ArrangeGround(viewProj, sceneHeight);
         glBindSampler(0, groundSampler);
-        if (nearRows > 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, sceneWidth, nearRows);
-            glUseProgram(nearGroundProgram);
-            DrawBuckets(Pass::Ground);
-            glScissor(0, nearRows, sceneWidth, sceneHeight - nearRows);
-        }
-        if (nearRows < sceneHeight) {
-            glUseProgram(groundProgram);
-            DrawBuckets(Pass::Ground, nearRows > 0);
+        glEnable(GL_SCISSOR_TEST);
+        bool drawn = false;
+        for (const GroundBand& band : groundBands) {
+            glUseProgram(groundPrograms[GroundBuild(band)]);
+            for (const auto& [begin, end, shownOnly] :
+                 {std::tuple{band.begin, std::min(band.end, coveredRows), true},
+                  std::tuple{std::max(band.begin, coveredRows), band.end, false}}) {
+                if (begin >= end) continue;
+                glScissor(0, begin, sceneWidth, end - begin);
+                DrawBuckets(Pass::Ground, drawn, shownOnly);
+                drawn = true;
+            }
         }
         glDisable(GL_SCISSOR_TEST);
         glBindSampler(0, 0);
@@ -1003,8 +1130,10 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             std::sort(order.begin(), order.end(),
                       [&](std::uint32_t x, std::uint32_t y) { return depth[x] < depth[y]; });
             billboardUpload.clear();
+            billboardShapes.clear();
             for (std::uint32_t k : order) {
                 const Billboard& b = billboards[k];
+                billboardShapes.push_back(static_cast<int>(b.shape));
                 billboardUpload.push_back(
                     {{b.center.x, b.center.y, b.center.z, b.size},
                      {b.color.x, b.color.y, b.color.z, b.color.w},
@@ -1013,19 +1142,30 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
             }
             glDisable(GL_CULL_FACE);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glUseProgram(billboardProgram);
-            glUniformMatrix4fv(bu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
             const Vector3 right(camWorld[0]), up(camWorld[1]);
-            glUniform3f(bu.camRight, right.x, right.y, right.z);
-            glUniform3f(bu.camUp, up.x, up.y, up.z);
-            glUniform3f(bu.cameraPos, camPos.x, camPos.y, camPos.z);
             glBindVertexArray(billboardVao);
             stream.Write(kBillboardStream, billboardUpload.data(), billboardUpload.size() * sizeof(BillboardGpu));
-            for (GLuint i = 0; i < 4; ++i)
-                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
-                                      reinterpret_cast<void*>(i * 4 * sizeof(float)));
-            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboardUpload.size()));
-            ++stats.drawCalls;
+            // Each run with the build of its shape, in the quads' order.
+            SplitBillboardRuns(billboardShapes, billboardRuns);
+            std::array<bool, kBillboardShapes + 1> uniformsSet{};
+            for (const BillboardRun& run : billboardRuns) {
+                const std::size_t k = BillboardBuild(run.shape);
+                glUseProgram(billboardPrograms[k]);
+                if (!uniformsSet[k]) {
+                    uniformsSet[k] = true;
+                    glUniformMatrix4fv(bu[k].viewProj, 1, GL_FALSE, &viewProj[0][0]);
+                    glUniform3f(bu[k].camRight, right.x, right.y, right.z);
+                    glUniform3f(bu[k].camUp, up.x, up.y, up.z);
+                    glUniform3f(bu[k].cameraPos, camPos.x, camPos.y, camPos.z);
+                }
+                // GL 3.3 has no base instance: the attributes are pointed at the run's first quad.
+                const std::size_t base = run.first * sizeof(BillboardGpu);
+                for (GLuint i = 0; i < 4; ++i)
+                    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardGpu),
+                                          reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+                glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+                ++stats.drawCalls;
+            }
             stats.billboards = static_cast<int>(billboardUpload.size());
         }
         glDepthMask(GL_TRUE);
@@ -1047,7 +1187,8 @@ void Renderer::Impl::Render(int width, int height, const FloatingJoystick* joyst
         ++stats.drawCalls;
     }
 
-    // 4. The interface on top.
+    // 4. The interface on top. A CPU rasteriser draws the scene while the interface is laid out.
+    if (rastersOnTheCpu) glFlush();
     engine::UiRegistry::Layout(width, height);
     BuildUi(width, height, &font, pause && pause->paused() ? nullptr : joystick, ui, focusRoot);
     if (pause && pause->paused()) pause->Build(font, ui);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace outpost::render {
 
@@ -20,6 +21,14 @@ struct FrameStats {
     int uiQuads = 0;
     int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D scene was drawn at
 };
+
+// Whether a GL renderer named `rendererName` (GL_RENDERER) is Mesa's software rasteriser, whose
+// rasterising threads can draw the first part of a frame while the rest is still being set up if
+// the frame is flushed in parts. A GPU (and a tiling phone GPU above all) is never flushed
+// mid-frame.
+bool RastersOnTheCpu(std::string_view rendererName);
+// How many threads Mesa's software rasteriser draws with here (0 when it draws in the caller's).
+int SoftwareRasterThreads();
 
 class Renderer {
   public:

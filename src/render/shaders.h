@@ -110,7 +110,7 @@ void main() {
 // are shaded), opaque parts in their colour alone (UNTEXTURED: no texture fetch, the colour's terms
 // come as colours from the vertices), see-through parts (ALPHA_CUTOUT) and the ground (FLAT_GROUND:
 // a lit plane facing up, so its normal, ambient and sun angle are constants; BEFORE_FOG for the rows
-// where no ground lies far enough for fog).
+// where no ground lies far enough for fog, IN_THE_SUN for the rows no shadow can reach).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 #if defined(FLAT_GROUND)
 in vec3 vWorld;
@@ -144,17 +144,25 @@ out vec4 fragColor;
 // One hardware-compared tap: the filter blends the 2 x 2 texels around the point, which softens
 // the edge by a texel. Outside the map (and beyond its far plane) everything is lit.
 float Shadow() {
+#ifdef IN_THE_SUN
+    return 1.0;
+#else
     float lit = texture(uShadowMap, vShadow);
     bvec3 outside = bvec3(any(lessThanEqual(vShadow.xy, vec2(0.0))), any(greaterThanEqual(vShadow.xy, vec2(1.0))),
                           vShadow.z >= 1.0);
     return any(outside) ? 1.0 : lit;
+#endif
 }
 
 // A soft shoulder above 0.8: light roofs and walls in full sun keep a trace of their shading
 // instead of burning out to flat white; everything darker is left as it is.
+// The curve is 0.2 (1 - exp(-over / 0.2)) for the part over 0.8, here as a ratio of polynomials
+// within a fifth of a colour step of it: a software renderer spent as much on exp() as on the rest
+// of the ground's lighting.
 vec3 Shoulder(vec3 color) {
-    vec3 over = max(color - 0.8, 0.0);
-    return min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    vec3 over = clamp(color - 0.8, 0.0, 1.2);
+    vec3 soft = over * (1.0 + 0.9071055 * over) / (1.0 + over * (3.2686386 + 5.3206441 * over));
+    return min(color, 0.8) + soft;
 }
 
 void main() {
@@ -167,14 +175,17 @@ void main() {
 #ifdef FLAT_GROUND
     albedo *= texture(uTextures, vec3(vUv, vLayer));
     vec3 toCamera = uCameraPos - vWorld;
-    float dist = length(toCamera);
+    // One reciprocal square root serves the rim and the fog: a root and a division cost a software
+    // renderer more than the rest of the sum on every ground pixel.
+    float square = dot(toCamera, toCamera);
+    float inverse = inversesqrt(square);
 #ifdef BEFORE_FOG
     float fog = 0.0;  // drawn only where the whole ground lies nearer than the fog begins
 #else
-    float fog = clamp(dist * uFogRange.x + uFogRange.y, 0.0, 1.0);
+    float fog = clamp(square * inverse * uFogRange.x + uFogRange.y, 0.0, 1.0);
     fog *= fog;
 #endif
-    float edge = 1.0 - clamp(toCamera.y / dist, 0.0, 1.0);
+    float edge = 1.0 - clamp(toCamera.y * inverse, 0.0, 1.0);
     float rim = edge * edge * edge * 0.22;
     float direct = max(uToLight.y, 0.0) * Shadow();
     vec3 ambient = uSkyAmbient;
@@ -319,7 +330,11 @@ void main() {
     float r = length(vUv);
     float a = 0.0;
     vec3 rgb = vColor.rgb;
+#ifdef ONE_SHAPE
+    const int shape = ONE_SHAPE;  // a build for the quads of one shape
+#else
     int shape = int(vShape + 0.5);
+#endif
     if (shape == 0) {            // glow
         float k = max(1.0 - r * r, 0.0);
         a = k * k;

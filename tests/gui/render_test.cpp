@@ -268,6 +268,31 @@ TEST_F(RenderedField, TheSkyStillShowsAboveTheFieldsEnd) {
     EXPECT_GT(bottom.y, bottom.z) << "the green field fills the bottom";
 }
 
+// The land lies a little under the field and reaches past it: it is left out only of the rows the
+// field hides edge to edge, and still shows beyond the field's far end.
+TEST_F(RenderedField, TheLandUnderTheFieldShowsBeyondItsEnd) {
+    ground->enabled = false;
+    auto grass = std::make_shared<Material>();
+    grass->SetTexture("_MainTex", std::make_shared<const Texture>(Texture{"ground"}));
+    MeshRenderer* field = AddShape(world, "Field", PrimitiveMesh::Plane, {0, 0, 0}, {40, 1, 80}, {0.2f, 0.9f, 0.2f, 1});
+    field->material = grass;
+    field->castShadows = false;
+    MeshRenderer* land =
+        AddShape(world, "Land", PrimitiveMesh::Plane, {0, -0.03f, 0}, {320, 1, 640}, {0.9f, 0.3f, 0.2f, 1});
+    land->material = grass;
+    land->castShadows = false;
+    camera->transform().setPosition({0, 2, -30});
+    camera->transform().setRotation(LookRotation(Vector3(0, 2, 10) - Vector3(0, 2, -30)));
+    const Picture p = gui_test::Render(kW, kH, "land_beyond_field");
+    // The field's far end, 70 units ahead, is seen about 41 rows under the horizon (the middle row).
+    const Vector4 onField = Around(p, {kW / 2.0f, 300.0f, 0}, 2);
+    EXPECT_GT(onField.y, onField.x) << "the green field fills the bottom";
+    for (float x : {20.0f, kW / 2.0f, kW - 20.0f}) {
+        const Vector4 beyond = Around(p, {x, kH / 2.0f - 25.0f, 0}, 1);
+        EXPECT_GT(beyond.x, beyond.y) << "the red land shows past the field's end at x " << x;
+    }
+}
+
 TEST_F(RenderedField, ExplosionLightsUpItsPlace) {
     const Vector3 at = Project({-2.5f, 1.0f, -3.0f});
     const Picture before = gui_test::Render(kW, kH, "boom_before");
@@ -620,3 +645,24 @@ TEST_F(RenderedField, AScaledSceneKeepsItsPictureAndTheHudStaysSharp) {
     gui_test::Render(kW, kH, "scene_full_again");
     EXPECT_EQ(renderer.stats().sceneWidth, kW);
 }
+
+namespace {
+
+// Only Mesa's software rasterisers get the frame handed over in parts; a GPU's name never matches.
+TEST(RendererKind, OnlySoftwareRasterisersAreFlushedMidFrame) {
+    const struct {
+        const char* name;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mali-G78", false},
+        {"Adreno (TM) 650", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"WebKit WebGL", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outpost::render::RastersOnTheCpu(c.name), c.cpu) << c.name;
+}
+
+}  // namespace
