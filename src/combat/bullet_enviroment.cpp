@@ -18,7 +18,7 @@ void BulletEnviroment::Awake() {
 bool BulletEnviroment::TakeProjectilePlace(const WeaponKind& kind) {
     if (projectilePlace_ >= 0 || !kind.launchFromSource) return projectilePlace_ >= 0;
     if (ProjectileSystem* projectiles = ProjectileSystem::Instance.get())
-        projectilePlace_ = projectiles->AddSourcePlace(projectiles->FindLook(kind.projectileModel), restPosition);
+        projectilePlace_ = projectiles->AddSourcePlace(projectiles->FindLook(kind.projectileTemplate), restPosition);
     return projectilePlace_ >= 0;
 }
 

@@ -1,10 +1,13 @@
 #include "combat/weapon_kinds.h"
 
-#include "combat/projectile_system.h"
+#include <algorithm>
+
 #include "combat/grenade.h"
 #include "combat/mortar.h"
+#include "combat/projectile_system.h"
 #include "combat/riffle.h"
 #include "combat/sub_machine_gun.h"
+#include "combat/weapon_looks.h"
 #include "core/object_pooler.h"
 #include "platform/game_object.h"
 
@@ -57,19 +60,27 @@ void LaunchShell(ProjectileSystem& projectiles, int place, engine::Vector3 a, en
 constexpr BlastLook kGrenadeBurst{"grenade_explosion", 0.8f, {1.0f, 0.7f, 0.2f, 1.0f}};
 constexpr BlastLook kMortarBurst{"mortar_explosion", 1.0f, {1.0f, 0.55f, 0.15f, 1.0f}};
 
+void AddOnce(std::vector<std::string_view>& names, std::string_view name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
 }  // namespace
 
 const std::vector<WeaponKind>& WeaponKinds() {
     static const std::vector<WeaponKind> kinds = [] {
         std::vector<WeaponKind> k{
             {.type = WeaponType::Riffle,
-             .projectileModel = "riffle_bullet",
+             .look = {"weapon_rifle", RifleLook},
+             .projectileTemplate = "riffle_bullet",
+             .projectileLook = TracerLook,
              .projectileTag = ObjectPooler::RiffleBullet,
              .create = CreateRiffle,
              .launchFromSource = LaunchTracer,
              .shotSound = GameSound::RifleShot},
             {.type = WeaponType::Grenade,
-             .projectileModel = "grenade_bullet",
+             .look = {"weapon_grenade", GrenadeLook},
+             .projectileTemplate = "grenade_bullet",
+             .projectileLook = GrenadeProjectileLook,
              .projectileTag = ObjectPooler::GrenadeBullet,
              .blastTag = &ObjectPooler::GrenadeExplosion,
              .blastLook = kGrenadeBurst,
@@ -80,7 +91,9 @@ const std::vector<WeaponKind>& WeaponKinds() {
              .shotSound = GameSound::GrenadeThrow,
              .readSettings = ReadBlastSettings},
             {.type = WeaponType::Mortar,
-             .projectileModel = "mortar_bullet",
+             .look = {"weapon_mortar", MortarLook},
+             .projectileTemplate = "mortar_bullet",
+             .projectileLook = ShellLook,
              .projectileTag = ObjectPooler::MortarBullet,
              .blastTag = &ObjectPooler::MortarExplosion,
              .blastLook = kMortarBurst,
@@ -91,7 +104,9 @@ const std::vector<WeaponKind>& WeaponKinds() {
              .readSettings = ReadBlastSettings},
             // Its shots are rifle bullets; scripted machine-gun fire has no projectile of its own.
             {.type = WeaponType::MachineGun,
-             .projectileModel = "riffle_bullet",
+             .look = {"weapon_machinegun", MachineGunLook},
+             .projectileTemplate = "riffle_bullet",
+             .projectileLook = TracerLook,
              .projectileTag = ObjectPooler::RiffleBullet,
              .create = CreateMachineGun,
              .shotSound = GameSound::MachineGunShot},
@@ -124,6 +139,24 @@ WeaponType WeaponFor(SoldierClass soldierClass, WeaponType plainSoldierWeapon) {
             return WeaponType::Mortar;
     }
     return WeaponType::Riffle;
+}
+
+std::vector<std::string_view> WeaponModelNames(std::span<const WeaponKind> kinds) {
+    std::vector<std::string_view> out;
+    for (const WeaponKind& kind : kinds) AddOnce(out, kind.look.name);
+    return out;
+}
+
+models::KindModel FindWeaponLook(std::string_view model) {
+    for (const WeaponKind& kind : WeaponKinds())
+        if (kind.look.name == model) return kind.look.build;
+    return nullptr;
+}
+
+models::KindModel FindProjectileLook(std::string_view projectileTemplate) {
+    for (const WeaponKind& kind : WeaponKinds())
+        if (kind.projectileTemplate == projectileTemplate) return kind.projectileLook;
+    return nullptr;
 }
 
 }  // namespace outpost

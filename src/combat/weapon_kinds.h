@@ -1,11 +1,13 @@
 #pragma once
-// Every weapon kind in one row: the behaviour class it is, the projectile it fires and the pools
-// that serve it, its blast and the look of its bursts, and which soldier class carries it. A new
-// kind is a WeaponType value (core/game_types.h), a row here, its entry in the content's weapon
-// list and its models; the content's pool tags and pool templates, and the JSON Schemas of the
-// content, take its part from the row.
+// Every weapon kind in one row: the behaviour class it is, its look, the projectile it fires (its
+// pool template, look and pools), its blast and the look of its bursts, and which soldier class
+// carries it. A new kind is a WeaponType value (core/game_types.h), a row here with its class and
+// looks beside it in this folder, and its entry in the content's weapon list; the content's pool
+// tags, pool templates and weapon models, and the JSON Schemas of the content, take its part from
+// the row.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/game_sound.h"
 #include "combat/weapon_settings.h"
 #include "core/game_types.h"
+#include "models/models.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -39,10 +42,21 @@ struct BlastLook {
     engine::Color color{};
 };
 
+// A weapon's model: the name a weapon entry of the content gives as its "model", and its builder.
+struct WeaponLook {
+    std::string_view name;
+    models::KindModel build = nullptr;
+};
+
 struct WeaponKind {
     WeaponType type;
-    std::string_view name;             // as code and content spell it
-    std::string_view projectileModel;  // the look of its projectile (the pool template of that name)
+    std::string_view name;  // as code and content spell it
+    WeaponLook look;        // its own model; an entry may name another row's instead
+    // Its projectile: the pool template of that name (the content's pools and projectiles name it,
+    // the latter with its height curve) and how the template looks in flight. Kinds firing the same
+    // projectile give it the same look.
+    std::string_view projectileTemplate;
+    models::KindModel projectileLook;
     const std::string& projectileTag;  // the pool its projectiles come from
     const std::string* blastTag;       // the pool of its explosions; null: no blast
     BlastLook blastLook;               // what that pool copies; blast kinds only
@@ -72,5 +86,11 @@ const WeaponKind* FindWeaponKind(std::string_view name);
 // mortars, and a plain soldier `plainSoldierWeapon` (the armory's box for an ally, the content's
 // choice for an enemy).
 WeaponType WeaponFor(SoldierClass soldierClass, WeaponType plainSoldierWeapon);
+
+// The weapon models a weapon entry may give, each once, in the rows' order.
+std::vector<std::string_view> WeaponModelNames(std::span<const WeaponKind> kinds);
+// The look of the weapon model or of the projectile template of that name; null: no row has it.
+models::KindModel FindWeaponLook(std::string_view model);
+models::KindModel FindProjectileLook(std::string_view projectileTemplate);
 
 }  // namespace outpost

@@ -12,7 +12,6 @@
 #include "content/animation_loader.h"
 #include "content/json_settings_reader.h"
 #include "core/game_types.h"
-#include "models/models.h"
 
 namespace outpost::content {
 
@@ -31,13 +30,6 @@ int SoldierAnimationValue(std::string_view name) {
     for (const AnimStateName& n : AnimStateEnum("AnimationSoldier"))
         if (n.name == name) return n.value;
     return -1;
-}
-
-std::vector<std::string_view> WeaponModelNames() {
-    std::vector<std::string_view> out;
-    for (std::string_view k : models::Kinds())
-        if (k.starts_with("weapon_") && k != "weapon_box") out.push_back(k);
-    return out;
 }
 
 namespace {
@@ -68,7 +60,7 @@ constexpr std::string_view kFiringAnimations[] = {"ThrowGrenade", "Shot", "Morta
 void ReadWeapons(ObjectReader& root, GameContent& g) {
     ErrorSink& sink = root.sink();
     const auto animationNames = SoldierAnimationNames();
-    const auto weaponModels = WeaponModelNames();
+    const auto weaponModels = WeaponModelNames(WeaponKinds());
     const std::size_t count =
         root.Array("weapons", true, kWeaponTypes.size(), [&](const Json& v, const std::string& path, std::size_t i) {
             ObjectReader r(v, path, sink);

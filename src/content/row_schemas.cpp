@@ -132,7 +132,7 @@ std::vector<SchemaPart> RowSchemaParts(std::string_view schemaFile, const Conten
             {"/properties/pools/items/properties/template/enum", Names(rows.PoolTemplateNames())},
             {"/properties/pools/description", "One pool per tag, all " + CountInWords(tags.size()) + "."},
             {"/properties/weapons", Weapons(weapons)},
-            {"/$defs/weapon/properties/model/enum", Names(WeaponModelNames())},
+            {"/$defs/weapon/properties/model/enum", Names(WeaponModelNames(weapons))},
             {"/$defs/building/properties/type/enum", Names(rows.BuildingTypeNames())},
             {"/$defs/building/allOf", BuildingSettings(rows)},
         };
