@@ -55,7 +55,7 @@ void BulletEnviroment::SpawnBullet() {
     // A kind no source fires (scripted machine-gun fire): the schedule runs silently.
     if (!kind.launchFromSource) return;
     PlaySound(kind.shotSound, a);
-    kind.launchFromSource(*projectiles, projectilePlace_, a, b, timeFly, radius, damage);
+    kind.launchFromSource(*projectiles, kind, projectilePlace_, a, b, timeFly, radius, damage);
 }
 
 void BulletEnviroment::CancelSpawnBullet() { CancelInvoke(SpawnBulletMethod); }

@@ -41,24 +41,24 @@ Weapon* CreateMortar(engine::GameObject& root, const WeaponSetup& setup) {
     return m;
 }
 
-void LaunchTracer(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time, float,
-                  std::int32_t) {
+void LaunchTracer(ProjectileSystem& projectiles, const WeaponKind&, int place, engine::Vector3 a, engine::Vector3 b,
+                  float time, float, std::int32_t) {
     projectiles.SpawnEnviromentBullet(place, a, b, time);
 }
 
-void LaunchGrenade(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time,
-                   float radius, std::int32_t damage) {
-    projectiles.SpawnEnviromentGrenade(place, a, b, time, radius, damage);
+void LaunchGrenade(ProjectileSystem& projectiles, const WeaponKind& kind, int place, engine::Vector3 a,
+                   engine::Vector3 b, float time, float radius, std::int32_t damage) {
+    projectiles.SpawnEnviromentGrenade(kind, place, a, b, time, radius, damage);
 }
 
-void LaunchShell(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time,
-                 float radius, std::int32_t damage) {
-    projectiles.SpawnEnviromentMortar(place, a, b, time, radius, damage);
+void LaunchShell(ProjectileSystem& projectiles, const WeaponKind& kind, int place, engine::Vector3 a, engine::Vector3 b,
+                 float time, float radius, std::int32_t damage) {
+    projectiles.SpawnEnviromentMortar(kind, place, a, b, time, radius, damage);
 }
 
 // The bursts of the two blast kinds: a grenade's short and yellow, a shell's longer and redder.
-constexpr BlastLook kGrenadeBurst{"grenade_explosion", 0.8f, {1.0f, 0.7f, 0.2f, 1.0f}};
-constexpr BlastLook kMortarBurst{"mortar_explosion", 1.0f, {1.0f, 0.55f, 0.15f, 1.0f}};
+constexpr BlastLook kGrenadeBurst{"grenade_explosion", 0.8f, {1.0f, 0.7f, 0.2f, 1.0f}, GameSound::GrenadeBurst};
+constexpr BlastLook kMortarBurst{"mortar_explosion", 1.0f, {1.0f, 0.55f, 0.15f, 1.0f}, GameSound::ShellBurst};
 
 void AddOnce(std::vector<std::string_view>& names, std::string_view name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);

@@ -1,6 +1,6 @@
 #pragma once
 // Every weapon kind in one row: the behaviour class it is, its look, the projectile it fires (its
-// pool template, look and pools), its blast and the look of its bursts, and which soldier class
+// pool template, look and pools), its blast with the look and sound of its bursts, and which soldier class
 // carries it. A new kind is a WeaponType value (core/game_types.h), a row here with its class and
 // looks beside it in this folder, and its entry in the content's weapon list; the content's pool
 // tags, pool templates and weapon models, and the JSON Schemas of the content, take its part from
@@ -34,12 +34,13 @@ struct WeaponSetup : WeaponSettings {
     std::function<engine::ParticleSystem*()> muzzleFlash;
 };
 
-// How a blast kind's bursts look: the pool template its explosions are copies of, which the scene
-// makes from this row (a burst sized to the kind's blast radius).
+// How a blast kind's bursts look and sound: the pool template its explosions are copies of, which
+// the scene makes from this row (a burst sized to the kind's blast radius), and what is heard there.
 struct BlastLook {
     std::string_view poolTemplate;  // the template's name, as content's pools list names it
     float duration = 0.0f;          // [seconds] one burst
     engine::Color color{};
+    GameSound sound = GameSound::ShellBurst;
 };
 
 // A weapon's model: the name a weapon entry of the content gives as its "model", and its builder.
@@ -65,9 +66,9 @@ struct WeaponKind {
     // Adds the kind's behaviour to `root` and sets its own fields from `setup`.
     Weapon* (*create)(engine::GameObject& root, const WeaponSetup& setup);
     // One shot of a scripted fire source's own projectile (its place) along a -> b in `time`
-    // seconds; null: no source fires it.
-    void (*launchFromSource)(ProjectileSystem& projectiles, int place, engine::Vector3 a, engine::Vector3 b, float time,
-                             float radius, std::int32_t damage);
+    // seconds, bursting as `kind` (this row) says; null: no source fires it.
+    void (*launchFromSource)(ProjectileSystem& projectiles, const WeaponKind& kind, int place, engine::Vector3 a,
+                             engine::Vector3 b, float time, float radius, std::int32_t damage);
     GameSound shotSound;  // heard at the muzzle as it fires (a soldier's weapon or a scripted source)
     // Reads the kind's own members of its weapon entry; null: it has none beyond the shared fields.
     WeaponSettings (*readSettings)(SettingsReader& entry, const WeaponKind& kind);
