@@ -76,7 +76,8 @@ const std::vector<WeaponKind>& WeaponKinds() {
              .projectileTag = ObjectPooler::RiffleBullet,
              .create = CreateRiffle,
              .launchFromSource = LaunchTracer,
-             .shotSound = GameSound::RifleShot},
+             .shotSound = GameSound::RifleShot,
+             .firingAnimation = AnimationSoldier::Shot},
             {.type = WeaponType::Grenade,
              .look = {"weapon_grenade", GrenadeLook},
              .projectileTemplate = "grenade_bullet",
@@ -89,7 +90,9 @@ const std::vector<WeaponKind>& WeaponKinds() {
              .create = CreateGrenade,
              .launchFromSource = LaunchGrenade,
              .shotSound = GameSound::GrenadeThrow,
-             .readSettings = ReadBlastSettings},
+             .readSettings = ReadBlastSettings,
+             .firingAnimation = AnimationSoldier::ThrowGrenade,
+             .carrier = SoldierClass::Grenadier},
             {.type = WeaponType::Mortar,
              .look = {"weapon_mortar", MortarLook},
              .projectileTemplate = "mortar_bullet",
@@ -101,7 +104,9 @@ const std::vector<WeaponKind>& WeaponKinds() {
              .create = CreateMortar,
              .launchFromSource = LaunchShell,
              .shotSound = GameSound::MortarLaunch,
-             .readSettings = ReadBlastSettings},
+             .readSettings = ReadBlastSettings,
+             .firingAnimation = AnimationSoldier::Mortar,
+             .carrier = SoldierClass::MortarGunner},
             // Its shots are rifle bullets; scripted machine-gun fire has no projectile of its own.
             {.type = WeaponType::MachineGun,
              .look = {"weapon_machinegun", MachineGunLook},
@@ -109,7 +114,8 @@ const std::vector<WeaponKind>& WeaponKinds() {
              .projectileLook = TracerLook,
              .projectileTag = ObjectPooler::RiffleBullet,
              .create = CreateMachineGun,
-             .shotSound = GameSound::MachineGunShot},
+             .shotSound = GameSound::MachineGunShot,
+             .firingAnimation = AnimationSoldier::Shot3},
         };
         for (WeaponKind& kind : k) kind.name = EnumName(kind.type);
         return k;
@@ -130,14 +136,9 @@ const WeaponKind* FindWeaponKind(std::string_view name) {
 }
 
 WeaponType WeaponFor(SoldierClass soldierClass, WeaponType plainSoldierWeapon) {
-    switch (soldierClass) {
-        case SoldierClass::Soldier:
-            return plainSoldierWeapon;
-        case SoldierClass::Grenadier:
-            return WeaponType::Grenade;
-        case SoldierClass::MortarGunner:
-            return WeaponType::Mortar;
-    }
+    if (soldierClass == SoldierClass::Soldier) return plainSoldierWeapon;
+    for (const WeaponKind& kind : WeaponKinds())
+        if (kind.carrier == soldierClass) return kind.type;
     return WeaponType::Riffle;
 }
 
@@ -145,6 +146,24 @@ std::vector<std::string_view> WeaponModelNames(std::span<const WeaponKind> kinds
     std::vector<std::string_view> out;
     for (const WeaponKind& kind : kinds) AddOnce(out, kind.look.name);
     return out;
+}
+
+std::vector<std::string_view> ProjectileTemplateNames(std::span<const WeaponKind> kinds) {
+    std::vector<std::string_view> out;
+    for (const WeaponKind& kind : kinds) AddOnce(out, kind.projectileTemplate);
+    return out;
+}
+
+std::vector<std::string_view> FiringAnimationNames(std::span<const WeaponKind> kinds) {
+    std::vector<std::string_view> out;
+    for (const WeaponKind& kind : kinds) AddOnce(out, EnumName(kind.firingAnimation));
+    return out;
+}
+
+bool ArcingProjectile(std::span<const WeaponKind> kinds, std::string_view projectileTemplate) {
+    return std::any_of(kinds.begin(), kinds.end(), [&](const WeaponKind& kind) {
+        return kind.blast() && kind.projectileTemplate == projectileTemplate;
+    });
 }
 
 models::KindModel FindWeaponLook(std::string_view model) {

@@ -1,10 +1,10 @@
 #pragma once
 // Every weapon kind in one row: the behaviour class it is, its look, the projectile it fires (its
-// pool template, look and pools), its blast with the look and sound of its bursts, and which soldier class
-// carries it. A new kind is a WeaponType value (core/game_types.h), a row here with its class and
-// looks beside it in this folder, and its entry in the content's weapon list; the content's pool
-// tags, pool templates and weapon models, and the JSON Schemas of the content, take its part from
-// the row.
+// pool template, look and pools), its blast with the look and sound of its bursts, the clip its
+// carrier fires from and which soldier class carries it. A new kind is a WeaponType value
+// (core/game_types.h), a row here with its class and looks beside it in this folder, and its entry
+// in the content's weapon list; the content's pool tags, pool templates, projectile templates,
+// weapon models and firing clips, and the JSON Schemas of the content, take its part from the row.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -72,6 +72,11 @@ struct WeaponKind {
     GameSound shotSound;  // heard at the muzzle as it fires (a soldier's weapon or a scripted source)
     // Reads the kind's own members of its weapon entry; null: it has none beyond the shared fields.
     WeaponSettings (*readSettings)(SettingsReader& entry, const WeaponKind& kind);
+    // The clip its carrier fires from (its events call Shot); an entry's "animation" is one of the
+    // rows' firing clips.
+    AnimationSoldier firingAnimation = AnimationSoldier::Shot;
+    // The soldier class that always carries it; Soldier: a plain soldier's, given to him.
+    SoldierClass carrier = SoldierClass::Soldier;
 
     bool blast() const { return blastTag != nullptr; }
     bool firesFromSources() const { return launchFromSource != nullptr; }
@@ -83,13 +88,18 @@ const WeaponKind& WeaponKindOf(WeaponType type);
 // Null for a name no kind has.
 const WeaponKind* FindWeaponKind(std::string_view name);
 
-// The weapon a soldier of `soldierClass` carries: grenadiers their grenades, mortar gunners their
-// mortars, and a plain soldier `plainSoldierWeapon` (the armory's box for an ally, the content's
-// choice for an enemy).
+// The weapon a soldier of `soldierClass` carries: the kind whose row names his class its carrier
+// (grenadiers their grenades, mortar gunners their mortars), and a plain soldier
+// `plainSoldierWeapon` (the armory's box for an ally, the content's choice for an enemy).
 WeaponType WeaponFor(SoldierClass soldierClass, WeaponType plainSoldierWeapon);
 
-// The weapon models a weapon entry may give, each once, in the rows' order.
+// What the rows name, each name once, in the rows' order: the weapon models a weapon entry may
+// give, the projectile templates (the content's "projectiles" keys), the clips a carrier fires from.
 std::vector<std::string_view> WeaponModelNames(std::span<const WeaponKind> kinds);
+std::vector<std::string_view> ProjectileTemplateNames(std::span<const WeaponKind> kinds);
+std::vector<std::string_view> FiringAnimationNames(std::span<const WeaponKind> kinds);
+// Whether the template's flights are arcs that burst (a blast kind fires it), not straight shots.
+bool ArcingProjectile(std::span<const WeaponKind> kinds, std::string_view projectileTemplate);
 // The look of the weapon model or of the projectile template of that name; null: no row has it.
 models::KindModel FindWeaponLook(std::string_view model);
 models::KindModel FindProjectileLook(std::string_view projectileTemplate);
