@@ -65,7 +65,8 @@ class ProjectileSystem : public engine::Behaviour {
     // ---- Aimed launches (soldiers' weapons) --------------------------------------------------
     // The flight starts at spawnPosition and ends where enemySoldier stands now, at `speed`. A
     // bullet comes from the rack of `tag`; a shell or grenade from the rack of its weapon row's
-    // projectile pool, and bursts as the row says (its pool of explosions and their sound).
+    // projectile pool, and bursts as the row says (its pool of explosions and their sound). The
+    // flight keeps the row, which must outlive it (the game's rows, WeaponKinds(), always do).
     void SpawnBullet(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier,
                      float speed, std::int32_t damage, bool isDamagedPlayer);
     void SpawnMortar(const WeaponKind& weapon, engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier,
