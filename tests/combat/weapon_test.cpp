@@ -63,9 +63,10 @@ TEST_F(WeaponTest, RowsAgreeOnWhoCarriesThemAndOnTheirProjectilesLooks) {
     for (const WeaponKind& a : WeaponKinds()) {
         EXPECT_TRUE(a.look.build) << a.name;
         EXPECT_TRUE(a.projectileLook) << a.name;
-        for (const WeaponKind& b : WeaponKinds())
-            if (a.projectileTemplate == b.projectileTemplate)
-                EXPECT_EQ(a.projectileLook, b.projectileLook) << a.name << " and " << b.name;
+        for (const WeaponKind& b : WeaponKinds()) {
+            if (a.projectileTemplate != b.projectileTemplate) continue;
+            EXPECT_EQ(a.projectileLook, b.projectileLook) << a.name << " and " << b.name;
+        }
     }
 }
 
