@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/weapon_kinds.h"
 #include "content/animation_loader.h"
 #include "content/content_loader.h"
 #include "content/content_registry.h"
@@ -139,7 +140,7 @@ struct Battle {
             if (!allied) nodes.rotator->setLocalRotation(glm::angleAxis(glm::pi<float>(), Vector3(0, 1, 0)));
             if (nodes.weaponSlot) {
                 GameObject* w = world.CreateGameObject("Weapon", nodes.weaponSlot);
-                models::Build(*w, weapons[rank % 4]);
+                outpost::FindWeaponLook(weapons[rank % 4])(*w);
             }
             s->AddComponent<CrowdEvents>();
             auto* animator = s->AddComponent<Animator>();
@@ -147,11 +148,11 @@ struct Battle {
             animator->SetInteger("AnimState", states[rank % 8]);
         }
         // Forty bullets, eight grenades and eight shells in flight between the lines.
-        const char* kinds[] = {"bullet", "grenade", "shell"};
+        const char* kinds[] = {"riffle_bullet", "grenade_bullet", "mortar_bullet"};
         for (int i = 0; i < 56; ++i) {
             const int kind = i < 40 ? 0 : (i < 48 ? 1 : 2);
             GameObject* p = world.CreateGameObject(kinds[kind]);
-            models::Build(*p, kinds[kind]);
+            outpost::FindProjectileLook(kinds[kind])(*p);
             const float x = -9.0f + static_cast<float>(i % 19);
             const bool outgoing = i % 2 == 0;
             const Vector3 a{x, 1.2f, player.z + 3.0f}, b{x + 1.5f, 1.2f, player.z + 14.0f};

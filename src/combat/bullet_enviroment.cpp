@@ -18,7 +18,7 @@ void BulletEnviroment::Awake() {
 bool BulletEnviroment::TakeProjectilePlace(const WeaponKind& kind) {
     if (projectilePlace_ >= 0 || !kind.launchFromSource) return projectilePlace_ >= 0;
     if (ProjectileSystem* projectiles = ProjectileSystem::Instance.get())
-        projectilePlace_ = projectiles->AddSourcePlace(projectiles->FindLook(kind.projectileModel), restPosition);
+        projectilePlace_ = projectiles->AddSourcePlace(projectiles->FindLook(kind.projectileTemplate), restPosition);
     return projectilePlace_ >= 0;
 }
 
@@ -55,7 +55,7 @@ void BulletEnviroment::SpawnBullet() {
     // A kind no source fires (scripted machine-gun fire): the schedule runs silently.
     if (!kind.launchFromSource) return;
     PlaySound(kind.shotSound, a);
-    kind.launchFromSource(*projectiles, projectilePlace_, a, b, timeFly, radius, damage);
+    kind.launchFromSource(*projectiles, kind, projectilePlace_, a, b, timeFly, radius, damage);
 }
 
 void BulletEnviroment::CancelSpawnBullet() { CancelInvoke(SpawnBulletMethod); }

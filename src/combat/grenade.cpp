@@ -10,7 +10,7 @@ void Grenade::Shot(engine::Ref<Damageable> targetSoldier) {
     // The marker and the player damage go together: a grenade that warns the player can hurt him,
     // one that does not warn cannot, whichever side threw it.
     if (ProjectileSystem* projectiles = Projectiles())
-        projectiles->SpawnGrenade(ProjectileTag(), startPos, targetSoldier, speed, damage, radius, delayExplosion,
+        projectiles->SpawnGrenade(kind(), startPos, targetSoldier, speed, damage, radius, delayExplosion,
                                   showDangerZone, showDangerZone);
 }
 

@@ -9,7 +9,7 @@ void Mortar::Shot(engine::Ref<Damageable> targetSoldier) {
     if (muzzleFlash) muzzleFlash->Play();
     PlayShotSound();
     if (ProjectileSystem* projectiles = Projectiles())
-        projectiles->SpawnMortar(ProjectileTag(), startPos, targetSoldier, speed, damage, radius, showDangerZone,
+        projectiles->SpawnMortar(kind(), startPos, targetSoldier, speed, damage, radius, showDangerZone,
                                  isDamagedPlayer);
 }
 

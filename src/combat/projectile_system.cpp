@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "combat/weapon_kinds.h"
 #include "core/damageable.h"
 #include "core/game_sound.h"
 #include "core/object_pooler.h"
@@ -181,27 +182,28 @@ void ProjectileSystem::SpawnBullet(std::string_view tag, engine::Vector3 spawnPo
     Launch(place, f, spawnPosition, engine::Identity());
 }
 
-void ProjectileSystem::SpawnMortar(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> target,
-                                   float projectileSpeed, std::int32_t hitDamage, float blastRadius, bool dangerZone,
-                                   bool hurtsPlayer) {
-    LaunchBurst(Kind::Mortar, tag, spawnPosition, target, projectileSpeed, hitDamage, blastRadius, 0.0f, dangerZone,
+void ProjectileSystem::SpawnMortar(const WeaponKind& weapon, engine::Vector3 spawnPosition,
+                                   engine::Ref<Damageable> target, float projectileSpeed, std::int32_t hitDamage,
+                                   float blastRadius, bool dangerZone, bool hurtsPlayer) {
+    LaunchBurst(Kind::Mortar, weapon, spawnPosition, target, projectileSpeed, hitDamage, blastRadius, 0.0f, dangerZone,
                 hurtsPlayer);
 }
 
-void ProjectileSystem::SpawnGrenade(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> target,
-                                    float projectileSpeed, std::int32_t hitDamage, float blastRadius, float delay,
-                                    bool dangerZone, bool hurtsPlayer) {
-    LaunchBurst(Kind::Grenade, tag, spawnPosition, target, projectileSpeed, hitDamage, blastRadius, delay, dangerZone,
-                hurtsPlayer);
+void ProjectileSystem::SpawnGrenade(const WeaponKind& weapon, engine::Vector3 spawnPosition,
+                                    engine::Ref<Damageable> target, float projectileSpeed, std::int32_t hitDamage,
+                                    float blastRadius, float delay, bool dangerZone, bool hurtsPlayer) {
+    LaunchBurst(Kind::Grenade, weapon, spawnPosition, target, projectileSpeed, hitDamage, blastRadius, delay,
+                dangerZone, hurtsPlayer);
 }
 
-void ProjectileSystem::LaunchBurst(Kind kind, std::string_view tag, engine::Vector3 spawnPosition,
+void ProjectileSystem::LaunchBurst(Kind kind, const WeaponKind& weapon, engine::Vector3 spawnPosition,
                                    const engine::Ref<Damageable>& target, float projectileSpeed, std::int32_t hitDamage,
                                    float blastRadius, float delay, bool dangerZone, bool hurtsPlayer) {
-    const int place = TakeRackPlace(tag);
+    const int place = TakeRackPlace(weapon.projectileTag);
     if (place < 0) return;
     Flight f;
     f.kind = kind;
+    f.weapon = &weapon;
     f.target = target;
     f.damage = hitDamage;
     f.hurtsPlayer = hurtsPlayer;
@@ -226,21 +228,22 @@ void ProjectileSystem::SpawnEnviromentBullet(int place, engine::Vector3 a, engin
     Launch(place, f, a, places_[static_cast<std::size_t>(place)].restRotation);
 }
 
-void ProjectileSystem::SpawnEnviromentGrenade(int place, engine::Vector3 a, engine::Vector3 b, float time,
-                                              float blastRadius, std::int32_t hitDamage) {
-    LaunchSourceBurst(Kind::Grenade, place, a, b, time, blastRadius, hitDamage);
+void ProjectileSystem::SpawnEnviromentGrenade(const WeaponKind& weapon, int place, engine::Vector3 a, engine::Vector3 b,
+                                              float time, float blastRadius, std::int32_t hitDamage) {
+    LaunchSourceBurst(Kind::Grenade, weapon, place, a, b, time, blastRadius, hitDamage);
 }
 
-void ProjectileSystem::SpawnEnviromentMortar(int place, engine::Vector3 a, engine::Vector3 b, float time,
-                                             float blastRadius, std::int32_t hitDamage) {
-    LaunchSourceBurst(Kind::Mortar, place, a, b, time, blastRadius, hitDamage);
+void ProjectileSystem::SpawnEnviromentMortar(const WeaponKind& weapon, int place, engine::Vector3 a, engine::Vector3 b,
+                                             float time, float blastRadius, std::int32_t hitDamage) {
+    LaunchSourceBurst(Kind::Mortar, weapon, place, a, b, time, blastRadius, hitDamage);
 }
 
-void ProjectileSystem::LaunchSourceBurst(Kind kind, int place, engine::Vector3 a, engine::Vector3 b, float time,
-                                         float blastRadius, std::int32_t hitDamage) {
+void ProjectileSystem::LaunchSourceBurst(Kind kind, const WeaponKind& weapon, int place, engine::Vector3 a,
+                                         engine::Vector3 b, float time, float blastRadius, std::int32_t hitDamage) {
     if (place < 0 || place >= static_cast<int>(places_.size())) return;
     Flight f;
     f.kind = kind;
+    f.weapon = &weapon;
     f.hurtsPlayer = true;
     f.damage = hitDamage;
     f.radius = blastRadius;
@@ -372,10 +375,7 @@ bool ProjectileSystem::StepFlight(std::uint32_t index) {
     if (f.landed) {
         // Lies where it landed, then bursts there.
         if (engine::Time::timeAsDouble() + 1e-9 < f.burstAt) return true;
-        const engine::Vector3 where = at.position;
-        SpawnExplosion(ObjectPooler::GrenadeExplosion, where);
-        PlaySound(GameSound::GrenadeBurst, where);
-        DamageAoE(where, f.radius, f.damage, f.hurtsPlayer);
+        Burst(f, at.position);
         return false;
     }
     // Strictly greater: the last placement is at the end point, the hit one frame later.
@@ -389,13 +389,9 @@ bool ProjectileSystem::StepFlight(std::uint32_t index) {
                 if (Damageable* soldier = target.get()) soldier->TakeDamage(damage);
                 return false;
             }
-            case Kind::Mortar: {
-                const engine::Vector3 where = at.position;
-                SpawnExplosion(ObjectPooler::MortarExplosion, where);
-                PlaySound(GameSound::ShellBurst, where);
-                DamageAoE(where, f.radius, f.damage, f.hurtsPlayer);
+            case Kind::Mortar:
+                Burst(f, at.position);
                 return false;
-            }
             case Kind::Grenade:
                 f.landed = true;
                 f.burstAt = engine::Time::timeAsDouble() + static_cast<double>(f.delayExplosion);
@@ -470,6 +466,14 @@ void ProjectileSystem::SpawnExplosion(const std::string& tag, engine::Vector3 at
     // The effect is not kept: its pool's cycle and its own lifetime take care of it.
     if (ObjectPooler::Instance)
         ObjectPooler::Instance->SpawnFromPool(tag, at + engine::Vector3(0.0f, ExplosionLift, 0.0f), engine::Identity());
+}
+
+void ProjectileSystem::Burst(const Flight& f, engine::Vector3 at) {
+    if (f.weapon && f.weapon->blast()) {
+        SpawnExplosion(*f.weapon->blastTag, at);
+        PlaySound(f.weapon->blastLook.sound, at);
+    }
+    DamageAoE(at, f.radius, f.damage, f.hurtsPlayer);
 }
 
 void ProjectileSystem::DamageAoE(engine::Vector3 at, float blastRadius, std::int32_t damage, bool hurtsPlayer) {

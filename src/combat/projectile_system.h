@@ -33,6 +33,7 @@
 namespace outpost {
 
 class Damageable;
+struct WeaponKind;
 
 class ProjectileSystem : public engine::Behaviour {
   public:
@@ -61,13 +62,16 @@ class ProjectileSystem : public engine::Behaviour {
     void OnDisable() override;  // every flight ends with it, as pooled copies under a hidden pool
     void OnDestroy() override;
 
-    // ---- Aimed launches (soldiers' weapons), from the rack of `tag` ---------------------------
-    // The flight starts at spawnPosition and ends where enemySoldier stands now, at `speed`.
+    // ---- Aimed launches (soldiers' weapons) --------------------------------------------------
+    // The flight starts at spawnPosition and ends where enemySoldier stands now, at `speed`. A
+    // bullet comes from the rack of `tag`; a shell or grenade from the rack of its weapon row's
+    // projectile pool, and bursts as the row says (its pool of explosions and their sound). The
+    // flight keeps the row, which must outlive it (the game's rows, WeaponKinds(), always do).
     void SpawnBullet(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier,
                      float speed, std::int32_t damage, bool isDamagedPlayer);
-    void SpawnMortar(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier,
+    void SpawnMortar(const WeaponKind& weapon, engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier,
                      float speed, std::int32_t damage, float radius, bool dangerZone, bool isDamagedPlayer);
-    void SpawnGrenade(std::string_view tag, engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier,
+    void SpawnGrenade(const WeaponKind& weapon, engine::Vector3 spawnPosition, engine::Ref<Damageable> enemySoldier,
                       float speed, std::int32_t damage, float radius, float delayExplosion, bool dangerZone,
                       bool isDamagedPlayer);
 
@@ -77,12 +81,12 @@ class ProjectileSystem : public engine::Behaviour {
     int AddSourcePlace(int look, engine::Vector3 rest);
     void ReleasePlace(int place);  // its flight ends; the place may be given out again
     // From a to b in `time` seconds: the bullet hurts nobody; grenade and shell always warn with a
-    // marker at b and can hurt the player.
+    // marker at b, can hurt the player and burst as their weapon row says.
     void SpawnEnviromentBullet(int place, engine::Vector3 a, engine::Vector3 b, float time);
-    void SpawnEnviromentGrenade(int place, engine::Vector3 a, engine::Vector3 b, float time, float radius,
-                                std::int32_t damage);
-    void SpawnEnviromentMortar(int place, engine::Vector3 a, engine::Vector3 b, float time, float radius,
-                               std::int32_t damage);
+    void SpawnEnviromentGrenade(const WeaponKind& weapon, int place, engine::Vector3 a, engine::Vector3 b, float time,
+                                float radius, std::int32_t damage);
+    void SpawnEnviromentMortar(const WeaponKind& weapon, int place, engine::Vector3 a, engine::Vector3 b, float time,
+                               float radius, std::int32_t damage);
     // Ends the place's flight, if one is under way, without a hit.
     void Cancel(int place);
 
@@ -142,9 +146,10 @@ class ProjectileSystem : public engine::Behaviour {
         engine::Vector3 b{0.0f};      // [world] end
         std::int32_t place = -1;
         std::int32_t damage = 0;
-        float radius = 0.0f;          // [world units] blast
-        float delayExplosion = 0.0f;  // [seconds] a grenade's wait on the ground
-        double burstAt = 0.0;         // [game time] a landed grenade's burst
+        float radius = 0.0f;                 // [world units] blast
+        float delayExplosion = 0.0f;         // [seconds] a grenade's wait on the ground
+        double burstAt = 0.0;                // [game time] a landed grenade's burst
+        const WeaponKind* weapon = nullptr;  // a shell's or grenade's row: the look and sound of its burst
         engine::Ref<Damageable> target;
     };
     struct Batch {
@@ -158,12 +163,12 @@ class ProjectileSystem : public engine::Behaviour {
     // endPos = where the target stands now (the start without one). Returns the flight time.
     static float CalculateDuration(engine::Vector3 spawnPos, engine::Vector3& endPos,
                                    const engine::Ref<Damageable>& target, float speed);
-    // A shell's or grenade's launch from the tag's rack, and a fire source's.
-    void LaunchBurst(Kind kind, std::string_view tag, engine::Vector3 spawnPosition,
+    // A shell's or grenade's launch from its row's rack, and a fire source's.
+    void LaunchBurst(Kind kind, const WeaponKind& weapon, engine::Vector3 spawnPosition,
                      const engine::Ref<Damageable>& target, float speed, std::int32_t damage, float radius, float delay,
                      bool dangerZone, bool hurtsPlayer);
-    void LaunchSourceBurst(Kind kind, int place, engine::Vector3 a, engine::Vector3 b, float time, float radius,
-                           std::int32_t damage);
+    void LaunchSourceBurst(Kind kind, const WeaponKind& weapon, int place, engine::Vector3 a, engine::Vector3 b,
+                           float time, float radius, std::int32_t damage);
     // Starts `flight` on `place` from the given placement, replacing one still under way there,
     // and runs its first step now.
     void Launch(int place, Flight flight, engine::Vector3 position, engine::Quaternion rotation);
@@ -176,6 +181,8 @@ class ProjectileSystem : public engine::Behaviour {
     void End(std::uint32_t index);
     void EndAll();
     void SpawnExplosion(const std::string& tag, engine::Vector3 at);
+    // A shell's or grenade's burst at `at`: its row's explosion and sound, then the blast.
+    void Burst(const Flight& f, engine::Vector3 at);
     void DamageAoE(engine::Vector3 at, float radius, std::int32_t damage, bool hurtsPlayer);
     engine::ModelInstances::Placement& PlacementOf(const Flight& f);
 

@@ -12,7 +12,6 @@
 #include "content/animation_loader.h"
 #include "content/json_settings_reader.h"
 #include "core/game_types.h"
-#include "models/models.h"
 
 namespace outpost::content {
 
@@ -31,13 +30,6 @@ int SoldierAnimationValue(std::string_view name) {
     for (const AnimStateName& n : AnimStateEnum("AnimationSoldier"))
         if (n.name == name) return n.value;
     return -1;
-}
-
-std::vector<std::string_view> WeaponModelNames() {
-    std::vector<std::string_view> out;
-    for (std::string_view k : models::Kinds())
-        if (k.starts_with("weapon_") && k != "weapon_box") out.push_back(k);
-    return out;
 }
 
 namespace {
@@ -60,15 +52,22 @@ void ReadSoldiers(ObjectReader r, SoldiersContent& s) {
 
 namespace {
 
-// Firing animations: a weapon's carrier plays one of them while he fights.
-constexpr std::string_view kFiringAnimations[] = {"ThrowGrenade", "Shot", "Mortar", "Shot3"};
+// "A, B, C or D".
+std::string Alternatives(const std::vector<std::string_view>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    return out;
+}
 
 }  // namespace
 
 void ReadWeapons(ObjectReader& root, GameContent& g) {
     ErrorSink& sink = root.sink();
     const auto animationNames = SoldierAnimationNames();
-    const auto weaponModels = WeaponModelNames();
+    const auto weaponModels = WeaponModelNames(WeaponKinds());
+    // A weapon's carrier plays one of the rows' firing clips while he fights.
+    const auto firingAnimations = FiringAnimationNames(WeaponKinds());
     const std::size_t count =
         root.Array("weapons", true, kWeaponTypes.size(), [&](const Json& v, const std::string& path, std::size_t i) {
             ObjectReader r(v, path, sink);
@@ -86,12 +85,11 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
             }
             w.model = r.Enum("model", weaponModels);
             w.animation = r.Enum("animation", animationNames);
-            if (!w.animation.empty() && std::find(std::begin(kFiringAnimations), std::end(kFiringAnimations),
-                                                  w.animation) == std::end(kFiringAnimations))
-                sink.Add(r.PathOf("animation"),
-                         "must be a firing animation (ThrowGrenade, Shot, Mortar or Shot3): the carrier "
-                         "fires only from its clip's events (got \"" +
-                             w.animation + "\")");
+            if (!w.animation.empty() &&
+                std::find(firingAnimations.begin(), firingAnimations.end(), w.animation) == firingAnimations.end())
+                sink.Add(r.PathOf("animation"), "must be a firing animation (" + Alternatives(firingAnimations) +
+                                                    "): the carrier fires only from its clip's events (got \"" +
+                                                    w.animation + "\")");
             w.damage = r.Int("damage", IntBetween(0, kMaxDamage), w.damage);
             w.speed = r.Float("speed", PositiveUpTo(kMaxProjectileSpeed), w.speed);
             // The kind's own members sit beside the shared ones; its row reads them.
@@ -105,17 +103,11 @@ void ReadWeapons(ObjectReader& root, GameContent& g) {
     (void)count;  // a short list is reported by the array reader
 }
 
-namespace {
-
-// Each projectile pool template carries the height curve of its flight.
-constexpr std::string_view kProjectileTemplates[] = {"riffle_bullet", "mortar_bullet", "grenade_bullet"};
-
-}  // namespace
-
 void ReadProjectiles(ObjectReader r, GameContent& g) {
     if (!r.ok()) return;
     ErrorSink& sink = r.sink();
-    for (std::string_view name : kProjectileTemplates) {
+    // Each weapon kind's projectile template carries the height curve of its flight.
+    for (std::string_view name : ProjectileTemplateNames(WeaponKinds())) {
         ObjectReader p = r.Object(name);
         if (!p.ok()) continue;
         ProjectileContent out;
@@ -145,7 +137,7 @@ void ReadProjectiles(ObjectReader r, GameContent& g) {
                 sink.Add(curvePath,
                          "must reach progress 1 or beyond: a flight evaluates it a little past 1 (its last key is at " +
                              Num(keys.back().first) + ")");
-            if (name != "riffle_bullet") {
+            if (ArcingProjectile(WeaponKinds(), name)) {
                 // A shell or grenade: launched above the ground, higher in between, landing on it.
                 float start = keys.front().second, top = start, end = keys.back().second;
                 for (const auto& [t, h] : keys)

@@ -89,8 +89,6 @@ void ReadBuildings(ObjectReader& root, GameContent& g, const ContentRegistry& re
 int SoldierAnimationValue(std::string_view name);
 void ReadSoldiers(ObjectReader r, SoldiersContent& s);
 void ReadWeapons(ObjectReader& root, GameContent& g);
-// The model kinds a weapon entry may name (the weapon_* models but the armory's box).
-std::vector<std::string_view> WeaponModelNames();
 // A small count as a sentence says it ("nine"); past twelve, in digits.
 std::string CountInWords(std::size_t n);
 void ReadProjectiles(ObjectReader r, GameContent& g);

@@ -96,6 +96,15 @@ SchemaJson Weapons(std::span<const WeaponKind> weapons) {
             {"description", "One weapon per WeaponType, in the order " + order + "."}};
 }
 
+// The content's "projectiles": one height curve (#/$defs/projectile, by hand) per weapon kind's
+// projectile template, every one of them given.
+SchemaJson ProjectileTemplates(std::span<const WeaponKind> weapons) {
+    SchemaJson properties = SchemaJson::object();
+    for (std::string_view name : ProjectileTemplateNames(weapons))
+        properties[std::string(name)] = {{"$ref", "#/$defs/projectile"}};
+    return properties;
+}
+
 // Per building type: what its "settings" object holds (its row's reader), or that it has none.
 SchemaJson BuildingSettings(const ContentRegistry& rows) {
     SchemaJson out = SchemaJson::array();
@@ -132,13 +141,17 @@ std::vector<SchemaPart> RowSchemaParts(std::string_view schemaFile, const Conten
             {"/properties/pools/items/properties/template/enum", Names(rows.PoolTemplateNames())},
             {"/properties/pools/description", "One pool per tag, all " + CountInWords(tags.size()) + "."},
             {"/properties/weapons", Weapons(weapons)},
-            {"/$defs/weapon/properties/model/enum", Names(WeaponModelNames())},
+            {"/properties/projectiles/properties", ProjectileTemplates(weapons)},
+            {"/properties/projectiles/required", Names(ProjectileTemplateNames(weapons))},
+            {"/$defs/weapon/properties/model/enum", Names(WeaponModelNames(weapons))},
+            {"/$defs/weapon/properties/animation/enum", Names(FiringAnimationNames(weapons))},
             {"/$defs/building/properties/type/enum", Names(rows.BuildingTypeNames())},
             {"/$defs/building/allOf", BuildingSettings(rows)},
         };
     }
     if (schemaFile == "level.schema.json")
         return {
+            {"/properties/enemies/items/properties/class/enum", Names(kSoldierClasses)},
             {"/properties/enemies/items/properties/weapon/enum", WeaponNames(weapons, false)},
             {"/$defs/fireSource/properties/weapon/enum", WeaponNames(weapons, false)},
             {"/$defs/fireSource/if/properties/weapon/enum", WeaponNames(weapons, true)},

@@ -1,9 +1,10 @@
 #pragma once
 // The parts of the content's JSON Schemas (content/schema/) that follow the game's rows, so that a
 // new weapon or building kind needs no schema edit by hand: the weapon entries of game.json (one
-// per weapon row, with the members its reader takes), the pool tags and templates, the building
-// types with their settings, and the weapon names a level may use. Everything else in those files
-// is written by hand. `outpost --write-schemas` puts these parts into the files, and a test fails
+// per weapon row, with the members its reader takes), the weapon models and firing clips an entry
+// may name, the projectile templates, the pool tags and templates, the building types with their
+// settings, and the weapon names and soldier classes a level may use. Everything else in those
+// files is written by hand. `outpost --write-schemas` puts these parts into the files, and a test fails
 // while a file in content/schema/ differs from what the rows give.
 #include <span>
 #include <string>

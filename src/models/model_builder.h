@@ -1,7 +1,8 @@
 #pragma once
 // What a model is put together with: named nodes and shaped parts under one root, the game's
-// palette and the painted textures by name. The game's models (models.cpp) and the building kinds'
-// looks (src/building_kinds/) build with it, so a new kind's look lives beside its kind.
+// palette and the painted textures by name. The game's models (models.cpp), the building kinds'
+// looks (src/building_kinds/) and the weapon kinds' (src/combat/) build with it, so a new kind's
+// look lives beside its kind.
 #include <memory>
 #include <string>
 

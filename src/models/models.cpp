@@ -204,107 +204,6 @@ ModelNodes BuildMedic(Builder& b) {
     return n;
 }
 
-// ---- Weapons: the root is the grip (the mortar's is its base plate); +z is the line of fire --
-
-ModelNodes BuildRifle(Builder& b) {
-    using enum PrimitiveMesh;
-    ModelNodes n;
-    GameObject& r = b.root();
-    b.Part(r, "RifleBody", Box, {0.0f, 0.03f, 0.10f}, {0.07f, 0.10f, 0.50f}, kGunMetal);
-    Builder::NoShadow(b.Part(r, "RifleStock", Box, {0.0f, 0.00f, -0.26f}, {0.06f, 0.12f, 0.30f}, kWood));
-    Builder::NoShadow(b.Part(r, "RifleForegrip", Box, {0.0f, 0.01f, 0.33f}, {0.075f, 0.07f, 0.22f}, kWood));
-    Builder::NoShadow(
-        b.Part(r, "RifleBarrel", Cylinder, {0.0f, 0.05f, 0.55f}, {0.035f, 0.40f, 0.035f}, kDark, kAlongZ));
-    Builder::NoShadow(
-        b.Part(r, "RifleMag", Box, {0.0f, -0.08f, 0.16f}, {0.05f, 0.16f, 0.08f}, kDark, {-15.0f, 0.0f, 0.0f}));
-    Builder::NoShadow(b.Part(r, "RifleGrip", Box, {0.0f, -0.05f, -0.02f}, {0.05f, 0.10f, 0.05f}, kDark));
-    n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.77f}).transform();
-    return n;
-}
-
-ModelNodes BuildMachineGun(Builder& b) {
-    using enum PrimitiveMesh;
-    ModelNodes n;
-    GameObject& r = b.root();
-    const Color body = Rgb(0.20f, 0.24f, 0.20f);
-    b.Part(r, "GunBody", Box, {0.0f, 0.03f, 0.12f}, {0.10f, 0.14f, 0.62f}, body);
-    Builder::NoShadow(b.Part(r, "GunStock", Box, {0.0f, -0.01f, -0.30f}, {0.08f, 0.14f, 0.28f}, kDark));
-    Builder::NoShadow(
-        b.Part(r, "GunShroud", Cylinder, {0.0f, 0.05f, 0.58f}, {0.075f, 0.36f, 0.075f}, kGunMetal, kAlongZ));
-    Builder::NoShadow(b.Part(r, "GunBarrel", Cylinder, {0.0f, 0.05f, 0.84f}, {0.035f, 0.20f, 0.035f}, kDark, kAlongZ));
-    Builder::NoShadow(b.Part(r, "GunDrum", Cylinder, {0.0f, -0.10f, 0.14f}, {0.20f, 0.09f, 0.20f}, kDark, kAlongX));
-    Builder::NoShadow(b.Part(r, "GunHandle", Box, {0.0f, 0.13f, 0.16f}, {0.03f, 0.05f, 0.18f}, kDark));
-    Builder::NoShadow(b.Part(r, "GunGrip", Box, {0.0f, -0.06f, -0.04f}, {0.05f, 0.11f, 0.05f}, kDark));
-    Builder::NoShadow(b.Part(r, "GunBipodL", Cylinder, {-0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark,
-                             {-25.0f, 0.0f, -15.0f}));
-    Builder::NoShadow(b.Part(r, "GunBipodR", Cylinder, {0.05f, -0.08f, 0.72f}, {0.018f, 0.24f, 0.018f}, kDark,
-                             {-25.0f, 0.0f, 15.0f}));
-    n.muzzle = &b.Node(r, "Muzzle", {0.0f, 0.05f, 0.96f}).transform();
-    return n;
-}
-
-void GrenadeShape(Builder& b, GameObject& r, float scale) {
-    using enum PrimitiveMesh;
-    b.Part(r, "GrenadeBody", Sphere, kZero, Vector3{0.12f, 0.14f, 0.12f} * scale, Rgb(0.30f, 0.38f, 0.21f));
-    Builder::NoShadow(b.Part(r, "GrenadeCap", Cylinder, Vector3{0.0f, 0.075f, 0.0f} * scale,
-                             Vector3{0.05f, 0.04f, 0.05f} * scale, kGunMetal));
-    Builder::NoShadow(b.Part(r, "GrenadeLever", Box, Vector3{0.0f, 0.05f, 0.035f} * scale,
-                             Vector3{0.02f, 0.09f, 0.02f} * scale, kGunMetal, {20.0f, 0.0f, 0.0f}));
-    Builder::NoShadow(b.Part(r, "GrenadeRing", Cylinder, Vector3{0.035f, 0.085f, 0.0f} * scale,
-                             Vector3{0.04f, 0.008f, 0.04f} * scale, kGold, {0.0f, 0.0f, 90.0f}));
-}
-
-ModelNodes BuildGrenadeWeapon(Builder& b) {
-    ModelNodes n;
-    GrenadeShape(b, b.root(), 1.0f);
-    n.muzzle = &b.Node(b.root(), "Muzzle").transform();
-    return n;
-}
-
-ModelNodes BuildMortarWeapon(Builder& b) {
-    using enum PrimitiveMesh;
-    ModelNodes n;
-    GameObject& r = b.root();
-    b.Part(r, "MortarPlate", Box, {0.0f, 0.025f, 0.0f}, {0.50f, 0.05f, 0.50f}, kDark);
-    // The tube leans 25 degrees toward the enemy.
-    GameObject& tube = b.Node(r, "MortarTube", {0.0f, 0.05f, 0.0f}, {25.0f, 0.0f, 0.0f});
-    b.Shape(tube, Cylinder, {0.12f, 0.90f, 0.12f}, kOlive, {0.0f, 0.45f, 0.0f});
-    Builder::NoShadow(b.Part(tube, "MortarMouth", Cylinder, {0.0f, 0.88f, 0.0f}, {0.15f, 0.05f, 0.15f}, kDark));
-    Builder::NoShadow(b.Part(tube, "MortarCollar", Cylinder, {0.0f, 0.50f, 0.0f}, {0.16f, 0.06f, 0.16f}, kDark));
-    Builder::NoShadow(b.Part(r, "MortarLegL", Cylinder, {-0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark,
-                             {-10.0f, 0.0f, -18.0f}));
-    Builder::NoShadow(
-        b.Part(r, "MortarLegR", Cylinder, {0.14f, 0.24f, 0.36f}, {0.03f, 0.52f, 0.03f}, kDark, {-10.0f, 0.0f, 18.0f}));
-    n.muzzle = &b.Node(tube, "Muzzle", {0.0f, 0.92f, 0.0f}).transform();
-    return n;
-}
-
-// ---- Projectiles ----------------------------------------------------------------------------
-
-ModelNodes BuildBullet(Builder& b) {
-    // A round glowing head: a bullet keeps the rotation it was pooled with whichever way it
-    // flies, so a shape with a length would lie across its flight. The renderer draws the streak
-    // behind it along the way it moves.
-    b.Glow(b.root(), "TracerHead", PrimitiveMesh::Sphere, kZero, {0.11f, 0.11f, 0.11f}, Rgb(1.0f, 0.93f, 0.62f));
-    return {};
-}
-
-ModelNodes BuildGrenadeProjectile(Builder& b) {
-    GrenadeShape(b, b.root(), 1.2f);
-    return {};
-}
-
-ModelNodes BuildShell(Builder& b) {
-    using enum PrimitiveMesh;
-    // A shell turns to face its way, nose first along +z.
-    GameObject& r = b.root();
-    b.Part(r, "ShellBody", Capsule, kZero, {0.11f, 0.30f, 0.11f}, Rgb(0.30f, 0.34f, 0.22f), kAlongZ);
-    Builder::NoShadow(b.Part(r, "ShellNose", Cone, {0.0f, 0.0f, 0.17f}, {0.10f, 0.10f, 0.10f}, kGoldDeep, kAlongZ));
-    Builder::NoShadow(b.Part(r, "ShellFinA", Box, {0.0f, 0.0f, -0.16f}, {0.16f, 0.015f, 0.08f}, kDark));
-    Builder::NoShadow(b.Part(r, "ShellFinB", Box, {0.0f, 0.0f, -0.16f}, {0.015f, 0.16f, 0.08f}, kDark));
-    return {};
-}
-
 // ---- Pickups --------------------------------------------------------------------------------
 
 ModelNodes BuildToken(Builder& b) {
@@ -474,14 +373,10 @@ ModelNodes NoTeam(Builder& b, Team) {
     return F(b);
 }
 
-const std::array<KindEntry, 22> kKinds{{
+const std::array<KindEntry, 15> kKinds{{
     {"player", NoTeam<BuildPlayer>},
     {"soldier", BuildSoldier},
     {"medic", NoTeam<BuildMedic>},
-    {"weapon_rifle", NoTeam<BuildRifle>},
-    {"weapon_machinegun", NoTeam<BuildMachineGun>},
-    {"weapon_grenade", NoTeam<BuildGrenadeWeapon>},
-    {"weapon_mortar", NoTeam<BuildMortarWeapon>},
     {"buy_pad", NoTeam<BuildBuyPad>},
     {"token", NoTeam<BuildToken>},
     {"supply_drop", NoTeam<BuildSupplyDrop>},
@@ -494,9 +389,6 @@ const std::array<KindEntry, 22> kKinds{{
          BuildPole(b);
          return ModelNodes{};
      }},
-    {"bullet", NoTeam<BuildBullet>},
-    {"grenade", NoTeam<BuildGrenadeProjectile>},
-    {"shell", NoTeam<BuildShell>},
     {"ground", NoTeam<BuildGround>},
     {"danger_zone", NoTeam<BuildDangerZone>},
     {"drop_off_ring", NoTeam<BuildDropOffRing>},

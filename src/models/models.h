@@ -1,6 +1,8 @@
 #pragma once
-// The game's visual models: low-poly figures, weapons, buildings and props put together from the
-// renderer's primitive shapes as trees of named child objects.
+// The game's visual models: low-poly figures and props put together from the renderer's
+// primitive shapes as trees of named child objects. The looks of the building kinds, the weapon
+// kinds and their projectiles live beside their kinds (src/building_kinds/, src/combat/), built
+// with model_builder.h, and their rows name them.
 //
 // A model is pure looks: no behaviours, no colliders, no animators. The content loader adds those
 // and wires the nodes returned here into the behaviours' fields. Node names are unique within one
@@ -43,7 +45,7 @@ struct ModelNodes {
     engine::Transform* hips = nullptr;         // root of the animated body chain
     engine::Transform* head = nullptr;
 
-    // ---- Weapons: "weapon_rifle", "weapon_machinegun", "weapon_grenade", "weapon_mortar" ----
+    // ---- Weapons (their looks, src/combat/) ----
     engine::Transform* muzzle = nullptr;  // `startPoint`; also where content puts the muzzle flash
 
     // ---- Buildings and props ----
@@ -69,10 +71,9 @@ struct ModelNodes {
 };
 
 // Kinds: "player", "soldier" (riflemen, grenadiers and mortar gunners share the body), "medic",
-// "weapon_rifle", "weapon_machinegun", "weapon_grenade", "weapon_mortar", "buy_pad",
-// "token", "supply_drop", "sandbag", "crate", "wall", "flag" (pole and cloth), "flagpole" (a bare
-// pole), "bullet" (a tracer), "grenade", "shell", "ground" (the field's plane, 1 x 1: scale the
-// root), "danger_zone" (a flat ring of radius 1 on the ground: scale the root), "weapon_box".
+// "buy_pad", "token", "supply_drop", "sandbag", "crate", "wall", "flag" (pole and cloth),
+// "flagpole" (a bare pole), "ground" (the field's plane, 1 x 1: scale the root), "danger_zone" (a
+// flat ring of radius 1 on the ground: scale the root), "drop_off_ring", "weapon_box".
 // "sandbag", "crate" and "wall" fill a 1 x 1 x 1 box standing on y = 0, centred in x and z, so
 // that scaling the root to an obstacle's size makes the model match it.
 // Build adds "Model" as the root's first child for figures: call it before adding children.
@@ -85,10 +86,11 @@ ModelNodes Build(engine::GameObject& root, std::string_view kind, Team team = kN
 // Every kind Build knows, for the content loader's validation and for tests.
 std::span<const std::string_view> Kinds();
 
-// A building's look, which its kind row names (the looks live beside their kinds, in
-// src/building_kinds/, built with model_builder.h). It adds the model under `root` and returns
-// its nodes, as Build does.
-using BuildingModel = ModelNodes (*)(engine::GameObject& root);
+// A kind's look, which its row names: a building kind's (src/building_kinds/), a weapon kind's or
+// its projectile's (src/combat/), built with model_builder.h beside the kind. It adds the model
+// under `root` and returns its nodes, as Build does.
+using KindModel = ModelNodes (*)(engine::GameObject& root);
+using BuildingModel = KindModel;
 
 // Flag textures by team ("flag_enemy", "flag_allied"); the renderer knows them by name.
 engine::TexturePtr FlagTexture(Team team);

@@ -156,12 +156,6 @@ std::vector<engine::Keyframe> MonotoneKeys(const std::vector<std::pair<float, fl
     return keys;
 }
 
-std::string_view ProjectileLook(std::string_view templateName) {
-    if (templateName == "mortar_bullet") return "shell";
-    if (templateName == "grenade_bullet") return "grenade";
-    return "bullet";
-}
-
 }  // namespace
 
 engine::AnimationCurve HeightCurve(const content::GameContent& content, std::string_view templateName) {
@@ -175,10 +169,6 @@ float BlastEffectSize(const content::GameContent& content, std::string_view weap
     for (const content::WeaponContent& w : content.weapons)
         if (w.type == weaponType && w.settings.radius > 0.0f) return w.settings.radius / kBlastReachPerSize;
     return fallback;
-}
-
-void AddProjectile(GameObject& root, std::string_view templateName, const content::GameContent&) {
-    models::Build(root, ProjectileLook(templateName));
 }
 
 engine::TemplatePtr MakeAlliedSoldierTemplate(const SceneContext& scene) {
@@ -221,7 +211,9 @@ std::vector<engine::TemplatePtr> MakeWeaponTemplates(const SceneContext& scene) 
         auto t = std::make_shared<engine::ObjectTemplate>();
         t->name = "Weapon " + w.type;
         t->build = [w](GameObject& root) {
-            models::ModelNodes nodes = models::Build(root, w.model);
+            // The content names one of the rows' weapon models.
+            const models::KindModel look = FindWeaponLook(w.model);
+            models::ModelNodes nodes = look ? look(root) : models::ModelNodes{};
             engine::Transform* muzzle = nodes.muzzle ? nodes.muzzle : &Child(root, "Muzzle", {0, 0, 0.8f})->transform();
             auto flash = [&]() {
                 GameObject* o = Child(muzzle->gameObject(), "MuzzleFlash");

@@ -27,10 +27,6 @@ struct SceneContext;
 // shell never dips under the ground between two keys). An unknown template gives a flat 1.2.
 engine::AnimationCurve HeightCurve(const content::GameContent& content, std::string_view templateName);
 
-// Builds a projectile's model on its root ("riffle_bullet", "mortar_bullet" or "grenade_bullet"
-// look): the prototype its flights are drawn from (projectile_system.h).
-void AddProjectile(engine::GameObject& root, std::string_view templateName, const content::GameContent& content);
-
 // How far a blast's fire and smoke reach from its centre, in start sizes of its emitter: the fire
 // puffs fly out up to one start size and are most of one across, the shock ring fades out at about
 // one and a half.

@@ -1,5 +1,5 @@
 // The game's own rows of the content tables: the building kinds (building_kinds/) and the looks
-// and behaviours of every pooled copy.
+// and behaviours of every pooled copy (the projectiles' and bursts' from the weapon rows).
 #include "building_kinds/building_kinds.h"
 #include "combat/weapon_kinds.h"
 #include "scene/effect_builder.h"
@@ -17,9 +17,12 @@ using engine::GameObject;
 using engine::Vector3;
 using Kind = engine::ParticleSystem::Kind;
 
-content::PoolTemplateKind Projectile(std::string name) {
-    return {name,
-            [name](GameObject& root, content::BuildContext& scene) { AddProjectile(root, name, *scene.content); }};
+// A weapon kind's projectile template: the hidden copy its flights are drawn from, in its row's look.
+content::PoolTemplateKind ProjectileKind(const WeaponKind& weapon) {
+    return {std::string(weapon.projectileTemplate),
+            [look = weapon.projectileLook](GameObject& root, content::BuildContext&) {
+                if (look) look(root);
+            }};
 }
 
 // A pooled effect plays each time the pool hands it out (activation plays it again).
@@ -49,10 +52,10 @@ content::ContentRegistry GameRows() {
     r.buildingTypes = building_kinds::BuildingKinds();
     r.poolTemplates = {
         {"token", [](GameObject& root, content::BuildContext& scene) { scene.tokenTemplate->build(root); }},
-        Projectile("riffle_bullet"),
-        Projectile("mortar_bullet"),
-        Projectile("grenade_bullet"),
     };
+    // Each weapon kind's projectile, once for the kinds that fire the same one.
+    for (const WeaponKind& weapon : WeaponKinds())
+        if (!r.FindPoolTemplate(weapon.projectileTemplate)) r.poolTemplates.push_back(ProjectileKind(weapon));
     // Each blast kind's bursts, from its weapon row.
     for (const WeaponKind& weapon : WeaponKinds())
         if (weapon.blast()) r.poolTemplates.push_back(BlastKind(weapon));

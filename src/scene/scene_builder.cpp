@@ -337,7 +337,7 @@ void BuildPools(engine::World& world, const content::GameContent& c, SceneContex
     }
     // The fire sources' own projectiles, in each kind's look.
     for (const WeaponKind& kind : WeaponKinds())
-        if (kind.firesFromSources()) lookOf(std::string(kind.projectileModel));
+        if (kind.firesFromSources()) lookOf(std::string(kind.projectileTemplate));
     scene.pooler = pooler;
 }
 

@@ -197,8 +197,8 @@ TEST_F(BulletEnviromentTest, AShotInFlightAtTheLevelsEndEndsWithItsSourceWhileAS
     Run(kFrame);
     // Both fire in the very frame the level is completed.
     source.env->SpawnBullet();
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 2.0f, 40.0f), underSoldiersShell, 10.0f, 30,
-                             2.0f, false, false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), Vector3(0.0f, 2.0f, 40.0f), underSoldiersShell, 10.0f,
+                             30, 2.0f, false, false);
     ASSERT_TRUE(source.shot().flying());
 
     GlobalEventManager::LevelComplete();

@@ -19,6 +19,7 @@
 #include "combat/riffle.h"
 #include "combat/sub_machine_gun.h"
 #include "combat/weapon.h"
+#include "combat/weapon_kinds.h"
 #include "core/global_event_manager.h"
 #include "core/global_var.h"
 #include "core/object_pooler.h"
@@ -105,8 +106,9 @@ class CombatTest : public ::testing::Test {
 
     static void ResetStatics() { ResetGameStatics(); }
 
-    // The projectiles and the pool as the game configures them, made at once (before the first frame).
-    ObjectPooler* BuildPool(PoolSizes sizes = {}) {
+    // The projectiles and the pool as the game configures them, made at once (before the first
+    // frame), with two copies of an effect for each of `morePools` (a new kind's bursts).
+    ObjectPooler* BuildPool(PoolSizes sizes = {}, const std::vector<std::string>& morePools = {}) {
         world->BeginBuild();
         engine::GameObject* o = world->CreateGameObject("ObjectPooler");
         pooler = o->AddComponent<ObjectPooler>();
@@ -120,6 +122,7 @@ class CombatTest : public ::testing::Test {
         pooler->pools.push_back({ObjectPooler::MortarExplosion, EffectTemplate("MortarBoom"), 2});
         pooler->pools.push_back({ObjectPooler::GrenadeExplosion, EffectTemplate("GrenadeBoom"), 2});
         pooler->pools.push_back({"DangerZoneParticle", EffectTemplate("DangerZone"), 2});
+        for (const std::string& tag : morePools) pooler->pools.push_back({tag, EffectTemplate(tag), 2});
         world->EndBuild();
         return pooler;
     }

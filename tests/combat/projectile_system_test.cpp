@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat_test_support.h"
+#include "support/sound_recorder.h"
 
 namespace outpost::testing {
 namespace {
@@ -82,8 +83,8 @@ TEST_F(BulletTest, BurstAmongTwelveSoldiersHurtsTheFirstTenTheQueryReports) {
         const float angle = static_cast<float>(i) * 0.5236f;
         AddSoldier(spot + Vector3(std::cos(angle), 0.0f, std::sin(angle)));
     }
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), soldiers[0], 20.0f, 40, 2.5f, false,
-                             false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), Vector3(0.0f, 1.5f, 0.0f), soldiers[0], 20.0f, 40, 2.5f,
+                             false, false);
     const Shot shell = Last(ObjectPooler::MortarBullet);
     world->StepSeconds(2.0f);
     ASSERT_FALSE(shell.flying());
@@ -100,8 +101,8 @@ TEST_F(BulletTest, BurstHurtsEverySideAndSparesThoseOutsideItsRadius) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 12.0f));
     TestSoldier* near = AddSoldier(Vector3(1.5f, 0.0f, 12.0f));
     TestSoldier* far = AddSoldier(Vector3(4.0f, 0.0f, 12.0f));
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f, false,
-                             false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f,
+                             false, false);
     world->StepSeconds(1.5f);
     EXPECT_EQ(target->health, 960);
     EXPECT_EQ(near->health, 960);
@@ -110,8 +111,8 @@ TEST_F(BulletTest, BurstHurtsEverySideAndSparesThoseOutsideItsRadius) {
 
 TEST_F(BulletTest, ShellFacesAlongItsPathAndBurstsWithItsEffectJustAboveIt) {
     TestSoldier* target = AddSoldier(Vector3(3.0f, 0.0f, 15.0f));
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.5f, false,
-                             false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.5f,
+                             false, false);
     const Shot shell = Last(ObjectPooler::MortarBullet);
     Vector3 previous = shell.position();
     int steps = 0;
@@ -136,7 +137,7 @@ TEST_F(BulletTest, ShellFacesAlongItsPathAndBurstsWithItsEffectJustAboveIt) {
 TEST_F(BulletTest, ShellHeightComesFromTheCurveAloneNotFromTheEndsHeights) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 3.0f, 16.0f));  // on a rooftop
     const Vector3 muzzle(0.0f, 4.0f, 0.0f);
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, target, 20.0f, 40, 2.5f, false, false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), muzzle, target, 20.0f, 40, 2.5f, false, false);
     const Shot shell = Last(ObjectPooler::MortarBullet);
     const float flight = glm::length(Vector3(0.0f, 3.0f, 16.0f) - muzzle) / 20.0f;
     const engine::AnimationCurve arc = ArcCurve();
@@ -152,8 +153,8 @@ TEST_F(BulletTest, ShellHeightComesFromTheCurveAloneNotFromTheEndsHeights) {
 
 TEST_F(BulletTest, GrenadeLiesForItsDelayThenBurstsWhereItLies) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
-    projectiles->SpawnGrenade(ObjectPooler::GrenadeBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f, 1.0f,
-                              true, false);
+    projectiles->SpawnGrenade(WeaponKindOf(WeaponType::Grenade), Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f,
+                              1.0f, true, false);
     const Shot grenade = Last(ObjectPooler::GrenadeBullet);
     const float flight = glm::length(Vector3(0.0f, -1.5f, 10.0f)) / 20.0f;  // about 0.506 s
     engine::GameObject* marker = Copies("DangerZoneParticle")[0];
@@ -201,11 +202,11 @@ TEST_F(BulletTest, ALaunchOnAPlaceStillInFlightReplacesItsFirstFlight) {
     TestSoldier* middle = AddSoldier(Vector3(0.0f, 0.0f, 20.0f));
     TestSoldier* second = AddSoldier(Vector3(10.0f, 0.0f, 20.0f));
     const Vector3 muzzle(0.0f, 1.5f, 0.0f);
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, first, 20.0f, 40, 2.0f, false, false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), muzzle, first, 20.0f, 40, 2.0f, false, false);
     const Shot shell = Last(ObjectPooler::MortarBullet);
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, middle, 20.0f, 40, 2.0f, false, false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), muzzle, middle, 20.0f, 40, 2.0f, false, false);
     world->StepFrames(20);
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, muzzle, second, 20.0f, 40, 2.0f, false, false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), muzzle, second, 20.0f, 40, 2.0f, false, false);
     EXPECT_EQ(Last(ObjectPooler::MortarBullet).place, shell.place)
         << "a rack of two: the third launch takes the first place";
     EXPECT_EQ(ActiveCopies(ObjectPooler::MortarBullet), 2);
@@ -237,7 +238,7 @@ TEST_F(BulletTest, EnviromentGrenadeAlwaysWarnsLiesOneSecondAndHurtsThePlayerOnc
     PlayerHealth* player = AddPlayer(Vector3(-0.5f, 0.0f, 8.0f));
     const Shot grenade = OwnProjectile("grenade_bullet");
     const Vector3 a(0.0f, 2.0f, 0.0f), b(0.0f, 0.0f, 8.0f);
-    projectiles->SpawnEnviromentGrenade(grenade.place, a, b, 1.0f, 2.0f, 30);
+    projectiles->SpawnEnviromentGrenade(WeaponKindOf(WeaponType::Grenade), grenade.place, a, b, 1.0f, 2.0f, 30);
     EXPECT_EQ(ActiveCopies("DangerZoneParticle"), 1);
     auto* marker = Copies("DangerZoneParticle")[0]->GetComponent<engine::ParticleSystem>();
     EXPECT_FLOAT_EQ(marker->duration, 1.0f);
@@ -259,8 +260,8 @@ TEST_F(BulletTest, EnviromentGrenadeAlwaysWarnsLiesOneSecondAndHurtsThePlayerOnc
 TEST_F(BulletTest, EnviromentShellBurstsOnLandingAndHurtsThePlayer) {
     PlayerHealth* player = AddPlayer(Vector3(1.0f, 0.0f, 8.0f));
     const Shot shell = OwnProjectile("mortar_bullet");
-    projectiles->SpawnEnviromentMortar(shell.place, Vector3(0.0f, 2.0f, 0.0f), Vector3(0.0f, 0.0f, 8.0f), 1.0f, 2.0f,
-                                       30);
+    projectiles->SpawnEnviromentMortar(WeaponKindOf(WeaponType::Mortar), shell.place, Vector3(0.0f, 2.0f, 0.0f),
+                                       Vector3(0.0f, 0.0f, 8.0f), 1.0f, 2.0f, 30);
     EXPECT_EQ(ActiveCopies("DangerZoneParticle"), 1);
     world->StepSeconds(1.0f);
     EXPECT_EQ(player->health, 100);
@@ -272,8 +273,8 @@ TEST_F(BulletTest, EnviromentShellBurstsOnLandingAndHurtsThePlayer) {
 
 TEST_F(BulletTest, HidingTheProjectilesEndsEveryFlightWithoutAHit) {
     TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
-    projectiles->SpawnMortar(ObjectPooler::MortarBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f, false,
-                             false);
+    projectiles->SpawnMortar(WeaponKindOf(WeaponType::Mortar), Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 2.0f,
+                             false, false);
     projectiles->SpawnBullet(ObjectPooler::RiffleBullet, Vector3(0.0f, 1.5f, 0.0f), target, 50.0f, 25, false);
     world->StepFrames(5);
     projectiles->gameObject().SetActive(false);
@@ -284,6 +285,56 @@ TEST_F(BulletTest, HidingTheProjectilesEndsEveryFlightWithoutAHit) {
     world->StepSeconds(2.0f);
     EXPECT_EQ(target->health, 1000) << "nothing resumes when they show again";
 }
+
+// A blast kind's bursts are its row's: a kind with a pool of explosions and a sound of its own
+// (here borrowing a shipped kind's flight) bursts from that pool with that sound, whether a
+// soldier fires it or a level's fire source, and its blast still hurts.
+struct OwnBurstCase {
+    const char* name;
+    WeaponType flight;  // the shipped row whose projectile, rack and flight it keeps
+    bool fromSource;
+};
+
+class OwnBurstTest : public CombatTest, public ::testing::WithParamInterface<OwnBurstCase> {};
+
+TEST_P(OwnBurstTest, BurstsFromItsRowsPoolWithItsRowsSound) {
+    const OwnBurstCase c = GetParam();
+    static const std::string kOwnBurst = "OwnBurst";
+    BuildPool({}, {kOwnBurst});
+    Settle();
+    WeaponKind own = WeaponKindOf(c.flight);
+    own.blastTag = &kOwnBurst;
+    own.blastLook.sound = GameSound::LevelWon;
+    TestSoldier* target = AddSoldier(Vector3(0.0f, 0.0f, 10.0f));
+    const bool grenade = c.flight == WeaponType::Grenade;
+    SoundRecorder sounds;
+    if (c.fromSource) {
+        const Shot shot = OwnProjectile(std::string(own.projectileTemplate));
+        const Vector3 a(0.0f, 2.0f, 0.0f), b(0.0f, 0.0f, 10.0f);
+        if (grenade) projectiles->SpawnEnviromentGrenade(own, shot.place, a, b, 1.0f, 2.0f, 30);
+        else projectiles->SpawnEnviromentMortar(own, shot.place, a, b, 1.0f, 2.0f, 30);
+    } else if (grenade) {
+        projectiles->SpawnGrenade(own, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 30, 2.0f, 1.0f, false, false);
+    } else {
+        projectiles->SpawnMortar(own, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 30, 2.0f, false, false);
+    }
+    world->StepSeconds(2.5f);
+    EXPECT_EQ(projectiles->InFlight(), 0u);
+    EXPECT_EQ(ActiveCopies(kOwnBurst), 1);
+    EXPECT_EQ(ActiveCopies(ObjectPooler::MortarExplosion) + ActiveCopies(ObjectPooler::GrenadeExplosion), 0);
+    EXPECT_EQ(sounds.Count(GameSound::LevelWon), 1);
+    EXPECT_EQ(sounds.Count(GameSound::ShellBurst) + sounds.Count(GameSound::GrenadeBurst), 0);
+    EXPECT_EQ(target->health, 970);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OwnBurstTest,
+                         ::testing::Values(OwnBurstCase{"AimedShell", WeaponType::Mortar, false},
+                                           OwnBurstCase{"AimedGrenade", WeaponType::Grenade, false},
+                                           OwnBurstCase{"SourceShell", WeaponType::Mortar, true},
+                                           OwnBurstCase{"SourceGrenade", WeaponType::Grenade, true}),
+                         [](const ::testing::TestParamInfo<OwnBurstCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace outpost::testing
@@ -328,8 +379,8 @@ TEST_F(BulletTest, FlightsKeepTheirOneFrameArrivalWhateverTheFrameLengths) {
         EXPECT_FALSE(bullet.flying());
         EXPECT_EQ(target->health, healthBefore - 10);
 
-        projectiles->SpawnGrenade(ObjectPooler::GrenadeBullet, Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40, 1.35f,
-                                  1.0f, false, false);
+        projectiles->SpawnGrenade(WeaponKindOf(WeaponType::Grenade), Vector3(0.0f, 1.5f, 0.0f), target, 20.0f, 40,
+                                  1.35f, 1.0f, false, false);
         const Shot grenade = Last(ObjectPooler::GrenadeBullet);
         const float grenadeFlight = glm::length(Vector3(0.0f, -1.5f, 25.0f)) / 20.0f;
         float lived = 0.0f;

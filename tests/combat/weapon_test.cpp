@@ -50,6 +50,26 @@ TEST_F(WeaponTest, EachClassCarriesItsWeaponAndAPlainSoldierTheOneHeIsGiven) {
         EXPECT_EQ(WeaponFor(c.soldierClass, c.plain), c.carried) << static_cast<int>(c.soldierClass);
 }
 
+// What the rows must agree on, so that a row added later cannot quietly lose to an earlier one:
+// each soldier class but the plain soldier is carried by one kind, every kind has its looks, and
+// kinds firing the same projectile template give it the same look.
+TEST_F(WeaponTest, RowsAgreeOnWhoCarriesThemAndOnTheirProjectilesLooks) {
+    for (SoldierClass c : EnumValues<SoldierClass>::values) {
+        if (c == SoldierClass::Soldier) continue;
+        int carriers = 0;
+        for (const WeaponKind& kind : WeaponKinds()) carriers += kind.carrier == c ? 1 : 0;
+        EXPECT_EQ(carriers, 1) << EnumName(c);
+    }
+    for (const WeaponKind& a : WeaponKinds()) {
+        EXPECT_TRUE(a.look.build) << a.name;
+        EXPECT_TRUE(a.projectileLook) << a.name;
+        for (const WeaponKind& b : WeaponKinds()) {
+            if (a.projectileTemplate != b.projectileTemplate) continue;
+            EXPECT_EQ(a.projectileLook, b.projectileLook) << a.name << " and " << b.name;
+        }
+    }
+}
+
 // The row's blast, pools and own fields are what the behaviour it creates uses.
 TEST_F(WeaponTest, EachRowCreatesItsBehaviourWithTheContentsSetup) {
     int flashes = 0;

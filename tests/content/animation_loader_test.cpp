@@ -15,6 +15,7 @@
 #include "building_kinds/auto_medic.h"
 #include "building_kinds/barracks.h"
 #include "building_kinds/hospital.h"
+#include "combat/weapon_kinds.h"
 #include "content/animation_loader.h"
 #include "models/models.h"
 #include "platform/animation/animator.h"
@@ -184,12 +185,18 @@ TEST(ShippedFireRates, GrenadeIsShownBeforeItIsThrown) {
     EXPECT_GT(show, 0.0f) << "at 0 it would coincide with the previous throw's end";
 }
 
-// Soldiers who run, idle, lie or are carried must not fire.
+// Soldiers who run, idle, lie or are carried must not fire; the clip each weapon row names its
+// carrier's firing one does.
 TEST(ShippedFireRates, OnlyFiringStatesCarryShootingEvents) {
     engine::ControllerPtr soldier = Shipped().FindController("soldier");
-    const std::set<int> firing{kThrowGrenade, kShot, kMortar, kShot3};
+    std::set<int> firing;
+    for (const outpost::WeaponKind& kind : outpost::WeaponKinds())
+        firing.insert(static_cast<int>(kind.firingAnimation));
     for (const auto& [value, clip] : soldier->states) {
-        if (firing.count(value)) continue;
+        if (firing.count(value)) {
+            EXPECT_FALSE(clip->events.empty()) << "firing state " << value << " (" << clip->name << ")";
+            continue;
+        }
         EXPECT_TRUE(clip->events.empty()) << "state " << value << " (" << clip->name << ")";
     }
     for (const auto& [value, clip] : Shipped().FindController("player")->states)

@@ -49,7 +49,8 @@ TEST(SchemaAgreement, TheSchemaFilesHoldWhatTheGameRowsGive) {
 }
 
 // A marksman's rifle after every kind the game has: its own member ("zoom", which must be there),
-// and a blast with a burst pool of its own; a watchtower whose "settings" take a "range".
+// a projectile and a firing clip of its own, and a blast with a burst pool of its own; a watchtower
+// whose "settings" take a "range".
 struct MarksmanRows {
     std::vector<WeaponKind> weapons = WeaponKinds();
     ContentRegistry rows = scene::GameRows();
@@ -58,6 +59,8 @@ struct MarksmanRows {
         WeaponKind marksman = weapons.front();
         marksman.type = static_cast<WeaponType>(weapons.size());
         marksman.name = "Marksman";
+        marksman.projectileTemplate = "marksman_bullet";
+        marksman.firingAnimation = AnimationSoldier::Sprint;
         marksman.blastTag = &kBurstTag;
         marksman.blastLook = {"marksman_burst", 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}};
         marksman.readSettings = [](SettingsReader& entry, const WeaponKind&) {
@@ -96,11 +99,12 @@ TEST(SchemaAgreement, AKindAddedToTheRowsLandsInTheSchemasWithNoHandEdit) {
     SchemaJson game = SchemaJson::parse(ReadText(kSchemas / ".." / "game.json"));
     game["weapons"].push_back({{"type", "Marksman"},
                                {"model", "weapon_rifle"},
-                               {"animation", "Shot"},
+                               {"animation", "Sprint"},
                                {"damage", 3},
                                {"speed", 90},
                                {"zoom", 4}});
     game["pools"].push_back({{"tag", "MarksmanBurst"}, {"template", "marksman_burst"}, {"size", 8}});
+    game["projectiles"]["marksman_bullet"] = {{"heightCurve", {{0, 1.2}, {1.2, 1.2}}}};
     game["buildings"].push_back({{"id", "tower"},
                                  {"type", "watchtower"},
                                  {"position", {-12, 0, 22}},
@@ -129,6 +133,12 @@ TEST(SchemaAgreement, AKindAddedToTheRowsLandsInTheSchemasWithNoHandEdit) {
          changed([added](SchemaJson& j) { j["weapons"][added]["zoom"] = 9; }), false},
         {"MarksmanWithARadius", "game.schema.json",
          changed([added](SchemaJson& j) { j["weapons"][added]["radius"] = 1; }), false},
+        {"WithoutTheMarksmansProjectile", "game.schema.json",
+         changed([](SchemaJson& j) { j["projectiles"].erase("marksman_bullet"); }), false},
+        {"MarksmansProjectileWithoutItsCurve", "game.schema.json",
+         changed([](SchemaJson& j) { j["projectiles"]["marksman_bullet"].erase("heightCurve"); }), false},
+        {"MarksmanFiringFromNoRowsClip", "game.schema.json",
+         changed([added](SchemaJson& j) { j["weapons"][added]["animation"] = "Run"; }), false},
         {"RifleWithAZoom", "game.schema.json", changed([](SchemaJson& j) { j["weapons"][0]["zoom"] = 1; }), false},
         {"OneWeaponTooMany", "game.schema.json",
          changed([added](SchemaJson& j) { j["weapons"].push_back(j["weapons"][added]); }), false},

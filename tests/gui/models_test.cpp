@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/weapon_kinds.h"
 #include "content/animation_loader.h"
 #include "content/content_registry.h"
 #include "models/models.h"
@@ -75,7 +76,8 @@ gui_test::Picture EmptyField() {
     return gui_test::Render(kSide, kSide, "model_none");
 }
 
-// Every named kind, then every building kind's model as its row names it.
+// Every named kind, then every building kind's and weapon kind's model as its row names it, and the
+// looks of the weapons' projectiles.
 TEST(Models, EveryKindIsDrawnWhereItStands) {
     GUI_REQUIRE_GPU();
     const gui_test::Picture background = EmptyField();
@@ -89,6 +91,15 @@ TEST(Models, EveryKindIsDrawnWhereItStands) {
                          [kind](GameObject& root) { return models::Build(root, kind, outpost::SoldierOwn::Allied); }});
     for (const outpost::content::BuildingType& type : outpost::scene::GameRows().buildingTypes)
         kinds.push_back({"building_" + type.name, type.model});
+    auto addLook = [&kinds](std::string_view name, models::KindModel look) {
+        for (const auto& k : kinds)
+            if (k.name == name) return;  // a look two rows share
+        kinds.push_back({std::string(name), look});
+    };
+    for (const outpost::WeaponKind& weapon : outpost::WeaponKinds()) {
+        addLook(weapon.look.name, weapon.look.build);
+        addLook(weapon.projectileTemplate, weapon.projectileLook);
+    }
     for (const auto& [kind, build] : kinds) {
         SCOPED_TRACE(kind);
         World world;

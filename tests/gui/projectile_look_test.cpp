@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "combat/weapon_kinds.h"
 #include "gui_test_support.h"
 #include "models/models.h"
 #include "platform/render_model/model_instances.h"
@@ -30,7 +31,7 @@ int DifferingPixels(const gui_test::Picture& a, const gui_test::Picture& b) {
 }
 
 struct LookCase {
-    const char* model;
+    const char* model;    // the projectile template, in its weapon row's look
     Quaternion rotation;  // a shell noses along its way; bullets and grenades keep theirs
     bool tracer;          // a glowing bullet draws a streak behind it
 };
@@ -38,9 +39,9 @@ struct LookCase {
 TEST(ProjectileLook, AFlightIsDrawnAsItsModelWouldBeAsASceneObjectAtTheSamePlace) {
     GUI_REQUIRE_GPU();
     const LookCase cases[] = {
-        {"bullet", Identity(), true},
-        {"shell", LookRotation(Vector3(0.3f, 0.4f, 1.0f)), false},
-        {"grenade", Identity(), false},
+        {"riffle_bullet", Identity(), true},
+        {"mortar_bullet", LookRotation(Vector3(0.3f, 0.4f, 1.0f)), false},
+        {"grenade_bullet", Identity(), false},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.model);
@@ -52,7 +53,9 @@ TEST(ProjectileLook, AFlightIsDrawnAsItsModelWouldBeAsASceneObjectAtTheSamePlace
         const Vector3 before(-0.45f, 1.2f, -0.3f), at(0.3f, 1.2f, 0.2f);  // a bullet's step in one frame
 
         GameObject* object = world.CreateGameObject(c.model);
-        outpost::models::Build(*object, c.model);
+        const outpost::models::KindModel look = outpost::FindProjectileLook(c.model);
+        ASSERT_TRUE(look);
+        look(*object);
         object->transform().setLocalScale(Vector3(4.0f));  // big enough to compare shapes, not a few pixels
         object->transform().setRotation(c.rotation);
         object->transform().setPosition(before);
