@@ -8,10 +8,16 @@
 namespace engine::paint {
 namespace {
 
-std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t s) {
+// Inlined by force into the noise, which asks four of them per texel: the browser build optimises
+// for size and would call them, while its page waits for the textures.
+[[gnu::always_inline]] inline std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t s) {
     std::uint32_t h = x * 374761393u + y * 668265263u + s * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
+}
+
+[[gnu::always_inline]] inline float RandAt(int x, int y, std::uint32_t s) {
+    return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s) & 0xffff) / 65535.f;
 }
 
 }  // namespace
@@ -26,9 +32,7 @@ Color Hex(unsigned rgb, float a) {
             static_cast<float>(rgb & 255) / 255.f, a};
 }
 
-float Rand(int x, int y, std::uint32_t s) {
-    return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s) & 0xffff) / 65535.f;
-}
+float Rand(int x, int y, std::uint32_t s) { return RandAt(x, y, s); }
 
 float Noise(float u, float v, int cells, std::uint32_t seed) {
     const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
@@ -37,8 +41,8 @@ float Noise(float u, float v, int cells, std::uint32_t seed) {
     // The cell's four corners, each drawn once (a texture paints hundreds of thousands of texels).
     const auto wrap = [cells](int i) { return i >= 0 && i < cells ? i : ((i % cells) + cells) % cells; };
     const int left = wrap(x0), right = wrap(x0 + 1), bottom = wrap(y0), top = wrap(y0 + 1);
-    const float c00 = Rand(left, bottom, seed), c10 = Rand(right, bottom, seed);
-    const float c01 = Rand(left, top, seed), c11 = Rand(right, top, seed);
+    const float c00 = RandAt(left, bottom, seed), c10 = RandAt(right, bottom, seed);
+    const float c01 = RandAt(left, top, seed), c11 = RandAt(right, top, seed);
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = c00 + (c10 - c00) * sx;
     const float b = c01 + (c11 - c01) * sx;
