@@ -45,7 +45,8 @@ void MakeMips(TextureImage& t) {
 // would, in single floats and integers alone (a browser's code pays for each double and for
 // each checked conversion).
 [[gnu::always_inline]] inline std::uint8_t To8(float f) {
-    const float scaled = std::clamp(f, 0.0f, 1.0f) * 255.f;
+    const float clamped = f < 0.0f ? 0.0f : (1.0f < f ? 1.0f : f);  // as std::clamp(f, 0, 1), inlined
+    const float scaled = clamped * 255.f;
     const int whole = static_cast<int>(scaled);
     return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }

@@ -16,6 +16,9 @@ namespace {
     return h ^ (h >> 16);
 }
 
+// As std::clamp(t, 0, 1), which the browser build calls rather than inlines.
+[[gnu::always_inline]] inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (1.0f < t ? 1.0f : t); }
+
 [[gnu::always_inline]] inline float RandAt(int x, int y, std::uint32_t s) {
     return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s) & 0xffff) / 65535.f;
 }
@@ -23,7 +26,7 @@ namespace {
 }  // namespace
 
 Color Mix(Color x, Color y, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+    t = Clamp01(t);
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
@@ -54,7 +57,7 @@ float Fbm(float u, float v, int cells, std::uint32_t seed) {
            0.15f * Noise(u, v, cells * 4, seed + 2);
 }
 
-float Fill(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float Fill(float d) { return Clamp01(0.5f - d); }
 
 float Polygon::Distance(float x, float y) const {
     float d = 1e9f, s = 1.0f;
@@ -62,7 +65,7 @@ float Polygon::Distance(float x, float y) const {
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const float ex = points[j].x - points[i].x, ey = points[j].y - points[i].y;
         const float wx = x - points[i].x, wy = y - points[i].y;
-        const float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        const float h = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
         const float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
         // Crossing count decides inside (even-odd rule).
