@@ -2,6 +2,7 @@
 #include "scene/scene_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <string>
 
@@ -498,6 +499,13 @@ void BuildBuildings(engine::World& world, const content::GameContent& c, SceneCo
     }
 }
 
+// The side counts' badges at the balance bar's ends [ui units]: their size, and how far each one's
+// centre sits from the bar's centre, clear of the shield too, which rides half its width past the ends.
+float BadgeSize(const content::UiContent& ui) { return ui.winBarSize.y * 2.1f; }
+float BadgeOffset(const content::UiContent& ui) {
+    return 0.5f * ui.winBarSize.x + 0.5f * BadgeSize(ui) + 0.9f * ui.winBarSize.y + 4.0f;
+}
+
 void BuildHud(engine::World& world, const content::UiContent& ui, SceneContext& scene) {
     GameObject* hud = world.CreateGameObject("HUD");
     auto* canvas = hud->AddComponent<engine::Canvas>();
@@ -530,7 +538,16 @@ void BuildHud(engine::World& world, const content::UiContent& ui, SceneContext& 
     scene.winBar = winBar;
 
     GameObject* level = Child(*hud, "LevelText");
-    Rect(*level, {0.5f, 1.0f}, ui.levelTextPosition, {ui.levelTextSize * 6.0f, ui.levelTextSize * 1.45f});
+    const Vector2 levelSize{ui.levelTextSize * 6.0f, ui.levelTextSize * 1.45f};
+    engine::RectTransform* levelRect = Rect(*level, {0.5f, 1.0f}, ui.levelTextPosition, levelSize);
+    // On a screen wide enough (a phone on its side) the label rides in the bar's row at the right
+    // edge, so it does not sit over the lines at the top of the shorter picture.
+    constexpr float kMargin = 16.0f;
+    const float badgeEdge = std::abs(ui.winBarPosition.x) + BadgeOffset(ui) + 0.5f * BadgeSize(ui);
+    levelRect->wide.minWidth = 2.0f * (badgeEdge + kMargin + levelSize.x + kMargin);
+    levelRect->wide.anchor = {1.0f, 1.0f};
+    levelRect->wide.pivot = {1.0f, 0.5f};
+    levelRect->wide.anchoredPosition = {-kMargin, ui.winBarPosition.y};
     engine::Text* text = BackedLabel(*level, ui.levelTextSize);
     scene.levelText = text;
     // The label follows every level generation; it dies with the text, and the bus then skips it.
@@ -561,15 +578,14 @@ void BuildReadout(engine::World& world, const content::GameContent& c, SceneCont
     // The allied and enemy counts, each in a badge of its side's colour at its end of the bar.
     auto* counts = root->AddComponent<BalanceCounts>();
     counts->winBar = scene.winBar;
-    const float badge = ui.winBarSize.y * 2.1f;
+    const float badge = BadgeSize(ui);
     const auto side = [&](const char* name, float x, engine::Color color) {
         GameObject* o = Child(*root, name);
         Rect(*o, {0.5f, 1.0f}, {x, ui.winBarPosition.y}, {badge, badge});
         FilledImage(*o, color, "circle", false);
         return Label(*o, 40.0f);
     };
-    // Clear of the shield too, which rides half its width past the bar's ends.
-    const float end = 0.5f * ui.winBarSize.x + 0.5f * badge + 0.9f * ui.winBarSize.y + 4.0f;
+    const float end = BadgeOffset(ui);
     counts->alliedText = side("AlliedCount", ui.winBarPosition.x - end, {0.16f, 0.42f, 0.9f, 1.0f});
     counts->enemyText = side("EnemyCount", ui.winBarPosition.x + end, {0.8f, 0.16f, 0.12f, 1.0f});
 

@@ -1,7 +1,8 @@
 // The interface at the phone sizes players hold, upright and on its side: every element of the HUD
 // (the balance bar and its two badges, the tokens carried, the level's label, the banner, the first
 // steps' hint, the pause button) and every sign over a buy zone lies inside the screen, none lies on
-// another, and every text keeps its size against the screen's short side (24 pixels at 720). Laid
+// another, every text keeps its size against the screen's short side (24 pixels at 720), and on its
+// side the level's label keeps to the bar's row, off the field. Laid
 // out as the renderer lays it out; no display needed.
 #include <gtest/gtest.h>
 
@@ -125,6 +126,17 @@ TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEveryPhoneSize) {
                     for (std::size_t j = i + 1; j < list->size(); ++j)
                         EXPECT_FALSE(Overlap((*list)[i].r, (*list)[j].r))
                             << (*list)[i].name << " lies on " << (*list)[j].name;
+            }
+            // On its side the picture holds less of the field's depth and its top shows the lines:
+            // the level's label keeps to the bar's row there, no lower than the badges.
+            if (s.w > s.h) {
+                const auto box = [&](const char* name) {
+                    for (const Box& b : overlay)
+                        if (b.name == name) return b.r;
+                    ADD_FAILURE() << name << " is not shown";
+                    return Vector4(0.0f);
+                };
+                EXPECT_GE(box("LevelText").y, box("EnemyCount").y - 0.5f);
             }
             for (const auto& [name, pixels] : texts) EXPECT_GE(pixels, 24.0f * shortSide / 720.0f - 0.01f) << name;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <string>
 
 #include "platform/camera/camera.h"
 #include "platform/game_object.h"
@@ -141,6 +142,36 @@ TEST_F(UiOnScreen, NestedRectanglesArePlacedInTheirParents) {
     ExpectRect(shield->parentRect(), {300, 450, 400, 40});
     ExpectRect(shield->screenRect(), {385, 455, 30, 30});
     EXPECT_FLOAT_EQ(fill->width(), 400.0f);
+}
+
+// A label with a place for wide screens takes it once its parent is that wide in interface units
+// (the width itself counts), and its upright place below that; its size never changes.
+TEST(WidePlacement, TakesItsOtherPlaceFromTheWidthItNamesInInterfaceUnits) {
+    struct Case {
+        int screenW, screenH;
+        float canvasScale;
+        Vector4 expected;
+    };
+    // The wide place needs 1000 units: 1000 px at scale 1, 2000 px at scale 2.
+    const Case cases[] = {
+        {999, 500, 1.0f, {449.5f, 450, 100, 40}},  // a pixel short: upright place, top centre
+        {1000, 500, 1.0f, {890, 470, 100, 40}},    // exactly wide enough: the top-right corner
+        {1600, 800, 2.0f, {700, 700, 200, 80}},    // 800 units at scale 2: still upright
+        {2000, 800, 2.0f, {1780, 740, 200, 80}},   // 1000 units at scale 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenW) + " px at scale " + std::to_string(c.canvasScale));
+        World world;
+        Canvas* canvas = MakeOverlay(world, c.canvasScale);
+        RectTransform* label =
+            AddRect(world, "Label", &canvas->transform(), {{.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -10}, {100, 40}});
+        label->wide.minWidth = 1000.0f;
+        label->wide.anchor = {1, 1};
+        label->wide.pivot = {1, .5f};
+        label->wide.anchoredPosition = {-10, -10};
+        UiRegistry::Layout(c.screenW, c.screenH);
+        ExpectRect(label->screenRect(), c.expected);
+    }
 }
 
 TEST_F(UiOnScreen, ReferenceResolutionScalesOverlayCanvasesWithTheScreen) {

@@ -41,14 +41,20 @@ Vector2 AnchorPoint(const RectTransform& rt, const Vector4& p, float fx, float f
 // The element's rectangle inside its parent's: the anchors span a part of the parent, sizeDelta
 // adds to that span, and the pivot sits anchoredPosition away from the anchors' point at the pivot.
 Vector4 Place(const RectTransform& rt, const Vector4& p, float s) {
-    float spanW = (rt.anchorMax.x - rt.anchorMin.x) * p.z;
-    float spanH = (rt.anchorMax.y - rt.anchorMin.y) * p.w;
-    float w = spanW + rt.sizeDelta.x * s;
-    float h = spanH + rt.sizeDelta.y * s;
-    Vector2 ref = AnchorPoint(rt, p, rt.pivot.x, rt.pivot.y);
-    float px = ref.x + rt.anchoredPosition.x * s;
-    float py = ref.y + rt.anchoredPosition.y * s;
-    return {px - rt.pivot.x * w, py - rt.pivot.y * h, w, h};
+    Vector2 anchorMin = rt.anchorMin, anchorMax = rt.anchorMax, pivot = rt.pivot, at = rt.anchoredPosition;
+    const RectTransform::WidePlacement& wide = rt.wide;
+    if (wide.minWidth > 0.0f && s > 0.0f && p.z / s >= wide.minWidth) {
+        anchorMin = anchorMax = wide.anchor;
+        pivot = wide.pivot;
+        at = wide.anchoredPosition;
+    }
+    float w = (anchorMax.x - anchorMin.x) * p.z + rt.sizeDelta.x * s;
+    float h = (anchorMax.y - anchorMin.y) * p.w + rt.sizeDelta.y * s;
+    const Vector2 ref{p.x + (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x) * p.z,
+                      p.y + (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y) * p.w};
+    float px = ref.x + at.x * s;
+    float py = ref.y + at.y * s;
+    return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
 Frame CanvasFrame(const Canvas& c, int W, int H) {

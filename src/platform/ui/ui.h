@@ -61,6 +61,16 @@ class RectTransform final : public Component {
     Vector2 anchoredPosition{0.0f};
     Vector2 sizeDelta{100.0f, 100.0f};  // with equal anchors, the width and height
 
+    // Where it goes instead while its parent is at least `minWidth` interface units wide: a phone
+    // on its side has room beside the top row, and a label there leaves the picture of the field.
+    struct WidePlacement {
+        float minWidth = 0.0f;  // [interface units] 0: never
+        Vector2 anchor{0.5f, 0.5f};
+        Vector2 pivot{0.5f, 0.5f};
+        Vector2 anchoredPosition{0.0f};
+    };
+    WidePlacement wide;
+
     // Of its rectangle [interface units], worked out from the current parents and Screen size
     // (sizeDelta.x for point anchors), so it holds before any layout has run.
     float width() const;
