@@ -77,7 +77,7 @@ int KillWave(BattleScene& s, int perSide) {
     for (int side = 0; side < 2; ++side) {
         int left = wave;
         auto kill = [&](Soldier* soldier) {
-            if (!soldier || soldier->IsDead || left == 0) return;
+            if (!soldier || soldier->IsDead() || left == 0) return;
             soldier->isGod = false;
             soldier->Damaged(soldier->health);
             --left;

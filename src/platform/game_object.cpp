@@ -24,6 +24,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->transform_ = transform_;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (auto* b = raw->AsBehaviour()) world_->RegisterBehaviour(b);
     raw->OnAttached();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, layer, active flags, one Transform and a list of components.
 // The world owns every object; everyone else holds Ref<GameObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -75,6 +76,9 @@ class GameObject final : public Object {
             child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added to or taken from any object, so that caches of what
+    // an object's components are (the animators' event receivers) can tell without looking.
+    static std::uint64_t componentsVersion() { return componentsVersion_; }
 
     // Finds a descendant by name (depth-first), or null.
     GameObject* FindChild(const std::string& name) const;
@@ -96,6 +100,7 @@ class GameObject final : public Object {
     bool doomed_ = false;  // freed in the destruction flush under way
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

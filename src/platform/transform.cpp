@@ -37,6 +37,14 @@ void Transform::RefreshWorld() const {
     }
     worldStale_ = false;
     inverseStale_ = true;
+    if (positionCopy_) *positionCopy_ = {worldPosition_, true};
+}
+
+void Transform::CopyPositionTo(PositionCopy* copy) {
+    positionCopy_ = copy;
+    if (!copy) return;
+    copy->position = worldPosition_;
+    copy->fresh = !worldStale_;
 }
 
 const Matrix4& Transform::WorldInverse() const {

@@ -19,6 +19,16 @@ struct MovedNodes {
     std::vector<Transform*> nodes;
 };
 
+// A copy of a node's world position kept where a system that reads the positions of thousands of
+// nodes wants it (one dense array rather than a cache line of each node): while `fresh` it is the
+// node's world position to the bit. The node clears `fresh` the moment its placement goes stale
+// and fills the copy in again whenever it works its placement out, so a stale copy is read
+// through the node itself (which refreshes it).
+struct PositionCopy {
+    Vector3 position{0.0f};
+    bool fresh = false;
+};
+
 // A pose that an animation player has worked out the time of but not yet written to its nodes:
 // most bones are never looked at between two frames (no camera in a headless run, a figure off
 // screen), so the player leaves the pose owed and a node writes it the moment anyone reads or
@@ -125,6 +135,13 @@ class alignas(64) Transform final : public Component {
     // Called by the log's owner for an entry it has taken: the node may be reported again.
     void TakenFromLog() { movedSlot_ = kNotLogged; }
 
+    // The cache line that a read or a write of the local placement touches: for prefetch hints.
+    const void* localPlacementLine() const { return &pendingPose_; }
+
+    // Keeps *copy (null: none) as a copy of this node's world position from now on; the copy's
+    // owner moves or drops it before it goes away. One copy per node.
+    void CopyPositionTo(PositionCopy* copy);
+
     // For animation players: `pose` is owed to this node until its Write. A pose owed by another
     // player is written first, as it would have been. The node (and all below it) reads as
     // stale, so that a read anywhere beneath comes up through here.
@@ -152,6 +169,7 @@ class alignas(64) Transform final : public Component {
     void MarkWorldStale() {
         if (worldStale_) return;
         worldStale_ = true;
+        if (positionCopy_) positionCopy_->fresh = false;
         if (movedLog_ && movedSlot_ == kNotLogged) {
             movedSlot_ = static_cast<std::uint32_t>(movedLog_->nodes.size());
             movedLog_->nodes.push_back(this);
@@ -180,8 +198,9 @@ class alignas(64) Transform final : public Component {
     static constexpr std::uint32_t kNotLogged = ~0u;
     // The fields by the cache line they share with the component's own 32 bytes (handle, object):
     // line 0, the stale flags and the world position and rotation, all a clean read of the world
-    // place touches; line 1, what a change of the local placement touches; then the rest, the
-    // world pose's matrices last.
+    // place touches; line 1, what a change of the local placement touches; line 2, the scale and
+    // what marking stale and a refresh follow (the position copy, the parent, the children); then
+    // the rest, the world pose's matrices last.
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
     mutable Vector3 worldPosition_{0.0f};
@@ -196,10 +215,11 @@ class alignas(64) Transform final : public Component {
 
     Vector3 localScale_{1.0f};
     mutable Vector3 worldScale_{1.0f};
+    PositionCopy* positionCopy_ = nullptr;  // beside what marking stale and a refresh touch
     mutable std::uint64_t worldStamp_ = 0;  // worldChangeStamp
-    Collider* colliders_ = nullptr;         // the physics world's list of the colliders on this node
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    Collider* colliders_ = nullptr;  // the physics world's list of the colliders on this node
     mutable Matrix4 worldMatrix_{1.0f};
     mutable Matrix4 worldInverse_{1.0f};  // of worldMatrix_, made on the first write through this node as a parent
 };

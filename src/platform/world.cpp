@@ -335,6 +335,7 @@ void World::FlushDestroyed() {
             if (it != list.end()) {
                 freedComponents.push_back(std::move(*it));
                 list.erase(it);
+                ++GameObject::componentsVersion_;
             }
         }
         auto objects = std::move(destroyQueue_);

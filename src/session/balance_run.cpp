@@ -28,7 +28,7 @@ class FallCounter {
         down_.resize(units->alliedSoldiers.size(), false);
         for (std::size_t i = 0; i < units->alliedSoldiers.size(); ++i) {
             const AlliedSoldier* a = units->alliedSoldiers[i].get();
-            const bool down = a && a->IsDead;
+            const bool down = a && a->IsDead();
             if (down && !down_[i]) ++falls;
             down_[i] = down;
         }

@@ -127,7 +127,7 @@ RunSummary Summarize(engine::World& world, const scene::SceneContext& scene, con
     s.errorLines = engine::Log::Count(engine::LogLevel::Error);
     if (UnitsManager* units = UnitsManager::instance.get()) {
         for (const auto& a : units->alliedSoldiers)
-            if (a && a->IsShow() && !a->IsDead) ++s.allies;
+            if (a && a->IsShow() && !a->IsDead()) ++s.allies;
         s.enemies = static_cast<std::int32_t>(units->liveEnemySoldiers.size());
     }
     if (const RunRecorder* r = recorder) {

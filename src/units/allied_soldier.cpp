@@ -51,7 +51,7 @@ void AlliedSoldier::SetClass(SoldierClass newClass) { ChangeSoldierClass(newClas
 void AlliedSoldier::Show(bool value, bool owesToken) {
     gameObject().SetActive(value);
     health = kHealthInPlay;
-    IsDead = false;
+    SetDead(false);
     SetTrigger(false);
     tokenThx = owesToken;
     TemporaryImmortality();
@@ -118,7 +118,7 @@ engine::Routine AlliedSoldier::SearchDestination() {
     // or all of it, in the frame that plans the path.
     co_await engine::WaitWhile([agent] { return agent && (!agent->enabled() || agent->pathPending()); });
     // A soldier who fell while his path was being found stays fallen rather than walk off to fight.
-    if (IsDead) co_return;
+    if (IsDead()) co_return;
     pathFound = true;
     switch (soldierClass) {
         case SoldierClass::Soldier:
@@ -169,12 +169,11 @@ void AlliedSoldier::CombatState(SoldierOwn soldierOwn) {
     // Back to his weapon once a later search finds someone, as the enemy does when he leaves his
     // wait: otherwise he would stand at ease with a target and never fire again.
     if (!armed_) ArmForCombat();
-    if (Soldier* target = targetSoldier.get()) RotateTo(target->transform().position());
-    CheckTargetIsDead();
+    FaceTargetOrDropTheFallen();
 }
 
 void AlliedSoldier::Death() {
-    IsDead = true;
+    SetDead(true);
     SetAnimation(static_cast<int>(AnimationSoldier::Death));
     state = SoldierState::Death;
     // A body lies where it falls: left on, his agent would carry the corpse on to his post, and

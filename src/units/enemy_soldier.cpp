@@ -43,7 +43,7 @@ void EnemySoldier::ChangeSoldierClass(SoldierClass newClass) {
 }
 
 void EnemySoldier::Death() {
-    IsDead = true;
+    SetDead(true);
     state = SoldierState::Death;
     SetAnimation(static_cast<int>(AnimationSoldier::Death));
     if (UnitsManager::instance) UnitsManager::instance->RemoveEnemySoldierFromLive(this);
@@ -78,8 +78,7 @@ void EnemySoldier::CombatState(SoldierOwn soldierOwn) {
         GoToIdleState();
         return;
     }
-    if (Soldier* target = targetSoldier.get()) RotateTo(target->transform().position());
-    CheckTargetIsDead();
+    FaceTargetOrDropTheFallen();
 }
 
 }  // namespace outpost

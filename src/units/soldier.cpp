@@ -6,6 +6,7 @@
 #include "combat/weapon_kinds.h"
 #include "core/game_sound.h"
 #include "platform/game_object.h"
+#include "platform/prefetch.h"
 #include "platform/render_model/material.h"
 #include "platform/time.h"
 #include "platform/world.h"
@@ -14,7 +15,17 @@
 
 namespace outpost {
 
+Soldier::~Soldier() {
+    // His node outlives him (an object's node is freed after its components).
+    if (record_) SoldierRoster::Shared().Remove(record_, transform());
+}
+
 void Soldier::Awake() {
+    if (!record_) {
+        record_ = SoldierRoster::Shared().Add(*this, transform());
+        record_->dead = dead_;
+    }
+    if (const engine::Transform* turned = rotator.get()) record_->aheadOfFrame = turned->localPlacementLine();
     soldierAnimation = GetComponent<SoldierAnimation>();
     health = maxHealth;
     // The body's own material, which the hit flash tints, is made now rather than at the first hit,
@@ -35,8 +46,8 @@ void Soldier::Damaged(std::int32_t damage) {
     health -= damage;
     HitFlashEffect();
     // A body still flashes and loses health when hit, but a soldier dies only once.
-    if (health > 0 || IsDead) return;
-    IsDead = true;
+    if (health > 0 || dead_) return;
+    SetDead(true);
     aimAtMe = 0;
     PlaySound(GameSound::SoldierDown, transform().position());
     // He no longer aims at anyone; his target stays named, so a last shot of his animation may still go.
@@ -44,6 +55,11 @@ void Soldier::Damaged(std::int32_t damage) {
         if (target->aimAtMe > 0) target->aimAtMe -= 1;
     }
     Death();
+}
+
+void Soldier::SetDead(bool dead) {
+    dead_ = dead;
+    if (record_) record_->dead = dead;
 }
 
 void Soldier::Shot() {
@@ -74,7 +90,7 @@ bool Soldier::GetIsFreeDeadOnScene() const {
     if (!gameObject().activeSelf()) return false;
     const SoldierAnimation* animation = soldierAnimation.get();
     if (!animation || animation->GetAnimationState() != AnimationSoldier::Death) return false;
-    return IsDead;
+    return dead_;
 }
 
 bool Soldier::SearchTarget(SoldierOwn soldierOwn) {
@@ -106,9 +122,12 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 void Soldier::RotateTo(engine::Vector3 enemyPos) {
+    // The soldier a few on in the pass turns his rotator too: its node is asked for now, so that
+    // its load overlaps this soldier's work instead of stalling his.
+    if (record_) engine::PrefetchLines<1>(record_[SoldierRoster::kAhead].aheadOfFrame);
     engine::Transform* turned = rotator.get();
     if (!turned) return;
-    const engine::Vector3 direction = enemyPos - transform().position();
+    const engine::Vector3 direction = enemyPos - OwnPosition();
     if (glm::dot(direction, direction) < 1e-10f) return;
     const float step = rotationSpeed * engine::Time::deltaTime();
     if (!turn_.known || !SameBits(direction, turn_.direction) || !SameBits(step, turn_.step)) {
@@ -132,7 +151,18 @@ void Soldier::RotateTo(engine::Vector3 enemyPos) {
 }
 
 void Soldier::CheckTargetIsDead() {
-    if (Soldier* target = targetSoldier.get(); target && target->IsDead) targetSoldier.reset();
+    const Soldier* target = targetSoldier.get();
+    if (!target) return;
+    const SoldierRecord* r = TargetRecord(*target);
+    if (r ? r->dead : target->dead_) targetSoldier.reset();
+}
+
+void Soldier::FaceTargetOrDropTheFallen() {
+    const Soldier* target = targetSoldier.get();
+    if (!target) return;
+    const SoldierRecord* r = TargetRecord(*target);
+    RotateTo(PlaceOf(*target, r));
+    if (r ? r->dead : target->dead_) targetSoldier.reset();
 }
 
 void Soldier::Rotator(engine::Quaternion rotation) {

@@ -14,22 +14,27 @@
 #include "platform/render_model/mesh_renderer.h"
 #include "platform/routine.h"
 #include "platform/transform.h"
+#include "units/soldier_roster.h"
 
 namespace outpost {
 
 class SoldierAnimation;
 class Weapon;
 
-// Aligned to a cache line: what a fighting soldier's every frame reads (his state, target, rotator
-// and last turns, below) lies in the lines right after the behaviour's own fields.
+// Aligned to a cache line: what a fighting soldier's every frame reads (his state, target, rotator,
+// last turns and roster records, below) lies in the lines right after the behaviour's own fields.
 class alignas(64) Soldier : public Damageable {
   public:
     static inline const std::string stringColor = "_Color";  // material colour the hit flash writes
 
     SoldierState state = SoldierState::Idle;
-    float rotationSpeed = 5.0f;              // [interpolation fraction / second] turning of RotateTo
-    bool isGod = false;                      // hits are ignored entirely
-    bool IsDead = false;                     // fallen; read and written by the soldier kinds
+    float rotationSpeed = 5.0f;  // [interpolation fraction / second] turning of RotateTo
+    bool isGod = false;          // hits are ignored entirely
+
+  private:
+    bool dead_ = false;  // IsDead
+
+  public:
     engine::Ref<Soldier> targetSoldier;      // the opponent aimed at
     engine::Ref<engine::Transform> rotator;  // content: turned toward the target
 
@@ -46,11 +51,13 @@ class alignas(64) Soldier : public Damageable {
         engine::Vector3 direction{0.0f};
         engine::Quaternion look{1.0f, 0.0f, 0.0f, 0.0f};
         float step = 0.0f;
-        bool known = false;  // direction, step and look hold together
-        Turn turns[2];       // made with this direction and step
-        int next = 0;        // the entry the next new turn replaces
+        bool known = false;     // direction, step and look hold together
+        std::uint8_t next = 0;  // the entry the next new turn replaces
+        Turn turns[2];          // made with this direction and step
     };
     TurnMemory turn_;
+    const SoldierRecord* targetRecord_ = nullptr;  // the held target's roster record, as last found
+    SoldierRecord* record_ = nullptr;              // his own roster record, from Awake
 
   public:
     std::int32_t maxHealth = 1000;  // content: health given at creation
@@ -69,8 +76,13 @@ class alignas(64) Soldier : public Damageable {
     float flashMaxTime = 0.1f;                               // [seconds] length of the flash
     float flashTimer = 0.0f;                                 // [seconds] since the latest hit
 
-    void Awake() override;      // soldierAnimation; health = maxHealth
+    ~Soldier() override;        // gives his roster record back
+    void Awake() override;      // soldierAnimation; health = maxHealth; his roster record
     void OnDisable() override;  // a flash cut short by hiding him leaves him at his own colour
+
+    // Fallen: set by the soldier kinds, and kept in his roster record for those who aim at him.
+    bool IsDead() const { return dead_; }
+    void SetDead(bool dead);
 
     // A hit (a projectile's direct hit or its blast).
     void Damaged(std::int32_t damage);
@@ -87,17 +99,33 @@ class alignas(64) Soldier : public Damageable {
     bool GetIsFreeDeadOnScene() const;
 
   protected:
+    // Where the target stands and where he himself stands: their nodes' world positions, read
+    // from the roster records while those are fresh.
+    engine::Vector3 TargetPosition(const Soldier& target) { return PlaceOf(target, TargetRecord(target)); }
+    engine::Vector3 OwnPosition() const { return PlaceOf(*this, record_); }
     // True when a target is held or a fresh one was drawn and accepted; false (idle animation)
     // when no opponent lives or the one drawn is already aimed at by aimAtMeMax soldiers.
     bool SearchTarget(SoldierOwn soldierOwn);
     void RotateTo(engine::Vector3 enemyPos);
     void CheckTargetIsDead();
+    // A fighting frame's end: turns toward the held target, then drops him if he has fallen
+    // (RotateTo at his place, then CheckTargetIsDead, with one look at his record).
+    void FaceTargetOrDropTheFallen();
     void Rotator(engine::Quaternion rotation);
     void MinusAim(bool isAll);
     // The animation through the soldier's animation driver (nothing without one).
     void SetAnimation(int value);
 
   private:
+    // The target's record: the one found last time while it is still his (a record freed and
+    // taken by another soldier names its new owner), else his own.
+    const SoldierRecord* TargetRecord(const Soldier& target) {
+        if (!targetRecord_ || targetRecord_->owner != &target) targetRecord_ = target.record_;
+        return targetRecord_;
+    }
+    static engine::Vector3 PlaceOf(const Soldier& soldier, const SoldierRecord* record) {
+        return record && record->place.fresh ? record->place.position : soldier.transform().position();
+    }
     bool CheckMaxAim();
     void PlusAim();
     void HitFlashEffect();

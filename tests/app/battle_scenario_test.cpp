@@ -219,7 +219,7 @@ TEST_F(BattleRun, APlayerWhoStaysInADangerZoneDiesAndTheSameLevelIsBuiltAgainThr
     EXPECT_EQ(UnitsManager::instance->liveEnemySoldiers.size(), 4u);
     for (const auto& e : UnitsManager::instance->liveEnemySoldiers) {
         ASSERT_TRUE(e);
-        EXPECT_FALSE(e->IsDead);
+        EXPECT_FALSE(e->IsDead());
         EXPECT_EQ(e->health, e->maxHealth);
     }
     EXPECT_EQ(session->Summary().deaths, 1);
@@ -292,7 +292,7 @@ TEST_F(BattleRun, StartingRiflemenWalkAroundCratesAndFightAndAFallenAllyIsCarrie
         enemyDeaths = static_cast<int>(enemiesAtStart - units.liveEnemySoldiers.size());
         int down = 0;
         for (const auto& a : units.alliedSoldiers)
-            if (a && a->IsShow() && a->IsDead) ++down;
+            if (a && a->IsShow() && a->IsDead()) ++down;
         fallen = std::max(fallen, down);
         if (scene.player->bodies > lastBodies) ++carried;
         lastBodies = scene.player->bodies;
@@ -306,7 +306,7 @@ TEST_F(BattleRun, StartingRiflemenWalkAroundCratesAndFightAndAFallenAllyIsCarrie
         if (healedSeen > 0) {
             int standing = 0;
             for (const auto& a : units.alliedSoldiers)
-                if (a && a->IsShow() && !a->IsDead && a->isGod) ++standing;
+                if (a && a->IsShow() && !a->IsDead() && a->isGod) ++standing;
             healedBack = std::max(healedBack, standing);
         }
     };

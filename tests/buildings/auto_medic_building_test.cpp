@@ -58,14 +58,14 @@ class AutoMedicTest : public testing::BuildingSceneTest {
         world->StepFrames(10);
     }
 
-    static bool Lying(const AlliedSoldier* s) { return s->gameObject().activeSelf() && s->IsDead; }
+    static bool Lying(const AlliedSoldier* s) { return s->gameObject().activeSelf() && s->IsDead(); }
     bool Working() const { return station->breathAnim->isPlaying() && station->healField->isPlaying(); }
     bool Resting() const { return !station->breathAnim->isPlaying() && !station->healField->isPlaying(); }
     // Soldiers of the set in play and standing (not lying fallen).
     std::vector<AlliedSoldier*> Standing() const {
         std::vector<AlliedSoldier*> out;
         for (AlliedSoldier* s : InPlay())
-            if (!s->IsDead) out.push_back(s);
+            if (!s->IsDead()) out.push_back(s);
         return out;
     }
     bool AtTheCar(const engine::Transform& t) const {

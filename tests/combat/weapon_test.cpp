@@ -149,7 +149,7 @@ TEST_F(WeaponTest, ASoldiersShotFiresHisWeaponAtHisTargetEvenWhenTheTargetHasFal
 
     shooter->targetSoldier = target;
     target->Damaged(10);
-    ASSERT_TRUE(target->IsDead);
+    ASSERT_TRUE(target->IsDead());
     shooter->Shot();
     EXPECT_EQ(ActiveCopies(ObjectPooler::RiffleBullet), 1);
     world->StepSeconds(0.5f);

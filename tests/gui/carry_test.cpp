@@ -70,7 +70,7 @@ TEST_F(Carrying, FallenSoldiersLieOnTheStretcherOneAboveTheOther) {
     ASSERT_NE(units, nullptr);
     std::vector<outpost::AlliedSoldier*> fallen;
     for (const auto& ref : units->alliedSoldiers)
-        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead && fallen.size() < 3)
+        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead() && fallen.size() < 3)
             fallen.push_back(ref.get());
     ASSERT_EQ(fallen.size(), 3u);
     for (outpost::AlliedSoldier* s : fallen) {

@@ -145,7 +145,7 @@ TEST_F(ReadableOnAPhone, FiguresTokensAndHudTextAreBigEnough) {
     outpost::AlliedSoldier* nearest = nullptr;
     float best = 1e9f;
     for (const auto& ref : outpost::UnitsManager::instance->alliedSoldiers)
-        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead) {
+        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead()) {
             const float d = glm::length(ref->transform().position() - player->transform().position());
             if (d < best) best = d, nearest = ref.get();
         }

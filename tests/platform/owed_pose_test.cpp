@@ -103,6 +103,21 @@ TEST(OwedPose, LookingLateOrEveryFrameGivesTheSamePose) {
     EXPECT_TRUE(SameBits(unwatched.torso->localRotation(), watched.torso->localRotation()));
 }
 
+// A copy of a posed node's position is never taken for fresh while its pose is owed.
+TEST(OwedPose, APositionCopyIsStaleWhilePoseIsOwedAndTheNodesValueOnceRead) {
+    World world;
+    Figure f = MakeFigure(world, {0, 0, 0});
+    PositionCopy copy;
+    f.hand->CopyPositionTo(&copy);
+    for (int frame = 0; frame < 20; ++frame) {
+        world.StepFrames(1);
+        EXPECT_FALSE(copy.fresh) << frame;
+        const Vector3 hand = f.hand->position();
+        EXPECT_TRUE(copy.fresh) << frame;
+        EXPECT_TRUE(SameBits(copy.position, hand)) << frame;
+    }
+}
+
 // What other code writes to a bone after the animation phase stands, as it did when the pose was
 // written first; the next frame's pose puts the bone back.
 TEST(OwedPose, AWriteAfterTheAnimationPhaseWins) {

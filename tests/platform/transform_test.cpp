@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -50,6 +51,27 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacementUnlessTold) {
     ExpectNear(b.localPosition(), {1, 2, 3});
     EXPECT_EQ(a.childCount(), 1);
     EXPECT_EQ(a.GetChild(0), &b);
+}
+
+TEST_F(TransformTest, APositionCopyStopsWhenDroppedAndStartsAsTheNodeStands) {
+    Transform& n = Node("n");
+    n.setPosition({1, 2, 3});
+    PositionCopy copy;
+    n.CopyPositionTo(&copy);
+    EXPECT_FALSE(copy.fresh) << "taken while the node was stale";
+    (void)n.position();
+    EXPECT_TRUE(copy.fresh);
+    ExpectNear(copy.position, {1, 2, 3});
+    PositionCopy second;
+    n.CopyPositionTo(&second);  // the node moves its copy: the first is no longer written
+    EXPECT_TRUE(second.fresh) << "taken while the node was clean";
+    ExpectNear(second.position, {1, 2, 3});
+    n.CopyPositionTo(nullptr);
+    n.setPosition({4, 5, 6});
+    (void)n.position();
+    ExpectNear(copy.position, {1, 2, 3});
+    ExpectNear(second.position, {1, 2, 3});
+    EXPECT_TRUE(second.fresh) << "a dropped copy is left as it was";
 }
 
 TEST_F(TransformTest, ANodeCannotBecomeAChildOfItsDescendant) {
@@ -121,12 +143,20 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAboveTheNode) {
              top.setPosition({0, 0, 0});
          }},
     };
+    // A copy of the leaf's position kept elsewhere, as the battle keeps its soldiers' places.
+    PositionCopy copy;
+    leaf.CopyPositionTo(&copy);
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         (void)leaf.position();  // read before the change, so a stale copy would be kept
+        ASSERT_TRUE(copy.fresh);
         const std::uint64_t before = leaf.worldChangeStamp();
         c.apply();
+        EXPECT_FALSE(copy.fresh) << "the copy is stale as soon as the node is";
         EXPECT_GT(leaf.worldChangeStamp(), before) << "what caches of the placement go by";
+        const Vector3 now = leaf.position();
+        EXPECT_TRUE(copy.fresh);
+        EXPECT_EQ(std::memcmp(&copy.position, &now, sizeof now), 0) << "the copy is the node's value to the bit";
         ExpectNear(leaf.position(), expected());
         ExpectNear(Vector3(leaf.localToWorldMatrix()[3]), expected());
         ExpectNear(mid.InverseTransformPoint(leaf.position()), leaf.localPosition());

@@ -114,7 +114,7 @@ TEST_F(FirstStepsInTheGame, LeadFromTheTokensToAZoneToTheWoundedThenStayAway) {
     ASSERT_EQ(steps->step(), Step::Wounded);
     outpost::AlliedSoldier* soldier = nullptr;
     for (const auto& ref : outpost::UnitsManager::instance->alliedSoldiers)
-        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead) soldier = ref.get();
+        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead()) soldier = ref.get();
     ASSERT_NE(soldier, nullptr);
     EXPECT_FALSE(PointerShown()) << "no one has fallen yet";
     soldier->Death();

@@ -60,7 +60,7 @@ std::vector<Vector3> PartCentres(const engine::GameObject& node) {
 TEST_F(FallenPose, HeLiesFlatWithHisWeaponOnTheGroundBesideHim) {
     outpost::AlliedSoldier* soldier = nullptr;
     for (const auto& ref : outpost::UnitsManager::instance->alliedSoldiers)
-        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead) soldier = ref.get();
+        if (ref && ref->gameObject().activeInHierarchy() && !ref->IsDead()) soldier = ref.get();
     ASSERT_NE(soldier, nullptr);
     soldier->Death();
     session->StepSeconds(2.0);  // the fall is over

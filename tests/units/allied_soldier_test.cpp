@@ -217,7 +217,7 @@ TEST_F(AlliedSoldierTest, AFallenSoldierLiesWithHisArrowUntilThePlayerPicksHimUp
     ASSERT_TRUE(StepUntil([&] { return a->state == SoldierState::Combat; }, 3.0f));
     world->StepFrames(1);
     a->Damaged(100);
-    EXPECT_TRUE(a->IsDead);
+    EXPECT_TRUE(a->IsDead());
     EXPECT_EQ(a->state, SoldierState::Death);
     EXPECT_EQ(Anim(a), Anim(AnimationSoldier::Death));
     EXPECT_TRUE(a->assistanceTrigger->enabled());
@@ -326,7 +326,7 @@ TEST_F(AlliedSoldierTest, AHiddenCopyComesBackWholeForItsNextLife) {
     world->StepFrames(1);
     s.units->SpawnSoldier(engine::Vector3(0.0f, 0.0f, 10.0f), SoldierClass::Grenadier);
     ASSERT_TRUE(a->IsShow());
-    EXPECT_FALSE(a->IsDead);
+    EXPECT_FALSE(a->IsDead());
     EXPECT_EQ(a->health, 100);
     ASSERT_TRUE(a->weapon);
     EXPECT_EQ(a->weapon->gameObject().name(), "Weapon1");

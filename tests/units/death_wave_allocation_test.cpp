@@ -69,7 +69,7 @@ class DeathWaveTest : public UnitsTest {
         const int wave = std::max(1, perSide / 10);
         int killed = 0;
         auto kill = [&](Soldier* soldier, int& left) {
-            if (!soldier || soldier->IsDead || left == 0) return;
+            if (!soldier || soldier->IsDead() || left == 0) return;
             soldier->isGod = false;
             soldier->Damaged(soldier->health);
             --left;

@@ -110,9 +110,9 @@ TEST_F(EnemySoldierTest, ADeadEnemyLiesAndIsCountedNoMore) {
     EventCounter complete(GlobalEventManager::OnLevelComplete);
     EnemySoldier* e = s.Enemy(0);
     e->Damaged(999);
-    EXPECT_FALSE(e->IsDead);
+    EXPECT_FALSE(e->IsDead());
     e->Damaged(1);
-    EXPECT_TRUE(e->IsDead);
+    EXPECT_TRUE(e->IsDead());
     EXPECT_EQ(e->state, SoldierState::Death);
     EXPECT_EQ(Anim(e), Anim(AnimationSoldier::Death));
     EXPECT_EQ(s.units->liveEnemySoldiers.size(), 1u);

@@ -1,5 +1,7 @@
 // The soldier base: health and a single death, the spread of fire over opponents, turning, the
 // class's weapon, the hit flash and the shot events.
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "buildings/armory.h"
@@ -17,6 +19,7 @@ class ProbeSoldier : public Soldier {
     using Soldier::MinusAim;
     using Soldier::RotateTo;
     using Soldier::SearchTarget;
+    using Soldier::TargetPosition;
 };
 
 class SoldierTest : public UnitsTest {
@@ -59,7 +62,7 @@ TEST_F(SoldierTest, AHitAsLargeAsHisHealthKillsAndOneLessLeavesHimStanding) {
         ProbeSoldier* s = Figure("S");
         s->health = 100;
         s->Damaged(c.damage);
-        EXPECT_EQ(s->IsDead, c.dead) << c.damage;
+        EXPECT_EQ(s->IsDead(), c.dead) << c.damage;
         EXPECT_EQ(s->deaths, c.dead ? 1 : 0) << c.damage;
         EXPECT_EQ(s->health, c.health) << c.damage;
     }
@@ -184,6 +187,78 @@ TEST_F(SoldierTest, TurningTowardTheTargetIsGradualAndTowardHimselfChangesNothin
     EXPECT_LT(glm::angle(s->rotator->localRotation() * glm::inverse(goal)), 1e-3f);
 }
 
+// A soldier reads where his target stands from the target's record in the roster: whatever moved
+// the target, the place read is his node's world position to the bit, and his fall is seen.
+TEST_F(SoldierTest, TheTargetsPlaceAndFallAreReadAsHisNodeAndHisFlagHoldThem) {
+    ProbeSoldier* shooter = Figure("Shooter", engine::Vector3(0.0f, 0.0f, 30.0f));
+    ProbeSoldier* target = Figure("Target", engine::Vector3(2.0f, 0.0f, 44.0f));
+    engine::GameObject* carrier = world->CreateGameObject("Carrier");
+    shooter->targetSoldier = target;
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Move moves[] = {
+        {"nothing", [] {}},
+        {"placed",
+         [&] {
+             target->transform().setPosition({5.0f, 0.0f, 40.0f});
+         }},
+        {"turned and then moved locally",
+         [&] {
+             target->transform().setRotation(engine::Euler({0.0f, 30.0f, 0.0f}));
+             target->transform().setLocalPosition({-3.0f, 1.0f, 41.0f});
+         }},
+        {"picked up by a carrier", [&] { target->transform().SetParent(&carrier->transform(), true); }},
+        {"carried off",
+         [&] {
+             carrier->transform().setPosition({9.0f, 0.0f, 20.0f});
+         }},
+        {"a frame later", [&] { world->StepFrames(1); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.apply();
+        const engine::Vector3 read = shooter->TargetPosition(*target);
+        const engine::Vector3 node = target->transform().position();
+        EXPECT_EQ(std::memcmp(&read, &node, sizeof node), 0);
+        // Read twice, the second time from a fresh record.
+        const engine::Vector3 again = shooter->TargetPosition(*target);
+        EXPECT_EQ(std::memcmp(&again, &node, sizeof node), 0);
+    }
+    shooter->CheckTargetIsDead();
+    EXPECT_TRUE(shooter->targetSoldier) << "standing";
+    target->Damaged(5000);
+    shooter->CheckTargetIsDead();
+    EXPECT_FALSE(shooter->targetSoldier) << "fallen";
+}
+
+// A fallen soldier's record goes back to the roster and the next soldier made takes it: one who
+// aimed at the first and is handed another reads that one's place and fall, not the first's.
+TEST_F(SoldierTest, ARecordTakenOverByANewSoldierIsReadAsHis) {
+    ProbeSoldier* shooter = Figure("Shooter", engine::Vector3(0.0f, 0.0f, 30.0f));
+    ProbeSoldier* first = Figure("First", engine::Vector3(2.0f, 0.0f, 44.0f));
+    shooter->targetSoldier = first;
+    (void)shooter->TargetPosition(*first);  // his record is the one the shooter knows
+    first->SetDead(true);
+    engine::Destroy(&first->gameObject());
+    world->StepFrames(1);
+    ASSERT_FALSE(shooter->targetSoldier);
+    ProbeSoldier* second = Figure("Second", engine::Vector3(-6.0f, 0.0f, 50.0f));
+    ProbeSoldier* third = Figure("Third", engine::Vector3(7.0f, 0.0f, 48.0f));
+    for (ProbeSoldier* t : {third, second, third}) {
+        shooter->targetSoldier = t;
+        EXPECT_EQ(shooter->TargetPosition(*t), t->transform().position()) << t->gameObject().name();
+    }
+    shooter->targetSoldier = second;
+    (void)shooter->TargetPosition(*second);
+    shooter->CheckTargetIsDead();
+    EXPECT_TRUE(shooter->targetSoldier) << "the new soldier stands, whatever the record's last owner did";
+    second->SetDead(true);
+    shooter->CheckTargetIsDead();
+    EXPECT_FALSE(shooter->targetSoldier);
+}
+
 TEST_F(SoldierTest, TheClassDecidesTheWeapon) {
     struct Case {
         SoldierClass cls;
@@ -269,7 +344,7 @@ TEST_F(SoldierTest, TheFiringAnimationsEventsFireTheWeapon) {
 TEST_F(SoldierTest, OnlyAnActiveFallenBodyInItsDeathAnimationLiesFreeOnTheField) {
     ProbeSoldier* s = Figure("S");
     EXPECT_FALSE(s->GetIsFreeDeadOnScene());
-    s->IsDead = true;
+    s->SetDead(true);
     s->soldierAnimation->ChangeAnimation(AnimationSoldier::Death);
     EXPECT_TRUE(s->GetIsFreeDeadOnScene());
     s->soldierAnimation->ChangeAnimation(AnimationSoldier::LayingIdle);

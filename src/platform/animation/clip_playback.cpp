@@ -197,7 +197,7 @@ bool SendToBehaviours(GameObject& target, std::string_view name) {
 namespace {
 void Resolve(const AnimationClip& clip, GameObject& target, EventReceivers& r) {
     r.clip = &clip;
-    r.components = target.components().size();
+    r.componentsVersion = GameObject::componentsVersion();
     r.methodsVersion = Behaviour::methodsVersion();
     r.calls.clear();
     r.first.clear();
@@ -215,7 +215,7 @@ void Resolve(const AnimationClip& clip, GameObject& target, EventReceivers& r) {
 
 // The cached form of SendToBehaviours for event `index`.
 bool CallReceivers(const AnimationClip& clip, std::size_t index, GameObject& target, EventReceivers& r) {
-    if (r.clip != &clip || r.components != target.components().size() ||
+    if (r.clip != &clip || r.componentsVersion != GameObject::componentsVersion() ||
         r.methodsVersion != Behaviour::methodsVersion())
         Resolve(clip, target, r);
     const std::uint32_t begin = r.first[index], end = r.first[index + 1];

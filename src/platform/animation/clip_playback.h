@@ -72,7 +72,7 @@ struct EventReceivers {
         int method = -1;
     };
     const AnimationClip* clip = nullptr;
-    std::size_t components = 0;
+    std::uint64_t componentsVersion = 0;
     std::uint64_t methodsVersion = 0;
     std::vector<Call> calls;           // every event's receivers, event by event
     std::vector<std::uint32_t> first;  // event i's calls are calls[first[i] .. first[i + 1])
