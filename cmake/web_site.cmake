@@ -87,6 +87,19 @@ if(EXISTS ${OUTPOST_CLOSURE})
 else()
   message(STATUS "the closure compiler is not installed (web/node_modules): the page's JavaScript glue is larger")
 endif()
+# emscripten's optimiser goes over the code once; going over it again until nothing shrinks takes
+# another 2 KB (compressed) off the download at no cost when it runs. Only the features the first
+# pass used (none past the first WebAssembly), so the page still runs wherever it ran.
+find_program(OUTPOST_WASM_OPT wasm-opt NO_CMAKE_FIND_ROOT_PATH)
+if(OUTPOST_WASM_OPT)
+  add_custom_command(TARGET outpost POST_BUILD
+    COMMAND ${OUTPOST_WASM_OPT} --mvp-features -Oz --converge ${OUTPOST_SITE_DIR}/outpost.wasm
+            -o ${OUTPOST_SITE_DIR}/outpost.wasm
+    COMMENT "Shrinking the page's WebAssembly further"
+    VERBATIM)
+else()
+  message(STATUS "wasm-opt (binaryen) is not found: the page's WebAssembly is a little larger")
+endif()
 # Then terser (web/package.json too) goes over it once more: a little of what the closure compiler
 # leaves is still shortened; without the closure compiler it is what shrinks the glue (a sixth).
 # Without either package the glue ships as emscripten wrote it.

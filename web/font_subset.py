@@ -5,7 +5,9 @@ Usage: font_subset.py CHARSET_HEADER FONT_IN FONT_OUT
 
 The characters are the {0x..., 0x...} ranges of render/font_charset.h, the list the font atlas
 rasterises. Hinting and layout tables other than kerning are dropped: the atlas is rasterised
-unhinted and places glyphs with the font's kerning only.
+unhinted and places glyphs with the font's kerning only, which stb_truetype reads from GPOS where
+a font has one (the desktop's full font included), so the old kern table is dropped too: every pair
+of the set kerns as it does in the full font.
 """
 import os
 import re
@@ -36,8 +38,7 @@ def main():
     options.hinting = False
     options.layout_features = ["kern"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # the names, the copyright and the licence
-    options.drop_tables += ["FFTM"]  # a font editor's timestamps
-    options.legacy_kern = True  # stb_truetype reads the old kern table first, as the desktop build does
+    options.drop_tables += ["FFTM", "kern"]  # a font editor's timestamps; the kerning GPOS repeats
     options.notdef_outline = True
     font = subset.load_font(font_in, options)
     subsetter = subset.Subsetter(options)

@@ -29,11 +29,15 @@ void Texture(const char* name, std::function<Color(float, float)> paint, float w
 
 // A flag cloth: a field colour, a band and a star emblem, with soft folds so it reads as fabric.
 std::function<Color(float, float)> Flag(Color field, Color band, Color emblem) {
-    return [field, band, emblem, star = engine::paint::Star(N * 0.5f, N * 0.52f, N * 0.26f)](float x, float y) {
+    constexpr float cx = N * 0.5f, cy = N * 0.52f, r = N * 0.26f;
+    return [field, band, emblem, star = engine::paint::Star(cx, cy, r)](float x, float y) {
         const float u = x / N, v = y / N;
         Color c = field;
         if (std::abs(v - 0.5f) < 0.09f) c = band;
-        c = Mix(c, emblem, Fill(star.Distance(x, y)));
+        // A texel more than a texel beyond the star's points is a whole texel outside it, where the
+        // star adds nothing: only the texels near it ask for their distance to its ten edges.
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < (r + 1.0f) * (r + 1.0f))
+            c = Mix(c, emblem, Fill(star.Distance(x, y)));
         const float fold = 0.9f + 0.1f * engine::maths::Sin(u * kPi * 5.0f + 0.6f);
         const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v)) < 0.03f ? 0.8f : 1.0f;
         return Color{c.r * fold * edge, c.g * fold * edge, c.b * fold * edge, 1};

@@ -14,24 +14,41 @@ namespace {
 
 constexpr int N = kTextureSize;
 
+// The helpers of the per-texel loops are inlined by force: the browser build optimises for size,
+// which would otherwise call them millions of times while the page waits for its first frame.
+
+[[gnu::always_inline]] inline unsigned TexelAt(const std::uint8_t* level, int wide, int x, int y, int c) {
+    return level[(static_cast<std::size_t>(y) * wide + x) * 4 + c];
+}
+
 void MakeMips(TextureImage& t) {
     const std::vector<std::uint8_t>* above = &t.rgba;
     for (int size = N / 2; size >= 1; size /= 2) {
         const int wide = size * 2;
+        const std::uint8_t* a = above->data();
         std::vector<std::uint8_t> level(static_cast<std::size_t>(size) * size * 4);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
                 for (int c = 0; c < 4; ++c) {
-                    auto at = [&](int xx, int yy) {
-                        return static_cast<unsigned>((*above)[(static_cast<std::size_t>(yy) * wide + xx) * 4 + c]);
-                    };
-                    const unsigned sum =
-                        at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                    const unsigned sum = TexelAt(a, wide, 2 * x, 2 * y, c) + TexelAt(a, wide, 2 * x + 1, 2 * y, c) +
+                                         TexelAt(a, wide, 2 * x, 2 * y + 1, c) +
+                                         TexelAt(a, wide, 2 * x + 1, 2 * y + 1, c);
                     level[(static_cast<std::size_t>(y) * size + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
                 }
         t.mips.push_back(std::move(level));
         above = &t.mips.back();
     }
+}
+
+// As std::lround would round it (halves away from zero), without a call per channel: the
+// fraction of a float below 256 is exact, so comparing it with a half rounds as the exact sum
+// would, in single floats and integers alone (a browser's code pays for each double and for
+// each checked conversion).
+[[gnu::always_inline]] inline std::uint8_t To8(float f) {
+    const float clamped = f < 0.0f ? 0.0f : (1.0f < f ? 1.0f : f);  // as std::clamp(f, 0, 1), inlined
+    const float scaled = clamped * 255.f;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 TextureImage Paint(const engine::TextureRecipe& recipe) {
@@ -40,23 +57,14 @@ TextureImage Paint(const engine::TextureRecipe& recipe) {
     t.worldTiling = recipe.worldTiling;
     t.translucent = recipe.translucent;
     t.rgba.resize(static_cast<std::size_t>(N) * N * 4);
-    // As std::lround would round it (halves away from zero), without a call per channel: the
-    // fraction of a float below 256 is exact, so comparing it with a half rounds as the exact sum
-    // would, in single floats and integers alone (a browser's code pays for each double and for
-    // each checked conversion).
-    auto to8 = [](float f) {
-        const float scaled = std::clamp(f, 0.0f, 1.0f) * 255.f;
-        const int whole = static_cast<int>(scaled);
-        return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
-    };
     std::uint8_t* out = t.rgba.data();
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             const engine::Color c = recipe.paint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            *out++ = to8(c.r);
-            *out++ = to8(c.g);
-            *out++ = to8(c.b);
-            *out++ = to8(c.a);
+            *out++ = To8(c.r);
+            *out++ = To8(c.g);
+            *out++ = To8(c.b);
+            *out++ = To8(c.a);
         }
     MakeMips(t);
     return t;

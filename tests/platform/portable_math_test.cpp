@@ -15,6 +15,7 @@
 
 #include "platform/maths/float_bits.h"
 #include "platform/maths/portable_math.h"
+#include "platform/maths/pow_tables.h"
 
 namespace {
 
@@ -247,6 +248,14 @@ TEST(PortableMaths, PowIsCorrectlyRoundedAllOverItsRange) {
                     at, at2);
         EXPECT_LE(worst, kPowMaxUlps) << "at " << at << ", " << at2;
     }
+}
+
+// The table Pow makes at start-up in integers holds exactly the bits computed with 200 bits and
+// rounded once (pow_tables.h), entry by entry: one wrong bit would move a result somewhere.
+TEST(PortableMaths, PowMakesItsExpTableExactlyAtStartUp) {
+    const std::uint64_t* made = m::PowExpTable();
+    for (std::size_t j = 0; j < std::size(m::pow_tables::kExp); ++j)
+        ASSERT_EQ(made[j], m::pow_tables::kExp[j]) << "entry " << j;
 }
 
 TEST(PortableMaths, PowFollowsIeee754AtItsSpecialValues) {

@@ -64,9 +64,14 @@ async function firstFrame(url) {
     }
     await page.goto(url + '?seed=1');
     await page.waitForFunction(() => window.outpostFirstFrameMs > 0 && window.outpostAnimationFrames.some((t) => t > window.outpostFirstFrameMs), { timeout: 30000 });
+    // The frames after the first, for the longest wait between two of the first 60 (work put off
+    // until after the first frame must not show as a stall).
+    await page.waitForFunction(() => window.outpostAnimationFrames.filter((t) => t > window.outpostFirstFrameMs).length > 60, { timeout: 30000 });
     return await page.evaluate(() => {
       const at = { frame: window.outpostFirstFrameMs };
       at.shown = window.outpostAnimationFrames.find((t) => t > at.frame);
+      const after = window.outpostAnimationFrames.filter((t) => t >= at.shown).slice(0, 61);
+      at.longestOf60 = Math.max(...after.slice(1).map((t, i) => t - after[i]));
       for (const r of performance.getEntriesByType('resource')) {
         const name = r.name.split('/').pop().split('?')[0];
         if (/^outpost\.(js|wasm|data)$/.test(name)) { at[name + ' asked'] = r.startTime; at[name + ' in'] = r.responseEnd; }
@@ -109,8 +114,10 @@ for (const run of runs) {
   const names = [...new Set(run.frames.flatMap((at) => Object.keys(at)))];
   const moments = names.map((name) => ({ name, values: run.frames.map((at) => at[name]).filter((v) => v !== undefined) }))
     .map((m) => ({ ...m, median: median(m.values) })).sort((a, b) => a.median - b.median);
-  for (const m of moments)
+  for (const m of moments.filter((m) => m.name !== 'longestOf60'))
     console.log(`    ${m.name.padEnd(22)} ${m.median.toFixed(0).padStart(6)} ms  (${Math.min(...m.values).toFixed(0)}-${Math.max(...m.values).toFixed(0)})`);
+  const longest = run.frames.map((at) => at.longestOf60);
+  console.log(`    longest of the 60 frames after the first shown: median ${median(longest).toFixed(0)} ms (${Math.min(...longest).toFixed(0)}-${Math.max(...longest).toFixed(0)})`);
 }
 console.log(warm ? 'the browser was open before each try' : 'the browser started with each try');
 console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);

@@ -5,8 +5,8 @@
 
 writes pow_tables.h beside this script and formats it with clang-format. Needs mpmath (Debian:
 python3-mpmath). Every number is computed with 200 bits and rounded once to
-a double, so the header is the same wherever it is made; the game never computes a table at run
-time, where the platform's long double would differ from one build to another.
+a double, so the header is the same wherever it is made; the game computes no number of a table in
+floating point at run time, where the platform's long double would differ from one build to another.
 
 pow(x, y) = 2^(y log2 x), both halves in units of 1/1024 of a power of two:
 - log: a positive float's bits split into 2^LOG_BITS subintervals of z in [0.7, 1.4); each has a
@@ -15,7 +15,8 @@ pow(x, y) = 2^(y log2 x), both halves in units of 1/1024 of a power of two:
   subinterval whose c is 1, so that no sum cancels near x = 1.
 - exp: 2^(j/1024) for j in [0, 1024), each less j << 42, so that adding m << 42 to the bits of the
   entry m mod 1024 gives 2^(m/1024) for every m whose power is a normal double; 2^(s/1024) for
-  |s| <= 1/2 is 1 + s (C0 + C1 s), minimax.
+  |s| <= 1/2 is 1 + s (C0 + C1 s), minimax. The game makes those 1024 entries when it starts, in
+  integers alone, from 2^(1/1024) in fixed point (kExpStep); kExp is what it must get, for its test.
 """
 import os
 import struct
@@ -142,7 +143,15 @@ def main():
     out += [f"    {{{to_double(invc).hex()}, {to_double(log2c).hex()}}}," for invc, log2c in entries]
     out += ["};", "", f"// {EXP_N} log2(1 + r) = r (A0 + A1 r + ...)."]
     out += ["constexpr double kLogPoly[] = {", "    " + ", ".join(to_double(c * EXP_N).hex() for c in log_coeffs) + ",", "};"]
-    out += ["", f"// bits of 2^(j/{EXP_N}) less j << {52 - EXP_BITS}.", f"alignas(64) constexpr std::uint64_t kExp[{EXP_N}] = {{"]
+    step = int(mp.nint(mp.power(2, mp.mpf(1) / EXP_N) * mp.mpf(2) ** 127))
+    out += [
+        "",
+        f"// 2^(1/{EXP_N}) in fixed point with 127 bits after the point, high word first: Pow makes its",
+        "// table of kExp's numbers from it when the program starts, in integers alone (the same bits in",
+        "// every build), rather than every build carrying the table (8 KB the page's download would hold).",
+        f"constexpr std::uint64_t kExpStep[2] = {{0x{step >> 64:016x}u, 0x{step % (1 << 64):016x}u}};",
+    ]
+    out += ["", f"// bits of 2^(j/{EXP_N}) less j << {52 - EXP_BITS}: what Pow's own table must hold (its test).", f"alignas(64) constexpr std::uint64_t kExp[{EXP_N}] = {{"]
     words = [
         f"0x{(bits_of_double(to_double(mp.power(2, mp.mpf(j) / EXP_N))) - (j << (52 - EXP_BITS))) % (1 << 64):016x}u"
         for j in range(EXP_N)

@@ -7,6 +7,8 @@
 // (portable_math.cpp says why; pow has portable_pow.cpp and its tables).
 // Rendering and sound, whose results never come back into the state, may keep std::sin and kin.
 // Every function is within 1 ulp of the exact result (tests/platform/portable_math_test.cpp).
+#include <cstdint>
+
 extern "C" {
 float outpost_libm_sinf(float);
 float outpost_libm_cosf(float);
@@ -31,6 +33,8 @@ float Atan2(float y, float x);
 float Exp(float x);
 inline float Log(float x) { return outpost_libm_logf(x); }
 float Pow(float x, float y);
+// The 1024 entries of Pow's exp table as the program made them at start-up (for its test).
+const std::uint64_t* PowExpTable();
 float Hypot(float x, float y);
 inline float Fmod(float x, float y) { return outpost_libm_fmodf(x, y); }
 

@@ -1,15 +1,17 @@
 #include "platform/maths/portable_math.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "platform/maths/float_bits.h"
 #include "platform/maths/pow_tables.h"
 
 // pow(x, y) = 2^(y log2 x) in double precision, rounded to float once. Both halves are read from
-// tables (pow_tables.h, made by make_pow_tables.py), so that the polynomials stay short enough to
-// keep up with the platform's pow, which uses fused multiply-adds where the processor has them
-// and this code may not (every build says -ffp-contract=off, so that each rounds the same).
+// tables (pow_tables.h, made by make_pow_tables.py; the exp table made from its step at start-up),
+// so that the polynomials stay short enough to keep up with the platform's pow, which uses fused
+// multiply-adds where the processor has them and this code may not (every build says
+// -ffp-contract=off, so that each rounds the same).
 // Everything is counted in 1/1024ths of a power of two, the step of the exp table.
 //
 // The double result is within 2^-37.5 of the exact one, relative, wherever it can round to a
@@ -22,6 +24,39 @@ namespace engine::maths {
 namespace {
 
 namespace tables = pow_tables;
+
+// The exp table, tables::kExp's numbers made when the program starts: 2^(j/1024) in fixed point
+// with 127 bits after the point, each the one before times 2^(1/1024) (tables::kExpStep) cut to
+// 127 bits, then rounded to a double's 52. In integers alone, so every build makes the same bits;
+// after 1023 steps the error is under 2^-116, far too little to tip a rounding, and the table's
+// test checks every entry against the one computed with 200 bits. Made in the first group of
+// constructors, before any other file's globals might call Pow.
+__extension__ typedef unsigned __int128 Fixed;
+
+Fixed TimesStep(Fixed a) {
+    const Fixed b = (static_cast<Fixed>(tables::kExpStep[0]) << 64) | tables::kExpStep[1];
+    const auto lo = [](Fixed x) { return static_cast<Fixed>(static_cast<std::uint64_t>(x)); };
+    const Fixed a1 = a >> 64, a0 = lo(a), b1 = b >> 64, b0 = lo(b);
+    const Fixed p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    // The 256-bit product as two halves, then shifted down by 127.
+    const Fixed middle = (p00 >> 64) + lo(p01) + lo(p10);
+    const Fixed high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+    const Fixed low = (middle << 64) | lo(p00);
+    return (high << 1) | (low >> 127);
+}
+
+struct ExpTable {
+    alignas(64) std::uint64_t entries[1 << tables::kExpBits];
+    ExpTable() {
+        Fixed power = static_cast<Fixed>(1) << 127;  // 2^0
+        for (std::uint64_t j = 0; j < std::size(entries); ++j, power = TimesStep(power)) {
+            // Bits 126..75 are the double's 52 below its leading 1, bit 74 rounds them.
+            const auto mantissa = static_cast<std::uint64_t>((power >> 75) + ((power >> 74) & 1u));
+            entries[j] = (static_cast<std::uint64_t>(1022) << 52) + mantissa - (j << (52 - tables::kExpBits));
+        }
+    }
+};
+[[gnu::init_priority(101)]] const ExpTable kExpTable;
 
 constexpr int kSteps = 1 << tables::kExpBits;  // steps of the exp table per power of two
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -59,7 +94,7 @@ static_assert(sizeof tables::kExpPoly / sizeof(double) == 2, "Exp2Steps sums two
     const std::uint64_t ki = BitsOf(kd);  // the bits of kRoundShift plus m, where |t| < 2^51
     kd -= kRoundShift;
     const double s = t - kd;
-    const double scale = DoubleFromBits(tables::kExp[ki % kSteps] + (ki << (52 - tables::kExpBits)));
+    const double scale = DoubleFromBits(kExpTable.entries[ki % kSteps] + (ki << (52 - tables::kExpBits)));
     const double* c = tables::kExpPoly;
     const double result = scale + scale * (s * (c[0] + s * c[1]));
     // m outside [-152 * 1024, 129 * 1024), or |t| so large that ki is no such sum.
@@ -99,6 +134,8 @@ int IntegerParity(std::uint32_t iy) {
 }
 
 }  // namespace
+
+const std::uint64_t* PowExpTable() { return kExpTable.entries; }
 
 float Pow(float x, float y) {
     const std::uint32_t ix = BitsOf(x), iy = BitsOf(y);

@@ -148,7 +148,12 @@ constexpr double kLogPoly[] = {
     0x1.71547652b82fdp+10, -0x1.7154765292b56p+9, 0x1.ec709dc6b5553p+8, -0x1.7155a6175ecfcp+8, 0x1.27733a4876964p+8,
 };
 
-// bits of 2^(j/1024) less j << 42.
+// 2^(1/1024) in fixed point with 127 bits after the point, high word first: Pow makes its
+// table of kExp's numbers from it when the program starts, in integers alone (the same bits in
+// every build), rather than every build carrying the table (8 KB the page's download would hold).
+constexpr std::uint64_t kExpStep[2] = {0x8016302f17467628u, 0x3690dfe44d11d008u};
+
+// bits of 2^(j/1024) less j << 42: what Pow's own table must hold (its test).
 alignas(64) constexpr std::uint64_t kExp[1024] = {
     0x3ff0000000000000u, 0x3feffec605e2e8cfu, 0x3feffd8c86da1c0au, 0x3feffc5382faef83u, 0x3feffb1afa5abcbfu,
     0x3feff9e2ed0ee0f5u, 0x3feff8ab5b2cbd11u, 0x3feff77444c9b5b5u, 0x3feff63da9fb3335u, 0x3feff5078ad6a19fu,

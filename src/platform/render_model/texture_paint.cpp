@@ -8,16 +8,25 @@
 namespace engine::paint {
 namespace {
 
-std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t s) {
+// Inlined by force into the noise, which asks four of them per texel: the browser build optimises
+// for size and would call them, while its page waits for the textures.
+[[gnu::always_inline]] inline std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t s) {
     std::uint32_t h = x * 374761393u + y * 668265263u + s * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
 
+// As std::clamp(t, 0, 1), which the browser build calls rather than inlines.
+[[gnu::always_inline]] inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (1.0f < t ? 1.0f : t); }
+
+[[gnu::always_inline]] inline float RandAt(int x, int y, std::uint32_t s) {
+    return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s) & 0xffff) / 65535.f;
+}
+
 }  // namespace
 
 Color Mix(Color x, Color y, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+    t = Clamp01(t);
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
@@ -26,9 +35,7 @@ Color Hex(unsigned rgb, float a) {
             static_cast<float>(rgb & 255) / 255.f, a};
 }
 
-float Rand(int x, int y, std::uint32_t s) {
-    return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s) & 0xffff) / 65535.f;
-}
+float Rand(int x, int y, std::uint32_t s) { return RandAt(x, y, s); }
 
 float Noise(float u, float v, int cells, std::uint32_t seed) {
     const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
@@ -37,8 +44,8 @@ float Noise(float u, float v, int cells, std::uint32_t seed) {
     // The cell's four corners, each drawn once (a texture paints hundreds of thousands of texels).
     const auto wrap = [cells](int i) { return i >= 0 && i < cells ? i : ((i % cells) + cells) % cells; };
     const int left = wrap(x0), right = wrap(x0 + 1), bottom = wrap(y0), top = wrap(y0 + 1);
-    const float c00 = Rand(left, bottom, seed), c10 = Rand(right, bottom, seed);
-    const float c01 = Rand(left, top, seed), c11 = Rand(right, top, seed);
+    const float c00 = RandAt(left, bottom, seed), c10 = RandAt(right, bottom, seed);
+    const float c01 = RandAt(left, top, seed), c11 = RandAt(right, top, seed);
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = c00 + (c10 - c00) * sx;
     const float b = c01 + (c11 - c01) * sx;
@@ -50,7 +57,7 @@ float Fbm(float u, float v, int cells, std::uint32_t seed) {
            0.15f * Noise(u, v, cells * 4, seed + 2);
 }
 
-float Fill(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float Fill(float d) { return Clamp01(0.5f - d); }
 
 float Polygon::Distance(float x, float y) const {
     float d = 1e9f, s = 1.0f;
@@ -58,7 +65,7 @@ float Polygon::Distance(float x, float y) const {
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const float ex = points[j].x - points[i].x, ey = points[j].y - points[i].y;
         const float wx = x - points[i].x, wy = y - points[i].y;
-        const float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        const float h = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
         const float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
         // Crossing count decides inside (even-odd rule).
