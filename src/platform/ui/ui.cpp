@@ -33,9 +33,9 @@ struct Frame {
     bool visible = true;
 };
 
-Vector2 AnchorPoint(const RectTransform& rt, const Vector4& p, float fx, float fy) {
-    return {p.x + (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * fx) * p.z,
-            p.y + (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * fy) * p.w};
+Vector2 AnchorPoint(Vector2 anchorMin, Vector2 anchorMax, const Vector4& p, float fx, float fy) {
+    return {p.x + (anchorMin.x + (anchorMax.x - anchorMin.x) * fx) * p.z,
+            p.y + (anchorMin.y + (anchorMax.y - anchorMin.y) * fy) * p.w};
 }
 
 // The element's rectangle inside its parent's: the anchors span a part of the parent, sizeDelta
@@ -50,8 +50,7 @@ Vector4 Place(const RectTransform& rt, const Vector4& p, float s) {
     }
     float w = (anchorMax.x - anchorMin.x) * p.z + rt.sizeDelta.x * s;
     float h = (anchorMax.y - anchorMin.y) * p.w + rt.sizeDelta.y * s;
-    const Vector2 ref{p.x + (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x) * p.z,
-                      p.y + (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y) * p.w};
+    const Vector2 ref = AnchorPoint(anchorMin, anchorMax, p, pivot.x, pivot.y);
     float px = ref.x + at.x * s;
     float py = ref.y + at.y * s;
     return {px - pivot.x * w, py - pivot.y * h, w, h};
@@ -151,7 +150,7 @@ void RectTransform::SetScreenPosition(Vector2 pixels) {
     Frame parent;
     if (const Transform* p = transform().parent()) parent = FrameOf(p->gameObject(), W, H);
     else parent.rect = {0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H)};
-    Vector2 ref = AnchorPoint(*this, parent.rect, pivot.x, pivot.y);
+    Vector2 ref = AnchorPoint(anchorMin, anchorMax, parent.rect, pivot.x, pivot.y);
     anchoredPosition = (pixels - ref) / parent.scale;
 }
 
